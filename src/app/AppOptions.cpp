@@ -1,0 +1,28 @@
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
+    AppOptions o;
+    CLI::App cli{"Swarmfire: steer, survive the waves, collect the gems."};
+    cli.add_flag("--headless", o.headless, "No window; a null renderer, frames as fast as the CPU allows");
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of the run's random generator");
+    cli.add_option("--data-dir", o.dataDir, "Folder for the save, the log and other written files");
+    cli.add_option("--scene", o.scene, "Start in this scene after the start-up work");
+    cli.add_option("--max-seconds", o.maxSeconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
+    cli.add_option("--report", o.reportPath, "Write the run report as JSON to FILE, or - for stdout");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = cli.exit(e);
+        if (exitCode != 0) exitCode = 2;
+        return std::nullopt;
+    }
+    o.seedGiven = seed->count() > 0;
+    exitCode = 0;
+    return o;
+}
+
+}  // namespace app

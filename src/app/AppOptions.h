@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;     // empty: the XDG data location
+    std::string scene;       // empty: the first scene
+    float maxSeconds = -1.f; // game time; negative: no limit
+    std::string reportPath;  // "-" for stdout; empty: no report
+};
+
+// Parses argv. On --help or a bad argument it returns no options and sets exitCode
+// (0 for help, 2 for an error) after printing the message.
+std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#include "content/Content.h"
+
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
+
+namespace content {
+
+void registerAll() {
+    platform::Scenes::registerScene(kEmptyScene, [] { platform::SceneObject::create("Main Camera"); });
+}
+
+}  // namespace content

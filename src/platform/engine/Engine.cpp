@@ -1,0 +1,70 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/routines/Routine.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scenes.h"
+#include "platform/scene/World.h"
+#include "platform/time/GameTime.h"
+#include "platform/tween/Tween.h"
+
+namespace platform {
+
+void Engine::addSystem(Phase phase, std::string name, System system) {
+    removeSystem(name);
+    systems_.push_back(Entry{phase, std::move(name), std::move(system)});
+}
+
+void Engine::removeSystem(const std::string& name) {
+    std::erase_if(systems_, [&](const Entry& e) { return e.name == name; });
+}
+
+void Engine::runPhase(Phase phase) {
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i].phase == phase) systems_[i].run();
+}
+
+void Engine::runFrame(float realDelta) {
+    World& world = World::get();
+
+    runPhase(Phase::Input);
+
+    const int steps = GameTime::beginFrame(realDelta);
+    for (int i = 0; i < steps; ++i) {
+        world.runStarts();
+        world.runFixedSteps();
+        runPhase(Phase::Physics);
+    }
+
+    world.runStarts();
+    world.runFrames();
+    Routines::tick();
+    Tweens::tick();
+
+    runPhase(Phase::Navigation);
+    runPhase(Phase::Animation);
+    runPhase(Phase::Camera);
+    runPhase(Phase::Render);
+
+    world.flushDestroyed();
+    runPhase(Phase::EndOfFrame);
+    Scenes::processPending();
+}
+
+void Engine::reset() {
+    World::get().destroyAll(true);
+    Routines::clear();
+    Tweens::clear();
+    Scenes::clearRegistry();
+    Templates::clearRegistry();
+    Pictures::clearRegistry();
+    systems_.clear();
+    GameTime::reset();
+    quit_ = false;
+}
+
+bool Engine::quitRequested() { return quit_; }
+void Engine::requestQuit() { quit_ = true; }
+
+}  // namespace platform

@@ -1,0 +1,105 @@
+#include "platform/files/Files.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace platform::Files {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path& packagedOverride() {
+    static fs::path p;
+    return p;
+}
+fs::path& dataOverride() {
+    static fs::path p;
+    return p;
+}
+
+fs::path executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path{} : exe.parent_path();
+}
+
+}  // namespace
+
+fs::path packagedDir() {
+    if (!packagedOverride().empty()) return packagedOverride();
+    const fs::path besideExe = executableDir() / "assets";
+    std::error_code ec;
+    if (fs::is_directory(besideExe, ec)) return besideExe;
+    return fs::path(GAME_SOURCE_ASSETS_DIR);
+}
+
+void setPackagedDir(const fs::path& dir) { packagedOverride() = dir; }
+
+fs::path dataDir() {
+    fs::path dir = dataOverride();
+    if (dir.empty()) {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+            dir = fs::path(xdg) / "swarmfire";
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            dir = fs::path(home) / ".local" / "share" / "swarmfire";
+        } else {
+            dir = fs::current_path() / "swarmfire-data";
+        }
+    }
+    makeDirs(dir);
+    return dir;
+}
+
+void setDataDir(const fs::path& dir) { dataOverride() = dir; }
+
+bool packagedExists(const std::string& relative) {
+    std::error_code ec;
+    return fs::is_regular_file(packagedDir() / relative, ec);
+}
+
+std::string readPackaged(const std::string& relative) { return readFile(packagedDir() / relative); }
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FileError("cannot open " + path.string());
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) throw FileError("cannot read " + path.string());
+    return std::move(out).str();
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    if (path.has_parent_path()) makeDirs(path.parent_path());
+    const fs::path tmp = path.string() + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) throw FileError("cannot write " + tmp.string());
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) throw FileError("cannot write " + tmp.string());
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        throw FileError("cannot replace " + path.string());
+    }
+}
+
+void makeDirs(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec && !fs::is_directory(dir)) throw FileError("cannot create folder " + dir.string() + ": " + ec.message());
+}
+
+bool deleteFile(const fs::path& path) {
+    std::error_code ec;
+    const bool removed = fs::remove(path, ec);
+    if (ec) throw FileError("cannot delete " + path.string() + ": " + ec.message());
+    return removed;
+}
+
+}  // namespace platform::Files

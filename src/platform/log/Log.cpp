@@ -1,0 +1,68 @@
+#include "platform/log/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace platform::Log {
+namespace {
+
+spdlog::level::level_enum toSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return spdlog::level::debug;
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warn: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+struct State {
+    std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console =
+        std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("game", console);
+    std::vector<std::string> errors;
+
+    State() {
+        logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        logger->set_level(spdlog::level::debug);
+        console->set_level(spdlog::level::info);
+    }
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void openFile(const std::string& path) {
+    auto& s = state();
+    auto& sinks = s.logger->sinks();
+    if (sinks.size() > 1) sinks.resize(1);
+    try {
+        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+        file->set_level(spdlog::level::debug);
+        sinks.push_back(file);
+        s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+    } catch (const spdlog::spdlog_ex& e) {
+        write(LogLevel::Warn, std::string("cannot open log file ") + path + ": " + e.what());
+    }
+}
+
+void setConsoleLevel(LogLevel level) { state().console->set_level(toSpd(level)); }
+
+void write(LogLevel level, std::string_view line) {
+    auto& s = state();
+    s.logger->log(toSpd(level), "{}", line);
+    if (level == LogLevel::Error) s.errors.emplace_back(line);
+    if (level >= LogLevel::Warn) s.logger->flush();
+}
+
+const std::vector<std::string>& errorLines() { return state().errors; }
+void clearErrorLines() { state().errors.clear(); }
+
+}  // namespace platform::Log

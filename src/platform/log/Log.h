@@ -1,0 +1,43 @@
+#pragma once
+// The debug log: plain single lines to the console and to a file in the data location.
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Debug, Info, Warn, Error };
+
+namespace Log {
+
+// Opens the log file (truncated each run); before this only the console gets lines.
+void openFile(const std::string& path);
+void setConsoleLevel(LogLevel level);
+void write(LogLevel level, std::string_view line);
+
+// Error lines logged since the last clear, for the run report.
+const std::vector<std::string>& errorLines();
+void clearErrorLines();
+
+}  // namespace Log
+
+template <typename... Args>
+void logInfo(fmt::format_string<Args...> f, Args&&... args) {
+    Log::write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void logWarn(fmt::format_string<Args...> f, Args&&... args) {
+    Log::write(LogLevel::Warn, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void logError(fmt::format_string<Args...> f, Args&&... args) {
+    Log::write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void logDebug(fmt::format_string<Args...> f, Args&&... args) {
+    Log::write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Scenes are builders registered by name; loading one replaces the current scene (objects
+// marked to survive scene changes stay).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::Scenes {
+
+using Builder = std::function<void()>;
+
+void registerScene(std::string_view name, Builder build);
+bool has(std::string_view name);
+// Requests a load at the end of the current frame (a scene never vanishes under running code).
+void load(std::string_view name);
+// Loads at once; for the start of the program and tests.
+void loadNow(std::string_view name);
+// Runs a requested load; the engine calls this at the end of each frame. True if one ran.
+bool processPending();
+const std::string& current();
+// Names of the scenes in the order they were loaded.
+const std::vector<std::string>& history();
+void clearRegistry();
+
+}  // namespace platform::Scenes
