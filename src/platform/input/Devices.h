@@ -1,0 +1,24 @@
+#pragma once
+// The real devices behind Input: SDL's keyboard, mouse, touch and gamepad events, and the
+// gamepad's rumble for vibration. Headless runs never open them.
+namespace platform::Input {
+
+// Starts SDL's event and gamepad subsystems; the window opens video on its own.
+// Returns false (with a log line) when SDL cannot start them.
+bool openDevices();
+void closeDevices();
+bool devicesOpen();
+
+// Reads every pending SDL event into Input; a window close asks the engine to quit.
+void pumpDevices();
+
+bool gamepadPresent();
+// Rumbles the first gamepad for ms milliseconds at strength 0..1. Does nothing (and answers
+// false) when no gamepad is present or it cannot rumble.
+bool rumble(int ms, float strength);
+
+// Adds the input phase to the engine frame: a fresh frame of input, then the devices' events
+// when they are open. Call after every Engine::reset().
+void install();
+
+}  // namespace platform::Input

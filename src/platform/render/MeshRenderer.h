@@ -1,0 +1,22 @@
+#pragma once
+// A primitive mesh drawn at its object's transform, with its own material. Alike meshes are
+// drawn together in one instanced call, so thousands of enemies, gems and coins cost a few
+// draw calls.
+#include "platform/fx/Renderable.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+class MeshRenderer : public Renderable {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(Shape s, Vec4 color = Vec4{1.f}) : shape(s) { material.color = color; }
+
+    Shape shape = Shape::Box;
+    // The mesh's own placement inside its object, so the visual can be sized and lifted
+    // without touching the object's children.
+    Vec3 offset{0.f};
+    Vec3 scale{1.f};
+};
+
+}  // namespace platform

@@ -1,0 +1,344 @@
+#include "platform/render/Render.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
+#include "platform/input/Devices.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SceneDrawer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+
+namespace platform::Render {
+namespace {
+
+struct Overlay {
+    std::string name;
+    int order = 0;
+    std::function<void()> draw;
+};
+
+struct Scheduled {
+    std::filesystem::path file;
+    float at = 0.f;
+};
+
+struct State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    std::unique_ptr<SceneDrawer> drawer;
+    bool imgui = false;
+    RenderSettings settings;
+    RenderStats stats;
+    std::vector<Overlay> overlays;
+    std::vector<std::filesystem::path> requested;
+    std::vector<Scheduled> scheduled;
+    std::vector<std::filesystem::path> written;
+    std::vector<uint8_t> lastFrame;
+    int lastWidth = 0, lastHeight = 0;
+    bool fullscreen = false;
+    bool keepFrames = false;
+    Uint64 lastTicks = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+Vec2 drawableSize() {
+    State& s = state();
+    if (!s.window) return Vec2{1280.f, 720.f};
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s.window, &w, &h);
+    return Vec2{static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
+}
+
+float windowPixelsPerPoint() {
+    State& s = state();
+    if (!s.window) return 1.f;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    return w > 0 ? drawableSize().x / static_cast<float>(w) : 1.f;
+}
+
+std::filesystem::path f12Name() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "screenshot-%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path base = Files::dataDir() / buf;
+    std::filesystem::path file = base.string() + ".png";
+    for (int i = 2; std::filesystem::exists(file); ++i) file = base.string() + "-" + std::to_string(i) + ".png";
+    return file;
+}
+
+// Reads the back buffer of the frame just drawn, rows top to bottom.
+void grab(int w, int h) {
+    State& s = state();
+    s.lastFrame.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.lastFrame.data());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = s.lastFrame.data() + static_cast<std::size_t>(y) * row;
+        uint8_t* b = s.lastFrame.data() + static_cast<std::size_t>(h - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    for (std::size_t i = 3; i < s.lastFrame.size(); i += 4) s.lastFrame[i] = 255;
+    s.lastWidth = w;
+    s.lastHeight = h;
+}
+
+void saveShots() {
+    State& s = state();
+    // Every due file; a failure is logged and the game goes on.
+    std::vector<std::filesystem::path> due;
+    due.swap(s.requested);
+    for (auto it = s.scheduled.begin(); it != s.scheduled.end();) {
+        if (GameTime::time() >= it->at) {
+            due.push_back(it->file);
+            it = s.scheduled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& file : due) {
+        try {
+            writePng(file, s.lastWidth, s.lastHeight, s.lastFrame);
+            s.written.push_back(file);
+            logInfo("screenshot saved: {}", file.string());
+        } catch (const RenderError& e) {
+            logError("{}", e.what());
+        }
+    }
+}
+
+bool shotDue() {
+    State& s = state();
+    if (!s.requested.empty()) return true;
+    for (const auto& sc : s.scheduled)
+        if (GameTime::time() >= sc.at) return true;
+    return false;
+}
+
+void followCameras() {
+    const float dt = GameTime::unscaledDeltaTime();
+    // Copy: following may (rarely) activate or deactivate objects.
+    const std::vector<FollowCamera*> cams = FollowCamera::live();
+    for (FollowCamera* c : cams)
+        if (c->isActiveAndEnabled()) c->follow(dt);
+}
+
+}  // namespace
+
+void openWindow(const WindowOptions& options) {
+    State& s = state();
+    if (s.window) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(options.width, 64), std::max(options.height, 64), flags);
+    if (!s.window) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw RenderError("cannot open the window: " + why);
+    }
+    s.gl = SDL_GL_CreateContext(s.window);
+    if (!s.gl) {
+        const std::string why = SDL_GetError();
+        closeWindow();
+        throw RenderError("cannot create an OpenGL 3.3 core context: " + why);
+    }
+    SDL_GL_MakeCurrent(s.window, s.gl);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    glewExperimental = GL_TRUE;
+    const GLenum glew = glewInit();
+    // GLEW may report a missing GLX extension on some servers although GL works; check a call.
+    if (glew != GLEW_OK && !glCreateShader) {
+        closeWindow();
+        throw RenderError(std::string("cannot load OpenGL: ") +
+                          reinterpret_cast<const char*>(glewGetErrorString(glew)));
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    try {
+        s.drawer = std::make_unique<SceneDrawer>();
+    } catch (...) {
+        closeWindow();
+        throw;
+    }
+    if (!ImGui::GetCurrentContext()) ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().LogFilename = nullptr;
+    ImGui_ImplOpenGL3_Init(glslVersionLine());
+    s.imgui = true;
+    s.fullscreen = options.fullscreen;
+    Input::setScreen(drawableSize(), windowPixelsPerPoint());
+    logInfo("window open: {}x{} pixels, {} on {}", static_cast<int>(drawableSize().x),
+            static_cast<int>(drawableSize().y), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+void closeWindow() {
+    State& s = state();
+    if (s.imgui) {
+        ImGui_ImplOpenGL3_Shutdown();
+        s.imgui = false;
+    }
+    s.drawer.reset();
+    if (s.gl) SDL_GL_DeleteContext(s.gl);
+    s.gl = nullptr;
+    if (s.window) {
+        SDL_DestroyWindow(s.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    s.window = nullptr;
+}
+
+bool hasWindow() { return state().window != nullptr; }
+
+RenderSettings& settings() { return state().settings; }
+const RenderStats& stats() { return state().stats; }
+Vec2 screenSize() { return drawableSize(); }
+float pixelsPerPoint() { return windowPixelsPerPoint(); }
+
+void setFullscreen(bool on) {
+    State& s = state();
+    if (!s.window) return;
+    if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logWarn("cannot switch fullscreen: {}", SDL_GetError());
+        return;
+    }
+    s.fullscreen = on;
+}
+
+bool fullscreen() { return state().fullscreen; }
+
+Mat4 viewProjection() {
+    const Camera* cam = Camera::main();
+    if (!cam) return Mat4{1.f};
+    const Vec2 size = drawableSize();
+    return cam->viewProjection(size.x / size.y);
+}
+
+bool worldToScreen(const Vec3& world, Vec2& screen) {
+    if (!Camera::main()) return false;
+    const Vec4 clip = viewProjection() * Vec4{world, 1.f};
+    if (clip.w <= 1e-5f) return false;
+    const Vec3 ndc = Vec3{clip} / clip.w;
+    const Vec2 size = drawableSize();
+    screen = Vec2{(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
+    return true;
+}
+
+void addOverlay(const std::string& name, int order, std::function<void()> draw) {
+    removeOverlay(name);
+    auto& list = state().overlays;
+    auto at = std::find_if(list.begin(), list.end(), [&](const Overlay& o) { return o.order > order; });
+    list.insert(at, Overlay{name, order, std::move(draw)});
+}
+
+void removeOverlay(const std::string& name) {
+    std::erase_if(state().overlays, [&](const Overlay& o) { return o.name == name; });
+}
+
+void requestScreenshot(const std::filesystem::path& file) { state().requested.push_back(file); }
+void scheduleScreenshot(const std::filesystem::path& file, float gameSeconds) {
+    state().scheduled.push_back(Scheduled{file, gameSeconds});
+}
+const std::vector<std::filesystem::path>& screenshotsWritten() { return state().written; }
+
+void keepFrames(bool keep) { state().keepFrames = keep; }
+
+std::vector<uint8_t> readFrame(int& width, int& height) {
+    State& s = state();
+    width = s.lastWidth;
+    height = s.lastHeight;
+    return s.lastFrame;
+}
+
+void drawFrame() {
+    State& s = state();
+    s.stats = RenderStats{};
+    if (!s.window) return;
+    const Vec2 size = drawableSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    Input::setScreen(size, windowPixelsPerPoint());
+
+    glViewport(0, 0, w, h);
+    const Vec3& clear = s.settings.clearColor;
+    glClearColor(clear.x, clear.y, clear.z, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (const Camera* cam = Camera::main()) {
+        const Mat4 view = cam->view();
+        s.drawer->draw(s.settings, view, cam->projection(size.x / size.y), cam->transform().position(), s.stats);
+    }
+
+    // Screen overlays through Dear ImGui's draw lists, in drawable pixels.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(size.x, size.y);
+    io.DisplayFramebufferScale = ImVec2(1.f, 1.f);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    io.DeltaTime = s.lastTicks ? std::max(1e-4f, static_cast<float>(now - s.lastTicks) /
+                                                      static_cast<float>(SDL_GetPerformanceFrequency()))
+                               : 1.f / 60.f;
+    s.lastTicks = now;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    const std::vector<Overlay> overlays = s.overlays;
+    for (const auto& o : overlays) o.draw();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    s.stats.drawCalls += ImGui::GetDrawData()->CmdListsCount;
+
+    const bool due = shotDue();
+    if (due || s.keepFrames) grab(w, h);
+    if (due) saveShots();
+    SDL_GL_SwapWindow(s.window);
+}
+
+void install() {
+    Engine::addSystem(Phase::Camera, "render.cameras", followCameras);
+    Engine::addSystem(Phase::Render, "render.frame", [] {
+        if (!hasWindow()) {
+            // The null renderer: nothing to draw, screenshots cannot be taken.
+            State& s = state();
+            if (!s.requested.empty() || !s.scheduled.empty()) {
+                for (const auto& f : s.requested) logError("screenshot {} not taken: no window", f.string());
+                for (const auto& f : s.scheduled) logError("screenshot {} not taken: no window", f.file.string());
+                s.requested.clear();
+                s.scheduled.clear();
+            }
+            return;
+        }
+        if (Input::keyPressed(Key::F11)) setFullscreen(!fullscreen());
+        if (Input::keyPressed(Key::F12)) requestScreenshot(f12Name());
+        drawFrame();
+    });
+}
+
+}  // namespace platform::Render

@@ -1,0 +1,97 @@
+#pragma once
+// The window and the renderer. With a window open, each frame draws the live meshes and
+// particle effects through the main camera with one directional light, ambient light and
+// distance fog, then the screen overlays (the UI); without one (headless runs, tests of logic)
+// the same install keeps the cameras moving and draws nothing: the null renderer.
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Math.h"
+
+namespace platform {
+
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    std::string title = "Swarmfire";
+    int width = 1280;   // window points [Limit: >= 64]
+    int height = 720;   // [Limit: >= 64]
+    bool resizable = true;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+struct RenderSettings {
+    Vec3 clearColor{0.53f, 0.70f, 0.82f};
+    // The direction the light travels (from the sun to the ground).
+    Vec3 lightDirection{-0.35f, -1.f, 0.45f};
+    Vec3 lightColor{1.f, 0.96f, 0.88f};
+    Vec3 ambient{0.46f, 0.48f, 0.55f};
+    bool fog = true;
+    Vec3 fogColor{0.53f, 0.70f, 0.82f};
+    float fogStart = 30.f;  // distance from the camera [Limit: >= 0]
+    float fogEnd = 70.f;    // [Limit: > fogStart]
+    // A dark rim around lit shapes, so that things stand out from a ground of a similar colour.
+    float outline = 0.35f;  // 0..1
+};
+
+// What the last drawn frame cost.
+struct RenderStats {
+    int drawCalls = 0;
+    int meshes = 0;
+    int particles = 0;
+};
+
+namespace Render {
+
+// Opens the window with an OpenGL 3.3 core context (only what GLES 3 also has is used).
+// Throws RenderError with the reason when SDL or OpenGL cannot start.
+void openWindow(const WindowOptions& options = {});
+void closeWindow();
+bool hasWindow();
+
+// Adds the camera and render phases to the engine frame. Call after every Engine::reset().
+void install();
+
+RenderSettings& settings();
+const RenderStats& stats();
+
+// Drawable size in pixels (1280 x 720 without a window) and pixels per window point.
+Vec2 screenSize();
+float pixelsPerPoint();
+void setFullscreen(bool on);
+bool fullscreen();
+
+// The main camera's view-projection for the current screen, and a world point in screen
+// pixels (top-left origin); false when the point is behind the camera or there is no camera.
+Mat4 viewProjection();
+bool worldToScreen(const Vec3& world, Vec2& screen);
+
+// Screen overlays draw after the 3D scene, in ascending order; the UI is one.
+void addOverlay(const std::string& name, int order, std::function<void()> draw);
+void removeOverlay(const std::string& name);
+
+// Saves the next drawn frame as a PNG (F12 does this into the data location).
+void requestScreenshot(const std::filesystem::path& file);
+// Saves the first frame drawn at or after game time `gameSeconds`.
+void scheduleScreenshot(const std::filesystem::path& file, float gameSeconds);
+// Files written so far by the two above, in order.
+const std::vector<std::filesystem::path>& screenshotsWritten();
+// Keeps a copy of every drawn frame for readFrame (tests); off by default, it costs a read-back.
+void keepFrames(bool keep);
+// The pixels of the last kept frame, RGBA8 rows top to bottom (empty without a window).
+std::vector<uint8_t> readFrame(int& width, int& height);
+// Writes RGBA8 pixels as a PNG; throws RenderError naming the file on failure.
+void writePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
+
+// Draws one frame now, outside the engine frame (tests and loading screens).
+void drawFrame();
+
+}  // namespace Render
+}  // namespace platform

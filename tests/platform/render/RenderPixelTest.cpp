@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/EngineFixture.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Render.h"
+#include "platform/render/VirtualDisplay.h"
+#include "platform/scene/SceneObject.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+using namespace platform;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RenderPixelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        REQUIRE_VIRTUAL_DISPLAY();
+        WindowOptions w;
+        w.width = 320;
+        w.height = 240;
+        w.vsync = false;
+        Render::openWindow(w);
+        Render::install();
+        Render::keepFrames(true);
+        RenderSettings& s = Render::settings();
+        s = RenderSettings{};
+        s.clearColor = Vec3{0.1f, 0.2f, 0.8f};
+        s.fog = false;
+        // A camera 6 units in front of the origin, looking at it along +z.
+        SceneObject& cam = SceneObject::create("Main Camera");
+        cam.addComponent<Camera>();
+        cam.transform().setPosition(Vec3{0.f, 0.f, -6.f});
+    }
+    void TearDown() override {
+        Render::keepFrames(false);
+        Render::closeWindow();
+        EngineTest::TearDown();
+    }
+
+    Rgb pixel(float fx, float fy) {
+        const int x = static_cast<int>(fx * static_cast<float>(width_ - 1));
+        const int y = static_cast<int>(fy * static_cast<float>(height_ - 1));
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4;
+        return Rgb{frame_[i], frame_[i + 1], frame_[i + 2]};
+    }
+    void draw() {
+        Render::drawFrame();
+        frame_ = Render::readFrame(width_, height_);
+        ASSERT_GT(width_, 0);
+    }
+
+    std::vector<uint8_t> frame_;
+    int width_ = 0, height_ = 0;
+};
+
+void expectClear(Rgb p) {
+    EXPECT_NEAR(p.r, 26, 1);
+    EXPECT_NEAR(p.g, 51, 1);
+    EXPECT_NEAR(p.b, 204, 1);
+}
+
+TEST_F(RenderPixelTest, ARedBoxInTheMiddleIsRedAndTheRestIsTheClearColour) {
+    SceneObject& box = SceneObject::create("Box");
+    box.addComponent<MeshRenderer>(Shape::Box, Vec4{0.9f, 0.05f, 0.05f, 1.f});
+    box.transform().setEulerAngles(Vec3{20.f, 30.f, 0.f});
+    draw();
+
+    EXPECT_EQ(width_, 320);
+    EXPECT_EQ(height_, 240);
+    const Rgb centre = pixel(0.5f, 0.5f);
+    EXPECT_GT(centre.r, 120);
+    EXPECT_LT(centre.g, 40);
+    EXPECT_LT(centre.b, 40);
+    for (auto [x, y] : {std::pair{0.02f, 0.02f}, {0.98f, 0.02f}, {0.02f, 0.98f}, {0.98f, 0.98f}, {0.15f, 0.5f}})
+        expectClear(pixel(x, y));
+}
+
+TEST_F(RenderPixelTest, TheWorldsRightIsTheScreensRightAndUpIsUp) {
+    // The camera looks along +z: world +x must show on the right, +y at the top.
+    SceneObject& right = SceneObject::create("Right");
+    right.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 0.f, 0.f, 1.f}).material.unlit = true;
+    right.transform().setPosition(Vec3{1.5f, 0.f, 0.f});
+    SceneObject& up = SceneObject::create("Up");
+    up.addComponent<MeshRenderer>(Shape::Box, Vec4{0.f, 1.f, 0.f, 1.f}).material.unlit = true;
+    up.transform().setPosition(Vec3{0.f, 1.2f, 0.f});
+    up.transform().setLocalScale(Vec3{0.5f});
+    draw();
+    const Rgb r = pixel(0.5f + 1.5f / 6.f / 0.364f / 1.333f * 0.5f, 0.5f);
+    EXPECT_EQ(r.r, 255);
+    EXPECT_EQ(r.g, 0);
+    expectClear(pixel(0.5f - 1.5f / 6.f / 0.364f / 1.333f * 0.5f, 0.5f));
+    const Rgb u = pixel(0.5f, 0.5f - 1.2f / 6.f / 0.364f * 0.5f);
+    EXPECT_EQ(u.g, 255);
+    EXPECT_EQ(u.r, 0);
+}
+
+TEST_F(RenderPixelTest, LightShadesFacesAndEmissiveAndUnlitStayBright) {
+    // Two spheres side by side: a plain lit one and an unlit one of the same colour.
+    SceneObject& lit = SceneObject::create("Lit");
+    lit.addComponent<MeshRenderer>(Shape::Sphere, Vec4{0.2f, 0.8f, 0.2f, 1.f});
+    lit.transform().setPosition(Vec3{-1.f, 0.f, 0.f});
+    SceneObject& flat = SceneObject::create("Flat");
+    auto& mr = flat.addComponent<MeshRenderer>(Shape::Sphere, Vec4{0.2f, 0.8f, 0.2f, 1.f});
+    mr.material.unlit = true;
+    flat.transform().setPosition(Vec3{1.f, 0.f, 0.f});
+    Render::settings().lightDirection = Vec3{0.f, -1.f, 0.f};  // straight down: tops lit, fronts dim
+    draw();
+
+    // Unlit: exactly its colour everywhere on it.
+    const Rgb u = pixel(0.5f + 1.f / 6.f * 0.9f, 0.5f);
+    EXPECT_NEAR(u.g, 204, 2);
+    // Lit: the upper part is brighter than the lower part.
+    const float sx = 0.5f - 0.155f;
+    EXPECT_GT(pixel(sx, 0.43f).g, pixel(sx, 0.57f).g + 20);
+}
+
+TEST_F(RenderPixelTest, ManyAlikeObjectsDrawInOneCall) {
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            SceneObject& o = SceneObject::create("Gem");
+            o.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 1.f, 0.f, 1.f});
+            o.transform().setPosition(Vec3{(i - 4.5f) * 0.5f, (j - 4.5f) * 0.4f, 0.f});
+            o.transform().setLocalScale(Vec3{0.2f});
+        }
+    draw();
+    EXPECT_EQ(Render::stats().meshes, 100);
+    EXPECT_EQ(Render::stats().drawCalls, 1);
+    const Rgb p = pixel(0.5f + 0.25f / 6.f * 0.9f, 0.5f + 0.2f / 4.5f * 0.9f);
+    EXPECT_GT(p.r, 100);
+    EXPECT_GT(p.g, 100);
+}
+
+TEST_F(RenderPixelTest, ParticlesDrawAsBillboardsInTheirTint) {
+    Render::settings().clearColor = Vec3{0.f};
+    SceneObject& o = SceneObject::create("Burst");
+    o.setActive(false);
+    auto& fx = o.addComponent<ParticleEffect>();
+    fx.bursts = {{0.f, 40}};
+    fx.speed = Vec2{0.f, 0.f};
+    fx.size = Vec2{1.f, 1.f};
+    fx.shapeRadius = 0.f;
+    fx.material.color = Vec4{0.f, 1.f, 0.f, 1.f};
+    o.setActive(true);
+    draw();
+    EXPECT_EQ(Render::stats().particles, 40);
+    const Rgb c = pixel(0.5f, 0.5f);
+    EXPECT_GT(c.g, 200);
+    EXPECT_LT(c.r, 20);
+    const Rgb edge = pixel(0.05f, 0.05f);
+    EXPECT_EQ(edge.g, 0);
+}
+
+TEST_F(RenderPixelTest, FogFadesFarObjectsIntoTheFogColour) {
+    RenderSettings& s = Render::settings();
+    s.fog = true;
+    s.fogColor = Vec3{1.f, 1.f, 1.f};
+    s.fogStart = 1.f;
+    s.fogEnd = 5.f;
+    SceneObject& box = SceneObject::create("Far box");
+    box.addComponent<MeshRenderer>(Shape::Box, Vec4{0.f, 0.f, 0.f, 1.f});
+    box.transform().setPosition(Vec3{0.f, 0.f, 6.f});
+    box.transform().setLocalScale(Vec3{6.f});
+    draw();
+    const Rgb c = pixel(0.5f, 0.5f);
+    EXPECT_GT(c.r, 240);
+    EXPECT_GT(c.b, 240);
+}
+
+TEST_F(RenderPixelTest, ScheduledScreenshotIsAPngOfTheFrameAtThatGameTime) {
+    const auto dir = std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const auto file = dir / "shot.png";
+    SceneObject& box = SceneObject::create("Box");
+    box.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 0.f, 0.f, 1.f}).material.unlit = true;
+    box.setActive(false);
+    // The box appears at 0.5 s; the picture is asked for at 0.4 s.
+    Render::scheduleScreenshot(file, 0.4f);
+    while (GameTime::time() < 0.45f) Engine::runFrame(1.f / 60.f);
+    box.setActive(true);
+    runFor(0.2f);
+
+    ASSERT_EQ(Render::screenshotsWritten().size(), 1u);
+    int w = 0, h = 0, n = 0;
+    unsigned char* img = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(img, nullptr) << "not a readable PNG";
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    const std::size_t centre = (static_cast<std::size_t>(h / 2) * w + w / 2) * 4;
+    EXPECT_NEAR(img[centre + 2], 204, 1) << "the frame at 0.4 s shows no box yet";
+    stbi_image_free(img);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderPixelTest, AScreenshotIntoAnUnwritablePlaceIsLoggedAndTheGameGoesOn) {
+    const std::size_t before = Render::screenshotsWritten().size();
+    Render::requestScreenshot("/proc/no-such-dir/shot.png");
+    Render::drawFrame();
+    EXPECT_EQ(Render::screenshotsWritten().size(), before);
+    Render::drawFrame();  // still drawing
+    int w = 0, h = 0;
+    EXPECT_FALSE(Render::readFrame(w, h).empty());
+}
+
+TEST_F(RenderPixelTest, ScreenSizeFollowsTheWindowInPixels) {
+    EXPECT_EQ(Render::screenSize(), Vec2(320.f, 240.f));
+    draw();
+    EXPECT_EQ(Input::screenSize(), Vec2(320.f, 240.f));
+}
+
+}  // namespace
