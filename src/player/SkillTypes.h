@@ -1,0 +1,59 @@
+#pragma once
+// Level-up choices and the skills the character holds during one battle.
+#include <cstdint>
+
+namespace game {
+
+struct AttriSkillCfg;
+struct AttriSkillUpdateCfg;
+struct SpecialSkillCfg;
+struct SpecialSkillUpdateCfg;
+
+enum class SkillType : int32_t {
+    Attribute = 0,
+    Special = 1,
+    Coin = 2,
+};
+
+// One level-up choice: an attribute skill id, a special skill id, or 0 for a coin choice.
+struct SkillLvUpInfo {
+    SkillLvUpInfo(SkillType type, int32_t id) : skillType(type), skillId(id) {}
+
+    SkillType skillType;
+    int32_t skillId;
+
+    bool operator==(const SkillLvUpInfo&) const = default;
+};
+
+// An attribute skill the character has; it enters at level 1 and rises up to its Maxlv.
+class AttriSkillIns {
+public:
+    explicit AttriSkillIns(int32_t id);
+
+    // One level up, unless the skill is at its Maxlv already.
+    void upLv();
+
+    int32_t skillId = 0;
+    const AttriSkillCfg* attriSkillCfg = nullptr;
+    // The row for (skillId, skillLv); its Value is the bonus. Null only for broken data.
+    const AttriSkillUpdateCfg* attriSkillUpdateCfg = nullptr;
+    int32_t skillLv = 0;
+};
+
+// A special skill the character has; taking it again only renews lastTime.
+class SpecialSkillIns {
+public:
+    explicit SpecialSkillIns(int32_t id);
+
+    // Reloads the level-1 row and copies its LastTime.
+    void freshLastTime();
+
+    int32_t skillId = 0;
+    const SpecialSkillCfg* specialSkillCfg = nullptr;
+    // Always the row for (skillId, 1); its Param1 is the bonus. Null only for broken data.
+    const SpecialSkillUpdateCfg* specialSkillUpdateCfg = nullptr;
+    // The bonus counts only while this is above 0.
+    float lastTime = 0.f;
+};
+
+}  // namespace game
