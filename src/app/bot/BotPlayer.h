@@ -1,0 +1,47 @@
+#pragma once
+// The built-in player of --bot. It steers the movement axes as a person with a thumb on the
+// joystick would: away from the nearest enemies, over gems, coins and props when the way is
+// safe, round the pack when it closes in. It sees only what the screen shows: objects on the
+// visible layers within the camera's view of the hero, and nothing of the game's state.
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+
+namespace app {
+
+struct BotView {
+    platform::Vec3 hero{0.f};
+    std::vector<platform::Vec3> enemies;
+    std::vector<platform::Vec3> pickups;  // gems and coins
+    std::vector<platform::Vec3> props;
+};
+
+// The direction a player would push, from what is on screen; length 0..1, x right, y forward.
+// rotation is +1 or -1: the way the bot circles the pack.
+platform::Vec2 chooseSteering(const BotView& view, float rotation);
+
+class BotPlayer : public platform::Component {
+public:
+    // How far from the hero the screen shows the ground, in world units.
+    float viewRadius = 22.f;
+    // A person re-reads the screen and moves the thumb a few times a second.
+    float reactionSeconds = 0.12f;
+
+    const BotView& view() const { return view_; }
+
+protected:
+    void onFrame() override;
+    void onDeactivated() override;
+
+private:
+    void look();
+
+    BotView view_;
+    platform::Vec2 axes_{0.f};
+    float nextDecision_ = 0.f;
+    float rotation_ = 1.f;
+    float nextRotationChange_ = 0.f;
+};
+
+}  // namespace app
