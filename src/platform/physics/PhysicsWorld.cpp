@@ -1,0 +1,531 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+
+namespace platform {
+namespace {
+
+// A manifold point at this distance or less counts as touching (the contact tests keep points
+// a little beyond the surface until they break).
+constexpr float kTouchSlop = 1e-3f;
+
+uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+std::unique_ptr<btConvexInternalShape> makeShape(const ShapeDef& d) {
+    switch (d.kind) {
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(d.radius, 1e-4f));
+        case ShapeKind::Capsule: {
+            const float r = std::max(d.radius, 1e-4f);
+            return std::make_unique<btCapsuleShape>(r, std::max(0.f, d.height - 2.f * r));
+        }
+        case ShapeKind::Box: {
+            const Vec3 h = glm::max(d.halfExtents, Vec3{1e-4f});
+            auto box = std::make_unique<btBoxShape>(bt(h));
+            // The box keeps its size whatever the margin; a small box needs a smaller one.
+            box->setMargin(std::min(0.04f, 0.5f * std::min({h.x, h.y, h.z})));
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    btCollisionObject obj;
+    std::unique_ptr<btConvexInternalShape> shape;
+    uint32_t serial = 0;  // registration serial while active, 0 otherwise
+    int32_t activeIndex = -1;
+    int layer = 0;
+    Vec3 pos{0.f};
+    Quat rot{1.f, 0.f, 0.f, 0.f};
+    float scale = 1.f;
+    bool poseKnown = false;
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config{makeConstructionInfo()};
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<ColliderEntry>> entries;
+    std::vector<int32_t> freeSlots;
+    std::vector<int32_t> active;  // slots of the active entries
+    uint32_t nextSerial = 1;
+    btSphereShape probeShape{1.f};
+    btCollisionObject probe;
+
+    static btDefaultCollisionConstructionInfo makeConstructionInfo() {
+        btDefaultCollisionConstructionInfo info;
+        // Thousands of volumes: room for their pairs without falling back to the heap.
+        info.m_defaultMaxPersistentManifoldPoolSize = 16384;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 16384;
+        return info;
+    }
+
+    ColliderEntry* entryOf(const btCollisionObject* o) const {
+        const int slot = o->getUserIndex();
+        if (slot < 0 || slot >= static_cast<int>(entries.size())) return nullptr;
+        ColliderEntry* e = entries[slot].get();
+        return e && &e->obj == o ? e : nullptr;
+    }
+
+    // Parks a volume's bounds far away, each slot at its own spot, so that it overlaps nothing.
+    void park(ColliderEntry& e, int32_t slot) {
+        const btVector3 at(1e6f + 16.f * static_cast<float>(slot), -1e6f, 1e6f);
+        broadphase.setAabb(e.obj.getBroadphaseHandle(), at, at + btVector3(1, 1, 1), &dispatcher);
+    }
+};
+
+PhysicsWorld& PhysicsWorld::get() {
+    // Never destroyed: colliders of static lifetime may unregister during exit.
+    static PhysicsWorld* world = new PhysicsWorld();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    setAllLayersCollide();
+    impl_->probe.setCollisionShape(&impl_->probeShape);
+    contacts_.reserve(1024);
+    current_.reserve(1024);
+    kept_.reserve(1024);
+    bodies_.reserve(512);
+}
+
+void PhysicsWorld::setAllLayersCollide() {
+    std::fill(std::begin(matrix_), std::end(matrix_), 0xffffffffu);
+    refilterAll();
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
+        logWarn("layer collision {} / {} is outside the layers 0..31; ignored", a, b);
+        return;
+    }
+    if (collide) {
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
+    } else {
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
+    }
+    refilterAll();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+    return (matrix_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::refilterAll() {
+    if (!impl_) return;
+    for (int32_t slot : impl_->active) {
+        ColliderEntry& e = *impl_->entries[slot];
+        btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = static_cast<int>(layerBit(e.layer));
+        proxy->m_collisionFilterMask = e.layer >= 0 && e.layer < 32 ? static_cast<int>(matrix_[e.layer]) : 0;
+        impl_->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &impl_->dispatcher);
+        // Bounds that jump make the broadphase look for this volume's pairs again.
+        impl_->park(e, slot);
+        e.poseKnown = false;
+    }
+}
+
+void PhysicsWorld::enable(Collider& c) {
+    Impl& m = *impl_;
+    ColliderEntry* e = c.slot_ >= 0 ? m.entries[c.slot_].get() : nullptr;
+    if (!e) {
+        int32_t slot;
+        if (!m.freeSlots.empty()) {
+            slot = m.freeSlots.back();
+            m.freeSlots.pop_back();
+        } else {
+            slot = static_cast<int32_t>(m.entries.size());
+            m.entries.emplace_back();
+        }
+        m.entries[slot] = std::make_unique<ColliderEntry>();
+        e = m.entries[slot].get();
+        e->collider = &c;
+        e->shape = makeShape(c.def_);
+        e->obj.setCollisionShape(e->shape.get());
+        e->obj.setUserIndex(slot);
+        e->obj.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        e->obj.setActivationState(DISABLE_DEACTIVATION);
+        c.slot_ = slot;
+        m.world.addCollisionObject(&e->obj, 0, 0);
+        m.park(*e, slot);
+    }
+    if (e->serial != 0) return;
+    e->serial = m.nextSerial++;
+    e->layer = c.object().layer();
+    btBroadphaseProxy* proxy = e->obj.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = static_cast<int>(layerBit(e->layer));
+    proxy->m_collisionFilterMask = e->layer >= 0 && e->layer < 32 ? static_cast<int>(matrix_[e->layer]) : 0;
+    e->poseKnown = false;
+    e->activeIndex = static_cast<int32_t>(m.active.size());
+    m.active.push_back(c.slot_);
+    ++activeColliders_;
+    // Place it now, so that queries made before the next step already see it.
+    const Transform& t = c.transform();
+    e->pos = t.position();
+    e->rot = t.rotation();
+    const Vec3 s = glm::abs(t.lossyScale());
+    e->scale = std::max({s.x, s.y, s.z});
+    e->shape->setLocalScaling(btVector3(e->scale, e->scale, e->scale));
+    const Vec3 centre = e->pos + e->rot * (c.def_.center * e->scale);
+    e->obj.setWorldTransform(btTransform(btQuaternion(e->rot.x, e->rot.y, e->rot.z, e->rot.w), bt(centre)));
+    m.world.updateSingleAabb(&e->obj);
+    e->poseKnown = true;
+}
+
+void PhysicsWorld::disable(Collider& c) {
+    Impl& m = *impl_;
+    if (c.slot_ < 0) return;
+    ColliderEntry& e = *m.entries[c.slot_];
+    if (e.serial == 0) return;
+    e.serial = 0;  // its contacts no longer match: they end without events
+    btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    m.broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &m.dispatcher);
+    m.park(e, c.slot_);
+    const int32_t last = m.active.back();
+    m.active[e.activeIndex] = last;
+    m.entries[last]->activeIndex = e.activeIndex;
+    m.active.pop_back();
+    e.activeIndex = -1;
+    --activeColliders_;
+}
+
+void PhysicsWorld::release(Collider& c) {
+    if (c.slot_ < 0) return;
+    disable(c);
+    Impl& m = *impl_;
+    ColliderEntry& e = *m.entries[c.slot_];
+    m.world.removeCollisionObject(&e.obj);
+    m.entries[c.slot_].reset();
+    m.freeSlots.push_back(c.slot_);
+    c.slot_ = -1;
+}
+
+void PhysicsWorld::reshape(Collider& c) {
+    if (c.slot_ < 0) return;
+    Impl& m = *impl_;
+    ColliderEntry& e = *m.entries[c.slot_];
+    btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
+    // Contact algorithms are made for a pair of shape kinds: drop the pairs, keep our contacts.
+    m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &m.dispatcher);
+    if (e.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE && c.def_.kind == ShapeKind::Sphere) {
+        static_cast<btSphereShape*>(e.shape.get())->setUnscaledRadius(std::max(c.def_.radius, 1e-4f));
+    } else {
+        e.shape = makeShape(c.def_);
+        e.obj.setCollisionShape(e.shape.get());
+    }
+    e.shape->setLocalScaling(btVector3(e.scale, e.scale, e.scale));
+    e.poseKnown = false;
+}
+
+void PhysicsWorld::addBody(RigidBody& b) {
+    if (b.slot_ >= 0) return;
+    b.slot_ = static_cast<int32_t>(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void PhysicsWorld::removeBody(RigidBody& b) {
+    if (b.slot_ < 0) return;
+    RigidBody* last = bodies_.back();
+    bodies_[b.slot_] = last;
+    last->slot_ = b.slot_;
+    bodies_.pop_back();
+    b.slot_ = -1;
+}
+
+namespace {
+
+struct MaskedRay : btCollisionWorld::ClosestRayResultCallback {
+    MaskedRay(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& m, uint32_t mask)
+        : ClosestRayResultCallback(from, to), impl(m), layerMask(mask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ColliderEntry* e = impl.entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && e->serial != 0 && (layerBit(e->layer) & layerMask);
+    }
+    const PhysicsWorld::Impl& impl;
+    uint32_t layerMask;
+};
+
+struct MaskedOverlap : btCollisionWorld::ContactResultCallback {
+    MaskedOverlap(const PhysicsWorld::Impl& m, uint32_t mask, std::vector<SceneObject*>& o)
+        : impl(m), layerMask(mask), out(o), first(o.size()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ColliderEntry* e = impl.entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && e->serial != 0 && (layerBit(e->layer) & layerMask);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > kTouchSlop) return 0;
+        const btCollisionObject* other = w0->getCollisionObject() == &impl.probe ? w1->getCollisionObject()
+                                                                                  : w0->getCollisionObject();
+        const ColliderEntry* e = impl.entryOf(other);
+        if (!e || e->serial == 0) return 0;
+        SceneObject* obj = &e->collider->object();
+        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), obj) == out.end())
+            out.push_back(obj);
+        return 0;
+    }
+    const PhysicsWorld::Impl& impl;
+    uint32_t layerMask;
+    std::vector<SceneObject*>& out;
+    std::size_t first;
+};
+
+}  // namespace
+
+std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float length,
+                                            uint32_t mask) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-6f) || !(length > 0.f) || !std::isfinite(length)) return std::nullopt;
+    const Vec3 dir = direction / len;
+    const btVector3 from = bt(origin), to = bt(origin + dir * length);
+    MaskedRay cb(from, to, *impl_, mask);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    const ColliderEntry* e = impl_->entryOf(cb.m_collisionObject);
+    if (!e) return std::nullopt;
+    RayHit hit;
+    hit.collider = e->collider;
+    hit.object = &e->collider->object();
+    hit.point = fromBt(cb.m_hitPointWorld);
+    hit.normal = fromBt(cb.m_hitNormalWorld);
+    hit.distance = cb.m_closestHitFraction * length;
+    return hit;
+}
+
+int PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t mask, std::vector<SceneObject*>& out) {
+    if (!(radius > 0.f) || !std::isfinite(radius)) return 0;
+    Impl& m = *impl_;
+    m.probeShape.setUnscaledRadius(radius);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(bt(center));
+    m.probe.setWorldTransform(t);
+    const std::size_t before = out.size();
+    MaskedOverlap cb(m, mask, out);
+    m.world.contactTest(&m.probe, cb);
+    return static_cast<int>(out.size() - before);
+}
+
+void PhysicsWorld::step(float dt) {
+    Impl& m = *impl_;
+
+    // 1. Bodies: velocity from gravity, then position from velocity.
+    for (RigidBody* b : bodies_) {
+        if (b->kinematic_) continue;
+        if (b->useGravity_) b->velocity_ += gravity_ * dt;
+        Transform& t = b->transform();
+        t.setPosition(t.position() + b->velocity_ * dt);
+    }
+
+    // 2. Volumes follow their objects (poses and layers).
+    for (int32_t slot : m.active) {
+        ColliderEntry& e = *m.entries[slot];
+        const int layer = e.collider->object().layer();
+        if (layer != e.layer) {
+            e.layer = layer;
+            btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
+            proxy->m_collisionFilterGroup = static_cast<int>(layerBit(layer));
+            proxy->m_collisionFilterMask = layer >= 0 && layer < 32 ? static_cast<int>(matrix_[layer]) : 0;
+            m.broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &m.dispatcher);
+            m.park(e, slot);
+            e.poseKnown = false;
+        }
+        const Transform& t = e.collider->transform();
+        const Vec3 pos = t.position();
+        const Quat rot = t.rotation();
+        const Vec3 s = glm::abs(t.lossyScale());
+        const float scale = std::max({s.x, s.y, s.z});
+        if (e.poseKnown && pos == e.pos && rot == e.rot && scale == e.scale) continue;
+        if (scale != e.scale) e.shape->setLocalScaling(btVector3(scale, scale, scale));
+        e.pos = pos;
+        e.rot = rot;
+        e.scale = scale;
+        e.poseKnown = true;
+        const Vec3 centre = pos + rot * (e.collider->def_.center * scale);
+        e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
+        m.world.updateSingleAabb(&e.obj);
+    }
+
+    // 3. Broadphase pairs, then the contact tests of each pair.
+    m.world.computeOverlappingPairs();
+    m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(),
+                                           &m.dispatcher);
+
+    // 4. The touching pairs of this step, in a stable order.
+    current_.clear();
+    const int manifolds = m.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* mf = m.dispatcher.getManifoldByIndexInternal(i);
+        bool touching = false;
+        for (int p = 0; p < mf->getNumContacts() && !touching; ++p)
+            touching = mf->getContactPoint(p).getDistance() <= kTouchSlop;
+        if (!touching) continue;
+        const ColliderEntry* a = m.entryOf(mf->getBody0());
+        const ColliderEntry* b = m.entryOf(mf->getBody1());
+        if (!a || !b || a->serial == 0 || b->serial == 0) continue;
+        // An object never touches its own tree (a pick-up sphere under the character).
+        const Transform& ta = a->collider->transform();
+        const Transform& tb = b->collider->transform();
+        if (&ta == &tb || ta.isChildOf(tb) || tb.isChildOf(ta)) continue;
+        if (a->serial > b->serial) std::swap(a, b);
+        current_.push_back(Contact{(uint64_t{a->serial} << 32) | b->serial, a->obj.getUserIndex(),
+                                   b->obj.getUserIndex()});
+    }
+    std::sort(current_.begin(), current_.end());
+
+    // 5. Events: enter for new pairs, stay for kept ones, exit for pairs that parted. Handlers may
+    // disable volumes or deactivate objects; such contacts end at once without further events.
+    auto live = [&](int32_t slot, uint32_t serial) {
+        const ColliderEntry* e = slot >= 0 && slot < static_cast<int32_t>(m.entries.size()) ? m.entries[slot].get() : nullptr;
+        return e && e->serial == serial && e->serial != 0;
+    };
+    auto bothLive = [&](const Contact& c) {
+        return live(c.slotA, static_cast<uint32_t>(c.key >> 32)) &&
+               live(c.slotB, static_cast<uint32_t>(c.key & 0xffffffffu));
+    };
+    enum class Kind { Enter, Stay, Exit };
+    auto send = [&](const Contact& c, Kind kind) {
+        for (int side = 0; side < 2; ++side) {
+            if (!bothLive(c)) return;
+            SceneObject& self = m.entries[side == 0 ? c.slotA : c.slotB]->collider->object();
+            SceneObject& other = m.entries[side == 0 ? c.slotB : c.slotA]->collider->object();
+            if (kind == Kind::Enter) self.sendTriggerEnter(other);
+            else if (kind == Kind::Stay) self.sendTriggerStay(other);
+            else self.sendTriggerExit(other);
+        }
+    };
+    kept_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < contacts_.size() && contacts_[i].key < current_[j].key)) {
+            send(contacts_[i++], Kind::Exit);
+        } else if (i == contacts_.size() || current_[j].key < contacts_[i].key) {
+            kept_.push_back(current_[j]);
+            send(current_[j++], Kind::Enter);
+        } else {
+            kept_.push_back(current_[j]);
+            send(current_[j++], Kind::Stay);
+            ++i;
+        }
+    }
+    contacts_.clear();
+    for (const Contact& c : kept_)
+        if (bothLive(c)) contacts_.push_back(c);
+}
+
+// ---- the public face ---------------------------------------------------------------------
+
+ShapeDef ShapeDef::sphere(float radius, Vec3 center) {
+    ShapeDef d;
+    d.kind = ShapeKind::Sphere;
+    d.radius = radius;
+    d.center = center;
+    return d;
+}
+
+ShapeDef ShapeDef::capsule(float radius, float height, Vec3 center) {
+    ShapeDef d;
+    d.kind = ShapeKind::Capsule;
+    d.radius = radius;
+    d.height = height;
+    d.center = center;
+    return d;
+}
+
+ShapeDef ShapeDef::box(Vec3 halfExtents, Vec3 center) {
+    ShapeDef d;
+    d.kind = ShapeKind::Box;
+    d.halfExtents = halfExtents;
+    d.center = center;
+    return d;
+}
+
+Collider::Collider(const ShapeDef& def) : def_(def) {}
+Collider::~Collider() { PhysicsWorld::get().release(*this); }
+void Collider::onActivated() { PhysicsWorld::get().enable(*this); }
+void Collider::onDeactivated() { PhysicsWorld::get().disable(*this); }
+void Collider::onDestroyed() { PhysicsWorld::get().release(*this); }
+
+void Collider::setShape(const ShapeDef& def) {
+    def_ = def;
+    PhysicsWorld::get().reshape(*this);
+}
+
+void Collider::setRadius(float radius) {
+    def_.radius = radius;
+    PhysicsWorld::get().reshape(*this);
+}
+
+RigidBody::~RigidBody() { PhysicsWorld::get().removeBody(*this); }
+void RigidBody::onActivated() { PhysicsWorld::get().addBody(*this); }
+void RigidBody::onDeactivated() { PhysicsWorld::get().removeBody(*this); }
+
+void PhysicsLayers::defineStandard() {
+    Layers::define(kDefault, "Default");
+    Layers::define(kPlayer, "Player");
+    Layers::define(kEnemy, "Enemy");
+    Layers::define(kExp, "exp");
+    Layers::define(kCoin, "coin");
+    Layers::define(kProps, "props");
+    Layers::define(kPlayerBullet, "PlayerBullet");
+    Layers::define(kEnemyBullet, "EnemyBullet");
+    PhysicsWorld& w = PhysicsWorld::get();
+    w.setAllLayersCollide();
+    w.setLayerCollision(kEnemy, kEnemy, false);
+    const int pickups[] = {kExp, kCoin, kProps};
+    for (int a : pickups)
+        for (int b : pickups) w.setLayerCollision(a, b, false);
+}
+
+void Physics::install() {
+    PhysicsWorld::get();
+    Engine::addSystem(Phase::Physics, "physics", [] { PhysicsWorld::get().step(GameTime::fixedDeltaTime()); });
+}
+
+void Physics::setLayerCollision(int a, int b, bool collide) { PhysicsWorld::get().setLayerCollision(a, b, collide); }
+bool Physics::layersCollide(int a, int b) { return PhysicsWorld::get().layersCollide(a, b); }
+void Physics::setAllLayersCollide() { PhysicsWorld::get().setAllLayersCollide(); }
+Vec3 Physics::gravity() { return PhysicsWorld::get().gravity(); }
+void Physics::setGravity(const Vec3& g) { PhysicsWorld::get().setGravity(g); }
+
+std::optional<RayHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float length, uint32_t mask) {
+    return PhysicsWorld::get().raycast(origin, direction, length, mask);
+}
+
+int Physics::overlapSphere(const Vec3& center, float radius, uint32_t mask, std::vector<SceneObject*>& out) {
+    return PhysicsWorld::get().overlapSphere(center, radius, mask, out);
+}
+
+std::vector<SceneObject*> Physics::overlapSphere(const Vec3& center, float radius, uint32_t mask) {
+    std::vector<SceneObject*> out;
+    PhysicsWorld::get().overlapSphere(center, radius, mask, out);
+    return out;
+}
+
+void Physics::step(float dt) { PhysicsWorld::get().step(dt); }
+int Physics::colliderCount() { return PhysicsWorld::get().colliderCount(); }
+int Physics::contactCount() { return PhysicsWorld::get().contactCount(); }
+
+}  // namespace platform

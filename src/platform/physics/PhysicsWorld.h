@@ -1,0 +1,64 @@
+#pragma once
+// Internal header of the physics facility: the collision world that Collider and RigidBody
+// register with. Game code includes Physics.h only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/physics/Physics.h"
+
+namespace platform {
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& get();
+
+    // Colliders join while active and enabled; leaving ends their contacts without events.
+    void enable(Collider& c);
+    void disable(Collider& c);
+    void release(Collider& c);  // the collider is going away
+    void reshape(Collider& c);
+
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    void setAllLayersCollide();
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(const Vec3& g) { gravity_ = g; }
+
+    std::optional<RayHit> raycast(const Vec3& origin, const Vec3& direction, float length, uint32_t mask);
+    int overlapSphere(const Vec3& center, float radius, uint32_t mask, std::vector<SceneObject*>& out);
+
+    void step(float dt);
+
+    int colliderCount() const { return activeColliders_; }
+    int contactCount() const { return static_cast<int>(contacts_.size()); }
+
+    struct Impl;
+
+private:
+    PhysicsWorld();
+    void refilterAll();
+
+    std::unique_ptr<Impl> impl_;
+    uint32_t matrix_[32];
+    Vec3 gravity_{0.f, -9.81f, 0.f};
+    std::vector<RigidBody*> bodies_;
+
+    // A touching pair by the registration serials of its two volumes (a < b).
+    struct Contact {
+        uint64_t key;
+        int32_t slotA;
+        int32_t slotB;
+        bool operator<(const Contact& o) const { return key < o.key; }
+    };
+    std::vector<Contact> contacts_;  // touching after the last step, sorted by key
+    std::vector<Contact> current_;   // scratch of the step
+    std::vector<Contact> kept_;      // scratch of the step
+    int activeColliders_ = 0;
+};
+
+}  // namespace platform

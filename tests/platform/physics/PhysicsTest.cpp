@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes "<self> enter|stay|exit <other>" for every trigger event of its object.
+class ContactLog : public Component {
+protected:
+    void onTriggerEnter(SceneObject& o) override { journal.push_back(object().name() + " enter " + o.name()); }
+    void onTriggerStay(SceneObject& o) override { journal.push_back(object().name() + " stay " + o.name()); }
+    void onTriggerExit(SceneObject& o) override { journal.push_back(object().name() + " exit " + o.name()); }
+};
+
+// Turns the other object's volumes off at the first touch (a bullet that consumes itself).
+class DisableOtherOnEnter : public Component {
+protected:
+    void onTriggerEnter(SceneObject& o) override {
+        journal.push_back(object().name() + " enter " + o.name());
+        o.getComponent<Collider>()->setEnabled(false);
+    }
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::reset();
+        PhysicsLayers::defineStandard();
+        Physics::install();
+        journal.clear();
+    }
+    void TearDown() override {
+        Engine::reset();
+        PhysicsLayers::defineStandard();
+    }
+
+    static SceneObject& make(const char* name, int layer, const ShapeDef& shape, Vec3 at) {
+        SceneObject& o = SceneObject::create(name);
+        o.setLayer(layer);
+        o.transform().setPosition(at);
+        o.addComponent<Collider>(shape);
+        o.addComponent<ContactLog>();
+        return o;
+    }
+    static void step(int n = 1) {
+        for (int i = 0; i < n; ++i) Physics::step(GameTime::fixedDeltaTime());
+    }
+    static std::vector<std::string> take() { return std::exchange(journal, {}); }
+};
+
+TEST_F(PhysicsTest, EnterStayExitAsABulletFliesThroughAnEnemy) {
+    make("enemy", PhysicsLayers::kEnemy, ShapeDef::capsule(0.5f, 2.f, {0.f, 1.f, 0.f}), {0.f, 0.f, 0.f});
+    SceneObject& bullet = make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.2f), {-2.f, 1.f, 0.f});
+    bullet.addComponent<RigidBody>().setVelocity({50.f, 0.f, 0.f});  // 1 unit per step
+
+    step();  // x = -1: apart (gap 0.3)
+    EXPECT_TRUE(take().empty());
+    step();  // x = 0: inside
+    EXPECT_EQ(take(), (std::vector<std::string>{"enemy enter bullet", "bullet enter enemy"}));
+    EXPECT_EQ(Physics::contactCount(), 1);
+    bullet.getComponent<RigidBody>()->setVelocity({10.f, 0.f, 0.f});  // 0.2 per step
+    step();  // x = 0.2: still touching
+    EXPECT_EQ(take(), (std::vector<std::string>{"enemy stay bullet", "bullet stay enemy"}));
+    bullet.getComponent<RigidBody>()->setVelocity({50.f, 0.f, 0.f});
+    step();  // x = 1.2: apart
+    EXPECT_EQ(take(), (std::vector<std::string>{"enemy exit bullet", "bullet exit enemy"}));
+    EXPECT_EQ(Physics::contactCount(), 0);
+}
+
+struct MatrixCase {
+    int a, b;
+    bool touch;
+};
+
+TEST_F(PhysicsTest, TheLayerMatrixDecidesWhichOverlapsAreContacts) {
+    const MatrixCase cases[] = {
+        {PhysicsLayers::kPlayerBullet, PhysicsLayers::kEnemy, true},
+        {PhysicsLayers::kPlayer, PhysicsLayers::kExp, true},
+        {PhysicsLayers::kPlayer, PhysicsLayers::kProps, true},
+        {PhysicsLayers::kEnemy, PhysicsLayers::kEnemy, false},
+        {PhysicsLayers::kExp, PhysicsLayers::kCoin, false},
+        {PhysicsLayers::kCoin, PhysicsLayers::kCoin, false},
+        {PhysicsLayers::kProps, PhysicsLayers::kExp, false},
+    };
+    for (const MatrixCase& c : cases) {
+        SCOPED_TRACE(Layers::layerToName(c.a) + " / " + Layers::layerToName(c.b));
+        SceneObject& x = make("x", c.a, ShapeDef::sphere(0.5f), {0.f, 0.f, 0.f});
+        SceneObject& y = make("y", c.b, ShapeDef::box({0.5f, 0.5f, 0.5f}), {0.6f, 0.f, 0.f});
+        step();
+        EXPECT_EQ(take().size(), c.touch ? 2u : 0u);
+        EXPECT_EQ(Physics::layersCollide(c.a, c.b), c.touch);
+        SceneObject::destroy(x);
+        SceneObject::destroy(y);
+        Engine::runFrame(0.f);
+        step();
+        EXPECT_TRUE(take().empty()) << "destroying ends contacts without events";
+    }
+}
+
+TEST_F(PhysicsTest, ChangingTheMatrixOrALayerAtRunTimeTakesEffectOnTheNextStep) {
+    SceneObject& a = make("a", PhysicsLayers::kEnemy, ShapeDef::sphere(0.5f), {0.f, 0.f, 0.f});
+    make("b", PhysicsLayers::kEnemy, ShapeDef::sphere(0.5f), {0.5f, 0.f, 0.f});
+    step();
+    EXPECT_TRUE(take().empty());
+    Physics::setLayerCollision(PhysicsLayers::kEnemy, PhysicsLayers::kEnemy, true);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"a enter b", "b enter a"}));
+    // a moves to a layer that no longer meets Enemy: the pair parts with exit events.
+    a.setLayer(PhysicsLayers::kExp);
+    Physics::setLayerCollision(PhysicsLayers::kEnemy, PhysicsLayers::kExp, false);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"a exit b", "b exit a"}));
+}
+
+TEST_F(PhysicsTest, DisablingOrDeactivatingEndsContactsSilentlyAndReenablingEntersAgain) {
+    make("pickup", PhysicsLayers::kPlayer, ShapeDef::sphere(2.f), {0.f, 0.f, 0.f});
+    SceneObject& gem = make("gem", PhysicsLayers::kExp, ShapeDef::sphere(0.3f), {1.f, 0.f, 0.f});
+    step();
+    ASSERT_EQ(take().size(), 2u);
+
+    // Shape switched off and on within the same step gap: a new enter, no exit.
+    gem.getComponent<Collider>()->setEnabled(false);
+    step();
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(Physics::contactCount(), 0);
+    gem.getComponent<Collider>()->setEnabled(true);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"pickup enter gem", "gem enter pickup"}));
+
+    // The whole object deactivated (returned to a pool), then reused.
+    gem.setActive(false);
+    step(3);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(Physics::colliderCount(), 1);
+    gem.setActive(true);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"pickup enter gem", "gem enter pickup"}));
+}
+
+TEST_F(PhysicsTest, AHandlerThatSwitchesAVolumeOffStopsFurtherEventsOfThatPair) {
+    SceneObject& prop = SceneObject::create("prop");
+    prop.setLayer(PhysicsLayers::kProps);
+    prop.addComponent<Collider>(ShapeDef::sphere(0.5f));
+    prop.addComponent<DisableOtherOnEnter>();
+    make("player", PhysicsLayers::kPlayer, ShapeDef::capsule(0.4f, 1.8f), {0.3f, 0.f, 0.f});
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"prop enter player"}));
+    step(2);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(Physics::contactCount(), 0);
+}
+
+TEST_F(PhysicsTest, VolumesOfOneObjectTreeNeverTouchEachOther) {
+    SceneObject& player = make("player", PhysicsLayers::kPlayer, ShapeDef::capsule(0.4f, 1.8f), {0.f, 0.f, 0.f});
+    SceneObject& bomb = SceneObject::create("bomb", &player.transform());
+    bomb.setLayer(PhysicsLayers::kProps);
+    bomb.addComponent<Collider>(ShapeDef::sphere(0.5f));
+    bomb.addComponent<ContactLog>();
+    step(2);
+    EXPECT_TRUE(take().empty());
+}
+
+struct RayCase {
+    const char* what;
+    Vec3 origin, dir;
+    float length;
+    uint32_t mask;
+    const char* hit;  // nullptr: no hit
+    float distance;
+};
+
+TEST_F(PhysicsTest, RaysFindTheNearestVolumeWithinLengthAndMask) {
+    make("player", PhysicsLayers::kPlayer, ShapeDef::capsule(0.5f, 2.f, {0.f, 1.f, 0.f}), {0.f, 0.f, 5.f});
+    make("wall", PhysicsLayers::kDefault, ShapeDef::box({2.f, 2.f, 0.25f}), {0.f, 1.f, 3.f});
+    make("gem", PhysicsLayers::kExp, ShapeDef::sphere(0.5f), {0.f, 0.8f, 8.f});
+    const uint32_t player = 1u << PhysicsLayers::kPlayer;
+    const RayCase cases[] = {
+        {"all layers: the wall is first", {0, 0.8f, 0}, {0, 0, 1}, 20.f, kAllLayers, "wall", 2.75f},
+        {"player only: through the wall", {0, 0.8f, 0}, {0, 0, 2}, 20.f, player, "player", 4.5f},
+        {"too short", {0, 0.8f, 0}, {0, 0, 1}, 4.4f, player, nullptr, 0.f},
+        {"just long enough", {0, 0.8f, 0}, {0, 0, 1}, 4.6f, player, "player", 4.5f},
+        {"past the player onto the gem", {0, 0.8f, 0}, {0, 0, 1}, 20.f, 1u << PhysicsLayers::kExp, "gem", 7.5f},
+        {"empty mask", {0, 0.8f, 0}, {0, 0, 1}, 20.f, 0u, nullptr, 0.f},
+        {"pointing away", {0, 0.8f, 0}, {0, 0, -1}, 20.f, kAllLayers, nullptr, 0.f},
+        {"zero direction", {0, 0.8f, 0}, {0, 0, 0}, 20.f, kAllLayers, nullptr, 0.f},
+        {"beside the player", {1.2f, 0.8f, 0}, {0, 0, 1}, 20.f, player, nullptr, 0.f},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hit = Physics::raycast(c.origin, c.dir, c.length, c.mask);
+        ASSERT_EQ(hit.has_value(), c.hit != nullptr);
+        if (!hit) continue;
+        EXPECT_EQ(hit->object->name(), c.hit);
+        EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+        EXPECT_NEAR(hit->point.z, c.origin.z + c.distance, 0.01f);
+    }
+}
+
+TEST_F(PhysicsTest, RaysAndOverlapsIgnoreVolumesThatAreOff) {
+    SceneObject& p = make("player", PhysicsLayers::kPlayer, ShapeDef::sphere(1.f), {0.f, 0.f, 5.f});
+    EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f).has_value()) << "seen before any step";
+    p.getComponent<Collider>()->setEnabled(false);
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f).has_value());
+    EXPECT_TRUE(Physics::overlapSphere({0, 0, 5}, 3.f).empty());
+}
+
+TEST_F(PhysicsTest, SphereOverlapsReturnEachObjectOnTheMaskOnce) {
+    SceneObject& near = make("near", PhysicsLayers::kExp, ShapeDef::sphere(0.3f), {2.f, 0.f, 0.f});
+    near.addComponent<Collider>(ShapeDef::box({0.2f, 0.2f, 0.2f}));  // second volume, same object
+    make("edge", PhysicsLayers::kExp, ShapeDef::sphere(0.3f), {0.f, 0.f, 3.2f});  // touches at 2.9
+    make("far", PhysicsLayers::kExp, ShapeDef::sphere(0.3f), {0.f, 0.f, 3.5f});
+    make("coin", PhysicsLayers::kCoin, ShapeDef::sphere(0.3f), {1.f, 0.f, 0.f});
+    SceneObject& flying = make("flying", PhysicsLayers::kExp, ShapeDef::sphere(0.3f), {-1.f, 0.f, 0.f});
+    flying.getComponent<Collider>()->setEnabled(false);
+
+    std::vector<SceneObject*> found;
+    found.reserve(16);
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 0}, 3.f, 1u << PhysicsLayers::kExp, found), 2);
+    std::vector<std::string> names;
+    for (SceneObject* o : found) names.push_back(o->name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"edge", "near"}));
+    EXPECT_EQ(Physics::overlapSphere({0, 0, 0}, 3.f, Layers::maskOf({"exp", "coin"})).size(), 3u);
+    EXPECT_TRUE(Physics::overlapSphere({0, 0, 0}, 0.f, kAllLayers).empty());
+}
+
+TEST_F(PhysicsTest, BodiesFallUnderGravityAndKeepTheirVelocityWithoutIt) {
+    SceneObject& shell = SceneObject::create("shell");
+    shell.transform().setPosition({0.f, 10.f, 0.f});
+    auto& falling = shell.addComponent<RigidBody>();
+    falling.setUseGravity(true);
+    falling.setVelocity({1.f, 0.f, 0.f});
+    SceneObject& bullet = SceneObject::create("bullet");
+    auto& flying = bullet.addComponent<RigidBody>();
+    flying.setVelocity({0.f, 0.f, 10.f});
+
+    step(50);  // one second
+    const Vec3 p = shell.transform().position();
+    EXPECT_NEAR(p.x, 1.f, 1e-4f);
+    EXPECT_NEAR(p.y, 10.f - 0.5f * 9.81f, 0.15f);  // integration error of the 0.02 s step
+    EXPECT_LT(p.y, 10.f - 0.5f * 9.81f);           // semi-implicit: a little ahead
+    EXPECT_NEAR(falling.velocity().y, -9.81f, 1e-3f);
+    EXPECT_NEAR(bullet.transform().position().z, 10.f, 1e-3f);
+    EXPECT_EQ(flying.velocity(), Vec3(0.f, 0.f, 10.f));
+
+    bullet.setActive(false);  // pooled: it stops moving
+    step(10);
+    EXPECT_NEAR(bullet.transform().position().z, 10.f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, TheEngineRunsThePhysicsStepOnItsFixedStep) {
+    make("enemy", PhysicsLayers::kEnemy, ShapeDef::sphere(0.5f), {0.f, 0.f, 0.f});
+    SceneObject& bullet = make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.1f), {0.f, 0.f, -3.f});
+    bullet.addComponent<RigidBody>().setVelocity({0.f, 0.f, 6.f});
+    for (int i = 0; i < 30; ++i) Engine::runFrame(1.f / 60.f);  // 0.5 s: the bullet reaches z = 0
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front(), "enemy enter bullet");
+    EXPECT_NEAR(bullet.transform().position().z, 0.f, 0.15f);
+}
+
+}  // namespace
