@@ -1,0 +1,116 @@
+#pragma once
+// What all enemy kinds share: configuration from the enemy table scaled by the level, the
+// state machine mirrored into the model's animation, the throttled chase over the navigation
+// mesh, the melee attack (range test, cooldown, a fan of nine rays at the damage moment), the
+// damage intake with its floating number and hit effects, the bring-back of stragglers, and
+// death (coin roll, report to the battle controller, back to the pool).
+//
+// Enemies have no frame hook: the battle controller calls doUpdate on every live enemy once per
+// frame, in list order. Kinds derive from this class and override its virtual operations.
+#include <span>
+#include <string_view>
+#include <variant>
+
+#include "enemies/EnemyStates.h"
+#include "platform/routines/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+
+namespace platform {
+class Collider;
+class NavAgent;
+class SceneObject;
+}  // namespace platform
+
+namespace game {
+
+class EnemyAnimCtl;
+struct EnemyConfigCfg;
+
+// One boxed value of a hit's effect parameters; for BeatBack the first is the source position.
+using EffParam = std::variant<std::monostate, platform::Vec3, float, int>;
+
+class EnemyBase : public platform::Component {
+public:
+    // Virtual operations, in slot order (the activation hook, onActivated, comes first).
+    // Configures from enemy table row id, scales hit points and damage by the level, starts.
+    virtual void initCfg(int id, float hpAdd, float damageAdd);
+    // The attack clip has ended.
+    virtual void attackAnimEnd();
+    // Changes state and mirrors it into the animation; carries out death for Die. Ignored
+    // entirely while the enemy is Die or Pool.
+    virtual void setEnemyState(EnemyStates state);
+    // The damage moment of the attack clip.
+    virtual void attackMakeDamage();
+    // The wind-up clip has ended.
+    virtual void preAttackEnd();
+    // The fan of nine rays against the player, spread over angle degrees around the forward axis.
+    virtual bool doRay(float angle);
+    // Chase or attack; distance is the squared distance to the target.
+    virtual void judgeBehavior(float distance);
+    // Brings a straggler back in front of the player; distance is squared.
+    virtual void judgeResetPos(float distance);
+    // The per-frame step, called by the battle controller.
+    virtual void doUpdate();
+
+    // Resets to a fresh, moving, collidable enemy.
+    void startEnemy();
+    // Damage intake: the floating number always, then hit points and the hit's effect.
+    void beAttacked(float damage, SkillEffectType eff, std::span<const EffParam> effParameList = {});
+    // An attack is under way (flag set, or the state is Attack or Attack2).
+    bool judgeIsAttacking() const;
+    // Destination = the target's current position; state Move.
+    void resetNavMove();
+    bool isNotAlive() const { return enemyState == EnemyStates::Die || enemyState == EnemyStates::Pool; }
+    // Parks the enemy at the origin and returns its object to the pool.
+    void RecycleEnemy();
+
+    // The agent on the enemy's own object (set by the template).
+    platform::NavAgent* navigation = nullptr;
+    // The animation bridge on the model (found at creation).
+    EnemyAnimCtl* enemyAnimCtl = nullptr;
+    // What the enemy chases: the object tagged "Player".
+    platform::SceneObject* targetTransform = nullptr;
+    // The player's role model, whose forward axis is the player's facing.
+    platform::SceneObject* targetAnimTransform = nullptr;
+    // Minimum seconds between destination refreshes while chasing. [Limit: >= 0]
+    float navRefreshTime = 0.1f;
+    const EnemyConfigCfg* enemyCfg = nullptr;
+    EnemyStates enemyState = EnemyStates::Move;
+    bool isAttacking = false;
+    float moveSpeedMul = 1.f;
+    // Name of the pending speed-restore routine; empty when none runs.
+    std::string_view slowdownCoro;
+    // Stun seconds left; stunned while above 0.
+    float lastDizzTimer = -1.f;
+    // Game time after which the destination may be refreshed again.
+    float navTimer = 0.f;
+    // Game time after which the next attack may start.
+    float attackTimer = 0.f;
+    float maxMoveSpeed = 2.f;
+    float attackRange = 1.2f;
+    float attackCd = 2.f;
+    float damage = 1.f;
+    float nowHp = 0.f;
+
+protected:
+    // Creation hook: finds the player, its role model and the animation bridge.
+    void onCreated() override;
+    // Activation hook: nothing in the base.
+    void onActivated() override {}
+
+    // The collision volume on the enemy's own object (found at creation).
+    platform::Collider* bodyCollider = nullptr;
+
+    // Turns the enemy so that its forward axis points at pos.
+    void faceTo(const platform::Vec3& pos);
+    platform::Vec3 targetPosition() const;
+    void setAgentEnabled(bool on);
+
+private:
+    void setMoveSpeed(float mul, float continuousTime);
+    platform::Routine resumeMoveSpeed(float continuousTime);
+    void sendDamageText(float damage);
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// What an enemy needs from the battle around it: the player it hurts and the battle controller
+// it reports to. The live game goes through GameController::Instance; a test installs its own
+// recorder so that an enemy's decisions can be watched without a whole battle.
+#include "enemies/EnemyStates.h"
+#include "platform/scene/Math.h"
+
+namespace platform {
+class SceneObject;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class EnemyBase;
+
+class EnemyBattle {
+public:
+    virtual ~EnemyBattle() = default;
+
+    // The player's role model, whose forward axis is the facing; nullptr without a player.
+    virtual platform::SceneObject* playerRole() = 0;
+    // The player exists and its state is not Die.
+    virtual bool playerAlive() = 0;
+    virtual platform::Vec3 playerPosition() = 0;
+    // The player's damage intake (it decides about immunity and shields).
+    virtual void hitPlayer(float damage, SkillEffectType eff) = 0;
+    virtual void showBossTip() = 0;
+    virtual void handleEnemyDie(EnemyBase& enemy) = 0;
+    virtual void CreateCoin(const platform::Vec3& pos, int count) = 0;
+    // The parent of all loose battle objects (effects, projectiles); nullptr without a battle.
+    virtual platform::Transform* gameObjGroup() = 0;
+
+    // The installed battle, or the link to GameController::Instance when none is installed.
+    static EnemyBattle& current();
+    // Installs b (nullptr goes back to the battle controller). The caller keeps b alive.
+    static void install(EnemyBattle* b);
+};
+
+}  // namespace game
