@@ -1,0 +1,140 @@
+#pragma once
+// The one object of the battle scene that owns a battle: it starts the saved chapter, holds the
+// battle state, and is the only per-frame driver of battle logic. Each frame of a running battle
+// it advances, in this order: the ground, the player, the wave spawner, every live enemy. Each
+// fixed step it moves the player. It keeps the lists of live enemies, gems and coins on the
+// ground, answers the targeting queries, handles kills and ends the battle.
+//
+// Every battle object reaches it through GameController::Instance (null outside a battle).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "battle/GameStates.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+#include "player/SkillTypes.h"
+
+namespace platform {
+class Transform;
+}
+
+namespace game {
+
+class PlayerBase;
+class GroundController;
+class GameUIController;
+class GamePropsController;
+class EnemyCreateController;
+class EnemyBase;
+class Exp;
+class Coin;
+class GameEventArgs;
+
+class GameController : public platform::Component {
+public:
+    // The single live controller; set when it is created, cleared when it is destroyed.
+    static inline GameController* Instance = nullptr;
+
+    // Scene-set references (the "BattleScene" builder fills them in).
+    PlayerBase* playerScript = nullptr;
+    GroundController* groundController = nullptr;
+    platform::Transform* enemyGroup = nullptr;     // parent of every spawned enemy
+    platform::Transform* gameObjGroup = nullptr;   // parent of gems, coins, floating texts, effects
+    platform::Transform* gamePropsGroup = nullptr; // parent of battle props
+    GameUIController* uiController = nullptr;
+    GamePropsController* gamePropsController = nullptr;
+    EnemyCreateController* enemyCreateController = nullptr;
+    // Template path of the experience gem, copied when the gem pool is empty.
+    std::string expPrefab = "Prefabs/Common/ExpPrefab";
+
+    // The upgrade pool of attribute skill ids; rebuilt at every level start.
+    std::vector<int32_t> canUseAttriSkillIds;
+    static constexpr float lvTotalTime = 60.f;
+    GameStates gameState = GameStates::Home;
+    int32_t nowLevelId = 1;
+    // Only grows; never reset within a battle.
+    int32_t hasKilledEnemysCount = 0;
+    // Live enemies; the spawner appends, a kill removes, a multi-target query sorts in place.
+    std::vector<EnemyBase*> enemyScripts;
+    std::vector<Exp*> expScripts;
+    std::vector<Coin*> coinScripts;
+    int32_t playerExp = 0;
+    int32_t getExpCount = 0;
+    // Coins picked up in this battle; the result page pays them into the save.
+    int32_t getCoinCount = 0;
+    // The spawner's level-time gate: 60 from level start, never counted down.
+    float lvLastTime = 99999.f;
+    float expCreateTimer = 0.f;
+
+    // Battle state.
+    bool isGameing() const;
+    // HUD into battle mode, then the saved chapter starts.
+    void onClickStartGameBtn();
+    // The only way a battle ends: the first Succ or Fail of a running battle runs the game-over
+    // sequence; any other request only stores the state.
+    void setGameState(GameStates state);
+    void addHp(float hp);
+    void showBossTip();
+    void showHome();
+
+    // Level-up choices.
+    // A gem of value expCount reached the player: off the ground, into the power meter.
+    void AddExp(int expCount, Exp* exp);
+    // Three choices: up to two different attribute skills from the pool, the rest coin choices.
+    std::vector<SkillLvUpInfo> getNewSkillsIdToChoose();
+    // The level-up grant: attribute skill 2 on an odd shown level, 1 on an even one.
+    void upLv();
+    // Follow-up of an applied choice (called by the skill controller).
+    void uplvSkillHandle(SkillType type, int id);
+
+    // Targeting queries. Distances are 3-D; ranges are strict (inside means closer than).
+    // The nearest live enemy to the player; the earlier one wins a tie.
+    EnemyBase* getNearestEnemy();
+    // Count 1: the nearest live enemy. Otherwise sorts enemyScripts in place by distance to the
+    // player and returns its first count entries (dying ones included).
+    std::vector<EnemyBase*> getNearestEnemys(int count);
+    // The same into out (cleared first), for callers that keep a reserved list.
+    void getNearestEnemys(int count, std::vector<EnemyBase*>& out);
+    std::vector<EnemyBase*> getEnemysInRange(float range);
+    std::vector<EnemyBase*> getEnemysByRangeAndPos(float range, const platform::Vec3& pos);
+    void getEnemysByRangeAndPos(float range, const platform::Vec3& pos, std::vector<EnemyBase*>& out);
+    Exp* getNearExp(const platform::Vec3& pos);
+    // A random gem within 10 units of pos, else the nearest gem anywhere.
+    Exp* getPlayerNearExp(const platform::Vec3& pos);
+    void loseExp(Exp* exp);
+
+    // Drops and kills.
+    void CreateCoin(const platform::Vec3& pos, int coinCount);
+    void AddCoin(int count, Coin* coin);
+    void handleEnemyDie(EnemyBase* enemy);
+
+protected:
+    void onCreated() override;
+    void onActivated() override;
+    void onStart() override;
+    void onFrame() override;
+    void onFixedStep() override;
+    void onDestroyed() override;
+
+private:
+    friend struct GameControllerTestAccess;
+
+    void initLv(int lv);
+    void clearEnemy();
+    void ShowDamageText(void* sender, GameEventArgs& args);
+    void OnGamePause(void* sender, GameEventArgs& args);
+    void OnGameResume(void* sender, GameEventArgs& args);
+    void intSkillIdPool(int lv);
+    bool handleIsMaxLv(SkillType type, int id);
+    void CreateEnemyExp(const platform::Vec3& pos);
+    void showEnemyDieParticle(const std::vector<float>& color, const platform::Vec3& pos);
+
+    platform::Vec3 playerPosition() const;
+
+    // A second controller destroys itself at creation and then does nothing at all.
+    bool duplicate_ = false;
+    bool registered_ = false;
+};
+
+}  // namespace game
