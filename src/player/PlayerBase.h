@@ -4,6 +4,9 @@
 // has no frame or fixed-step hook of its own.
 #include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "core/EventConst.h"
 
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
@@ -17,14 +20,17 @@ class NavAgent;
 class Collider;
 }  // namespace platform
 
+namespace data {
+struct PlayerUpdateCfg;
+struct PlayerConfigCfg;
+}  // namespace data
+
 namespace game {
 
 class PlayerAnimCtl;
 class PlayerAddHp;
 class PlayerUpLvEff;
 class PlayerSkillController;
-struct PlayerUpdateCfg;
-struct PlayerConfigCfg;
 enum class SkillEffectType : int32_t;
 
 class PlayerBase : public platform::Component {
@@ -50,7 +56,7 @@ public:
     float getNowMaxHp() const;
     void setPickUpRange();
     platform::SceneObject* getRoleTransform() const { return playerTransCtl; }
-    const PlayerUpdateCfg* getPlayerUpdateCfg() const { return playerUpdateCfg; }
+    const data::PlayerUpdateCfg* getPlayerUpdateCfg() const { return playerUpdateCfg; }
     float getPlayerBaseDamage() const;
     void handleUpLv();
 
@@ -70,8 +76,8 @@ public:
     platform::SceneObject* hpGroup = nullptr;
     platform::Collider* pickUpCollider = nullptr;
     platform::SceneObject* hudunImg = nullptr;
-    const PlayerUpdateCfg* playerUpdateCfg = nullptr;
-    const PlayerConfigCfg* playerCfg = nullptr;
+    const data::PlayerUpdateCfg* playerUpdateCfg = nullptr;
+    const data::PlayerConfigCfg* playerCfg = nullptr;
     float speed = 3.f;  // units per second, before the skill bonus
     float nowHp = 0.f;
     float maxHp = 0.f;
@@ -100,7 +106,7 @@ private:
     void setAnimSpeedParam(float value);
     void placeAtOrigin();
     void setBodyColliderEnabled(bool on);
-    void sendFlyText(const platform::Vec3& pos, const char* symbol, float amount, int32_t type);
+    void sendFlyText(const platform::Vec3& pos, std::string_view symbol, float amount, FlyTextType type);
 };
 
 }  // namespace game

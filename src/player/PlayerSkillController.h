@@ -17,6 +17,7 @@ class SceneObject;
 
 namespace game {
 
+class EnemyBase;
 class GameController;
 class PlayerBase;
 class PlayerPower;
@@ -90,6 +91,9 @@ private:
     PlayerBase* player() const;
     float attriValue(int32_t id) const;
     float specialParam(int32_t id) const;
+
+    // The targets of the current volley; kept so that a volley makes no allocation.
+    std::vector<EnemyBase*> targets_;
 };
 
 }  // namespace game

@@ -2,12 +2,14 @@
 // Level-up choices and the skills the character holds during one battle.
 #include <cstdint>
 
-namespace game {
-
+namespace data {
 struct AttriSkillCfg;
 struct AttriSkillUpdateCfg;
 struct SpecialSkillCfg;
 struct SpecialSkillUpdateCfg;
+}  // namespace data
+
+namespace game {
 
 enum class SkillType : int32_t {
     Attribute = 0,
@@ -34,9 +36,9 @@ public:
     void upLv();
 
     int32_t skillId = 0;
-    const AttriSkillCfg* attriSkillCfg = nullptr;
+    const data::AttriSkillCfg* attriSkillCfg = nullptr;
     // The row for (skillId, skillLv); its Value is the bonus. Null only for broken data.
-    const AttriSkillUpdateCfg* attriSkillUpdateCfg = nullptr;
+    const data::AttriSkillUpdateCfg* attriSkillUpdateCfg = nullptr;
     int32_t skillLv = 0;
 };
 
@@ -49,9 +51,9 @@ public:
     void freshLastTime();
 
     int32_t skillId = 0;
-    const SpecialSkillCfg* specialSkillCfg = nullptr;
+    const data::SpecialSkillCfg* specialSkillCfg = nullptr;
     // Always the row for (skillId, 1); its Param1 is the bonus. Null only for broken data.
-    const SpecialSkillUpdateCfg* specialSkillUpdateCfg = nullptr;
+    const data::SpecialSkillUpdateCfg* specialSkillUpdateCfg = nullptr;
     // The bonus counts only while this is above 0.
     float lastTime = 0.f;
 };

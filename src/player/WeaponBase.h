@@ -11,6 +11,7 @@
 
 namespace platform {
 class SceneObject;
+class Transform;
 class RigidBody;
 }  // namespace platform
 
@@ -21,7 +22,7 @@ enum class SkillEffectType : int32_t;
 class WeaponBase : public platform::Component {
 public:
     // Launches the bullet; it may make colliCount + 1 enemy contacts in all.
-    void initBullet(platform::SceneObject* parent, const platform::Vec3& originPos, const platform::Vec3& direction,
+    void initBullet(platform::Transform* parent, const platform::Vec3& originPos, const platform::Vec3& direction,
                     float bulletDamage, SkillEffectType skillEffect, int32_t colliCount);
 
     platform::RigidBody* rb = nullptr;

@@ -1,0 +1,63 @@
+#include "player/PlayerEffects.h"
+
+#include "core/Consts.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/scene/SceneObject.h"
+#if __has_include("pickups/Exp.h")
+#include "pickups/Coin.h"
+#include "pickups/Exp.h"
+#define PLAYER_HAS_PICKUPS 1
+#endif
+
+namespace game {
+
+namespace {
+constexpr float kEffectShowSeconds = 2.f;
+constexpr const char* kHideRoutine = "hide";
+}  // namespace
+
+void ExpCollector::onTriggerEnter(platform::SceneObject& other) {
+    if (!playerTrans) return;
+#ifdef PLAYER_HAS_PICKUPS
+    if (other.layer() == LayerConst::EXP()) {
+        if (auto* exp = other.getComponent<Exp>()) exp->flyToPlayer(playerTrans);
+    } else if (other.layer() == LayerConst::COIN()) {
+        if (auto* coin = other.getComponent<Coin>()) coin->flyToPlayer(playerTrans);
+    }
+#else
+    (void)other;
+#endif
+}
+
+void PlayerAddHp::onActivated() {
+    if (parti) parti->play();
+}
+
+void PlayerAddHp::showAddHp() {
+    stopRoutine(kHideRoutine);
+    object().setActive(true);
+    startRoutine(kHideRoutine, hideLater());
+}
+
+platform::Routine PlayerAddHp::hideLater() {
+    co_await platform::waitSeconds(kEffectShowSeconds);
+    object().setActive(false);
+}
+
+void PlayerUpLvEff::showUpLvEff() {
+    stopRoutine(kHideRoutine);
+    if (object().activeInHierarchy()) {
+        for (auto* p : partis)
+            if (p) p->restart();
+    } else {
+        object().setActive(true);
+    }
+    startRoutine(kHideRoutine, hideLater());
+}
+
+platform::Routine PlayerUpLvEff::hideLater() {
+    co_await platform::waitSeconds(kEffectShowSeconds);
+    object().setActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,234 @@
+#include "player/PlayerSkillController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/GameController.h"
+#include "core/Consts.h"
+#include "core/GameObjectPool.h"
+#include "data/ConfigManagers.h"
+#include "enemies/EnemyBase.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+#include "player/PlayerBase.h"
+#include "player/PlayerPower.h"
+#include "player/WeaponBase.h"
+
+namespace game {
+
+namespace {
+// Bullets come from one pool name and one template: "Prefabs/Weapon/Weapon" + "Base".
+const std::string& bulletTemplatePath() {
+    static const std::string path = std::string(PathConst::WeaponPathBase) + std::string(StringConst::Base);
+    return path;
+}
+}  // namespace
+
+void PlayerSkillController::onStart() {
+    if (!gameController) gameController = GameController::Instance;
+    targets_.reserve(32);
+}
+
+PlayerBase* PlayerSkillController::player() const {
+    if (gameController && gameController->playerScript) return gameController->playerScript;
+    return object().getComponent<PlayerBase>();
+}
+
+// ---- skills
+
+void PlayerSkillController::addPlayerSkill(SkillType type, int id) {
+    if (type == SkillType::Special) {
+        if (specialSkills.contains(id))
+            skillUpLv(SkillType::Special, id);
+        else
+            specialSkills.emplace(id, SpecialSkillIns(id));
+    } else if (type == SkillType::Attribute) {
+        if (attriSkills.contains(id))
+            skillUpLv(SkillType::Attribute, id);
+        else
+            attriSkills.emplace(id, AttriSkillIns(id));
+        if (PlayerBase* p = player()) {
+            if (id == 5)
+                p->setPickUpRange();
+            else if (id == 2)
+                p->addMaxHp();
+        }
+    }
+    if (gameController) gameController->uplvSkillHandle(type, id);
+}
+
+void PlayerSkillController::skillUpLv(SkillType type, int id) {
+    if (type == SkillType::Special) {
+        if (auto it = specialSkills.find(id); it != specialSkills.end()) it->second.freshLastTime();
+    } else if (type == SkillType::Attribute) {
+        if (auto it = attriSkills.find(id); it != attriSkills.end()) it->second.upLv();
+    }
+}
+
+float PlayerSkillController::attriValue(int32_t id) const {
+    auto it = attriSkills.find(id);
+    if (it == attriSkills.end() || !it->second.attriSkillUpdateCfg) return 0.f;
+    return it->second.attriSkillUpdateCfg->Value;
+}
+
+float PlayerSkillController::specialParam(int32_t id) const {
+    auto it = specialSkills.find(id);
+    if (it == specialSkills.end() || !(it->second.lastTime > 0.f) || !it->second.specialSkillUpdateCfg) return 0.f;
+    return std::trunc(it->second.specialSkillUpdateCfg->Param1);
+}
+
+// ---- bonus getters
+
+float PlayerSkillController::getAttackSpeedAddition() const { return attriValue(3) + specialParam(5); }
+
+float PlayerSkillController::getAttackCd(float attackSpeedBase) const {
+    return 100.f / (attackSpeedBase + 100.f + getAttackSpeedAddition());
+}
+
+float PlayerSkillController::getAttackAttributeValue() const {
+    const PlayerBase* p = player();
+    const float base = p ? p->getPlayerBaseDamage() : 0.f;
+    return base * (1.f + 0.01f * (attriValue(1) + specialParam(7)));
+}
+
+float PlayerSkillController::getMaxHpAdd() const { return attriValue(2); }
+float PlayerSkillController::getPickUpAdd() const { return attriValue(5); }
+float PlayerSkillController::getSpeedAdd() const { return attriValue(4) + specialParam(6); }
+
+int32_t PlayerSkillController::getAttackEnemyCountAdd() const {
+    return static_cast<int32_t>(specialParam(4)) + powerUpMulAdd;
+}
+int32_t PlayerSkillController::getPerEnemyBulletCountAdd() const {
+    return static_cast<int32_t>(specialParam(1)) + powerUpBulletCountAdd;
+}
+int32_t PlayerSkillController::getColliCount() const {
+    return static_cast<int32_t>(specialParam(3)) + powerUpColliAdd;
+}
+
+// ---- the volley
+
+void PlayerSkillController::doBaseAttack(float attackCd) {
+    if (!gameController) return;
+    const int32_t t = getAttackEnemyCountAdd();
+    const int32_t b = getPerEnemyBulletCountAdd();
+    targets_.clear();
+    gameController->getNearestEnemys(t + 1, targets_);
+    if (targets_.empty()) return;
+
+    const float damage = getAttackAttributeValue();
+    const int32_t n = b + 1;
+    for (EnemyBase* target : targets_) {
+        for (int32_t i = 0; i < n; ++i) {
+            const platform::Vec3 pos = target->transform().position();
+            const float delay = attackCd * 0.5f / static_cast<float>(n) * static_cast<float>(i);
+            startRoutine({}, baseBullet(delay, pos, damage, SkillEffectType::Empty));
+        }
+    }
+}
+
+platform::Routine PlayerSkillController::baseBullet(float delay, platform::Vec3 targetPos, float damage,
+                                                    SkillEffectType effect) {
+    // The first bullet of each target leaves at once.
+    if (delay > 0.f) co_await platform::waitSeconds(delay);
+
+    platform::SceneObject* bullet = GameObjectPool::Instance().GetObj(NodePoolNameConst::BaseBullet);
+    if (!bullet) {
+        bullet = platform::Templates::instantiate(bulletTemplatePath());
+        if (!bullet) co_return;
+        bullet->setName(NodePoolNameConst::BaseBullet);
+    }
+    auto* weapon = bullet->getComponent<WeaponBase>();
+    if (!weapon) {
+        platform::logError("the bullet template {} has no WeaponBase", bulletTemplatePath());
+        co_return;
+    }
+    const platform::Vec3 origin = transform().position();
+    platform::Transform* parent = gameController ? gameController->gameObjGroup : nullptr;
+    weapon->initBullet(parent, origin, targetPos - origin, damage, effect, getColliCount());
+}
+
+// ---- the power meter
+
+void PlayerSkillController::addPower(float powerCount) { setNowPower(nowPower() + powerCount); }
+
+void PlayerSkillController::setNowPower(float value) {
+    _nowPower = value;
+    handleSetPower(value);
+}
+
+void PlayerSkillController::handleSetPower(float p) {
+    if (!isPowerUp) {
+        if (p < perLvPowerCount) {
+            freshPowerUpAttribute();
+            if (pPower) pPower->setPower(p);
+            return;
+        }
+        isPowerUp = true;
+    } else if (p <= powerUpMinPower) {
+        isPowerUp = false;
+        nowPowerLv = 0;
+        freshPowerUpAttribute();
+        if (pPower) pPower->setPower(p);
+        return;
+    }
+    nowPowerLv = std::min(static_cast<int32_t>(std::trunc(p / perLvPowerCount)), 3);
+    if (nowPowerLv == 0) nowPowerLv = 1;
+    freshPowerUpAttribute();
+    if (pPower) pPower->setPower(p);
+}
+
+void PlayerSkillController::freshPowerUpAttribute() {
+    switch (nowPowerLv) {
+        case 0:
+            powerUpMulAdd = 0;
+            powerUpColliAdd = 0;
+            powerUpBulletCountAdd = 0;
+            break;
+        case 1:
+            powerUpMulAdd = 2;
+            powerUpColliAdd = 1;
+            powerUpBulletCountAdd = 0;
+            break;
+        case 2:
+            powerUpMulAdd = 4;
+            powerUpColliAdd = 2;
+            powerUpBulletCountAdd = 1;
+            break;
+        default:
+            break;  // level 3 keeps the bonuses of level 2
+    }
+    for (std::size_t i = 0; i < pEffs.size(); ++i) {
+        if (!pEffs[i]) continue;
+        const bool show = static_cast<int32_t>(i) < nowPowerLv;
+        if (pEffs[i]->activeSelf() != show) pEffs[i]->setActive(show);
+    }
+}
+
+void PlayerSkillController::countPowerUpLastTime() {
+    if (!isPowerUp) return;
+    const float p = nowPower();
+    const float dt = platform::GameTime::deltaTime();
+    float drain = 0.f;
+    if (nowPowerLv == 3)
+        drain = dt * powerLoseSpeed * (std::trunc((p - 3.f * perLvPowerCount) / perLvPowerCount) + 1.f) * 3.5f;
+    else
+        drain = dt * powerLoseSpeed;
+    setNowPower(std::max(p - drain, 0.f));
+}
+
+void PlayerSkillController::doUpdate() { countPowerUpLastTime(); }
+
+void PlayerSkillController::initLv() {
+    specialSkills.clear();
+    attriSkills.clear();
+    if (pPower) pPower->setPerLvPowerCount(perLvPowerCount);
+    setNowPower(0.f);
+    isPowerUp = false;
+    nowPowerLv = 0;
+}
+
+void PlayerSkillController::onGameOver() { stopAllRoutines(); }
+
+}  // namespace game
