@@ -24,6 +24,8 @@ struct State {
         std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("game", console);
     std::vector<std::string> errors;
+    std::vector<std::pair<int, Listener>> listeners;
+    int nextListener = 1;
 
     State() {
         logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
@@ -60,9 +62,21 @@ void write(LogLevel level, std::string_view line) {
     s.logger->log(toSpd(level), "{}", line);
     if (level == LogLevel::Error) s.errors.emplace_back(line);
     if (level >= LogLevel::Warn) s.logger->flush();
+    for (auto& [id, listener] : s.listeners) listener(level, line);
 }
 
 const std::vector<std::string>& errorLines() { return state().errors; }
 void clearErrorLines() { state().errors.clear(); }
+
+int addListener(Listener listener) {
+    auto& s = state();
+    s.listeners.emplace_back(s.nextListener, std::move(listener));
+    return s.nextListener++;
+}
+
+void removeListener(int id) {
+    auto& l = state().listeners;
+    std::erase_if(l, [id](const auto& entry) { return entry.first == id; });
+}
 
 }  // namespace platform::Log

@@ -2,6 +2,7 @@
 // The debug log: plain single lines to the console and to a file in the data location.
 #include <fmt/format.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,11 @@ void write(LogLevel level, std::string_view line);
 // Error lines logged since the last clear, for the run report.
 const std::vector<std::string>& errorLines();
 void clearErrorLines();
+
+// Sees every line as it is written (tests that check a log line, the on-screen console).
+using Listener = std::function<void(LogLevel, std::string_view line)>;
+int addListener(Listener listener);
+void removeListener(int id);
 
 }  // namespace Log
 

@@ -1,0 +1,64 @@
+#include "core/GameObjectPool.h"
+
+#include "platform/scene/Resources.h"
+
+namespace game {
+
+void GameObjectPool::Queue::push(platform::ObjectRef ref) {
+    // Close the taken gap once it is most of the array, so the array does not creep.
+    if (head > 0 && head >= refs.size() / 2) {
+        refs.erase(refs.begin(), refs.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+    }
+    refs.push_back(ref);
+}
+
+platform::ObjectRef GameObjectPool::Queue::pop() {
+    platform::ObjectRef ref = refs[head++];
+    if (head == refs.size()) {
+        refs.clear();
+        head = 0;
+    }
+    return ref;
+}
+
+GameObjectPool& GameObjectPool::Instance() {
+    static GameObjectPool instance;
+    return instance;
+}
+
+platform::SceneObject* GameObjectPool::GetObj(std::string_view name) {
+    auto it = pool.find(name);
+    if (it == pool.end() || it->second.size() == 0) return nullptr;
+    platform::SceneObject* obj = it->second.pop().get();
+    if (!obj) return nullptr;
+    obj->setActive(true);
+    return obj;
+}
+
+int GameObjectPool::GetObjCount(std::string_view name) const {
+    auto it = pool.find(name);
+    return it == pool.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void GameObjectPool::RecycleObj(platform::SceneObject& obj) {
+    obj.setActive(false);
+    auto it = pool.find(std::string_view(obj.name()));
+    if (it == pool.end()) it = pool.emplace(obj.name(), Queue{}).first;
+    it->second.push(obj.ref());
+}
+
+void GameObjectPool::ClearAllPool() { pool.clear(); }
+
+platform::SceneObject* GameObjectPool::GetOrCreate(std::string_view name, std::string_view templatePath,
+                                                   platform::Transform* parent) {
+    if (platform::SceneObject* obj = GetObj(name)) {
+        if (parent) obj->transform().setParent(parent, false);
+        return obj;
+    }
+    platform::SceneObject* obj = platform::Templates::instantiate(templatePath, parent);
+    if (obj) obj->setName(name);
+    return obj;
+}
+
+}  // namespace game

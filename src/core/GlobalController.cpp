@@ -1,0 +1,44 @@
+#include "core/GlobalController.h"
+
+#include "core/Consts.h"
+#include "core/GameObjectPool.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneObject.h"
+
+namespace game {
+
+void GlobalController::onStart() {
+    platform::SceneObject::dontDestroyOnLoad(object());
+    ins = this;
+}
+
+void GlobalController::onDestroyed() {
+    if (ins == this) ins = nullptr;
+}
+
+platform::SceneObject* GlobalController::getCanvasRT() {
+    if (platform::SceneObject* cached = caRT.get()) return cached;
+    platform::SceneObject* canvas = platform::SceneObject::findWithTag("MainCanvas");
+    caRT = canvas ? canvas->ref() : platform::ObjectRef{};
+    return canvas;
+}
+
+void GlobalController::showToast(std::string_view str) {
+    platform::SceneObject* obj =
+        GameObjectPool::Instance().GetOrCreate(NodePoolNameConst::FLY_LABEL, PathConst::FLY_LABEL);
+    if (!obj) {
+        platform::logError("toast \"{}\" not shown: no template at {}", str, PathConst::FLY_LABEL);
+        return;
+    }
+    auto* label = obj->getComponentInChildren<ToastLabel>(true);
+    if (!label) {
+        platform::logError("toast \"{}\" not shown: the template at {} has no toast label", str,
+                           PathConst::FLY_LABEL);
+        platform::SceneObject::destroy(*obj);
+        return;
+    }
+    label->initText(str);
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#pragma once
+// The saved player data: progress and settings, owned here and written through to the settings
+// store on every change. InitData restores the save (or makes a new one) once at start.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/OrderedMap.h"
+
+namespace platform {
+class SettingsStore;
+}
+
+namespace game {
+
+// The store keys of the saved values.
+struct PlayerDataKey {
+    static constexpr std::string_view CreateTime = "CreateTime";
+    static constexpr std::string_view RoleId = "RoleId";
+    static constexpr std::string_view RoleInfo = "RoleInfo";
+    static constexpr std::string_view MagicInfo = "MagicInfo";
+    static constexpr std::string_view CoinCount = "CoinCount";
+    static constexpr std::string_view GameLv = "GameLv";
+    static constexpr std::string_view HasAgreeYSXY = "HasAgreeYSXY";
+    static constexpr std::string_view AllowVibrate = "AllowVibrate";
+    static constexpr std::string_view Is20221010ver = "Is20221010ver";
+};
+
+class PlayerData {
+public:
+    // The one instance, on the process-wide settings store.
+    static PlayerData& Instance();
+    // An instance on the given store; null means the process-wide store.
+    explicit PlayerData(platform::SettingsStore* store = nullptr);
+
+    // Restores the existing save or creates a new one. A saved "CreateTime" or level-map text
+    // that cannot be read is kept under a backup key ("RoleInfo.broken"), reported in the log and
+    // in recoveryNotes(), and only that value starts over from its default.
+    void InitData();
+
+    int64_t CreateTime() const { return _CreateTime; }
+    void setCreateTime(int64_t ticks);
+    int32_t RoleId() const { return _RoleId; }
+    void setRoleId(int32_t id);
+    // Role id -> role level, in saved order.
+    const IntMap& RoleInfo() const { return _RoleInfo; }
+    void setRoleInfo(IntMap info);
+    // Prop id -> prop level, in saved order.
+    const IntMap& MagicInfo() const { return _MagicInfo; }
+    void setMagicInfo(IntMap info);
+    int32_t CoinCount() const { return _CoinCount; }
+    // Stores the count, then sends EventConst::OnCoinCountChange (also when it did not change).
+    void setCoinCount(int32_t count);
+    int32_t GameLv() const { return _GameLv; }
+    void setGameLv(int32_t lv);
+    bool HasAgreeYSXY() const { return _HasAgreeYSXY > 0; }
+    void setHasAgreeYSXY(bool agreed);
+    bool AllowVibrate() const { return _AllowVibrate > 0; }
+    void setAllowVibrate(bool allow);
+    bool Is20221010ver() const { return _Is20221010ver > 0; }
+    void setIs20221010ver(bool current);
+
+    // Set the level of one id (adding it at the end if missing) and store the whole map.
+    void updateRoleInfo(int32_t id, int32_t lv);
+    void updateMagicInfo(int32_t id, int32_t lv);
+    // Folds the store's journal into its file; every value is already stored when it is set.
+    void saveData();
+
+    // What InitData had to set aside, one line per broken text, for the start-up screen.
+    const std::vector<std::string>& recoveryNotes() const { return recoveryNotes_; }
+
+    static IntMap defaultRoleInfo() { return {{1, 1}}; }
+    static IntMap defaultMagicInfo() { return {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}; }
+    // The current local date and time as 100 ns ticks since 0001-01-01 00:00.
+    static int64_t nowTicks();
+
+private:
+    platform::SettingsStore& store() const;
+    void restoreSave();
+    void createSave();
+    // Reads a saved level map; a broken text is set aside and the default stored in its place.
+    void restoreMap(std::string_view key, IntMap& field, IntMap (*makeDefault)());
+    void setAside(std::string_view key, const std::string& text, const std::string& why);
+
+    platform::SettingsStore* store_;
+    int64_t _CreateTime = 0;
+    int32_t _RoleId = 1;
+    IntMap _RoleInfo;
+    IntMap _MagicInfo;
+    int32_t _CoinCount = 0;
+    int32_t _GameLv = 1;
+    int32_t _HasAgreeYSXY = -1;
+    int32_t _AllowVibrate = 1;
+    int32_t _Is20221010ver = 1;
+    std::vector<std::string> recoveryNotes_;
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "platform/services/VibrationBridge.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+namespace {
+
+class RumbleBackend final : public VibrationBackend {
+public:
+    explicit RumbleBackend(std::function<void(int)> rumble) : rumble_(std::move(rumble)) {}
+    void vibrateFor(int milliseconds) override {
+        if (milliseconds > 0) rumble_(milliseconds);
+    }
+    void vibratePattern(std::span<const int64_t> milliseconds) override {
+        int64_t on = 0;
+        for (std::size_t i = 1; i < milliseconds.size(); i += 2) on += std::max<int64_t>(0, milliseconds[i]);
+        if (on > 0) rumble_(static_cast<int>(std::min<int64_t>(on, std::numeric_limits<int>::max())));
+    }
+
+private:
+    std::function<void(int)> rumble_;
+};
+
+}  // namespace
+
+std::unique_ptr<VibrationBackend> makeRumbleBackend(std::function<void(int milliseconds)> rumble) {
+    return std::make_unique<RumbleBackend>(std::move(rumble));
+}
+
+VibrationBridge& VibrationBridge::instance() {
+    static VibrationBridge bridge;
+    return bridge;
+}
+
+void VibrationBridge::VibrateForGivenDuration(int milliseconds) {
+    record({kVibrateForGivenDuration, milliseconds, {}});
+    if (backend_) backend_->vibrateFor(milliseconds);
+}
+
+void VibrationBridge::CustomVibrate(std::span<const int64_t> milliseconds) {
+    record({kCustomVibrate, 0, std::vector<int64_t>(milliseconds.begin(), milliseconds.end())});
+    if (backend_) backend_->vibratePattern(milliseconds);
+}
+
+void VibrationBridge::clearCalls() {
+    calls_.clear();
+    callCount_ = 0;
+}
+
+void VibrationBridge::record(VibrationCall call) {
+    if (calls_.size() >= kRecordLimit) calls_.erase(calls_.begin());
+    calls_.push_back(std::move(call));
+    ++callCount_;
+}
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#pragma once
+// The vibration bridge: the game asks for a vibration of a given length or for a pattern, and
+// the bridge passes it to its backend (the gamepad's rumble where one is wired in) and keeps a
+// record of every call. Without a backend the calls are only recorded.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class VibrationBackend {
+public:
+    virtual ~VibrationBackend() = default;
+    virtual void vibrateFor(int milliseconds) = 0;
+    // Alternating pause and vibration lengths in milliseconds, starting with a pause.
+    virtual void vibratePattern(std::span<const int64_t> milliseconds) = 0;
+};
+
+// A backend over one rumble function: a pattern rumbles once for the sum of its vibration
+// lengths (a rumble cannot pause in between).
+std::unique_ptr<VibrationBackend> makeRumbleBackend(std::function<void(int milliseconds)> rumble);
+
+struct VibrationCall {
+    std::string_view method;      // "VibrateForGivenDuration" or "CustomVibrate"
+    int milliseconds = 0;         // VibrateForGivenDuration
+    std::vector<int64_t> pattern;  // CustomVibrate
+};
+
+class VibrationBridge {
+public:
+    static constexpr std::string_view kVibrateForGivenDuration = "VibrateForGivenDuration";
+    static constexpr std::string_view kCustomVibrate = "CustomVibrate";
+    // The record keeps the latest calls only, so a long session does not grow it without end.
+    static constexpr std::size_t kRecordLimit = 256;
+
+    static VibrationBridge& instance();
+
+    void VibrateForGivenDuration(int milliseconds);
+    void CustomVibrate(std::span<const int64_t> milliseconds);
+
+    // Null leaves the bridge recording only.
+    void setBackend(std::unique_ptr<VibrationBackend> backend) { backend_ = std::move(backend); }
+    bool hasBackend() const { return backend_ != nullptr; }
+
+    // The latest calls, oldest first.
+    const std::vector<VibrationCall>& calls() const { return calls_; }
+    // Every call since the last clear, including those that fell out of the record.
+    uint64_t callCount() const { return callCount_; }
+    void clearCalls();
+
+private:
+    void record(VibrationCall call);
+
+    std::unique_ptr<VibrationBackend> backend_;
+    std::vector<VibrationCall> calls_;
+    uint64_t callCount_ = 0;
+};
+
+}  // namespace platform
