@@ -1,0 +1,235 @@
+#include "tablegen/TableCheck.h"
+
+#include <map>
+#include <set>
+
+#include "data/ConfigManagers.h"
+#include "tablegen/TableDump.h"
+
+namespace tablegen {
+namespace {
+
+using namespace data;
+
+class Problems {
+public:
+    // A problem on a stored record: `position` is its 1-based place in the table's store.
+    void at(const char* table, std::size_t position, int32_t id, const char* field,
+            const std::string& message) {
+        mList.push_back(std::string(table) + " row " + std::to_string(position) + " (ID " +
+                        std::to_string(id) + "), " + field + ": " + message);
+    }
+    // A problem of the table as a whole (a row that should be there).
+    void table(const char* table, const char* field, const std::string& message) {
+        mList.push_back(std::string(table) + ", " + field + ": " + message);
+    }
+    std::vector<std::string> take() { return std::move(mList); }
+
+private:
+    std::vector<std::string> mList;
+};
+
+// Walks a table's records with their 1-based store position.
+template <typename Manager, typename F>
+void eachRow(const Manager& manager, F&& f) {
+    std::size_t position = 0;
+    manager.forEachRecord([&](const auto& record) { f(++position, record); });
+}
+
+void checkTextId(Problems& p, const char* table, std::size_t row, int32_t id, const char* field,
+                 int32_t textId) {
+    if (!LanguageCfgMgr::Instance().GetDataByID(textId)) {
+        p.at(table, row, id, field, "text id " + std::to_string(textId) + " is not a LanguageCfg ID");
+    }
+}
+
+void checkLevelsAndWaves(Problems& p) {
+    const auto& levels = LvConfigCfgMgr::Instance();
+    const auto& waves = WaveConfigCfgMgr::Instance();
+    const auto& enemies = EnemyConfigCfgMgr::Instance();
+    for (int lv = 1; lv <= kMaxGameLv; ++lv) {
+        if (!levels.GetDataByID(lv)) {
+            p.table("LvConfigCfg", "ID",
+                    "no row with ID " + std::to_string(lv) + "; the game plays levels 1 to " +
+                        std::to_string(kMaxGameLv));
+        }
+    }
+    eachRow(levels, [&](std::size_t row, const LvConfigCfg& level) {
+        if (level.WaveConfig.empty())
+            p.at("LvConfigCfg", row, level.ID, "WaveConfig", "the level has no waves");
+        bool waiting = false;  // enemies added by a wave without batches, not yet released
+        for (std::size_t i = 0; i < level.WaveConfig.size(); ++i) {
+            const WaveConfigCfg* wave = waves.GetDataByID(level.WaveConfig[i]);
+            if (!wave) {
+                p.at("LvConfigCfg", row, level.ID, "WaveConfig",
+                     "element " + std::to_string(i) + ", wave " + std::to_string(level.WaveConfig[i]) +
+                         ", is not a WaveConfigCfg ID");
+                continue;
+            }
+            int32_t total = 0;
+            for (const auto& [enemy, count] : wave->CfgDetail) total += count > 0 ? count : 0;
+            if (wave->WaveCount > 0) {
+                waiting = false;
+            } else if (total > 0) {
+                waiting = true;
+            }
+        }
+        if (waiting) {
+            p.at("LvConfigCfg", row, level.ID, "WaveConfig",
+                 "a wave with WaveCount 0 or less holds enemies that no later wave releases; the level "
+                 "cannot be won");
+        }
+    });
+    eachRow(waves, [&](std::size_t row, const WaveConfigCfg& wave) {
+        for (const auto& [enemy, count] : wave.CfgDetail) {
+            if (!enemies.GetDataByID(enemy)) {
+                p.at("WaveConfigCfg", row, wave.ID, "CfgDetail",
+                     "enemy " + std::to_string(enemy) + " is not an EnemyConfigCfg ID");
+            }
+            if (count < 0) {
+                p.at("WaveConfigCfg", row, wave.ID, "CfgDetail",
+                     "enemy " + std::to_string(enemy) + " has a negative count " + std::to_string(count));
+            }
+        }
+    });
+}
+
+void checkEnemies(Problems& p) {
+    eachRow(EnemyConfigCfgMgr::Instance(), [&](std::size_t row, const EnemyConfigCfg& enemy) {
+        if (enemy.CoinRange.size() < 2) {
+            p.at("EnemyConfigCfg", row, enemy.ID, "CoinRange",
+                 "needs at least 2 elements (minimum; maximum), has " +
+                     std::to_string(enemy.CoinRange.size()));
+        }
+        if (enemy.DiePartical.size() < 3) {
+            p.at("EnemyConfigCfg", row, enemy.ID, "DiePartical",
+                 "needs at least 3 elements (red; green; blue), has " +
+                     std::to_string(enemy.DiePartical.size()));
+        }
+        // The ninja shooter backs off inside 6 units; a shorter range never lets it fire.
+        if (enemy.ID == 5 && !(enemy.AttackRange > 6)) {
+            p.at("EnemyConfigCfg", row, enemy.ID, "AttackRange",
+                 "is " + floatText(enemy.AttackRange) + "; enemy 5 must have an AttackRange greater than 6");
+        }
+    });
+}
+
+void checkRoles(Problems& p) {
+    const auto& roles = PlayerConfigCfgMgr::Instance();
+    const auto& updates = PlayerUpdateCfgMgr::Instance();
+    const auto& skills = PlayerSkillConfigCfgMgr::Instance();
+    if (!roles.GetDataByID(kDefaultRoleId)) {
+        p.table("PlayerConfigCfg", "ID",
+                "no row with ID " + std::to_string(kDefaultRoleId) + ", the role a new save starts with");
+    }
+    eachRow(roles, [&](std::size_t row, const PlayerConfigCfg& role) {
+        checkTextId(p, "PlayerConfigCfg", row, role.ID, "Name", role.Name);
+        checkTextId(p, "PlayerConfigCfg", row, role.ID, "Desc", role.Desc);
+        for (std::size_t i = 0; i < role.SkillIds.size(); ++i) {
+            if (!skills.GetDataByID(role.SkillIds[i])) {
+                p.at("PlayerConfigCfg", row, role.ID, "SkillIds",
+                     "element " + std::to_string(i) + ", skill " + std::to_string(role.SkillIds[i]) +
+                         ", is not a PlayerSkillConfigCfg ID");
+            }
+        }
+        if (role.MaxLv < 1) p.at("PlayerConfigCfg", row, role.ID, "MaxLv", "must be 1 or more");
+        for (int32_t lv = 1; lv <= role.MaxLv; ++lv) {
+            if (!updates.GetDataByIDAndLv(role.ID, lv)) {
+                p.at("PlayerConfigCfg", row, role.ID, "MaxLv",
+                     "PlayerUpdateCfg has no row for role " + std::to_string(role.ID) + " at Lv " +
+                         std::to_string(lv));
+            }
+        }
+    });
+    eachRow(skills, [&](std::size_t row, const PlayerSkillConfigCfg& skill) {
+        checkTextId(p, "PlayerSkillConfigCfg", row, skill.ID, "Desc", skill.Desc);
+    });
+}
+
+void checkSkills(Problems& p) {
+    eachRow(AttriSkillCfgMgr::Instance(), [&](std::size_t row, const AttriSkillCfg& skill) {
+        if (skill.Maxlv < 1) p.at("AttriSkillCfg", row, skill.ID, "Maxlv", "must be 1 or more");
+        for (int32_t lv = 1; lv <= skill.Maxlv; ++lv) {
+            if (!AttriSkillUpdateCfgMgr::Instance().GetDataByIDAndLv(skill.ID, lv)) {
+                p.at("AttriSkillCfg", row, skill.ID, "Maxlv",
+                     "AttriSkillUpdateCfg has no row for skill " + std::to_string(skill.ID) + " at Lv " +
+                         std::to_string(lv));
+            }
+        }
+    });
+    eachRow(SpecialSkillCfgMgr::Instance(), [&](std::size_t row, const SpecialSkillCfg& skill) {
+        if (!SpecialSkillUpdateCfgMgr::Instance().GetDataByIDAndLv(skill.ID, 1)) {
+            p.at("SpecialSkillCfg", row, skill.ID, "ID",
+                 "SpecialSkillUpdateCfg has no row for skill " + std::to_string(skill.ID) + " at Lv 1");
+        }
+    });
+}
+
+void checkProps(Problems& p) {
+    const auto& props = BattlePropsCfgMgr::Instance();
+    const auto count = static_cast<int32_t>(props.size());
+    eachRow(props, [&](std::size_t row, const BattlePropsCfg& prop) {
+        checkTextId(p, "BattlePropsCfg", row, prop.ID, "Name", prop.Name);
+        checkTextId(p, "BattlePropsCfg", row, prop.ID, "Desc", prop.Desc);
+        if (prop.ID < 1 || prop.ID > count) {
+            p.at("BattlePropsCfg", row, prop.ID, "ID",
+                 "prop ids must run from 1 to the number of props (" + std::to_string(count) + ")");
+        } else if (prop.ID > kDefaultMagicCount) {
+            p.at("BattlePropsCfg", row, prop.ID, "ID",
+                 "a new save holds levels for props 1 to " + std::to_string(kDefaultMagicCount) + " only");
+        }
+        if (prop.PrefabName.empty()) p.at("BattlePropsCfg", row, prop.ID, "PrefabName", "is empty");
+        if (prop.Params.size() < static_cast<std::size_t>(kMaxPropLv)) {
+            p.at("BattlePropsCfg", row, prop.ID, "Params",
+                 "needs an element for each level 1 to " + std::to_string(kMaxPropLv) + ", has " +
+                     std::to_string(prop.Params.size()));
+        }
+        if (prop.UnlockCosts.size() < static_cast<std::size_t>(kMaxPropLv)) {
+            p.at("BattlePropsCfg", row, prop.ID, "UnlockCosts",
+                 "needs elements 1 to " + std::to_string(kMaxPropLv - 1) +
+                     " (the prices from each level to the next), has " +
+                     std::to_string(prop.UnlockCosts.size()) + " elements");
+        }
+    });
+}
+
+void checkCommonTexts(Problems& p) {
+    for (const int id : kCommonTextIds) {
+        if (!LanguageCommonCfgMgr::Instance().GetDataByID(id)) {
+            p.table("LanguageCommonCfg", "ID",
+                    "no row with ID " + std::to_string(id) + ", a text the screens show");
+        }
+    }
+}
+
+// Of two rows with the same ID and Lv only the first is ever found.
+template <typename Manager>
+void checkListDuplicates(Problems& p, const Manager& manager) {
+    using Record = typename Manager::Record;
+    std::map<std::pair<int32_t, int32_t>, std::size_t> first;
+    eachRow(manager, [&](std::size_t row, const Record& record) {
+        const auto [it, added] = first.emplace(std::make_pair(record.ID, record.Lv), row);
+        if (!added) {
+            p.at(Record::TableName, row, record.ID, "Lv",
+                 "the same ID and Lv as row " + std::to_string(it->second) + "; this row is never found");
+        }
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> checkTables() {
+    Problems p;
+    checkSkills(p);
+    checkListDuplicates(p, AttriSkillUpdateCfgMgr::Instance());
+    checkProps(p);
+    checkEnemies(p);
+    checkCommonTexts(p);
+    checkLevelsAndWaves(p);
+    checkRoles(p);
+    checkListDuplicates(p, PlayerUpdateCfgMgr::Instance());
+    checkListDuplicates(p, SpecialSkillUpdateCfgMgr::Instance());
+    return p.take();
+}
+
+}  // namespace tablegen
