@@ -22,10 +22,13 @@ class NavAgent;
 class SceneObject;
 }  // namespace platform
 
+namespace data {
+struct EnemyConfigCfg;
+}
+
 namespace game {
 
 class EnemyAnimCtl;
-struct EnemyConfigCfg;
 
 // One boxed value of a hit's effect parameters; for BeatBack the first is the source position.
 using EffParam = std::variant<std::monostate, platform::Vec3, float, int>;
@@ -75,7 +78,7 @@ public:
     platform::SceneObject* targetAnimTransform = nullptr;
     // Minimum seconds between destination refreshes while chasing. [Limit: >= 0]
     float navRefreshTime = 0.1f;
-    const EnemyConfigCfg* enemyCfg = nullptr;
+    const data::EnemyConfigCfg* enemyCfg = nullptr;
     EnemyStates enemyState = EnemyStates::Move;
     bool isAttacking = false;
     float moveSpeedMul = 1.f;

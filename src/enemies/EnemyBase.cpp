@@ -1,0 +1,267 @@
+#include "enemies/EnemyBase.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "core/Consts.h"
+#include "core/EventManager.h"
+#include "core/GameObjectPool.h"
+#include "data/ConfigManagers.h"
+#include "enemies/EnemyAnimCtl.h"
+#include "enemies/EnemyBattle.h"
+#include "platform/log/Log.h"
+#include "platform/nav/Nav.h"
+#include "platform/physics/Physics.h"
+#include "platform/random/Random.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+
+namespace game {
+
+using platform::GameTime;
+using platform::Vec3;
+
+namespace {
+constexpr float kStragglerSqrDistance = 500.f;  // about 22.4 units
+constexpr float kRayHeight = 0.8f;
+constexpr float kBeatBackDistance = 0.3f;
+constexpr float kStunSeconds = 1.f;
+constexpr float kSlowMul = 0.5f;
+constexpr float kSlowSeconds = 2.f;
+constexpr std::string_view kResumeMoveSpeed = "resumeMoveSpeed";
+
+// Decimal text of the damage truncated toward zero ("12" for 12.9), clamped to what an int64 holds.
+std::string damageText(float damage) {
+    double t = std::trunc(static_cast<double>(damage));
+    if (!(t == t)) t = 0.0;  // NaN shows as 0
+    if (t > 9.0e18) t = 9.0e18;
+    if (t < -9.0e18) t = -9.0e18;
+    return fmt::format_int(static_cast<long long>(t)).str();
+}
+}  // namespace
+
+void EnemyBase::onCreated() {
+    targetTransform = platform::SceneObject::findWithTag("Player");
+    targetAnimTransform = EnemyBattle::current().playerRole();
+    enemyAnimCtl = object().getComponentInChildren<EnemyAnimCtl>(true);
+    if (enemyAnimCtl) enemyAnimCtl->enemy = this;
+    if (!navigation) navigation = object().getComponent<platform::NavAgent>();
+    bodyCollider = object().getComponent<platform::Collider>();
+}
+
+void EnemyBase::initCfg(int id, float hpAdd, float damageAdd) {
+    enemyCfg = data::EnemyConfigCfgMgr::Instance().GetDataByID(id);
+    if (enemyCfg) {
+        maxMoveSpeed = enemyCfg->MoveSpeed;
+        attackRange = enemyCfg->AttackRange;
+        attackCd = enemyCfg->AttackCd;
+        damage = enemyCfg->Damage * damageAdd;
+        nowHp = enemyCfg->Hp * hpAdd;
+        if (enemyCfg->IsBoss) EnemyBattle::current().showBossTip();
+    } else {
+        // The wave data names an id the enemy table lacks: keep the template's values so the
+        // battle goes on, and say which id is missing.
+        platform::logError("enemy id {} has no row in the enemy table; {} keeps its default values", id,
+                           object().name());
+        nowHp = std::max(nowHp, 1.f);
+    }
+    startEnemy();
+}
+
+void EnemyBase::startEnemy() {
+    enemyState = EnemyStates::Move;
+    setEnemyState(EnemyStates::Move);
+    setMoveSpeed(1.f, -1.f);
+    setAgentEnabled(true);
+    if (navigation) navigation->setStopped(false);
+    isAttacking = false;
+    if (bodyCollider) bodyCollider->setEnabled(true);
+}
+
+void EnemyBase::doUpdate() {
+    if (isNotAlive()) return;
+    if (lastDizzTimer > 0.f) {
+        lastDizzTimer -= GameTime::deltaTime();
+        return;
+    }
+    if (!targetTransform) return;
+    const float distance = platform::sqrMagnitude(transform().position() - targetPosition());
+    judgeBehavior(distance);
+    judgeResetPos(distance);
+}
+
+bool EnemyBase::judgeIsAttacking() const {
+    return isAttacking || enemyState == EnemyStates::Attack || enemyState == EnemyStates::Attack2;
+}
+
+void EnemyBase::judgeBehavior(float distance) {
+    const bool free = !judgeIsAttacking();
+    if (distance < attackRange * attackRange) {
+        if (!free) return;
+        if (GameTime::time() > attackTimer) {
+            if (navigation) navigation->resetPath();
+            faceTo(targetPosition());
+            setEnemyState(EnemyStates::Attack);
+            isAttacking = true;
+            attackTimer = GameTime::time() + attackCd;
+        } else {
+            // Cooling down in range: keep on the player every frame, unthrottled.
+            resetNavMove();
+        }
+        return;
+    }
+    if (!free) return;
+    if (GameTime::time() > navTimer) {
+        navTimer = GameTime::time() + navRefreshTime;
+        resetNavMove();
+    }
+}
+
+void EnemyBase::resetNavMove() {
+    if (navigation && targetTransform) navigation->setDestination(targetPosition());
+    setEnemyState(EnemyStates::Move);
+}
+
+void EnemyBase::judgeResetPos(float distance) {
+    if (!(distance > kStragglerSqrDistance) || !targetTransform) return;
+    const float angle = platform::Random::range(-45.f, 45.f);
+    const platform::Transform& role =
+        targetAnimTransform ? targetAnimTransform->transform() : targetTransform->transform();
+    const Vec3 dir = glm::angleAxis(glm::radians(angle), role.up()) * role.forward();
+    const float dist = platform::Random::range(15.f, 20.f);
+    const Vec3 target = targetPosition();
+    const Vec3 spot = target + dir * dist;
+    if (navigation && navigation->isActiveAndEnabled()) {
+        navigation->warp(spot);
+    } else {
+        transform().setPosition(spot);
+    }
+    faceTo(target);
+}
+
+void EnemyBase::attackMakeDamage() {
+    EnemyBattle& battle = EnemyBattle::current();
+    if (doRay(60.f) && battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty);
+}
+
+bool EnemyBase::doRay(float angle) {
+    const Vec3 origin = transform().position() + Vec3{0.f, kRayHeight, 0.f};
+    const Vec3 forward = transform().forward();
+    const Vec3 up = transform().up();
+    const float length = enemyCfg ? enemyCfg->DamageRange : attackRange;
+    const uint32_t mask = platform::Layers::maskOf({LayerConst::Layer_Player});
+    for (int i = 0; i <= 8; ++i) {
+        const float turn = (static_cast<float>(i) * 0.125f - 0.5f) * angle;
+        const Vec3 dir = glm::angleAxis(glm::radians(turn), up) * forward;
+        if (platform::Physics::raycast(origin, dir, length, mask)) return true;
+    }
+    return false;
+}
+
+void EnemyBase::attackAnimEnd() {
+    if (isNotAlive()) return;
+    setEnemyState(EnemyStates::Move);
+    isAttacking = false;
+}
+
+void EnemyBase::preAttackEnd() {}
+
+void EnemyBase::setEnemyState(EnemyStates state) {
+    if (isNotAlive()) return;
+    enemyState = state;
+    if (enemyAnimCtl) enemyAnimCtl->setEnemyState(state);
+    if (state != EnemyStates::Die) return;
+
+    EnemyBattle& battle = EnemyBattle::current();
+    // Coin roll, at the death position.
+    if (enemyCfg && enemyCfg->CoinRate > platform::Random::range(0.f, 1.f)) {
+        const auto& range = enemyCfg->CoinRange;
+        const int lo = range.empty() ? 0 : range[0];
+        const int hi = range.size() < 2 ? lo : range[1];
+        battle.CreateCoin(transform().position(), platform::Random::range(lo, hi));
+    }
+    setAgentEnabled(false);
+    if (bodyCollider) bodyCollider->setEnabled(false);
+    battle.handleEnemyDie(*this);
+    RecycleEnemy();
+}
+
+void EnemyBase::RecycleEnemy() {
+    transform().setPosition(Vec3{0.f});
+    setEnemyState(EnemyStates::Pool);
+    setAgentEnabled(false);
+    GameObjectPool::Instance().RecycleObj(object());
+}
+
+void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const EffParam> effParameList) {
+    sendDamageText(damage_);
+    if (isNotAlive()) return;
+    nowHp -= damage_;
+    if (nowHp <= 0.f) {
+        setEnemyState(EnemyStates::Die);
+        return;
+    }
+    switch (eff) {
+        case SkillEffectType::Dizziness:
+            lastDizzTimer = kStunSeconds;
+            if (navigation) navigation->resetPath();
+            break;
+        case SkillEffectType::SlowDown:
+            setMoveSpeed(kSlowMul, kSlowSeconds);
+            break;
+        case SkillEffectType::BeatBack: {
+            const Vec3* source = effParameList.empty() ? nullptr : std::get_if<Vec3>(&effParameList[0]);
+            if (!source) {
+                platform::logWarn("BeatBack hit on {} without a source position; no knock-back", object().name());
+                break;
+            }
+            Vec3 dir = transform().position() - *source;
+            dir.y = 0.f;
+            const float len = glm::length(dir);
+            dir = len > 0.00001f ? dir / len : Vec3{0.f};
+            transform().translate(dir * kBeatBackDistance);
+            break;
+        }
+        case SkillEffectType::Empty:
+        case SkillEffectType::BeatFly:
+            break;
+    }
+}
+
+void EnemyBase::sendDamageText(float damage_) {
+    Vec3 pos = transform().position();
+    pos.x += platform::Random::range(-0.1f, 0.1f);
+    pos.z += platform::Random::range(-0.2f, 0.2f);
+    ShowDamageTextData data(pos, damageText(damage_), FlyTextType::DamageText);
+    EventManager::Instance().SendEvent(this, EventConst::ShowDamageText, data);
+}
+
+void EnemyBase::setMoveSpeed(float mul, float continuousTime) {
+    moveSpeedMul = mul;
+    if (navigation) navigation->setSpeed(maxMoveSpeed * mul);
+    if (continuousTime > 0.f) {
+        if (!slowdownCoro.empty()) stopRoutine(slowdownCoro);
+        startRoutine(kResumeMoveSpeed, resumeMoveSpeed(continuousTime));
+        slowdownCoro = kResumeMoveSpeed;
+    }
+}
+
+platform::Routine EnemyBase::resumeMoveSpeed(float continuousTime) {
+    co_await platform::waitSeconds(continuousTime);
+    slowdownCoro = {};
+    setMoveSpeed(1.f, -1.f);
+}
+
+void EnemyBase::faceTo(const Vec3& pos) {
+    if (platform::sqrMagnitude(pos - transform().position()) > 1e-10f) transform().lookAt(pos);
+}
+
+Vec3 EnemyBase::targetPosition() const { return targetTransform->transform().position(); }
+
+void EnemyBase::setAgentEnabled(bool on) {
+    if (navigation) navigation->setEnabled(on);
+}
+
+}  // namespace game
