@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/player/PlayerContent.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 
@@ -7,6 +8,7 @@ namespace content {
 
 void registerAll() {
     platform::Scenes::registerScene(kEmptyScene, [] { platform::SceneObject::create("Main Camera"); });
+    registerPlayerContent();
 }
 
 }  // namespace content
