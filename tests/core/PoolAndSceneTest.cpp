@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Consts.h"
+#include "core/GameObjectPool.h"
+#include "core/GlobalController.h"
+#include "core/LogCapture.h"
+#include "core/SceneController.h"
+#include "platform/core/EngineFixture.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
+
+using namespace game;
+using platform::SceneObject;
+
+namespace {
+
+class PoolTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        pool.ClearAllPool();
+    }
+    GameObjectPool pool;
+};
+
+TEST_F(PoolTest, ANeverUsedNameHoldsNothing) {
+    EXPECT_EQ(pool.GetObj("Nobody"), nullptr);
+    EXPECT_EQ(pool.GetObjCount("Nobody"), 0);
+}
+
+TEST_F(PoolTest, RecycledObjectsComeBackOldestFirstAndActive) {
+    SceneObject& a = SceneObject::create("Coin");
+    SceneObject& b = SceneObject::create("Coin");
+    pool.RecycleObj(a);  // the list is made on the fly
+    pool.RecycleObj(b);
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_FALSE(b.activeSelf());
+    EXPECT_EQ(pool.GetObjCount("Coin"), 2);
+
+    EXPECT_EQ(pool.GetObj("Coin"), &a);
+    EXPECT_TRUE(a.activeSelf());
+    pool.RecycleObj(a);
+    EXPECT_EQ(pool.GetObj("Coin"), &b);
+    EXPECT_EQ(pool.GetObj("Coin"), &a);
+    EXPECT_EQ(pool.GetObj("Coin"), nullptr);
+    EXPECT_EQ(pool.GetObjCount("Coin"), 0);
+}
+
+TEST_F(PoolTest, TheObjectsNameAtRecyclingIsItsKey) {
+    SceneObject& obj = SceneObject::create("Enemy3");
+    pool.RecycleObj(obj);
+    SceneObject* taken = pool.GetObj("Enemy3");
+    ASSERT_EQ(taken, &obj);
+    taken->setName("Enemy5");
+    pool.RecycleObj(*taken);
+    EXPECT_EQ(pool.GetObjCount("Enemy3"), 0);
+    EXPECT_EQ(pool.GetObj("Enemy5"), &obj);
+}
+
+TEST_F(PoolTest, ADestroyedHeldObjectIsNeverHandedOut) {
+    SceneObject& gone = SceneObject::create("EXP");
+    SceneObject& kept = SceneObject::create("EXP");
+    pool.RecycleObj(gone);
+    pool.RecycleObj(kept);
+    SceneObject::destroy(gone);
+    EXPECT_EQ(pool.GetObj("EXP"), nullptr) << "even before the end of the frame frees it";
+    EXPECT_EQ(pool.GetObjCount("EXP"), 1) << "the stale entry is dropped";
+    frames(1);
+    EXPECT_EQ(pool.GetObj("EXP"), &kept);
+}
+
+TEST_F(PoolTest, AfterASceneChangeHeldObjectsAreStaleOneRequestAtATime) {
+    platform::Scenes::registerScene("PoolSceneA", [] {});
+    platform::Scenes::registerScene("PoolSceneB", [] {});
+    platform::Scenes::loadNow("PoolSceneA");
+    pool.RecycleObj(SceneObject::create("Coin"));
+    pool.RecycleObj(SceneObject::create("Coin"));
+    platform::Scenes::loadNow("PoolSceneB");
+    EXPECT_EQ(pool.GetObj("Coin"), nullptr);
+    EXPECT_EQ(pool.GetObjCount("Coin"), 1);
+    EXPECT_EQ(pool.GetObj("Coin"), nullptr);
+    EXPECT_EQ(pool.GetObjCount("Coin"), 0);
+}
+
+TEST_F(PoolTest, CopiesOfDifferentTemplatesUnderOneNameAreInterchangeable) {
+    platform::Templates::registerTemplate("Test/Small", [](platform::Transform* p) -> SceneObject& {
+        return SceneObject::create("small copy", p);
+    });
+    platform::Templates::registerTemplate("Test/Big", [](platform::Transform* p) -> SceneObject& {
+        return SceneObject::create("big copy", p);
+    });
+    SceneObject* small = pool.GetOrCreate("Shared", "Test/Small");
+    SceneObject* big = pool.GetOrCreate("Shared", "Test/Big");
+    ASSERT_TRUE(small && big);
+    EXPECT_EQ(small->name(), "Shared") << "a new copy is given the pool name";
+    pool.RecycleObj(*big);
+    pool.RecycleObj(*small);
+    EXPECT_EQ(pool.GetOrCreate("Shared", "Test/Small"), big) << "whichever was recycled first";
+
+    LogCapture log;
+    EXPECT_EQ(pool.GetOrCreate("Nothing", "Test/Missing"), nullptr);
+    platform::Templates::clearRegistry();
+}
+
+// Layer numbers are looked up once, at the first use; this is the only test that uses them.
+TEST(LayerConstTest, NumbersOfTheDefinedLayersAndMinusOneForAnUndefinedOne) {
+    platform::Layers::define(8, "Player");
+    platform::Layers::define(9, "Enemy");
+    platform::Layers::define(10, "exp");
+    platform::Layers::define(11, "coin");
+    EXPECT_EQ(LayerConst::DEFAULT(), 0);
+    EXPECT_EQ(LayerConst::PLAYER(), 8);
+    EXPECT_EQ(LayerConst::ENEMY(), 9);
+    EXPECT_EQ(LayerConst::EXP(), 10);
+    EXPECT_EQ(LayerConst::COIN(), 11);
+    EXPECT_EQ(LayerConst::PROPS(), -1);
+    platform::Layers::define(12, "props");
+    EXPECT_EQ(LayerConst::PROPS(), -1) << "looked up once";
+    EXPECT_EQ(platform::Layers::nameToLayer(LayerConst::Layer_Player), LayerConst::PLAYER());
+}
+
+class SceneServicesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        platform::Scenes::registerScene("Home", [] {});
+        platform::Scenes::registerScene("Battle", [] {});
+        platform::Scenes::loadNow("Home");
+    }
+};
+
+TEST_F(SceneServicesTest, SceneControllerSwitchesScenesAndSurvivesThem) {
+    SceneObject& holder = SceneObject::create("SceneController");
+    holder.addComponent<SceneController>();
+    EXPECT_EQ(SceneController::ins, nullptr) << "published when it starts";
+    frames(1);
+    ASSERT_NE(SceneController::ins, nullptr);
+    EXPECT_TRUE(SceneController::ins->judgeIsNowScene("Home"));
+    EXPECT_FALSE(SceneController::ins->judgeIsNowScene("home")) << "case counts";
+
+    SceneController::ins->loadScene("Battle");
+    frames(1);
+    ASSERT_NE(SceneController::ins, nullptr) << "it survives the scene change";
+    EXPECT_TRUE(SceneController::ins->judgeIsNowScene("Battle"));
+    platform::Engine::reset();
+    EXPECT_EQ(SceneController::ins, nullptr) << "a destroyed controller unpublishes itself";
+}
+
+TEST_F(SceneServicesTest, TheCanvasIsSearchedOncePerScene) {
+    SceneObject& holder = SceneObject::create("GlobalController");
+    auto& gc = holder.addComponent<GlobalController>();
+    frames(1);
+    EXPECT_EQ(GlobalController::ins, &gc);
+
+    SceneObject& first = SceneObject::create("Canvas A");
+    first.setTag("MainCanvas");
+    EXPECT_EQ(gc.getCanvasRT(), &first);
+    first.setTag("Untagged");
+    EXPECT_EQ(gc.getCanvasRT(), &first) << "cached within the scene";
+
+    platform::Scenes::loadNow("Battle");
+    SceneObject& second = SceneObject::create("Canvas B");
+    second.setTag("MainCanvas");
+    EXPECT_EQ(gc.getCanvasRT(), &second) << "searched again after the scene change";
+    second.setTag("Untagged");
+    platform::Scenes::loadNow("Home");
+    EXPECT_EQ(gc.getCanvasRT(), nullptr) << "a scene without a canvas";
+}
+
+// A toast label that records its texts and returns itself to the pool when told.
+class RecordingLabel : public ToastLabel {
+public:
+    std::vector<std::string> texts;
+    void initText(std::string_view text) override { texts.emplace_back(text); }
+};
+
+TEST_F(SceneServicesTest, ToastsTakeLabelsFromThePoolOrTheTemplate) {
+    int built = 0;
+    platform::Templates::registerTemplate(PathConst::FLY_LABEL, [&built](platform::Transform* p) -> SceneObject& {
+        ++built;
+        SceneObject& o = SceneObject::create("FlyLabelPrefab(Clone)", p);
+        o.addComponent<RecordingLabel>();
+        return o;
+    });
+    SceneObject& holder = SceneObject::create("GlobalController");
+    auto& gc = holder.addComponent<GlobalController>();
+    GameObjectPool::Instance().ClearAllPool();
+
+    gc.showToast("请先同意隐私协议");
+    ASSERT_EQ(built, 1);
+    SceneObject* label = SceneObject::find(NodePoolNameConst::FLY_LABEL);
+    ASSERT_NE(label, nullptr) << "a new label carries the pool name";
+    EXPECT_EQ(label->getComponent<RecordingLabel>()->texts, (std::vector<std::string>{"请先同意隐私协议"}));
+
+    GameObjectPool::Instance().RecycleObj(*label);
+    gc.showToast("Login Fail");
+    EXPECT_EQ(built, 1) << "the pooled label is used again";
+    EXPECT_TRUE(label->activeSelf());
+    EXPECT_EQ(label->getComponent<RecordingLabel>()->texts.back(), "Login Fail");
+
+    platform::Templates::clearRegistry();
+    GameObjectPool::Instance().ClearAllPool();
+    LogCapture log;
+    gc.showToast("lost");
+    EXPECT_EQ(log.countContaining("toast \"lost\" not shown"), 1);
+}
+
+TEST_F(SceneServicesTest, SanmenTestFollowsThePositionOnly) {
+    SceneObject& target = SceneObject::create("target");
+    SceneObject& self = SceneObject::create("self");
+    auto& follow = self.addComponent<SanmenTest>();
+    follow.targetTrans = &target.transform();
+    follow.selfTrans = &self.transform();
+    self.transform().setEulerAngles({0.f, 45.f, 0.f});
+    self.transform().setLocalScale({2.f, 2.f, 2.f});
+    target.transform().setPosition({3.f, 1.f, -4.f});
+    target.transform().setEulerAngles({0.f, 90.f, 0.f});
+    frames(1);
+    const platform::Vec3 p = self.transform().position();
+    EXPECT_FLOAT_EQ(p.x, 3.f);
+    EXPECT_FLOAT_EQ(p.y, 1.f);
+    EXPECT_FLOAT_EQ(p.z, -4.f);
+    EXPECT_NEAR(self.transform().eulerAngles().y, 45.f, 1e-3f);
+    EXPECT_FLOAT_EQ(self.transform().localScale().x, 2.f);
+}
+
+}  // namespace
