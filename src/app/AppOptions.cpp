@@ -13,6 +13,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--scene", o.scene, "Start in this scene after the start-up work");
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--report", o.reportPath, "Write the run report as JSON to FILE, or - for stdout");
+    cli.add_flag("--bot", o.bot, "The built-in player logs in, clicks through the screens and plays");
+    cli.add_option("--battles", o.battles, "Stop after N battles have shown their result")->check(CLI::PositiveNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

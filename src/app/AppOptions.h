@@ -14,6 +14,8 @@ struct AppOptions {
     std::string scene;       // empty: the first scene
     float maxSeconds = -1.f; // game time; negative: no limit
     std::string reportPath;  // "-" for stdout; empty: no report
+    bool bot = false;        // the built-in player plays
+    int battles = 0;         // stop after this many battles have shown their result; 0: no limit
 };
 
 // Parses argv. On --help or a bad argument it returns no options and sets exitCode

@@ -4,12 +4,18 @@
 #include <random>
 #include <thread>
 
+#include "app/BattleWatch.h"
 #include "app/RunReport.h"
+#include "app/StartupWork.h"
+#include "app/bot/BotPlayer.h"
 #include "content/Content.h"
+#include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
@@ -19,9 +25,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kFrameSeconds = 1.f / 60.f;
+constexpr const char* kHomeScene = "HomeScene";
+constexpr const char* kBattleScene = "BattleScene";
 
 double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+void installEngineSystems() {
+    platform::Physics::install();
+    platform::Animator::install();
+}
+
+// Until the home screens exist, "HomeScene" is a stand-in that starts the next battle.
+void registerStandInHome() {
+    using namespace platform;
+    if (Scenes::has(kHomeScene) || !Scenes::has(kBattleScene)) return;
+    Scenes::registerScene(kHomeScene, [] {
+        logInfo("no home screens yet: the next battle starts directly");
+        Scenes::load(kBattleScene);
+    });
 }
 
 }  // namespace
@@ -40,7 +63,9 @@ int runGame(const AppOptions& options) {
     Random::seed(seed);
     logInfo("start: seed {}, data in {}", seed, Files::dataDir().string());
 
+    installEngineSystems();
     content::registerAll();
+    registerStandInHome();
     std::string first = options.scene.empty() ? content::kFirstScene : options.scene;
     if (!Scenes::has(first)) {
         if (!options.scene.empty()) {
@@ -49,6 +74,25 @@ int runGame(const AppOptions& options) {
         }
         first = content::kEmptyScene;
     }
+    if (first != content::kFirstScene && first != content::kEmptyScene) {
+        // A later scene needs what the loading scene would have done.
+        if (const std::string failed = runStartupWork(); !failed.empty()) {
+            logError("start-up failed: {}", failed);
+            return 1;
+        }
+    }
+
+    if (options.bot) {
+        SceneObject& bot = SceneObject::create("Bot");
+        bot.addComponent<BotPlayer>();
+        SceneObject::dontDestroyOnLoad(bot);
+    }
+    BattleWatch watch;
+    Engine::addSystem(Phase::EndOfFrame, "battle-watch", [&watch, &options] {
+        watch.observe();
+        if (options.battles > 0 && watch.resultsShown() >= options.battles) Engine::requestQuit();
+    });
+
     Scenes::loadNow(first);
 
     RunReport report;
@@ -65,13 +109,14 @@ int runGame(const AppOptions& options) {
             std::this_thread::sleep_until(next);
         }
     }
+    watch.finish();
     const double wallSeconds = msSince(start) / 1000.0;
     logInfo("stop after {} frames, {:.2f} s of game time, {:.3f} s of wall time", report.frames(), GameTime::time(),
             wallSeconds);
 
     int code = 0;
     if (!options.reportPath.empty() &&
-        !report.write(options.reportPath, seed, GameTime::time(), wallSeconds))
+        !report.write(options.reportPath, seed, GameTime::time(), wallSeconds, watch.battles()))
         code = 1;
     SettingsStore::closeInstance();
     return code;

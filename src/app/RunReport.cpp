@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
+#include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 
 namespace app {
@@ -21,7 +24,32 @@ double percentile(std::vector<double> sorted, double p) {
 
 }  // namespace
 
-std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeconds) const {
+uint64_t worldStateHash() {
+    // FNV-1a over every live object's name, activity and position (to a thousandth of a unit),
+    // in creation order: two runs that end in the same world give the same hash.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    platform::World::get().forEachObject([&](const platform::SceneObject& o) {
+        mix(o.name().data(), o.name().size());
+        const char active = o.activeInHierarchy() ? 1 : 0;
+        mix(&active, 1);
+        const platform::Vec3 p = o.transform().position();
+        for (int i = 0; i < 3; ++i) {
+            const auto q = static_cast<int64_t>(std::llround(static_cast<double>(p[i]) * 1000.0));
+            mix(&q, sizeof q);
+        }
+    });
+    return h;
+}
+
+std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeconds,
+                              const std::vector<BattleRecord>& battles) const {
     using nlohmann::json;
     std::vector<double> sorted = frameMs_;
     std::sort(sorted.begin(), sorted.end());
@@ -35,6 +63,18 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                      {"max", sorted.empty() ? 0.0 : sorted.back()}};
     j["scenes"] = platform::Scenes::history();
     j["battles"] = json::array();
+    for (const BattleRecord& b : battles) {
+        j["battles"].push_back({{"level", b.level},
+                                {"result", b.result},
+                                {"kills", b.kills},
+                                {"spawned", b.spawned},
+                                {"level_enemies", b.levelEnemies},
+                                {"progress", b.progress},
+                                {"coins", b.coins},
+                                {"game_seconds", b.gameSeconds},
+                                {"max_live_enemies", b.maxLiveEnemies},
+                                {"player_hp_end", b.playerHpEnd}});
+    }
     json save = json::object();
     for (const auto& e : platform::SettingsStore::instance().entries()) {
         if (e.intValue) {
@@ -45,11 +85,13 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
     }
     j["save"] = save;
     j["errors"] = platform::Log::errorLines();
+    j["state_hash"] = fmt::format("{:016x}", worldStateHash());
     return j.dump(2);
 }
 
-bool RunReport::write(const std::string& path, uint64_t seed, double gameSeconds, double wallSeconds) const {
-    const std::string text = toJson(seed, gameSeconds, wallSeconds) + "\n";
+bool RunReport::write(const std::string& path, uint64_t seed, double gameSeconds, double wallSeconds,
+                      const std::vector<BattleRecord>& battles) const {
+    const std::string text = toJson(seed, gameSeconds, wallSeconds, battles) + "\n";
     if (path == "-") {
         std::cout << text << std::flush;
         return true;

@@ -1,0 +1,61 @@
+#include "app/BattleWatch.h"
+
+#include <algorithm>
+
+#include "battle/EnemyCreateController.h"
+#include "battle/GameController.h"
+#include "player/PlayerBase.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+
+namespace app {
+using game::GameController;
+using game::GameStates;
+
+void BattleWatch::sample(BattleRecord& r) const {
+    const GameController* gc = GameController::Instance;
+    if (!gc) return;
+    r.level = gc->nowLevelId;
+    r.kills = gc->hasKilledEnemysCount;
+    r.coins = gc->getCoinCount;
+    r.maxLiveEnemies = std::max(r.maxLiveEnemies, static_cast<int>(gc->enemyScripts.size()));
+    if (const auto* spawner = gc->enemyCreateController) {
+        r.spawned = spawner->hasCreateEnemysCount;
+        r.levelEnemies = spawner->maxLvEnemyCount;
+        r.progress = spawner->maxLvEnemyCount > 0
+                         ? static_cast<double>(spawner->hasCreateEnemysCount) / spawner->maxLvEnemyCount
+                         : 0.0;
+    }
+    if (gc->playerScript) r.playerHpEnd = gc->playerScript->nowHp;
+    r.gameSeconds = platform::GameTime::time() - startTime_;
+}
+
+void BattleWatch::observe() {
+    GameController* gc = GameController::Instance;
+    const bool sameBattle = gc && open_ && controller_.get() == &gc->object();
+    if (open_ && !sameBattle) {
+        open_ = false;  // the battle scene went away without a result
+    }
+    if (!gc) return;
+    if (!open_ && !sameBattle && controller_.get() != &gc->object() && gc->gameState == GameStates::Playing) {
+        controller_ = gc->object().ref();
+        open_ = true;
+        startTime_ = platform::GameTime::time();
+        battles_.emplace_back();
+    }
+    if (!open_) return;
+    BattleRecord& r = battles_.back();
+    sample(r);
+    if (gc->gameState == GameStates::Succ || gc->gameState == GameStates::Fail) {
+        r.result = gc->gameState == GameStates::Succ ? "Success" : "Fail";
+        open_ = false;
+        ++results_;
+    }
+}
+
+void BattleWatch::finish() {
+    if (open_) sample(battles_.back());
+    open_ = false;
+}
+
+}  // namespace app

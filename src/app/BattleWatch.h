@@ -1,0 +1,46 @@
+#pragma once
+// Watches the battles of a run from the outside for the report: one record per battle,
+// opened when a battle controller starts playing and closed when it shows a result or leaves.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scene/ObjectRef.h"
+
+namespace app {
+
+struct BattleRecord {
+    int level = 0;
+    std::string result = "Unfinished";  // "Success" | "Fail" | "Unfinished"
+    int kills = 0;
+    int spawned = 0;
+    int levelEnemies = 0;
+    double progress = 0.0;
+    int coins = 0;
+    double gameSeconds = 0.0;
+    int maxLiveEnemies = 0;
+    double playerHpEnd = 0.0;
+};
+
+class BattleWatch {
+public:
+    // Samples the live battle; the engine calls it at the end of every frame.
+    void observe();
+    // Closes a battle still open when the run ends.
+    void finish();
+
+    const std::vector<BattleRecord>& battles() const { return battles_; }
+    // Battles that have shown their result.
+    int resultsShown() const { return results_; }
+
+private:
+    void sample(BattleRecord& r) const;
+
+    std::vector<BattleRecord> battles_;
+    platform::ObjectRef controller_;
+    bool open_ = false;
+    float startTime_ = 0.f;
+    int results_ = 0;
+};
+
+}  // namespace app
