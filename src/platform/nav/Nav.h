@@ -1,0 +1,182 @@
+#pragma once
+// Navigation: a tiled navigation mesh over flat ground inside a box centred on the origin, and
+// agents that walk it as one crowd (path following, local avoidance, separation).
+//
+// The box only grows. Growing builds the tiles that are new and leaves the others alone;
+// obstacles (big decorations) cut holes into the tiles they cover, rebuilding just those tiles.
+// Tile builds are spread over frames within a time budget. Agents keep their objects'
+// transforms in sync: the crowd moves the object, and an object moved from outside (a knock
+// back, a pool putting it back at the origin) takes its agent along.
+#include <cstdint>
+#include <optional>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
+
+namespace platform {
+
+struct NavMeshSettings {
+    float tileSize = 24.f;    // world units per tile side [Limit: > 0]
+    float cellSize = 0.3f;    // voxel size across [Limit: > 0]
+    float cellHeight = 0.2f;  // voxel size up [Limit: > 0]
+    float agentRadius = 0.4f; // walls and obstacle holes are kept this far from the walkable area
+    float agentHeight = 2.f;
+    float groundY = 0.f;
+    int maxTilesPerSide = 64;      // the grid the mesh can grow into [Limit: 1..64]
+    int maxAgents = 2048;          // crowd capacity [Limit: >= 1]
+    float maxAgentRadius = 1.5f;   // largest agent radius the crowd expects
+    float buildBudgetMs = 2.f;     // tile building per frame; at least one tile is built
+};
+
+struct NavBuildStats {
+    int tilesBuilt = 0;  // builds since start, rebuilds included
+    double lastMs = 0.0;
+    double maxMs = 0.0;
+    double totalMs = 0.0;
+};
+
+class NavMesh {
+public:
+    // Creates the mesh and the crowd (or clears them) and plugs navigation into the engine's
+    // Navigation phase. Call after Engine::reset(), which removes every system.
+    static void install(const NavMeshSettings& settings = {});
+    static const NavMeshSettings& settings();
+
+    // Grows the build box to at least x by z (centred on the origin); never shrinks it.
+    static void growBox(float sizeX, float sizeZ);
+    static Vec2 boxSize();
+    // Drops every tile, obstacle hole and agent path; the box goes back to zero.
+    static void clear();
+
+    // Builds waiting tiles for up to budgetMs (at least one); the Navigation phase does this
+    // every frame with the settings' budget. Returns how many were built.
+    static int buildPending(double budgetMs);
+    static void buildAllPending();
+    static int pendingTileCount();
+    static int tileCount();
+    static bool hasTileAt(const Vec3& p);
+    // An id of the tile's current build under p, 0 if none: it changes only when that tile is
+    // built again (growth never does that).
+    static uint32_t tileBuildId(const Vec3& p);
+    static const NavBuildStats& buildStats();
+
+    // The nearest walkable point within searchRadius (across) of p.
+    static std::optional<Vec3> nearestPoint(const Vec3& p, float searchRadius = 4.f);
+
+    // The Navigation phase: tile builds, then the crowd steps by the frame time and the agents'
+    // objects follow.
+    static void update(float dt);
+    static int agentCount();
+};
+
+// The scene's navigation-mesh builder: the game sets the x and z sizes of its build box.
+class NavMeshBuilder : public Component {
+public:
+    // Writes one line to the log and applies the box size.
+    void initialize();
+    Vec3 size() const { return size_; }
+    // The x and z sizes grow the mesh's box (it never shrinks); y is kept for the record.
+    void setSize(const Vec3& size);
+
+protected:
+    void onDestroyed() override;
+
+private:
+    Vec3 size_{0.f, 10.f, 0.f};
+};
+
+// Marks its object as an obstacle: the walkable area gets a hole under its footprint.
+struct NavObstacleShape {
+    bool cylinder = false;
+    float radius = 1.f;               // cylinder
+    Vec3 halfExtents{1.f, 1.f, 1.f};  // box, turned with the object's yaw
+    Vec3 center{0.f};
+};
+
+class NavObstacle : public Component {
+public:
+    explicit NavObstacle(const NavObstacleShape& shape = {}) : shape_(shape) {}
+    ~NavObstacle() override;
+    const NavObstacleShape& shape() const { return shape_; }
+
+protected:
+    void onActivated() override;
+    void onDeactivated() override;
+
+private:
+    friend class NavWorld;
+    NavObstacleShape shape_;
+    int32_t slot_ = -1;
+};
+
+struct NavAgentSettings {
+    float radius = 0.4f;        // [Limit: 0 < radius <= NavMeshSettings::maxAgentRadius]
+    float height = 2.f;
+    float speed = 3.5f;         // top speed when following a path [Limit: >= 0]
+    float acceleration = 8.f;   // [Limit: > 0]
+    float angularSpeed = 360.f; // degrees per second the object turns toward its motion
+    float stoppingDistance = 0.f;
+    bool updateRotation = true;
+    bool avoidance = true;      // steer round other agents (low-quality sampling)
+    int avoidanceQuality = 0;   // 0 low .. 3 high
+    float separationWeight = 2.f;
+};
+
+// A crowd agent on its object. It joins the crowd while active and enabled; off the mesh it
+// waits and joins once a tile is built under it.
+class NavAgent : public Component {
+public:
+    explicit NavAgent(const NavAgentSettings& settings = {});
+    ~NavAgent() override;
+
+    // Follows a path to the nearest walkable point to target. False (and no change) when no
+    // walkable point lies near it or the agent is not on the mesh.
+    bool setDestination(const Vec3& target);
+    Vec3 destination() const { return destination_; }
+    bool hasPath() const;
+    // Stops following the current path (the agent slows to a halt).
+    void resetPath();
+
+    bool isStopped() const { return stopped_; }
+    // A stopped agent keeps its path and halts; clearing the flag resumes it.
+    void setStopped(bool stopped);
+
+    float speed() const { return settings_.speed; }
+    void setSpeed(float speed);
+    float acceleration() const { return settings_.acceleration; }
+    void setAcceleration(float a);
+    float stoppingDistance() const { return settings_.stoppingDistance; }
+    void setStoppingDistance(float d);
+    const NavAgentSettings& agentSettings() const { return settings_; }
+
+    // Actual velocity; zero while not on the mesh.
+    Vec3 velocity() const;
+    // Steers by velocity (the player; a charge): the agent drops its path and moves with v at
+    // once, kept on the walkable area, until the next destination.
+    void setVelocity(const Vec3& v);
+
+    // Places the agent at once at the walkable point nearest to p. Refused with a log line
+    // (nothing moves) when no walkable point lies within the warp range.
+    bool warp(const Vec3& p);
+    bool isOnNavMesh() const { return index_ >= 0; }
+    // Path distance left when the path's end is in sight, else the straight-line distance.
+    float remainingDistance() const;
+
+protected:
+    void onActivated() override;
+    void onDeactivated() override;
+    void onDestroyed() override;
+
+private:
+    friend class NavWorld;
+    NavAgentSettings settings_;
+    int32_t index_ = -1;     // crowd slot while on the mesh
+    int32_t waiting_ = -1;   // slot in the waiting list while off the mesh
+    bool stopped_ = false;
+    bool hasTarget_ = false;
+    bool velocityMode_ = false;
+    Vec3 destination_{0.f};
+    Vec3 written_{0.f};      // where the crowd last put the object
+};
+
+}  // namespace platform

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "platform/engine/Engine.h"
+#include "platform/nav/Nav.h"
+#include "platform/scene/SceneObject.h"
+
+using namespace platform;
+
+namespace {
+
+class NavTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::reset();
+        NavMesh::install();
+    }
+    void TearDown() override {
+        Engine::reset();
+        NavMesh::clear();
+    }
+
+    static void ground(float size) {
+        NavMesh::growBox(size, size);
+        NavMesh::buildAllPending();
+    }
+    static SceneObject& obstacle(Vec3 at, Vec3 half) {
+        SceneObject& o = SceneObject::create("rock");
+        o.transform().setPosition(at);
+        NavObstacleShape shape;
+        shape.halfExtents = half;
+        o.addComponent<NavObstacle>(shape);
+        return o;
+    }
+    static NavAgent& agent(Vec3 at, NavAgentSettings st = {}) {
+        SceneObject& o = SceneObject::create("walker");
+        o.transform().setPosition(at);
+        return o.addComponent<NavAgent>(st);
+    }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::runFrame(1.f / 60.f);
+    }
+    static float flatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
+};
+
+TEST_F(NavTest, TheBoxIsCoveredByWholeTilesAndNothingOutsideIsWalkable) {
+    ground(48.f);  // tiles of 24 units: 2 x 2
+    EXPECT_EQ(NavMesh::tileCount(), 4);
+    EXPECT_EQ(NavMesh::boxSize(), Vec2(48.f, 48.f));
+    const auto inside = NavMesh::nearestPoint({10.f, 0.f, -10.f}, 1.f);
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_NEAR(inside->x, 10.f, 0.01f);
+    EXPECT_NEAR(inside->y, 0.f, 0.25f);
+    EXPECT_FALSE(NavMesh::nearestPoint({40.f, 0.f, 0.f}, 4.f).has_value());
+    // A smaller size never shrinks the box.
+    NavMesh::growBox(10.f, 10.f);
+    EXPECT_EQ(NavMesh::boxSize(), Vec2(48.f, 48.f));
+    EXPECT_EQ(NavMesh::pendingTileCount(), 0);
+    EXPECT_GT(NavMesh::buildStats().maxMs, 0.0);
+}
+
+TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
+    ground(48.f);
+    std::map<std::pair<int, int>, uint32_t> before;
+    for (int x = -1; x <= 0; ++x)
+        for (int z = -1; z <= 0; ++z) before[{x, z}] = NavMesh::tileBuildId({x * 24.f + 12.f, 0.f, z * 24.f + 12.f});
+    NavAgent& a = agent({-10.f, 0.f, 0.f});
+    frames(1);
+    ASSERT_TRUE(a.setDestination({10.f, 0.f, 0.f}));
+    frames(30);
+    const Vec3 mid = a.transform().position();
+    ASSERT_GT(mid.x, -9.f);
+
+    NavMesh::growBox(96.f, 96.f);  // 4 x 4 tiles: 12 new ones, built over the next frames
+    EXPECT_EQ(NavMesh::pendingTileCount(), 12);
+    Vec3 last = mid;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        const Vec3 now = a.transform().position();
+        EXPECT_LT(flatDistance(now, last), 0.2f) << "the agent never jumps while tiles are added";
+        last = now;
+    }
+    EXPECT_EQ(NavMesh::pendingTileCount(), 0);
+    EXPECT_EQ(NavMesh::tileCount(), 16);
+    for (const auto& [tile, id] : before)
+        EXPECT_EQ(NavMesh::tileBuildId({tile.first * 24.f + 12.f, 0.f, tile.second * 24.f + 12.f}), id);
+    frames(60 * 5);
+    EXPECT_LT(flatDistance(a.transform().position(), {10.f, 0.f, 0.f}), 0.5f);
+    EXPECT_TRUE(NavMesh::nearestPoint({40.f, 0.f, 40.f}, 1.f).has_value());
+}
+
+TEST_F(NavTest, AnAgentWalksRoundAnObstacleToItsDestination) {
+    obstacle({0.f, 0.f, 0.f}, {3.f, 2.f, 3.f});
+    ground(48.f);
+    EXPECT_FALSE(NavMesh::nearestPoint({0.f, 0.f, 0.f}, 2.f).has_value()) << "the obstacle cuts a hole";
+    NavAgentSettings st;
+    st.speed = 4.f;
+    NavAgent& a = agent({-8.f, 0.f, 0.5f}, st);
+    frames(1);
+    ASSERT_TRUE(a.isOnNavMesh());
+    ASSERT_TRUE(a.setDestination({8.f, 0.f, 0.5f}));
+    bool enteredHole = false;
+    for (int i = 0; i < 60 * 8; ++i) {
+        frames(1);
+        const Vec3 p = a.transform().position();
+        enteredHole |= std::abs(p.x) < 2.9f && std::abs(p.z) < 2.9f;
+    }
+    EXPECT_FALSE(enteredHole);
+    EXPECT_LT(flatDistance(a.transform().position(), {8.f, 0.f, 0.5f}), 0.5f);
+    EXPECT_LT(glm::length(a.velocity()), 0.2f);
+}
+
+TEST_F(NavTest, AnObstacleAddedLaterRebuildsOnlyTheTilesItCovers) {
+    ground(96.f);
+    const uint32_t under = NavMesh::tileBuildId({5.f, 0.f, 5.f});
+    const uint32_t away = NavMesh::tileBuildId({-40.f, 0.f, -40.f});
+    obstacle({5.f, 0.f, 5.f}, {2.f, 2.f, 2.f});
+    EXPECT_EQ(NavMesh::pendingTileCount(), 1);
+    frames(1);
+    EXPECT_NE(NavMesh::tileBuildId({5.f, 0.f, 5.f}), under);
+    EXPECT_EQ(NavMesh::tileBuildId({-40.f, 0.f, -40.f}), away);
+    EXPECT_FALSE(NavMesh::nearestPoint({5.f, 0.f, 5.f}, 1.f).has_value());
+}
+
+TEST_F(NavTest, StoppingDistanceHaltsTheAgentShortOfItsDestination) {
+    ground(48.f);
+    NavAgentSettings st;
+    st.stoppingDistance = 3.f;
+    NavAgent& a = agent({-10.f, 0.f, 0.f}, st);
+    frames(1);
+    ASSERT_TRUE(a.setDestination({10.f, 0.f, 0.f}));
+    frames(60 * 8);
+    const float left = flatDistance(a.transform().position(), {10.f, 0.f, 0.f});
+    EXPECT_GT(left, 2.5f);
+    EXPECT_LT(left, 3.5f);
+    EXPECT_TRUE(a.hasPath());
+    a.setStoppingDistance(0.f);
+    frames(60 * 2);
+    EXPECT_LT(flatDistance(a.transform().position(), {10.f, 0.f, 0.f}), 0.5f);
+}
+
+TEST_F(NavTest, StoppedAgentsHoldTheirPathAndResetPathDropsIt) {
+    ground(48.f);
+    NavAgent& a = agent({-10.f, 0.f, 0.f});
+    frames(1);
+    a.setDestination({10.f, 0.f, 0.f});
+    frames(30);
+    a.setStopped(true);
+    frames(60);  // time to brake
+    const Vec3 held = a.transform().position();
+    frames(30);
+    EXPECT_LT(flatDistance(a.transform().position(), held), 0.01f);
+    EXPECT_TRUE(a.hasPath());
+    a.setStopped(false);
+    frames(30);
+    EXPECT_GT(a.transform().position().x, held.x + 0.5f);
+    a.resetPath();
+    EXPECT_FALSE(a.hasPath());
+    frames(60);
+    const Vec3 rest = a.transform().position();
+    frames(30);
+    EXPECT_LT(flatDistance(a.transform().position(), rest), 0.01f);
+}
+
+TEST_F(NavTest, WarpsSnapToTheMeshAndFarWarpsAreRefused) {
+    obstacle({0.f, 0.f, 0.f}, {3.f, 2.f, 3.f});
+    ground(48.f);
+    NavAgent& a = agent({-10.f, 0.f, -10.f});
+    frames(1);
+    EXPECT_TRUE(a.warp({5.f, 0.f, 6.f}));
+    EXPECT_LT(flatDistance(a.transform().position(), {5.f, 0.f, 6.f}), 0.01f) << "placed at once";
+    EXPECT_TRUE(a.warp({1.f, 0.f, 0.f}));  // inside the hole: the nearest walkable point
+    const Vec3 p = a.transform().position();
+    EXPECT_GT(std::max(std::abs(p.x), std::abs(p.z)), 3.f);
+    EXPECT_LT(flatDistance(p, {1.f, 0.f, 0.f}), 3.f);
+    EXPECT_TRUE(a.warp({26.f, 0.f, 0.f}));  // past the edge, still near
+    EXPECT_NEAR(a.transform().position().x, 24.f, 0.6f);
+    const Vec3 before = a.transform().position();
+    EXPECT_FALSE(a.warp({500.f, 0.f, 500.f}));
+    EXPECT_EQ(a.transform().position(), before);
+    frames(5);
+    EXPECT_TRUE(a.isOnNavMesh());
+}
+
+TEST_F(NavTest, DestinationsOffTheMeshGoToTheNearestWalkablePoint) {
+    ground(48.f);
+    NavAgent& a = agent({0.f, 0.f, 0.f});
+    frames(1);
+    EXPECT_TRUE(a.setDestination({27.f, 0.f, 0.f}));
+    frames(60 * 10);
+    EXPECT_NEAR(a.transform().position().x, 24.f, 0.7f);
+    EXPECT_FALSE(a.setDestination({300.f, 0.f, 0.f}));
+}
+
+TEST_F(NavTest, VelocitySteeredAgentsMoveAndStopAtOnce) {
+    ground(48.f);
+    NavAgentSettings st;
+    st.avoidance = false;
+    st.updateRotation = false;
+    NavAgent& player = agent({0.f, 0.f, 0.f}, st);
+    frames(1);
+    player.setVelocity({3.f, 0.f, 0.f});
+    EXPECT_EQ(player.velocity(), Vec3(3.f, 0.f, 0.f));
+    frames(60);
+    EXPECT_NEAR(player.transform().position().x, 3.f, 0.1f);
+    player.setVelocity({0.f, 0.f, 0.f});
+    const Vec3 at = player.transform().position();
+    frames(10);
+    EXPECT_LT(flatDistance(player.transform().position(), at), 1e-3f);
+    // Kept on the walkable area at the edge of the mesh.
+    player.setVelocity({0.f, 0.f, 10.f});
+    frames(60 * 4);
+    EXPECT_LT(player.transform().position().z, 24.01f);
+}
+
+TEST_F(NavTest, ObjectsMovedFromOutsideTakeTheirAgentsAlong) {
+    ground(48.f);
+    NavAgent& a = agent({0.f, 0.f, 0.f});
+    frames(1);
+    a.transform().setPosition({5.f, 0.f, 5.f});  // a knock-back or a pool reset
+    frames(1);
+    EXPECT_LT(flatDistance(a.transform().position(), {5.f, 0.f, 5.f}), 0.01f);
+    EXPECT_TRUE(a.setDestination({5.f, 0.f, 10.f}));
+    frames(60 * 4);
+    EXPECT_LT(flatDistance(a.transform().position(), {5.f, 0.f, 10.f}), 0.5f);
+}
+
+TEST_F(NavTest, DisabledAgentsLeaveTheCrowdAndAgentsOffTheMeshWaitForIt) {
+    NavAgent& early = agent({2.f, 0.f, 2.f});  // before any tile exists
+    frames(1);
+    EXPECT_FALSE(early.isOnNavMesh());
+    EXPECT_FALSE(early.setDestination({0.f, 0.f, 0.f}));
+    ground(48.f);
+    frames(1);
+    EXPECT_TRUE(early.isOnNavMesh());
+    EXPECT_EQ(NavMesh::agentCount(), 1);
+
+    early.setEnabled(false);
+    EXPECT_EQ(NavMesh::agentCount(), 0);
+    early.transform().setPosition({-5.f, 0.f, 0.f});  // a jump tween while the agent is off
+    frames(10);
+    EXPECT_EQ(early.transform().position(), Vec3(-5.f, 0.f, 0.f));
+    early.setEnabled(true);
+    EXPECT_TRUE(early.isOnNavMesh());
+    EXPECT_LT(flatDistance(early.transform().position(), {-5.f, 0.f, 0.f}), 0.01f);
+    early.object().setActive(false);
+    EXPECT_EQ(NavMesh::agentCount(), 0);
+}
+
+}  // namespace
