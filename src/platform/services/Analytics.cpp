@@ -62,11 +62,11 @@ std::string formatLine(std::string_view eventName, std::string_view properties,
 
 std::string isoTime(std::chrono::system_clock::time_point when) {
     using namespace std::chrono;
-    const std::time_t seconds = system_clock::to_time_t(when);
+    const auto whole = floor<seconds>(when);
+    const std::time_t secs = system_clock::to_time_t(whole);
     std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    auto ms = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
-    if (ms < 0) ms += 1000;
+    gmtime_r(&secs, &utc);
+    const auto ms = duration_cast<milliseconds>(when - whole).count();
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1,
                        utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, ms);
 }
