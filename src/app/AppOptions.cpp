@@ -15,6 +15,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--report", o.reportPath, "Write the run report as JSON to FILE, or - for stdout");
     cli.add_flag("--bot", o.bot, "The built-in player logs in, clicks through the screens and plays");
     cli.add_option("--battles", o.battles, "Stop after N battles have shown their result")->check(CLI::PositiveNumber);
+    cli.add_option("--lang", o.lang, "Interface language: cn (Chinese, the default) or en")
+        ->transform(CLI::IsMember({"cn", "en"}, CLI::ignore_case));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -16,6 +16,7 @@ struct AppOptions {
     std::string reportPath;  // "-" for stdout; empty: no report
     bool bot = false;        // the built-in player plays
     int battles = 0;         // stop after this many battles have shown their result; 0: no limit
+    std::string lang = "cn"; // interface language: "cn" or "en"
 };
 
 // Parses argv. On --help or a bad argument it returns no options and sets exitCode

@@ -9,6 +9,7 @@
 #include "app/StartupWork.h"
 #include "app/bot/BotPlayer.h"
 #include "content/Content.h"
+#include "core/GlobalData.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
@@ -62,6 +63,7 @@ int runGame(const AppOptions& options) {
     const uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
     Random::seed(seed);
     logInfo("start: seed {}, data in {}", seed, Files::dataDir().string());
+    game::GlobalData::Instance().language = options.lang == "en" ? game::LanguageEnum::EN : game::LanguageEnum::CN;
 
     installEngineSystems();
     content::registerAll();
