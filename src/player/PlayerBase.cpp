@@ -7,10 +7,7 @@
 #include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
-#if __has_include("core/GameUtils.h")
 #include "core/GameUtils.h"
-#define PLAYER_HAS_GAME_UTILS 1
-#endif
 #include "core/PlayerData.h"
 #include "data/ConfigManagers.h"
 #include "platform/input/Joystick.h"
@@ -163,9 +160,7 @@ void PlayerBase::beAttacked(float damage, SkillEffectType /*eff*/) {
     pos.z += platform::Random::range(-0.2f, 0.2f);
     sendFlyText(pos, StringConst::Symbol_MINUS, damage, FlyTextType::HurtText);
 
-#ifdef PLAYER_HAS_GAME_UTILS
     GameUtils::Vibrate_Long(beAttacked_V_Long);
-#endif
 
     const float s = nowHudun;
     if (s > 0.f) setNowHudun(s - std::min(s, damage));

@@ -60,6 +60,12 @@ public:
     float getPlayerBaseDamage() const;
     void handleUpLv();
 
+    // The formulas, readable by the HUD and the tests: maximum hit points, move speed and
+    // attack interval as the role's rows and the skill bonuses give them now.
+    float countMaxHp() const;
+    float getSpeed() const;
+    float getAttackCd() const;
+
     PlayerAnimCtl* playerAnimCtl = nullptr;
     PlayerAddHp* playerAddHp = nullptr;
     PlayerUpLvEff* playerUpLvEff = nullptr;
@@ -99,9 +105,6 @@ private:
     void resetPlayer();
     void setNowHp(float hp);
     void setNowHudun(float hudun);
-    float countMaxHp() const;
-    float getSpeed() const;
-    float getAttackCd() const;
     platform::Routine setImmuneOff();
     void setAnimSpeedParam(float value);
     void placeAtOrigin();
