@@ -8,6 +8,7 @@
 // Every battle object reaches it through GameController::Instance (null outside a battle).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/GameStates.h"
@@ -111,7 +112,6 @@ public:
 
 protected:
     void onCreated() override;
-    void onActivated() override;
     void onStart() override;
     void onFrame() override;
     void onFixedStep() override;
@@ -131,6 +131,11 @@ private:
     void showEnemyDieParticle(const std::vector<float>& color, const platform::Vec3& pos);
 
     platform::Vec3 playerPosition() const;
+    float sqrDistanceToPlayer(const EnemyBase& enemy) const;
+
+    // Scratch of the multi-target sort, kept so that a volley does not allocate.
+    std::vector<std::pair<float, uint32_t>> sortKeys_;
+    std::vector<EnemyBase*> sortScratch_;
 
     // A second controller destroys itself at creation and then does nothing at all.
     bool duplicate_ = false;

@@ -11,6 +11,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace platform {
 class SceneObject;
@@ -50,7 +51,8 @@ public:
     float bakeTime = 2.f;
     float playerMaxXAbs = 0.f;
     float playerMaxZAbs = 0.f;
-    std::map<TileKey, platform::SceneObject*> tilePlane;
+    // Every tile laid so far by its position; a tile is never taken away during a battle.
+    std::map<TileKey, platform::ObjectRef> tilePlane;
 
     void initGroundController();
     void doUpdate();

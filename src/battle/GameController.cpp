@@ -1,0 +1,201 @@
+#include "battle/SliceLinks.h"
+#include "battle/GameController.h"
+
+#include "battle/EnemyCreateController.h"
+#include "battle/GroundController.h"
+#include "core/Consts.h"
+#include "core/EventManager.h"
+#include "core/GameObjectPool.h"
+#include "core/PlayerData.h"
+#include "enemies/EnemyBase.h"
+#if GAME_HAS_PICKUPS
+#include "pickups/GamePropsController.h"
+#endif
+#include "platform/log/Log.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "player/PlayerBase.h"
+#include "startup/TapTapEventManager.h"
+#if GAME_HAS_UI
+#include "ui/DamageText.h"
+#endif
+#if GAME_HAS_UI
+#include "ui/GameUIController.h"
+#endif
+
+namespace game {
+
+bool GameController::isGameing() const {
+    return gameState == GameStates::Playing || gameState == GameStates::Playing_Pause;
+}
+
+void GameController::onCreated() {
+    if (Instance == nullptr || Instance->object().destroyed()) {
+        Instance = this;
+        return;
+    }
+    if (Instance != this) {
+        platform::logWarn("a second GameController in the scene destroys itself; the first one stays");
+        duplicate_ = true;
+        platform::SceneObject::destroy(object());
+    }
+}
+
+void GameController::onStart() {
+    if (duplicate_) return;
+    // 1. Event handlers.
+    EventManager& bus = EventManager::Instance();
+    bus.AddEvent(EventConst::ShowDamageText, {this, &GameController::ShowDamageText});
+    bus.AddEvent(EventConst::OnGamePause, {this, &GameController::OnGamePause});
+    bus.AddEvent(EventConst::OnGameResume, {this, &GameController::OnGameResume});
+    registered_ = true;
+    // 2. The first ground tile.
+    if (groundController) groundController->initGroundController();
+    // 3. The saved chapter.
+    onClickStartGameBtn();
+}
+
+void GameController::onClickStartGameBtn() {
+#if GAME_HAS_UI
+    if (uiController) uiController->changeBattleModel();
+#endif
+    initLv(PlayerData::Instance().GameLv());
+}
+
+void GameController::initLv(int lv) {
+    nowLevelId = lv;
+    TapTapEventManager::TapTapEventStartLv(lv);
+    if (playerScript) {
+        playerScript->initPlayer();
+        playerScript->gameStart();
+    }
+    intSkillIdPool(lv);
+    playerExp = 0;
+    getExpCount = 0;
+    getCoinCount = 0;
+    lvLastTime = lvTotalTime;
+    gameState = GameStates::Playing;
+#if GAME_HAS_PICKUPS
+    if (gamePropsController) gamePropsController->initLv(nowLevelId);
+#endif
+    if (enemyCreateController) enemyCreateController->initLv(this, nowLevelId);
+}
+
+void GameController::onFrame() {
+    if (duplicate_ || gameState != GameStates::Playing) return;
+    // 1. The ground grows around the player.
+    if (groundController) groundController->doUpdate();
+    // 2. The player: power-meter drain and attack timer.
+    if (playerScript) playerScript->doUpdate();
+    // 3. The wave spawner; the first enemy of a new batch is made here and updated below.
+    if (lvLastTime >= 0.f && enemyCreateController) enemyCreateController->doUpdate();
+    // 4. Every live enemy in list order. The length is read afresh each step, so an enemy that
+    //    dies in its own update makes the next one skip this frame.
+    for (std::size_t i = 0; i < enemyScripts.size(); ++i) enemyScripts[i]->doUpdate();
+}
+
+void GameController::onFixedStep() {
+    if (duplicate_ || gameState != GameStates::Playing) return;
+    if (playerScript) playerScript->doFixedUpdate();
+}
+
+void GameController::setGameState(GameStates state) {
+    const bool ending = state == GameStates::Succ || state == GameStates::Fail;
+    if (!ending || !isGameing()) {
+        gameState = state;
+        return;
+    }
+    if (playerScript) playerScript->gameOver();
+    // The player's game over may itself have ended the battle.
+    if (!isGameing()) return;
+    EventManager& bus = EventManager::Instance();
+    if (state == GameStates::Succ) {
+        gameState = GameStates::Succ;
+        bus.SendEvent(this, EventConst::OnGameOver);
+        clearEnemy();
+#if GAME_HAS_UI
+        if (uiController) uiController->showResult(ResultType::Success, 1.f);
+#endif
+        if (playerScript) playerScript->setPlayerState(PlayerStates::Succ);
+    } else {
+        const float progress = enemyCreateController ? enemyCreateController->getLvProgress() : 0.f;
+        gameState = GameStates::Fail;
+        clearEnemy();
+        bus.SendEvent(this, EventConst::OnGameOver);
+#if GAME_HAS_UI
+        if (uiController) uiController->showResult(ResultType::Fail, progress);
+#else
+        (void)progress;
+#endif
+    }
+}
+
+void GameController::clearEnemy() {
+    for (std::size_t i = 0; i < enemyScripts.size(); ++i) enemyScripts[i]->RecycleEnemy();
+    enemyScripts.clear();
+}
+
+void GameController::addHp(float hp) {
+    if (playerScript) playerScript->addHp(hp);
+}
+
+void GameController::showBossTip() {
+#if GAME_HAS_UI
+    if (uiController) uiController->showBossTip();
+#endif
+}
+
+void GameController::showHome() {
+#if GAME_HAS_UI
+    if (uiController) uiController->showHome();
+#endif
+}
+
+void GameController::ShowDamageText(void* /*sender*/, GameEventArgs& args) {
+    auto* data = dynamic_cast<ShowDamageTextData*>(&args);
+    if (!data) {
+        platform::logWarn("ShowDamageText came without its text payload; nothing is shown");
+        return;
+    }
+    platform::SceneObject* obj = GameObjectPool::Instance().GetObj(NodePoolNameConst::DEMAGE_TEXT);
+    if (!obj) {
+        obj = platform::Templates::instantiate(PathConst::DamageText);
+        if (!obj) return;
+        obj->setName(NodePoolNameConst::DEMAGE_TEXT);
+    }
+#if GAME_HAS_UI
+    if (auto* text = obj->getComponent<DamageText>())
+        text->initDamageText(gameObjGroup, data->pos, data->text, data->type);
+#endif
+}
+
+// Pausing and resuming only apply to a running battle: a resume that came after the result
+// (or before the start) would set a finished battle going again.
+void GameController::OnGamePause(void* /*sender*/, GameEventArgs& /*args*/) {
+    if (isGameing()) gameState = GameStates::Playing_Pause;
+}
+
+void GameController::OnGameResume(void* /*sender*/, GameEventArgs& /*args*/) {
+    if (isGameing()) gameState = GameStates::Playing;
+}
+
+void GameController::onDestroyed() {
+    if (registered_) {
+        EventManager& bus = EventManager::Instance();
+        bus.RemoveEvent(EventConst::ShowDamageText, {this, &GameController::ShowDamageText});
+        bus.RemoveEvent(EventConst::OnGamePause, {this, &GameController::OnGamePause});
+        bus.RemoveEvent(EventConst::OnGameResume, {this, &GameController::OnGameResume});
+        registered_ = false;
+    }
+    if (Instance == this) Instance = nullptr;
+}
+
+platform::Vec3 GameController::playerPosition() const {
+    return playerScript ? playerScript->transform().position() : platform::Vec3{0.f};
+}
+
+float GameController::sqrDistanceToPlayer(const EnemyBase& enemy) const {
+    return platform::sqrMagnitude(enemy.transform().position() - playerPosition());
+}
+
+}  // namespace game

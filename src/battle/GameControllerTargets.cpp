@@ -1,0 +1,234 @@
+// The battle controller's targeting queries and kill drops. Distances are 3-D; the queries
+// compare squared distances (getEnemysInRange the distance itself); every range is strict.
+#include <algorithm>
+#include <string>
+
+#include "battle/SliceLinks.h"
+#include "battle/EnemyCreateController.h"
+#include "battle/GameController.h"
+#include "core/GameUtils.h"
+#include "core/Consts.h"
+#include "core/EventManager.h"
+#include "core/GameObjectPool.h"
+#include "data/ConfigRecords.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/EnemyEffects.h"
+#if GAME_HAS_PICKUPS
+#include "pickups/Coin.h"
+#endif
+#if GAME_HAS_PICKUPS
+#include "pickups/Exp.h"
+#endif
+#if GAME_HAS_PICKUPS
+#include "pickups/GamePropsController.h"
+#endif
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneObject.h"
+#if GAME_HAS_UI
+#include "ui/GameUIController.h"
+#endif
+
+namespace game {
+
+namespace {
+
+bool isDying(const EnemyBase& enemy) { return enemy.enemyState == EnemyStates::Die; }
+#if GAME_HAS_PICKUPS
+bool isGone(const Exp& exp) { return exp.state == ExpStates::Pool; }
+#else
+bool isGone(const Exp&) { return true; }
+#endif
+
+platform::Vec3 positionOf(const platform::Component& c) { return c.transform().position(); }
+#if GAME_HAS_PICKUPS
+platform::Vec3 expPosition(const Exp& exp) { return exp.transform().position(); }
+#else
+platform::Vec3 expPosition(const Exp&) { return platform::Vec3{0.f}; }
+#endif
+
+}  // namespace
+
+EnemyBase* GameController::getNearestEnemy() {
+    EnemyBase* nearest = nullptr;
+    float best = 0.f;
+    for (std::size_t i = 0; i < enemyScripts.size(); ++i) {
+        EnemyBase* enemy = enemyScripts[i];
+        if (isDying(*enemy)) continue;
+        const float d = sqrDistanceToPlayer(*enemy);
+        if (!nearest || d < best) {
+            nearest = enemy;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+std::vector<EnemyBase*> GameController::getNearestEnemys(int count) {
+    std::vector<EnemyBase*> out;
+    getNearestEnemys(count, out);
+    return out;
+}
+
+void GameController::getNearestEnemys(int count, std::vector<EnemyBase*>& out) {
+    out.clear();
+    if (enemyScripts.empty()) return;
+    if (count == 1) {
+        if (EnemyBase* nearest = getNearestEnemy()) out.push_back(nearest);
+        return;
+    }
+    // Sort the live list itself by distance; the frame loop updates in this order from now on.
+    // Each distance is computed once; equal distances keep their list order.
+    sortKeys_.clear();
+    for (std::size_t i = 0; i < enemyScripts.size(); ++i)
+        sortKeys_.emplace_back(sqrDistanceToPlayer(*enemyScripts[i]), static_cast<uint32_t>(i));
+    std::sort(sortKeys_.begin(), sortKeys_.end());
+    sortScratch_.assign(enemyScripts.begin(), enemyScripts.end());
+    for (std::size_t i = 0; i < sortKeys_.size(); ++i) enemyScripts[i] = sortScratch_[sortKeys_[i].second];
+    if (count <= 0) return;
+    const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(count), enemyScripts.size());
+    out.assign(enemyScripts.begin(), enemyScripts.begin() + static_cast<std::ptrdiff_t>(take));
+}
+
+std::vector<EnemyBase*> GameController::getEnemysInRange(float range) {
+    std::vector<EnemyBase*> out;
+    const platform::Vec3 player = playerPosition();
+    for (EnemyBase* enemy : enemyScripts)
+        if (!isDying(*enemy) && glm::length(positionOf(*enemy) - player) < range) out.push_back(enemy);
+    return out;
+}
+
+std::vector<EnemyBase*> GameController::getEnemysByRangeAndPos(float range, const platform::Vec3& pos) {
+    std::vector<EnemyBase*> out;
+    getEnemysByRangeAndPos(range, pos, out);
+    return out;
+}
+
+void GameController::getEnemysByRangeAndPos(float range, const platform::Vec3& pos, std::vector<EnemyBase*>& out) {
+    out.clear();
+    const float r2 = range * range;
+    for (EnemyBase* enemy : enemyScripts)
+        if (!isDying(*enemy) && platform::sqrMagnitude(positionOf(*enemy) - pos) < r2) out.push_back(enemy);
+}
+
+Exp* GameController::getNearExp(const platform::Vec3& pos) {
+    Exp* nearest = nullptr;
+    float best = 0.f;
+    for (Exp* exp : expScripts) {
+        if (isGone(*exp)) continue;
+        const float d = platform::sqrMagnitude(expPosition(*exp) - pos);
+        if (!nearest || d < best) {
+            nearest = exp;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+Exp* GameController::getPlayerNearExp(const platform::Vec3& pos) {
+    if (expScripts.empty()) return nullptr;
+    std::vector<Exp*> candidates;
+    for (Exp* exp : expScripts)
+        if (!isGone(*exp) && platform::sqrMagnitude(expPosition(*exp) - pos) < 100.f) candidates.push_back(exp);
+    if (candidates.empty()) return getNearExp(pos);
+    std::vector<Exp*> shuffled = GameUtils::ListRandom(candidates);
+    const int index = platform::Random::range(0, static_cast<int>(shuffled.size()));
+    return shuffled[static_cast<std::size_t>(index)];
+}
+
+void GameController::loseExp(Exp* exp) {
+    if (!exp) return;
+    std::erase(expScripts, exp);
+#if GAME_HAS_PICKUPS
+    exp->RecycleObj();
+#endif
+}
+
+void GameController::CreateEnemyExp(const platform::Vec3& pos) {
+    platform::SceneObject* obj = GameObjectPool::Instance().GetObj(NodePoolNameConst::EXP);
+    if (!obj) {
+        obj = platform::Templates::instantiate(expPrefab);
+        if (!obj) return;
+        obj->setName(NodePoolNameConst::EXP);
+    }
+    obj->transform().setParent(gameObjGroup, true);
+    const float a = platform::Random::range(-0.1f, 0.1f);
+    const float b = platform::Random::range(-0.1f, 0.1f);
+    obj->transform().setPosition(pos + platform::Vec3{a, 0.f, b});
+#if GAME_HAS_PICKUPS
+    if (Exp* exp = obj->getComponent<Exp>()) expScripts.push_back(exp);
+#endif
+}
+
+void GameController::CreateCoin(const platform::Vec3& pos, int coinCount) {
+    platform::SceneObject* obj = GameObjectPool::Instance().GetObj(NodePoolNameConst::Coin);
+    if (!obj) {
+        obj = platform::Templates::instantiate(PathConst::Coin);
+        if (!obj) return;
+        obj->setName(NodePoolNameConst::Coin);
+    }
+#if GAME_HAS_PICKUPS
+    Coin* coin = obj->getComponent<Coin>();
+    if (!coin) return;
+    coin->initCoinCount(pos, coinCount);
+    coinScripts.push_back(coin);
+#else
+    (void)pos;
+    (void)coinCount;
+#endif
+}
+
+void GameController::AddCoin(int count, Coin* coin) {
+    if (coin) std::erase(coinScripts, coin);
+    ShowDamageTextData text(playerPosition(), std::string(StringConst::Symbol_ADD) + std::to_string(count),
+                            FlyTextType::GetCoin);
+    EventManager::Instance().SendEvent(this, EventConst::ShowDamageText, text);
+    getCoinCount += count;
+#if GAME_HAS_UI
+    if (uiController) uiController->freshNowGetCoinCountText(getCoinCount);
+#endif
+}
+
+void GameController::handleEnemyDie(EnemyBase* enemy) {
+    if (!enemy) return;
+    const auto it = std::find(enemyScripts.begin(), enemyScripts.end(), enemy);
+    if (it == enemyScripts.end()) {
+        platform::logInfo(" {}  为啥敌人不在enemyScripts {}", std::string(71, '?'), enemy->object().name());
+        return;
+    }
+    const platform::Vec3 pos = positionOf(*enemy);
+    // 1. Every kill drops a gem.
+    CreateEnemyExp(pos);
+    // 2. A prop, less likely while many lie about.
+#if GAME_HAS_PICKUPS
+    const int props = gamePropsController ? gamePropsController->getNowPropsCount() : 0;
+    const float roll = platform::Random::value();
+    if ((props > 5 ? roll > 0.96f : roll > 0.9f) && gamePropsController) gamePropsController->createNewProps(pos);
+#else
+    (void)platform::Random::value();
+#endif
+    // 3. The burst in the enemy's colour.
+    static const std::vector<float> kWhite{1.f, 1.f, 1.f};
+    showEnemyDieParticle(enemy->enemyCfg ? enemy->enemyCfg->DiePartical : kWhite, pos);
+    // 4. Off the list, counted; the level is won at the first kill after which the test holds.
+    enemyScripts.erase(std::find(enemyScripts.begin(), enemyScripts.end(), enemy));
+    hasKilledEnemysCount += 1;
+    if (enemyCreateController && enemyCreateController->checkFinishLv(hasKilledEnemysCount))
+        setGameState(GameStates::Succ);
+}
+
+void GameController::showEnemyDieParticle(const std::vector<float>& color, const platform::Vec3& pos) {
+    platform::SceneObject* obj = GameObjectPool::Instance().GetObj(NodePoolNameConst::EnemyDieParticle);
+    if (!obj) {
+        obj = platform::Templates::instantiate(PathConst::EnemyDieParticle);
+        if (!obj) return;
+        obj->setName(NodePoolNameConst::EnemyDieParticle);
+    }
+    // A colour list shorter than three entries is a data error; the missing channels stay full.
+    auto channel = [&](std::size_t i) { return i < color.size() ? color[i] : 1.f; };
+    if (auto* particle = obj->getComponent<EnemyDieParticle>())
+        particle->showParticle(platform::Vec4{channel(0), channel(1), channel(2), 1.f}, pos);
+}
+
+}  // namespace game
