@@ -2,7 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace platform {
+namespace {
+
+std::vector<Joystick*>& registry() {
+    static std::vector<Joystick*> list;
+    return list;
+}
+
+}  // namespace
+
+const std::vector<Joystick*>& Joystick::live() { return registry(); }
 
 Vec2 Joystick::axes() const { return held() ? touchAxes_ : Input::deviceAxes(); }
 
@@ -66,14 +78,19 @@ void Joystick::release() {
 
 std::string Joystick::handlerName() const { return fmt::format("joystick@{}", static_cast<const void*>(this)); }
 
-Joystick::~Joystick() { Input::removePointerHandler(handlerName()); }
+Joystick::~Joystick() {
+    Input::removePointerHandler(handlerName());
+    std::erase(registry(), this);
+}
 
 void Joystick::onActivated() {
     Input::addPointerHandler(handlerName(), priority, [this](const PointerEvent& e) { return handlePointer(e); });
+    if (std::find(registry().begin(), registry().end(), this) == registry().end()) registry().push_back(this);
 }
 
 void Joystick::onDeactivated() {
     Input::removePointerHandler(handlerName());
+    std::erase(registry(), this);
     release();
 }
 

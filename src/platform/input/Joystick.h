@@ -6,6 +6,7 @@
 // give the same axes.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/input/Input.h"
 #include "platform/scene/Component.h"
@@ -24,6 +25,11 @@ public:
     int priority = 0;
     // Called on every touch-down, before the axes change.
     std::function<void()> onTouchDown;
+    // Draw the ring and knob while held.
+    bool visible = true;
+
+    // The joysticks that are live now. Transient: do not keep it.
+    static const std::vector<Joystick*>& live();
 
     float horizontal() const { return axes().x; }
     float vertical() const { return axes().y; }

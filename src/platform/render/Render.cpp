@@ -17,6 +17,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SceneDrawer.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 
@@ -34,7 +35,16 @@ struct Scheduled {
     float at = 0.f;
 };
 
+struct PictureTexture {
+    const Picture* picture = nullptr;
+    const uint8_t* pixels = nullptr;  // a new picture at a reused address has new pixel storage
+    uint32_t version = 0;
+    int width = 0, height = 0;
+    GLuint texture = 0;
+};
+
 struct State {
+    std::vector<PictureTexture> textures;
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     std::unique_ptr<SceneDrawer> drawer;
@@ -203,8 +213,45 @@ void openWindow(const WindowOptions& options) {
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
+uint64_t pictureTexture(const Picture& picture) {
+    State& s = state();
+    if (!s.window || picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
+        return 0;
+    auto it = std::find_if(s.textures.begin(), s.textures.end(),
+                           [&](const PictureTexture& t) { return t.picture == &picture; });
+    if (it == s.textures.end()) {
+        s.textures.push_back(PictureTexture{&picture, nullptr, picture.version - 1, 0, 0, 0});
+        it = s.textures.end() - 1;
+        glGenTextures(1, &it->texture);
+    }
+    if (it->version != picture.version || it->pixels != picture.rgba.data() || it->width != picture.width || it->height != picture.height) {
+        glBindTexture(GL_TEXTURE_2D, it->texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture.rgba.data());
+        it->version = picture.version;
+        it->pixels = picture.rgba.data();
+        it->width = picture.width;
+        it->height = picture.height;
+    }
+    return it->texture;
+}
+
+void forgetPictures() {
+    State& s = state();
+    for (auto& t : s.textures)
+        if (s.window) glDeleteTextures(1, &t.texture);
+    s.textures.clear();
+}
+
 void closeWindow() {
     State& s = state();
+    forgetPictures();
     if (s.imgui) {
         ImGui_ImplOpenGL3_Shutdown();
         s.imgui = false;

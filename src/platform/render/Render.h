@@ -13,6 +13,8 @@
 
 namespace platform {
 
+struct Picture;
+
 class RenderError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -76,6 +78,12 @@ bool worldToScreen(const Vec3& world, Vec2& screen);
 // Screen overlays draw after the 3D scene, in ascending order; the UI is one.
 void addOverlay(const std::string& name, int order, std::function<void()> draw);
 void removeOverlay(const std::string& name);
+
+// The GPU texture of a picture, uploaded on first use and again when its version changes;
+// 0 without a window. (The handle is what the UI's draw lists take.)
+uint64_t pictureTexture(const Picture& picture);
+// Drops every picture texture (after the picture registry was cleared).
+void forgetPictures();
 
 // Saves the next drawn frame as a PNG (F12 does this into the data location).
 void requestScreenshot(const std::filesystem::path& file);

@@ -1,0 +1,64 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+namespace {
+
+std::vector<Canvas*>& registry() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+long nextSerial() {
+    static long n = 0;
+    return ++n;
+}
+
+}  // namespace
+
+Canvas::~Canvas() { std::erase(registry(), this); }
+
+void Canvas::onActivated() {
+    auto& list = registry();
+    if (std::find(list.begin(), list.end(), this) != list.end()) return;
+    liveSerial_ = nextSerial();
+    auto at = std::find_if(list.begin(), list.end(), [&](const Canvas* c) { return c->sortOrder > sortOrder; });
+    list.insert(at, this);
+    rect();
+}
+
+void Canvas::onDeactivated() { std::erase(registry(), this); }
+
+const std::vector<Canvas*>& Canvas::live() {
+    // Sort orders may change while live; keep the list ordered (stable for equal orders).
+    auto& list = registry();
+    std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->liveSerial_ < b->liveSerial_;
+    });
+    return list;
+}
+
+Canvas* Canvas::main() {
+    SceneObject* o = SceneObject::findWithTag(kMainTag);
+    return o ? o->getComponent<Canvas>() : nullptr;
+}
+
+UiRect& Canvas::rect() {
+    if (auto* r = object().getComponent<UiRect>()) return *r;
+    return object().addComponent<UiRect>();
+}
+
+float Canvas::scaleFactor() const {
+    const Vec2 screen = Input::screenSize();
+    const Vec2 ref = glm::max(referenceResolution, Vec2{1.f});
+    const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+    const float lw = std::log(screen.x / ref.x), lh = std::log(screen.y / ref.y);
+    return std::exp(lw + (lh - lw) * m);
+}
+
+}  // namespace platform

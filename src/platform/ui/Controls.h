@@ -1,0 +1,62 @@
+#pragma once
+// Controls that take presses: buttons bound to an operation, toggles with a value. A press
+// counts as a click when it is released over the control it began on.
+#include <functional>
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class Graphic;
+
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    // Tints of the control's own graphic (the Graphic on its object) by state.
+    Vec4 normalTint{1.f};
+    Vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.f};
+    Vec4 disabledTint{0.6f, 0.6f, 0.6f, 0.6f};
+
+    bool pressed() const { return pressed_; }
+    // The tint for the current state.
+    Vec4 tint() const;
+
+    // Runs the click as a press and a release over the control would.
+    virtual void click() = 0;
+
+private:
+    friend class UiSystem;
+    bool pressed_ = false;
+};
+
+class Button : public Selectable {
+public:
+    Button() = default;
+    explicit Button(std::function<void()> onClick) : onClick(std::move(onClick)) {}
+
+    std::function<void()> onClick;
+    void click() override;
+};
+
+class Toggle : public Selectable {
+public:
+    // Shown while the toggle is on (the tick mark); may be null.
+    SceneObject* checkmark = nullptr;
+    // Called with the new value whenever it changes through a click or setIsOn.
+    std::function<void(bool)> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on);
+    // Sets the value without the callback (restoring a saved state).
+    void setIsOnWithoutNotify(bool on);
+    void click() override { setIsOn(!isOn_); }
+
+protected:
+    void onActivated() override;
+
+private:
+    void showMark();
+    bool isOn_ = false;
+};
+
+}  // namespace platform

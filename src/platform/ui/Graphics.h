@@ -1,0 +1,74 @@
+#pragma once
+// The drawn parts of the UI: coloured or pictured images and text labels. Graphics sit on an
+// object with a UiRect and fill its rectangle.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+struct Picture;
+
+class Graphic : public Component {
+public:
+    Vec4 color{1.f};
+    // Takes pointer presses (and so keeps them from what lies below).
+    bool raycastTarget = true;
+};
+
+class Image : public Graphic {
+public:
+    Image() = default;
+    explicit Image(Vec4 c) { color = c; }
+
+    // Rounded corners, in canvas units.
+    float cornerRadius = 0.f;
+    // An outline of that width in canvas units, 0 for none.
+    float outlineWidth = 0.f;
+    Vec4 outlineColor{0.f, 0.f, 0.f, 1.f};
+
+    // The picture at a resource path (registered with Pictures); an unknown path logs and
+    // leaves a plain colour.
+    void setPicture(std::string_view path);
+    void setPicture(const Picture* picture) { picture_ = picture; }
+    const Picture* picture() const { return picture_; }
+
+private:
+    const Picture* picture_ = nullptr;
+};
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+class Label : public Graphic {
+public:
+    Label() { raycastTarget = false; }
+    explicit Label(std::string_view t, float size = 28.f) : Label() {
+        fontSize = size;
+        setText(t);
+    }
+
+    float fontSize = 28.f;  // canvas units
+    TextAlign align = TextAlign::Center;
+    TextVAlign valign = TextVAlign::Middle;
+    // Breaks lines at the rectangle's width (between words, and between any two Chinese
+    // characters); otherwise one line per line break in the text.
+    bool wrap = false;
+    // Resizes the rectangle to the text each layout pass (what layout groups measure).
+    bool fitToText = false;
+    // A dark edge under the text, so it reads over the battlefield.
+    bool shadow = false;
+    Vec4 shadowColor{0.f, 0.f, 0.f, 0.8f};
+
+    const std::string& text() const { return text_; }
+    void setText(std::string_view text);
+    // The size the text needs on one line per line break, in canvas units.
+    Vec2 preferredSize() const;
+
+private:
+    std::string text_;
+};
+
+}  // namespace platform
