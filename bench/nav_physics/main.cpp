@@ -30,8 +30,10 @@
 namespace {
 unsigned long long gNewCount = 0;
 unsigned long long gLibCount = 0;
+unsigned long long gBulletCount = 0;
 void* countedLib(size_t size) {
     ++gLibCount;
+    ++gBulletCount;
     return std::malloc(size);
 }
 void* countedDetour(size_t size, dtAllocHint) {
@@ -149,7 +151,7 @@ private:
 };
 
 struct Result {
-    double median = 0, p99 = 0, allocs = 0, libAllocs = 0, navMs = 0, physMs = 0;
+    double median = 0, p99 = 0, allocs = 0, libAllocs = 0, bulletAllocs = 0, navMs = 0, physMs = 0;
     long hits = 0, rayHits = 0;
 };
 
@@ -231,7 +233,7 @@ Result run(int n, int warmup, int measured) {
     times.reserve(static_cast<std::size_t>(measured));
     gNavMs = gPhysMs = 0;
     scene.hits = scene.rayHits = 0;
-    const unsigned long long new0 = gNewCount, lib0 = gLibCount;
+    const unsigned long long new0 = gNewCount, lib0 = gLibCount, bt0 = gBulletCount;
     for (int i = 0; i < measured; ++i) {
         const double t0 = nowMs();
         Engine::runFrame(1.f / 60.f);
@@ -240,6 +242,7 @@ Result run(int n, int warmup, int measured) {
     Result r;
     r.allocs = static_cast<double>(gNewCount - new0 + gLibCount - lib0) / measured;
     r.libAllocs = static_cast<double>(gLibCount - lib0) / measured;
+    r.bulletAllocs = static_cast<double>(gBulletCount - bt0) / measured;
     std::sort(times.begin(), times.end());
     r.median = times[times.size() / 2];
     r.p99 = times[std::min(times.size() - 1, static_cast<std::size_t>(times.size() * 0.99))];
@@ -249,9 +252,9 @@ Result run(int n, int warmup, int measured) {
     r.rayHits = scene.rayHits;
     const NavBuildStats& bs = NavMesh::buildStats();
     std::printf("nav_physics N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f\n", n, r.median, r.p99, r.allocs);
-    std::printf("# N=%d nav_ms=%.3f physics_ms=%.3f lib_allocs_per_frame=%.2f bullet_hits=%ld ray_hits=%ld "
+    std::printf("# N=%d nav_ms=%.3f physics_ms=%.3f lib_allocs_per_frame=%.2f of_which_collision=%.2f bullet_hits=%ld ray_hits=%ld "
                 "agents_on_mesh=%d tiles=%d tile_build_ms_avg=%.3f tile_build_ms_max=%.3f build_all_ms=%.1f\n",
-                n, r.navMs, r.physMs, r.libAllocs, r.hits, r.rayHits, NavMesh::agentCount(), NavMesh::tileCount(),
+                n, r.navMs, r.physMs, r.libAllocs, r.bulletAllocs, r.hits, r.rayHits, NavMesh::agentCount(), NavMesh::tileCount(),
                 bs.totalMs / std::max(1, bs.tilesBuilt), bs.maxMs, buildAll);
     std::fflush(stdout);
     gScene = nullptr;

@@ -30,8 +30,9 @@ inline constexpr int kEnemyBullet = 14;
 
 // Names the layers above ("Default", "Player", "Enemy", "exp", "coin", "props", "PlayerBullet",
 // "EnemyBullet") and resets the collision matrix to the default: every pair of layers collides
-// except Enemy-Enemy (the crowd keeps enemies apart; thousands of them would flood contacts)
-// and pickups among themselves (exp, coin, props with each other).
+// except Enemy-Enemy (the crowd keeps enemies apart; thousands of them would flood contacts),
+// pickups (exp, coin, props) with each other, with enemies and with bullets, and bullets with
+// their own kind and their own side (PlayerBullet-Player, EnemyBullet-Enemy, the two kinds).
 void defineStandard();
 }  // namespace PhysicsLayers
 

@@ -17,6 +17,7 @@ namespace {
 // A manifold point at this distance or less counts as touching (the contact tests keep points
 // a little beyond the surface until they break).
 constexpr float kTouchSlop = 1e-3f;
+constexpr float kBoundsMargin = 0.4f;
 
 uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
 
@@ -55,6 +56,7 @@ struct ColliderEntry {
     Quat rot{1.f, 0.f, 0.f, 0.f};
     float scale = 1.f;
     bool poseKnown = false;
+    btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};  // bounds the broadphase knows
 };
 
 struct PhysicsWorld::Impl {
@@ -84,10 +86,33 @@ struct PhysicsWorld::Impl {
         return e && &e->obj == o ? e : nullptr;
     }
 
+    // The broadphase keeps bounds a little larger than the volume and hears of a move only
+    // when the volume leaves them: most steps of a walking crowd then cost it nothing. The
+    // contact tests use the exact pose, so contacts do not change.
+    void fitBounds(ColliderEntry& e, bool force = false) {
+        btVector3 lo, hi;
+        e.shape->getAabb(e.obj.getWorldTransform(), lo, hi);
+        if (force || lo.x() < e.fatMin.x() || lo.y() < e.fatMin.y() || lo.z() < e.fatMin.z() ||
+            hi.x() > e.fatMax.x() || hi.y() > e.fatMax.y() || hi.z() > e.fatMax.z()) {
+            const btVector3 margin(kBoundsMargin, kBoundsMargin, kBoundsMargin);
+            e.fatMin = lo - margin;
+            e.fatMax = hi + margin;
+        }
+        touchBounds(e);
+    }
+    // Unchanged bounds cost the broadphase almost nothing, and telling it anyway keeps the
+    // volume among its moving ones: a volume it files as fixed costs tree nodes from the heap
+    // when it moves again.
+    void touchBounds(ColliderEntry& e) {
+        broadphase.setAabb(e.obj.getBroadphaseHandle(), e.fatMin, e.fatMax, &dispatcher);
+    }
+
     // Parks a volume's bounds far away, each slot at its own spot, so that it overlaps nothing.
     void park(ColliderEntry& e, int32_t slot) {
         const btVector3 at(1e6f + 16.f * static_cast<float>(slot), -1e6f, 1e6f);
         broadphase.setAabb(e.obj.getBroadphaseHandle(), at, at + btVector3(1, 1, 1), &dispatcher);
+        e.fatMin = at;
+        e.fatMax = at + btVector3(1, 1, 1);
     }
 };
 
@@ -188,7 +213,8 @@ void PhysicsWorld::enable(Collider& c) {
     e->shape->setLocalScaling(btVector3(e->scale, e->scale, e->scale));
     const Vec3 centre = e->pos + e->rot * (c.def_.center * e->scale);
     e->obj.setWorldTransform(btTransform(btQuaternion(e->rot.x, e->rot.y, e->rot.z, e->rot.w), bt(centre)));
-    m.world.updateSingleAabb(&e->obj);
+    e->fatMin = e->fatMax = btVector3(0, 0, 0);
+    m.fitBounds(*e, true);
     e->poseKnown = true;
 }
 
@@ -357,7 +383,10 @@ void PhysicsWorld::step(float dt) {
         const Quat rot = t.rotation();
         const Vec3 s = glm::abs(t.lossyScale());
         const float scale = std::max({s.x, s.y, s.z});
-        if (e.poseKnown && pos == e.pos && rot == e.rot && scale == e.scale) continue;
+        if (e.poseKnown && pos == e.pos && rot == e.rot && scale == e.scale) {
+            m.touchBounds(e);
+            continue;
+        }
         if (scale != e.scale) e.shape->setLocalScaling(btVector3(scale, scale, scale));
         e.pos = pos;
         e.rot = rot;
@@ -365,7 +394,7 @@ void PhysicsWorld::step(float dt) {
         e.poseKnown = true;
         const Vec3 centre = pos + rot * (e.collider->def_.center * scale);
         e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
-        m.world.updateSingleAabb(&e.obj);
+        m.fitBounds(e);
     }
 
     // 3. Broadphase pairs, then the contact tests of each pair.
@@ -493,10 +522,21 @@ void PhysicsLayers::defineStandard() {
     Layers::define(kEnemyBullet, "EnemyBullet");
     PhysicsWorld& w = PhysicsWorld::get();
     w.setAllLayersCollide();
-    w.setLayerCollision(kEnemy, kEnemy, false);
     const int pickups[] = {kExp, kCoin, kProps};
-    for (int a : pickups)
+    for (int a : pickups) {
         for (int b : pickups) w.setLayerCollision(a, b, false);
+        // Only the character picks things up; enemies walking over gems would flood contacts.
+        w.setLayerCollision(a, kEnemy, false);
+        w.setLayerCollision(a, kPlayerBullet, false);
+        w.setLayerCollision(a, kEnemyBullet, false);
+    }
+    w.setLayerCollision(kEnemy, kEnemy, false);
+    // Bullets hit their targets only: a volley fired from one point would touch itself.
+    w.setLayerCollision(kPlayerBullet, kPlayerBullet, false);
+    w.setLayerCollision(kPlayerBullet, kPlayer, false);
+    w.setLayerCollision(kPlayerBullet, kEnemyBullet, false);
+    w.setLayerCollision(kEnemyBullet, kEnemyBullet, false);
+    w.setLayerCollision(kEnemyBullet, kEnemy, false);
 }
 
 void Physics::install() {

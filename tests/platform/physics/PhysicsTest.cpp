@@ -94,6 +94,12 @@ TEST_F(PhysicsTest, TheLayerMatrixDecidesWhichOverlapsAreContacts) {
         {PhysicsLayers::kExp, PhysicsLayers::kCoin, false},
         {PhysicsLayers::kCoin, PhysicsLayers::kCoin, false},
         {PhysicsLayers::kProps, PhysicsLayers::kExp, false},
+        {PhysicsLayers::kEnemy, PhysicsLayers::kExp, false},
+        {PhysicsLayers::kPlayerBullet, PhysicsLayers::kPlayerBullet, false},
+        {PhysicsLayers::kPlayerBullet, PhysicsLayers::kCoin, false},
+        {PhysicsLayers::kEnemyBullet, PhysicsLayers::kPlayer, true},
+        {PhysicsLayers::kEnemyBullet, PhysicsLayers::kEnemy, false},
+        {PhysicsLayers::kDefault, PhysicsLayers::kPlayerBullet, true},
     };
     for (const MatrixCase& c : cases) {
         SCOPED_TRACE(Layers::layerToName(c.a) + " / " + Layers::layerToName(c.b));
@@ -118,11 +124,16 @@ TEST_F(PhysicsTest, ChangingTheMatrixOrALayerAtRunTimeTakesEffectOnTheNextStep) 
     Physics::setLayerCollision(PhysicsLayers::kEnemy, PhysicsLayers::kEnemy, true);
     step();
     EXPECT_EQ(take(), (std::vector<std::string>{"a enter b", "b enter a"}));
-    // a moves to a layer that no longer meets Enemy: the pair parts with exit events.
-    a.setLayer(PhysicsLayers::kExp);
-    Physics::setLayerCollision(PhysicsLayers::kEnemy, PhysicsLayers::kExp, false);
+    // a moves to a layer that meets Enemy too: the contact carries on.
+    a.setLayer(PhysicsLayers::kPlayer);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"a stay b", "b stay a"}));
+    // Then the matrix parts the two layers: the pair parts with exit events.
+    Physics::setLayerCollision(PhysicsLayers::kEnemy, PhysicsLayers::kPlayer, false);
     step();
     EXPECT_EQ(take(), (std::vector<std::string>{"a exit b", "b exit a"}));
+    step();
+    EXPECT_TRUE(take().empty());
 }
 
 TEST_F(PhysicsTest, DisablingOrDeactivatingEndsContactsSilentlyAndReenablingEntersAgain) {
