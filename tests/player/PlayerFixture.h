@@ -11,6 +11,7 @@
 
 #include "content/player/PlayerContent.h"
 #include "core/EventManager.h"
+#include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
 #include "data/ConfigBytes.h"
 #include "data/ConfigManager.h"
@@ -145,6 +146,7 @@ protected:
         platform::PhysicsLayers::defineStandard();
         platform::Physics::install();
         texts().clear();
+        game::GameObjectPool::Instance().ClearAllPool();
         game::EventManager::Instance().AddEvent(game::EventConst::ShowDamageText, &recordText);
         game::PlayerData::Instance().setRoleId(1);
         game::PlayerData::Instance().setRoleInfo({{1, 1}});
@@ -155,6 +157,7 @@ protected:
     void TearDown() override {
         game::EventManager::Instance().RemoveEvent(game::EventConst::ShowDamageText, &recordText);
         platform::Engine::reset();
+        game::GameObjectPool::Instance().ClearAllPool();
         platform::Templates::clearRegistry();
         data::ConfigManager::Clear();
         platform::SettingsStore::closeInstance();
