@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/enemies/EnemiesContent.h"
 #include "content/player/PlayerContent.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
@@ -9,6 +10,7 @@ namespace content {
 void registerAll() {
     platform::Scenes::registerScene(kEmptyScene, [] { platform::SceneObject::create("Main Camera"); });
     registerPlayerContent();
+    registerEnemiesContent();
 }
 
 }  // namespace content

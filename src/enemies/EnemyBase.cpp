@@ -133,7 +133,7 @@ void EnemyBase::judgeResetPos(float distance) {
     const float dist = platform::Random::range(15.f, 20.f);
     const Vec3 target = targetPosition();
     const Vec3 spot = target + dir * dist;
-    if (navigation && navigation->isActiveAndEnabled()) {
+    if (navigation) {
         navigation->warp(spot);
     } else {
         transform().setPosition(spot);
