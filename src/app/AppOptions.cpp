@@ -17,14 +17,24 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--battles", o.battles, "Stop after N battles have shown their result")->check(CLI::PositiveNumber);
     cli.add_option("--lang", o.lang, "Interface language: cn (Chinese, the default) or en")
         ->transform(CLI::IsMember({"cn", "en"}, CLI::ignore_case));
+    cli.add_option("--screenshot", o.screenshotPath,
+                   "Save the frame at --screenshot-at (or the first frame) as a PNG, then stop unless "
+                   "--max-seconds asks for more");
+    auto* shotAt = cli.add_option("--screenshot-at", o.screenshotAt, "Game time in seconds of the screenshot")
+                       ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
+        if (shotAt->count() > 0 && o.screenshotPath.empty())
+            throw CLI::ValidationError("--screenshot-at", "needs --screenshot FILE");
+        if (!o.screenshotPath.empty() && o.headless)
+            throw CLI::ValidationError("--screenshot", "needs a window: drop --headless");
     } catch (const CLI::ParseError& e) {
         exitCode = cli.exit(e);
         if (exitCode != 0) exitCode = 2;
         return std::nullopt;
     }
     o.seedGiven = seed->count() > 0;
+    o.screenshotAtGiven = shotAt->count() > 0;
     exitCode = 0;
     return o;
 }

@@ -17,6 +17,9 @@ struct AppOptions {
     bool bot = false;        // the built-in player plays
     int battles = 0;         // stop after this many battles have shown their result; 0: no limit
     std::string lang = "cn"; // interface language: "cn" or "en"
+    std::string screenshotPath;  // empty: none
+    float screenshotAt = 0.f;    // game time of the screenshot
+    bool screenshotAtGiven = false;
 };
 
 // Parses argv. On --help or a bad argument it returns no options and sets exitCode

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -13,13 +14,16 @@
 #include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
+#include "platform/input/Devices.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
+#include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
+#include "platform/ui/Ui.h"
 
 namespace app {
 namespace {
@@ -34,8 +38,31 @@ double msSince(Clock::time_point t) {
 }
 
 void installEngineSystems() {
+    platform::Input::install();
     platform::Physics::install();
     platform::Animator::install();
+    platform::Render::install();
+    platform::UiSystem::install();
+}
+
+// A windowed run opens the window and the devices before the systems install, so that the
+// UI finds its font; a headless run keeps SDL's video closed and uses the null renderer.
+bool openWindow(const AppOptions& options) {
+    using namespace platform;
+    if (options.headless) return true;
+    try {
+        Render::openWindow(WindowOptions{});
+    } catch (const RenderError& e) {
+        logError("{} (use --headless to run without a window)", e.what());
+        return false;
+    }
+    Input::openDevices();
+    return true;
+}
+
+void closeWindow() {
+    platform::Render::closeWindow();
+    platform::Input::closeDevices();
 }
 
 // Until the home screens exist, "HomeScene" is a stand-in that starts the next battle.
@@ -65,7 +92,15 @@ int runGame(const AppOptions& options) {
     logInfo("start: seed {}, data in {}", seed, Files::dataDir().string());
     game::GlobalData::Instance().language = options.lang == "en" ? game::LanguageEnum::EN : game::LanguageEnum::CN;
 
+    if (!openWindow(options)) return 1;
     installEngineSystems();
+    if (!options.screenshotPath.empty()) {
+        Render::scheduleScreenshot(options.screenshotPath, options.screenshotAt);
+        Engine::addSystem(Phase::EndOfFrame, "screenshot-exit", [&options] {
+            // The run ends with the screenshot unless a longer run was asked for.
+            if (options.maxSeconds < 0.f && !Render::screenshotsWritten().empty()) Engine::requestQuit();
+        });
+    }
     content::registerAll();
     registerStandInHome();
     std::string first = options.scene.empty() ? content::kFirstScene : options.scene;
@@ -100,15 +135,18 @@ int runGame(const AppOptions& options) {
     RunReport report;
     if (options.maxSeconds > 0.f) report.reserveFrames(static_cast<std::size_t>(options.maxSeconds * 60.f) + 16);
     const auto start = Clock::now();
-    // Headless frames run back to back at a fixed 1/60 s; a real-time run is paced to 60 Hz.
+    // Headless frames run back to back at a fixed 1/60 s; a windowed run advances by the real
+    // time of the last frame and is paced to at most 60 Hz (vsync may pace it already).
+    float frameSeconds = kFrameSeconds;
     while (!Engine::quitRequested()) {
         if (options.maxSeconds >= 0.f && GameTime::time() >= options.maxSeconds) break;
         const auto frameStart = Clock::now();
-        Engine::runFrame(kFrameSeconds);
+        Engine::runFrame(frameSeconds);
         report.addFrame(msSince(frameStart));
         if (!options.headless) {
             const auto next = frameStart + std::chrono::duration<double>(kFrameSeconds);
             std::this_thread::sleep_until(next);
+            frameSeconds = std::clamp(static_cast<float>(msSince(frameStart) / 1000.0), 0.001f, 0.1f);
         }
     }
     watch.finish();
@@ -120,7 +158,13 @@ int runGame(const AppOptions& options) {
     if (!options.reportPath.empty() &&
         !report.write(options.reportPath, seed, GameTime::time(), wallSeconds, watch.battles()))
         code = 1;
+    if (!options.screenshotPath.empty() && Render::screenshotsWritten().empty()) {
+        logError("screenshot {} was not taken: the run ended before {} s of game time", options.screenshotPath,
+                 options.screenshotAt);
+        code = 1;
+    }
     SettingsStore::closeInstance();
+    closeWindow();
     return code;
 }
 
