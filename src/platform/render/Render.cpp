@@ -149,10 +149,10 @@ bool shotDue() {
 
 void followCameras() {
     const float dt = GameTime::unscaledDeltaTime();
-    // Copy: following may (rarely) activate or deactivate objects.
-    const std::vector<FollowCamera*> cams = FollowCamera::live();
-    for (FollowCamera* c : cams)
-        if (c->isActiveAndEnabled()) c->follow(dt);
+    // By index: following may (rarely) activate or deactivate objects.
+    const auto& cams = FollowCamera::live();
+    for (std::size_t i = 0; i < cams.size(); ++i)
+        if (cams[i]->isActiveAndEnabled()) cams[i]->follow(dt);
 }
 
 }  // namespace
@@ -356,8 +356,7 @@ void drawFrame() {
     s.lastTicks = now;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    const std::vector<Overlay> overlays = s.overlays;
-    for (const auto& o : overlays) o.draw();
+    for (std::size_t i = 0; i < s.overlays.size(); ++i) s.overlays[i].draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     s.stats.drawCalls += ImGui::GetDrawData()->CmdListsCount;

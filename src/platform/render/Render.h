@@ -75,7 +75,8 @@ bool fullscreen();
 Mat4 viewProjection();
 bool worldToScreen(const Vec3& world, Vec2& screen);
 
-// Screen overlays draw after the 3D scene, in ascending order; the UI is one.
+// Screen overlays draw after the 3D scene, in ascending order; the UI is one. An overlay
+// must not add or remove overlays while it draws.
 void addOverlay(const std::string& name, int order, std::function<void()> draw);
 void removeOverlay(const std::string& name);
 

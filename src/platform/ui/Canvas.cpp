@@ -35,11 +35,14 @@ void Canvas::onActivated() {
 void Canvas::onDeactivated() { std::erase(registry(), this); }
 
 const std::vector<Canvas*>& Canvas::live() {
-    // Sort orders may change while live; keep the list ordered (stable for equal orders).
+    // Sort orders may change while live; keep the list ordered. Insertion sort: the list is
+    // short, nearly always sorted already, and this allocates nothing.
     auto& list = registry();
-    std::stable_sort(list.begin(), list.end(), [](const Canvas* a, const Canvas* b) {
+    const auto before = [](const Canvas* a, const Canvas* b) {
         return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->liveSerial_ < b->liveSerial_;
-    });
+    };
+    for (std::size_t i = 1; i < list.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(list[j], list[j - 1]); --j) std::swap(list[j], list[j - 1]);
     return list;
 }
 

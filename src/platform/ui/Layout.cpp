@@ -32,7 +32,9 @@ void settle(SceneObject& obj) {
 void LayoutGroup::arrange() {
     auto* own = object().getComponent<UiRect>();
     if (!own) return;
-    std::vector<UiRect*> items;
+    // Reused storage: groups arrange one at a time, every frame.
+    static std::vector<UiRect*> items;
+    items.clear();
     for (Transform* c : transform().children()) {
         SceneObject& o = c->object();
         if (!o.activeSelf() || o.destroyed()) continue;

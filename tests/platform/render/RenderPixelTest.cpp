@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/EngineFixture.h"
+#include "platform/files/Files.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -217,6 +218,25 @@ TEST_F(RenderPixelTest, AScreenshotIntoAnUnwritablePlaceIsLoggedAndTheGameGoesOn
     Render::drawFrame();  // still drawing
     int w = 0, h = 0;
     EXPECT_FALSE(Render::readFrame(w, h).empty());
+}
+
+TEST_F(RenderPixelTest, F12SavesAScreenshotInTheDataLocation) {
+    const auto dir = std::filesystem::temp_directory_path() / ("render-f12-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    Files::setDataDir(dir);
+    const std::size_t before = Render::screenshotsWritten().size();
+    Input::feedKey(Key::F12, true);
+    Engine::runFrame(1.f / 60.f);
+    Input::feedKey(Key::F12, false);
+    Input::beginFrame();
+    ASSERT_EQ(Render::screenshotsWritten().size(), before + 1);
+    const auto file = Render::screenshotsWritten().back();
+    EXPECT_EQ(file.parent_path(), dir);
+    EXPECT_EQ(file.extension(), ".png");
+    EXPECT_GT(std::filesystem::file_size(file), 100u);
+    Engine::runFrame(1.f / 60.f);
+    EXPECT_EQ(Render::screenshotsWritten().size(), before + 1) << "one press, one picture";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderPixelTest, ScreenSizeFollowsTheWindowInPixels) {
