@@ -93,6 +93,7 @@ void PlayerBase::setBodyColliderEnabled(bool on) {
 
 void PlayerBase::doFixedUpdate() {
     if (playerState == PlayerStates::Die || playerState == PlayerStates::Succ) return;
+    if (!rb) rb = object().getComponent<platform::NavAgent>();
     const float v = joystick ? joystick->vertical() : 0.f;
     const float h = joystick ? joystick->horizontal() : 0.f;
     if (v == 0.f && h == 0.f) {

@@ -56,6 +56,7 @@ void PlayerSkillController::addPlayerSkill(SkillType type, int id) {
                 p->addMaxHp();
         }
     }
+    if (!gameController) gameController = GameController::Instance;
     if (gameController) gameController->uplvSkillHandle(type, id);
 }
 
@@ -110,6 +111,7 @@ int32_t PlayerSkillController::getColliCount() const {
 // ---- the volley
 
 void PlayerSkillController::doBaseAttack(float attackCd) {
+    if (!gameController) gameController = GameController::Instance;
     if (!gameController) return;
     const int32_t t = getAttackEnemyCountAdd();
     const int32_t b = getPerEnemyBulletCountAdd();
