@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/battle/BattleContent.h"
 #include "content/enemies/EnemiesContent.h"
 #include "content/player/PlayerContent.h"
 #include "platform/scene/SceneObject.h"
@@ -11,6 +12,7 @@ void registerAll() {
     platform::Scenes::registerScene(kEmptyScene, [] { platform::SceneObject::create("Main Camera"); });
     registerPlayerContent();
     registerEnemiesContent();
+    registerBattleContent();
 }
 
 }  // namespace content

@@ -1,0 +1,19 @@
+#pragma once
+// The battle scene and its ground: the tile "Prefabs/Plane/PlaneBase1" and the decorations
+// scattered over new tiles (the big ones cut holes in the walkable area).
+namespace content {
+
+inline constexpr const char* kBattleSceneName = "BattleScene";
+inline constexpr const char* kPlaneTilePath = "Prefabs/Plane/PlaneBase1";
+// The battle HUD's root (the HUD area registers it): its GameUIController is the controller's.
+inline constexpr const char* kBattleHudPath = "Prefabs/UI/GameUI";
+// The experience gem (the pickups area registers it).
+inline constexpr const char* kExpPrefabPath = "Prefabs/Common/ExpPrefab";
+
+inline constexpr const char* kSmallDecorations[] = {"Prefabs/Plane/Elements/Grass", "Prefabs/Plane/Elements/Pebble",
+                                                    "Prefabs/Plane/Elements/Flower"};
+inline constexpr const char* kBigDecorations[] = {"Prefabs/Plane/Elements/Rock", "Prefabs/Plane/Elements/Tree"};
+
+void registerBattleContent();
+
+}  // namespace content
