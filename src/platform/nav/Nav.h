@@ -25,7 +25,7 @@ struct NavMeshSettings {
     int maxTilesPerSide = 64;      // the grid the mesh can grow into [Limit: 1..64]
     int maxAgents = 2048;          // crowd capacity [Limit: >= 1]
     float maxAgentRadius = 1.5f;   // largest agent radius the crowd expects
-    float buildBudgetMs = 2.f;     // tile building per frame; at least one tile is built
+    float buildBudgetMs = 1.f;     // tile building per frame; at least one tile is built
 };
 
 struct NavBuildStats {

@@ -25,6 +25,7 @@ constexpr int kMaxPolysPerTile = 1024;       // 10 poly bits + 12 tile bits leav
 constexpr float kWarpRange = 10.f;           // across; destinations and warps search this far
 constexpr float kJoinRange = 2.f;
 constexpr float kUpRange = 4.f;
+constexpr float kSlideRange = 3.f;  // a new destination this near the old one slides the path's end
 
 double nowMs() {
     using namespace std::chrono;
@@ -303,8 +304,8 @@ public:
                     rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax, RC_NULL_AREA, *chf);
                 }
             }
-            ok = rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
-                 rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea) &&
+            ok = rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+                 rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea) &&
                  rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
                  rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
                  rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
@@ -444,7 +445,7 @@ public:
         p.collisionQueryRange = p.radius * 4.f;
         p.pathOptimizationRange = p.radius * 30.f;
         p.separationWeight = st.separationWeight;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_SEPARATION;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
         if (st.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(st.avoidanceQuality, 0, 3));
         p.queryFilterType = 0;
@@ -514,6 +515,26 @@ public:
     }
 
     bool requestTarget(NavAgent& a) {
+        // A chased target moves a little between refreshes: sliding the end of the current
+        // path along the ground costs far less than planning again, and gives the same path
+        // when nothing stands between the old end and the new one.
+        dtCrowdAgent* ag = crowd->getEditableAgent(a.index_);
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial && ag->corridor.getPathCount() > 0) {
+            const float* end = ag->corridor.getTarget();
+            const float dx = a.destination_.x - end[0], dz = a.destination_.z - end[2];
+            if (dx * dx + dz * dz < kSlideRange * kSlideRange) {
+                const float want[3] = {a.destination_.x, end[1], a.destination_.z};
+                if (ag->corridor.moveTargetPosition(want, query, &filter)) {
+                    const float* got = ag->corridor.getTarget();
+                    const float ex = got[0] - want[0], ez = got[2] - want[2];
+                    if (ex * ex + ez * ez < 0.01f) {
+                        dtVcopy(ag->targetPos, got);
+                        ag->targetRef = ag->corridor.getLastPoly();
+                        return true;
+                    }
+                }
+            }
+        }
         dtPolyRef ref;
         Vec3 at;
         if (!nearest(a.destination_, kWarpRange, ref, at)) return false;
