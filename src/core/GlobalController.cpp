@@ -5,6 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace game {
 
@@ -17,11 +18,20 @@ void GlobalController::onDestroyed() {
     if (ins == this) ins = nullptr;
 }
 
-platform::SceneObject* GlobalController::getCanvasRT() {
-    if (platform::SceneObject* cached = caRT.get()) return cached;
-    platform::SceneObject* canvas = platform::SceneObject::findWithTag("MainCanvas");
-    caRT = canvas ? canvas->ref() : platform::ObjectRef{};
-    return canvas;
+platform::UiRect* GlobalController::getCanvasRT() {
+    if (caRT && canvasObject.alive()) return caRT;
+    caRT = nullptr;
+    canvasObject = {};
+    platform::SceneObject* tagged = platform::SceneObject::findWithTag(platform::Canvas::kMainTag);
+    if (!tagged) return nullptr;
+    auto* canvas = tagged->getComponent<platform::Canvas>();
+    if (!canvas) {
+        platform::logError("{} is tagged {} but has no canvas", tagged->name(), platform::Canvas::kMainTag);
+        return nullptr;
+    }
+    canvasObject = tagged->ref();
+    caRT = &canvas->rect();
+    return caRT;
 }
 
 void GlobalController::showToast(std::string_view str) {

@@ -7,7 +7,7 @@
 #include "platform/scene/ObjectRef.h"
 
 namespace platform {
-class SceneObject;
+class UiRect;
 }
 
 namespace game {
@@ -24,9 +24,9 @@ public:
     // The running instance; null until it has started.
     static inline GlobalController* ins = nullptr;
 
-    // The object tagged "MainCanvas" in the current scene, searched once per scene and cached;
-    // nullptr when the scene has none.
-    platform::SceneObject* getCanvasRT();
+    // The rectangle of the canvas tagged "MainCanvas" in the current scene, searched once per
+    // scene and cached; nullptr when the scene has none.
+    platform::UiRect* getCanvasRT();
     // Shows a short message over the screen with a label from the pool (or a new copy of the
     // toast template).
     void showToast(std::string_view str);
@@ -36,7 +36,9 @@ protected:
     void onDestroyed() override;
 
 private:
-    platform::ObjectRef caRT;  // empty until first asked for; goes stale with its scene
+    // Empty until first asked for; goes stale with its scene.
+    platform::ObjectRef canvasObject;
+    platform::UiRect* caRT = nullptr;
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "core/GlobalController.h"
+#include "core/LanguageTables.h"
+#include "core/LanguageUtils.h"
 #include "core/LogCapture.h"
 #include "core/SceneController.h"
 #include "platform/core/EngineFixture.h"
@@ -13,6 +15,9 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphics.h"
+#include "data/ConfigManager.h"
 
 using namespace game;
 using platform::SceneObject;
@@ -158,18 +163,24 @@ TEST_F(SceneServicesTest, TheCanvasIsSearchedOncePerScene) {
     EXPECT_EQ(GlobalController::ins, &gc);
 
     SceneObject& first = SceneObject::create("Canvas A");
+    auto& canvasA = first.addComponent<platform::Canvas>();
     first.setTag("MainCanvas");
-    EXPECT_EQ(gc.getCanvasRT(), &first);
+    EXPECT_EQ(gc.getCanvasRT(), &canvasA.rect());
     first.setTag("Untagged");
-    EXPECT_EQ(gc.getCanvasRT(), &first) << "cached within the scene";
+    EXPECT_EQ(gc.getCanvasRT(), &canvasA.rect()) << "cached within the scene";
 
     platform::Scenes::loadNow("Battle");
     SceneObject& second = SceneObject::create("Canvas B");
+    auto& canvasB = second.addComponent<platform::Canvas>();
     second.setTag("MainCanvas");
-    EXPECT_EQ(gc.getCanvasRT(), &second) << "searched again after the scene change";
+    EXPECT_EQ(gc.getCanvasRT(), &canvasB.rect()) << "searched again after the scene change";
     second.setTag("Untagged");
     platform::Scenes::loadNow("Home");
     EXPECT_EQ(gc.getCanvasRT(), nullptr) << "a scene without a canvas";
+    SceneObject::create("Not a canvas").setTag("MainCanvas");
+    LogCapture log;
+    EXPECT_EQ(gc.getCanvasRT(), nullptr);
+    EXPECT_EQ(log.countContaining("has no canvas"), 1);
 }
 
 // A toast label that records its texts and returns itself to the pool when told.
@@ -227,6 +238,49 @@ TEST_F(SceneServicesTest, SanmenTestFollowsThePositionOnly) {
     EXPECT_FLOAT_EQ(p.z, -4.f);
     EXPECT_NEAR(self.transform().eulerAngles().y, 45.f, 1e-3f);
     EXPECT_FLOAT_EQ(self.transform().localScale().x, 2.f);
+}
+
+TEST_F(SceneServicesTest, LanguageUtilsFillsTheLabelsOfItsScene) {
+    data::ConfigManager::LoadConfigBytes(languageTables(
+        {}, {{"10", "设置", "Settings"}, {"11", "震动", "Vibration"}, {"12", "点击关闭", "Tap to close"},
+             {"14", "失败", "Failed"}, {"15", "胜利", "Victory"}, {"16", "继续", "Continue"}, {"17", "退出", "Exit"}}));
+    SceneObject& ui = SceneObject::create("ui");
+    auto label = [&ui] { return &SceneObject::create("label", &ui.transform()).addComponent<platform::Label>(); };
+    struct Panel {
+        LanguageUtils* utils;
+        std::vector<platform::Label*> home, battle;
+    };
+    auto makePanel = [&](LanguageUtils::LuaguageSceneType type) {
+        Panel p;
+        p.utils = &SceneObject::create("LanguageUtils", &ui.transform()).addComponent<LanguageUtils>();
+        p.home = {label(), label(), label()};
+        p.battle = {label(), label(), label(), label()};
+        p.utils->settingBtn = p.home[0];
+        p.utils->vibrateBtn = p.home[1];
+        p.utils->settingExitTip = p.home[2];
+        p.utils->resultFailTitle = p.battle[0];
+        p.utils->resultSuccTitle = p.battle[1];
+        p.utils->continueBtn = p.battle[2];
+        p.utils->resultExitBtn = p.battle[3];
+        p.utils->scene = type;
+        return p;
+    };
+    auto texts = [](const std::vector<platform::Label*>& labels) {
+        std::vector<std::string> out;
+        for (auto* l : labels) out.push_back(l->text());
+        return out;
+    };
+    Panel home = makePanel(LanguageUtils::LuaguageSceneType::Home);
+    Panel battle = makePanel(LanguageUtils::LuaguageSceneType::Battle);
+    Panel other = makePanel(static_cast<LanguageUtils::LuaguageSceneType>(2));
+    frames(1);
+    data::ConfigManager::Clear();
+    EXPECT_EQ(texts(home.home), (std::vector<std::string>{"设置", "震动", "点击关闭"}));
+    EXPECT_EQ(texts(home.battle), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_EQ(texts(battle.battle), (std::vector<std::string>{"失败", "胜利", "继续", "退出"}));
+    EXPECT_EQ(texts(battle.home), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(texts(other.home), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(texts(other.battle), (std::vector<std::string>{"", "", "", ""}));
 }
 
 }  // namespace
