@@ -17,6 +17,9 @@ public:
     // without touching the object's children.
     Vec3 offset{0.f};
     Vec3 scale{1.f};
+    // A soft dark disc on the ground under the object: it shows where a body or a pickup
+    // stands, which reads better from above than lighting alone.
+    bool groundShadow = false;
 };
 
 }  // namespace platform

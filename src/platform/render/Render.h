@@ -41,6 +41,9 @@ struct RenderSettings {
     float fogEnd = 70.f;    // [Limit: > fogStart]
     // A dark rim around lit shapes, so that things stand out from a ground of a similar colour.
     float outline = 0.35f;  // 0..1
+    // Height of the ground that ground shadows lie on, and their darkness.
+    float groundHeight = 0.f;
+    float shadowAlpha = 0.35f;
 };
 
 // What the last drawn frame cost.

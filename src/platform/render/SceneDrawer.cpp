@@ -1,5 +1,6 @@
 #include "platform/render/SceneDrawer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/fx/ParticleEffect.h"
@@ -217,6 +218,7 @@ SceneDrawer::SceneDrawer() {
     for (auto& v : opaque_) v.reserve(1024);
     for (auto& v : transparent_) v.reserve(256);
     alphaBillboards_.reserve(4096);
+    shadows_.reserve(1024);
     addBillboards_.reserve(4096);
 }
 
@@ -234,19 +236,19 @@ SceneDrawer::~SceneDrawer() {
     glDeleteProgram(particleProgram_);
 }
 
+void SceneDrawer::drawBatch(Shape shape, const std::vector<Instance>& list, RenderStats& stats) {
+    if (list.empty()) return;
+    const MeshGl& m = meshes_[static_cast<std::size_t>(shape)];
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(m.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    ++stats.drawCalls;
+}
+
 void SceneDrawer::drawMeshes(const std::vector<Instance>* batches, RenderStats& stats) {
-    for (int s = 0; s < static_cast<int>(Shape::Count); ++s) {
-        const auto& list = batches[s];
-        if (list.empty()) continue;
-        const MeshGl& m = meshes_[static_cast<std::size_t>(s)];
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
-                     GL_STREAM_DRAW);
-        glBindVertexArray(m.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(list.size()));
-        ++stats.drawCalls;
-    }
+    for (int s = 0; s < static_cast<int>(Shape::Count); ++s) drawBatch(static_cast<Shape>(s), batches[s], stats);
 }
 
 void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const Mat4& projection, const Vec3& eye,
@@ -255,6 +257,7 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
     // billboards; the lists keep their storage from frame to frame.
     for (auto& v : opaque_) v.clear();
     for (auto& v : transparent_) v.clear();
+    shadows_.clear();
     alphaBillboards_.clear();
     addBillboards_.clear();
     for (Renderable* r : Renderable::live()) {
@@ -269,6 +272,14 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
             auto& batch = mat.color.w < 0.999f ? transparent_ : opaque_;
             batch[static_cast<std::size_t>(mr->shape)].push_back(in);
             ++stats.meshes;
+            if (mr->groundShadow) {
+                // A flat disc as wide as the mesh's footprint, just above the ground.
+                const Vec3 centre = Vec3{model[3]};
+                const float wide = std::max(glm::length(Vec3{model[0]}), glm::length(Vec3{model[2]}));
+                Mat4 disc = glm::translate(Mat4{1.f}, Vec3{centre.x, settings.groundHeight + 0.02f, centre.z});
+                disc = glm::scale(disc, Vec3{wide * 1.1f, 0.001f, wide * 1.1f});
+                shadows_.push_back(Instance{disc, Vec4{0.f, 0.f, 0.f, settings.shadowAlpha}, Vec4{0.f, 0.f, 0.f, 1.f}});
+            }
         } else if (auto* pe = dynamic_cast<ParticleEffect*>(r)) {
             auto& out = pe->additive ? addBillboards_ : alphaBillboards_;
             for (const auto& p : pe->particles()) {
@@ -300,10 +311,11 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
     glUniform1f(loc(meshProgram_, "uOutline"), settings.outline);
     drawMeshes(opaque_.data(), stats);
 
-    // See-through meshes after the solid ones, without writing depth.
+    // See-through meshes after the solid ones, without writing depth; ground shadows first.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    drawBatch(Shape::Cylinder, shadows_, stats);
     drawMeshes(transparent_.data(), stats);
 
     if (!alphaBillboards_.empty() || !addBillboards_.empty()) {

@@ -37,12 +37,14 @@ private:
     };
 
     void drawMeshes(const std::vector<Instance>* batches, RenderStats& stats);
+    void drawBatch(Shape shape, const std::vector<Instance>& list, RenderStats& stats);
 
     GLuint meshProgram_ = 0, particleProgram_ = 0;
     std::array<MeshGl, static_cast<std::size_t>(Shape::Count)> meshes_{};
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, billboardVbo_ = 0;
     std::array<std::vector<Instance>, static_cast<std::size_t>(Shape::Count)> opaque_, transparent_;
+    std::vector<Instance> shadows_;
     std::vector<Billboard> alphaBillboards_, addBillboards_;
 };
 

@@ -168,6 +168,30 @@ TEST_F(RenderPixelTest, ParticlesDrawAsBillboardsInTheirTint) {
     EXPECT_EQ(edge.g, 0);
 }
 
+TEST_F(RenderPixelTest, GroundShadowsDarkenTheGroundUnderAnObject) {
+    SceneObject* cam = SceneObject::find("Main Camera");
+    cam->transform().setPosition(Vec3{0.f, 10.f, 0.f});
+    cam->transform().lookAt(Vec3{0.f}, Vec3{0.f, 0.f, 1.f});
+    SceneObject& ground = SceneObject::create("Ground");
+    ground.addComponent<MeshRenderer>(Shape::Plane, Vec4{1.f}).material.unlit = true;
+    ground.transform().setLocalScale(Vec3{40.f, 1.f, 40.f});
+    SceneObject& gem = SceneObject::create("Gem");
+    auto& mr = gem.addComponent<MeshRenderer>(Shape::Sphere, Vec4{0.f, 0.f, 1.f, 1.f});
+    mr.material.unlit = true;
+    mr.groundShadow = true;
+    gem.transform().setPosition(Vec3{3.f, 2.f, 0.f});
+    gem.transform().setLocalScale(Vec3{0.5f});
+    draw();
+    Vec2 under, beside;
+    ASSERT_TRUE(Render::worldToScreen(Vec3{3.f, 0.f, 0.f}, under));
+    ASSERT_TRUE(Render::worldToScreen(Vec3{-3.f, 0.f, 0.f}, beside));
+    const Rgb u = pixel(under.x / 319.f, under.y / 239.f);
+    const Rgb b = pixel(beside.x / 319.f, beside.y / 239.f);
+    EXPECT_EQ(b.r, 255);
+    EXPECT_NEAR(u.r, 255 * (1.f - Render::settings().shadowAlpha), 4);
+    EXPECT_EQ(u.r, u.b) << "the shadow is grey, not the gem's blue";
+}
+
 TEST_F(RenderPixelTest, FogFadesFarObjectsIntoTheFogColour) {
     RenderSettings& s = Render::settings();
     s.fog = true;

@@ -41,6 +41,7 @@ protected:
         SceneObject& o = SceneObject::create(name);
         auto& mr = o.addComponent<MeshRenderer>(shape, color);
         mr.material.emissive = emissive;
+        mr.groundShadow = shape != Shape::Plane;
         o.transform().setPosition(at);
         o.transform().setLocalScale(scale);
         return o;

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/VirtualDisplay.h"
+#include "platform/scene/Resources.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/UiFixture.h"
 
@@ -143,6 +144,39 @@ TEST_F(UiPixelTest, LabelsAlignInTheirRectanglesAndImagesFillThem) {
         for (int x = 0; x < k.width; ++x) (x < k.width / 2 ? leftInk : rightInk) += k.on[y * k.width + x];
     EXPECT_GT(leftInk, 20);
     EXPECT_EQ(rightInk, 0) << "left-aligned text keeps to the left";
+}
+
+TEST_F(UiPixelTest, ImagesShowPicturesByResourcePathAndFallBackToTheirColour) {
+    // A picture drawn in code: left half red, right half blue.
+    Pictures::registerPicture("Test/Halves", [] {
+        Picture p;
+        p.width = 8;
+        p.height = 8;
+        p.rgba.resize(8 * 8 * 4);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                uint8_t* px = &p.rgba[static_cast<std::size_t>(y * 8 + x) * 4];
+                px[0] = x < 4 ? 255 : 0;
+                px[2] = x < 4 ? 0 : 255;
+                px[3] = 255;
+            }
+        return p;
+    });
+    Image& pic = UiSystem::makeImage("Icon", canvas->transform(), Vec4{1.f}, Vec2{200.f, 100.f});
+    pic.setPicture("Test/Halves");
+    ASSERT_NE(pic.picture(), nullptr);
+    Image& unknown = UiSystem::makeImage("Missing", canvas->transform(), Vec4{0.f, 1.f, 0.f, 1.f}, Vec2{100.f, 100.f});
+    unknown.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{400.f, 0.f});
+    unknown.setPicture("Test/NoSuchPicture");
+    EXPECT_EQ(unknown.picture(), nullptr);
+    draw();
+    // The picture spans x 270..370 and y 155..205 on the half-size screen.
+    auto at = [&](int x, int y) { return &frame[(static_cast<std::size_t>(y) * 640 + x) * 4]; };
+    EXPECT_GT(at(290, 180)[0], 200);
+    EXPECT_LT(at(290, 180)[2], 50);
+    EXPECT_GT(at(350, 180)[2], 200);
+    EXPECT_LT(at(350, 180)[0], 50);
+    EXPECT_EQ(at(520, 180)[1], 255) << "an unknown picture leaves the plain colour";
 }
 
 TEST_F(UiPixelTest, WorldTextAndTheSceneDrawTogether) {
