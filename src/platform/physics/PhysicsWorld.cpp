@@ -387,7 +387,11 @@ void PhysicsWorld::step(float dt) {
             m.touchBounds(e);
             continue;
         }
-        if (scale != e.scale) e.shape->setLocalScaling(btVector3(scale, scale, scale));
+        if (scale != e.scale) {
+            e.shape->setLocalScaling(btVector3(scale, scale, scale));
+            // Kept contact points live in the old size: test the pairs afresh.
+            m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(), &m.dispatcher);
+        }
         e.pos = pos;
         e.rot = rot;
         e.scale = scale;

@@ -113,6 +113,29 @@ TEST_F(NavTest, AnAgentWalksRoundAnObstacleToItsDestination) {
     EXPECT_LT(glm::length(a.velocity()), 0.2f);
 }
 
+TEST_F(NavTest, AChaserRefreshingItsDestinationFollowsATargetRoundAnObstacle) {
+    obstacle({0.f, 0.f, 0.f}, {1.f, 2.f, 6.f});  // a wall along z between the two
+    ground(48.f);
+    NavAgentSettings st;
+    st.speed = 5.f;
+    NavAgent& a = agent({-6.f, 0.f, 0.f}, st);
+    frames(1);
+    // The target walks from behind the wall round its end, refreshed every 0.1 s.
+    bool enteredWall = false;
+    Vec3 target{6.f, 0.f, 0.f};
+    for (int i = 0; i < 60 * 8; ++i) {
+        if (i % 6 == 0) {
+            if (target.z > -10.f) target.z -= 0.25f;
+            ASSERT_TRUE(a.setDestination(target));
+        }
+        frames(1);
+        const Vec3 p = a.transform().position();
+        enteredWall |= std::abs(p.x) < 0.9f && std::abs(p.z) < 5.9f;
+    }
+    EXPECT_FALSE(enteredWall);
+    EXPECT_LT(flatDistance(a.transform().position(), target), 0.5f);
+}
+
 TEST_F(NavTest, AnObstacleAddedLaterRebuildsOnlyTheTilesItCovers) {
     ground(96.f);
     const uint32_t under = NavMesh::tileBuildId({5.f, 0.f, 5.f});

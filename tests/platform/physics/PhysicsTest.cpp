@@ -161,6 +161,22 @@ TEST_F(PhysicsTest, DisablingOrDeactivatingEndsContactsSilentlyAndReenablingEnte
     EXPECT_EQ(take(), (std::vector<std::string>{"pickup enter gem", "gem enter pickup"}));
 }
 
+TEST_F(PhysicsTest, AWiderPickUpSphereCatchesWhatItNowReaches) {
+    SceneObject& pickup = make("pickup", PhysicsLayers::kPlayer, ShapeDef::sphere(1.f), {0.f, 0.f, 0.f});
+    make("gem", PhysicsLayers::kExp, ShapeDef::sphere(0.2f), {2.f, 0.f, 0.f});
+    step();
+    EXPECT_TRUE(take().empty());
+    pickup.getComponent<Collider>()->setRadius(2.f);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"pickup enter gem", "gem enter pickup"}));
+    pickup.getComponent<Collider>()->setShape(ShapeDef::box({2.f, 1.f, 2.f}));  // same contact, other shape
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"pickup stay gem", "gem stay pickup"}));
+    pickup.transform().setLocalScale(Vec3{0.5f});  // scaled down: out of reach
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"pickup exit gem", "gem exit pickup"}));
+}
+
 TEST_F(PhysicsTest, AHandlerThatSwitchesAVolumeOffStopsFurtherEventsOfThatPair) {
     SceneObject& prop = SceneObject::create("prop");
     prop.setLayer(PhysicsLayers::kProps);
