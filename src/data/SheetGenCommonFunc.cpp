@@ -83,9 +83,12 @@ std::vector<T> getList(std::string_view str, char split, T (*parse)(std::string_
 int32_t parseInt(std::string_view text) {
     std::string_view s = trimBlanks(text);
     if (s.empty()) throw CellError("empty item is not a number");
-    if (s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+' || (text.find('+') != std::string_view::npos && s.front() == '-'))
+    // from_chars takes a '-' but no '+'; one sign at most.
+    const bool plus = s.front() == '+';
+    if (plus) s.remove_prefix(1);
+    if (s.empty() || (plus && (s.front() == '+' || s.front() == '-'))) {
         throw CellError(quoted(text) + " is not a number");
+    }
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc::result_out_of_range) throw CellError(quoted(text) + " is outside the int32 range");
