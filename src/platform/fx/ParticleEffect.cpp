@@ -17,7 +17,9 @@ uint32_t nextSeed() {
     return counter | 1u;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -69,7 +71,9 @@ void ParticleEffect::onDeactivated() {
     stop(true);
 }
 
-void ParticleEffect::onFrame() { simulate(GameTime::deltaTime()); }
+void ParticleEffect::onFrame() {
+    simulate(GameTime::deltaTime());
+}
 
 void ParticleEffect::emit(int count) {
     const std::size_t cap = static_cast<std::size_t>(std::max(maxParticles, 1));
@@ -80,31 +84,33 @@ void ParticleEffect::emit(int count) {
         Vec3 dir{0.f, 1.f, 0.f};
         Vec3 offset{0.f};
         switch (shape) {
-        case EmitShape::Point: dir = randomUnit(); break;
-        case EmitShape::Sphere:
-            dir = randomUnit();
-            offset = dir * shapeRadius * random01();
-            break;
-        case EmitShape::Hemisphere:
-            dir = randomUnit();
-            dir.y = std::abs(dir.y);
-            offset = dir * shapeRadius * random01();
-            break;
-        case EmitShape::Cone: {
-            const float half = glm::radians(std::clamp(coneAngle, 0.f, 90.f));
-            const float cosA = lerp(1.f, std::cos(half), random01());
-            const float sinA = std::sqrt(std::max(0.f, 1.f - cosA * cosA));
-            const float a = random01() * 6.2831853f;
-            dir = Vec3{sinA * std::cos(a), cosA, sinA * std::sin(a)};
-            offset = Vec3{std::cos(a), 0.f, std::sin(a)} * shapeRadius * random01();
-            break;
-        }
-        case EmitShape::Ring: {
-            const float a = random01() * 6.2831853f;
-            dir = Vec3{std::cos(a), 0.f, std::sin(a)};
-            offset = dir * shapeRadius;
-            break;
-        }
+            case EmitShape::Point:
+                dir = randomUnit();
+                break;
+            case EmitShape::Sphere:
+                dir = randomUnit();
+                offset = dir * shapeRadius * random01();
+                break;
+            case EmitShape::Hemisphere:
+                dir = randomUnit();
+                dir.y = std::abs(dir.y);
+                offset = dir * shapeRadius * random01();
+                break;
+            case EmitShape::Cone: {
+                const float half = glm::radians(std::clamp(coneAngle, 0.f, 90.f));
+                const float cosA = lerp(1.f, std::cos(half), random01());
+                const float sinA = std::sqrt(std::max(0.f, 1.f - cosA * cosA));
+                const float a = random01() * 6.2831853f;
+                dir = Vec3{sinA * std::cos(a), cosA, sinA * std::sin(a)};
+                offset = Vec3{std::cos(a), 0.f, std::sin(a)} * shapeRadius * random01();
+                break;
+            }
+            case EmitShape::Ring: {
+                const float a = random01() * 6.2831853f;
+                dir = Vec3{std::cos(a), 0.f, std::sin(a)};
+                offset = dir * shapeRadius;
+                break;
+            }
         }
         Particle p;
         p.position = origin + rot * offset;

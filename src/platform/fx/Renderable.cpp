@@ -10,9 +10,13 @@ std::vector<Renderable*>& registry() {
 
 }  // namespace
 
-const std::vector<Renderable*>& Renderable::live() { return registry(); }
+const std::vector<Renderable*>& Renderable::live() {
+    return registry();
+}
 
-Renderable::~Renderable() { leave(); }
+Renderable::~Renderable() {
+    leave();
+}
 
 void Renderable::onActivated() {
     if (liveIndex_ >= 0) return;
@@ -21,7 +25,9 @@ void Renderable::onActivated() {
     list.push_back(this);
 }
 
-void Renderable::onDeactivated() { leave(); }
+void Renderable::onDeactivated() {
+    leave();
+}
 
 void Renderable::leave() {
     if (liveIndex_ < 0) return;

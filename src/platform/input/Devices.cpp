@@ -16,20 +16,34 @@ SDL_GameController* gPad = nullptr;
 
 Key keyOf(SDL_Scancode code) {
     switch (code) {
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_RETURN: return Key::Enter;
-    case SDL_SCANCODE_F11: return Key::F11;
-    case SDL_SCANCODE_F12: return Key::F12;
-    default: return Key::Count;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+            return Key::Enter;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_F12:
+            return Key::F12;
+        default:
+            return Key::Count;
     }
 }
 
@@ -39,7 +53,8 @@ void openFirstPad() {
         if (!SDL_IsGameController(i)) continue;
         gPad = SDL_GameControllerOpen(i);
         if (gPad) {
-            logInfo("gamepad connected: {}", SDL_GameControllerName(gPad) ? SDL_GameControllerName(gPad) : "?");
+            logInfo("gamepad connected: {}",
+                    SDL_GameControllerName(gPad) ? SDL_GameControllerName(gPad) : "?");
             return;
         }
     }
@@ -50,54 +65,63 @@ float stickAxis(SDL_GameControllerAxis axis) {
     return std::clamp(v / 32767.f, -1.f, 1.f);
 }
 
-Vec2 windowToPixels(float x, float y) { return Vec2{x, y} * pixelsPerPoint(); }
+Vec2 windowToPixels(float x, float y) {
+    return Vec2{x, y} * pixelsPerPoint();
+}
 
 void handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: Engine::requestQuit(); break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (!e.key.repeat) feedKey(keyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
-        break;
-    // Touches arrive as finger events; SDL's mouse copies of them are skipped.
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        feedPointer(PointerEvent{e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, 0,
-                                 windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        feedPointer(PointerEvent{PointerPhase::Move, 0,
-                                 windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
-                                   : e.type == SDL_FINGERUP ? PointerPhase::Up
-                                                            : PointerPhase::Move;
-        const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
-        feedPointer(PointerEvent{phase, id, Vec2{e.tfinger.x, e.tfinger.y} * screenSize()});
-        break;
-    }
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            releaseAllPointers();
-            for (int k = 0; k < static_cast<int>(Key::Count); ++k) feedKey(static_cast<Key>(k), false);
+        case SDL_QUIT:
+            Engine::requestQuit();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!e.key.repeat) feedKey(keyOf(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
+            break;
+        // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            feedPointer(
+                PointerEvent{e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, 0,
+                             windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            feedPointer(
+                PointerEvent{PointerPhase::Move, 0,
+                             windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                       : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                : PointerPhase::Move;
+            const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x7fffffff);
+            feedPointer(PointerEvent{phase, id, Vec2{e.tfinger.x, e.tfinger.y} * screenSize()});
+            break;
         }
-        break;
-    case SDL_CONTROLLERDEVICEADDED: openFirstPad(); break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (gPad && !SDL_GameControllerGetAttached(gPad)) {
-            SDL_GameControllerClose(gPad);
-            gPad = nullptr;
-            feedGamepadStick(Vec2{0.f});
-            logInfo("gamepad disconnected");
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                releaseAllPointers();
+                for (int k = 0; k < static_cast<int>(Key::Count); ++k) feedKey(static_cast<Key>(k), false);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
             openFirstPad();
-        }
-        break;
-    default: break;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (gPad && !SDL_GameControllerGetAttached(gPad)) {
+                SDL_GameControllerClose(gPad);
+                gPad = nullptr;
+                feedGamepadStick(Vec2{0.f});
+                logInfo("gamepad disconnected");
+                openFirstPad();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -122,16 +146,21 @@ void closeDevices() {
     gOpen = false;
 }
 
-bool devicesOpen() { return gOpen; }
+bool devicesOpen() {
+    return gOpen;
+}
 
 void pumpDevices() {
     if (!gOpen) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    if (gPad) feedGamepadStick(Vec2{stickAxis(SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(SDL_CONTROLLER_AXIS_LEFTY)});
+    if (gPad)
+        feedGamepadStick(Vec2{stickAxis(SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(SDL_CONTROLLER_AXIS_LEFTY)});
 }
 
-bool gamepadPresent() { return gPad != nullptr; }
+bool gamepadPresent() {
+    return gPad != nullptr;
+}
 
 bool rumble(int ms, float strength) {
     if (!gPad || ms <= 0) return false;

@@ -38,7 +38,9 @@ State& state() {
     return s;
 }
 
-std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
+std::size_t idx(Key k) {
+    return static_cast<std::size_t>(k);
+}
 
 Vec2 capLength(Vec2 v) {
     const float len = glm::length(v);
@@ -53,7 +55,9 @@ Handler* findHandler(const std::string& name) {
 
 }  // namespace
 
-void beginFrame() { state().pressed.fill(false); }
+void beginFrame() {
+    state().pressed.fill(false);
+}
 
 void feedKey(Key key, bool down) {
     State& s = state();
@@ -62,8 +66,12 @@ void feedKey(Key key, bool down) {
     s.held[idx(key)] = down;
 }
 
-bool keyHeld(Key key) { return key != Key::Count && state().held[idx(key)]; }
-bool keyPressed(Key key) { return key != Key::Count && state().pressed[idx(key)]; }
+bool keyHeld(Key key) {
+    return key != Key::Count && state().held[idx(key)];
+}
+bool keyPressed(Key key) {
+    return key != Key::Count && state().pressed[idx(key)];
+}
 
 void addPointerHandler(const std::string& name, int priority, PointerHandler handler) {
     removePointerHandler(name);
@@ -170,9 +178,15 @@ void setScreen(Vec2 sizePixels, float pixelsPerPoint) {
     if (pixelsPerPoint > 0.f) state().ppp = pixelsPerPoint;
 }
 
-Vec2 screenSize() { return state().screen; }
-float pixelsPerPoint() { return state().ppp; }
+Vec2 screenSize() {
+    return state().screen;
+}
+float pixelsPerPoint() {
+    return state().ppp;
+}
 
-void reset() { state() = State{}; }
+void reset() {
+    state() = State{};
+}
 
 }  // namespace platform::Input

@@ -14,16 +14,22 @@ std::vector<Joystick*>& registry() {
 
 }  // namespace
 
-const std::vector<Joystick*>& Joystick::live() { return registry(); }
+const std::vector<Joystick*>& Joystick::live() {
+    return registry();
+}
 
-Vec2 Joystick::axes() const { return held() ? touchAxes_ : Input::deviceAxes(); }
+Vec2 Joystick::axes() const {
+    return held() ? touchAxes_ : Input::deviceAxes();
+}
 
 float Joystick::magnitude() const {
     if (held()) return touchMagnitude_;
     return std::min(1.f, glm::length(Input::deviceAxes()));
 }
 
-float Joystick::radiusPixels() const { return radius * Input::screenSize().y / 720.f; }
+float Joystick::radiusPixels() const {
+    return radius * Input::screenSize().y / 720.f;
+}
 
 Vec2 Joystick::knob() const {
     // Screen y grows downwards, the vertical axis upwards.
@@ -32,40 +38,40 @@ Vec2 Joystick::knob() const {
 
 bool Joystick::handlePointer(const PointerEvent& event) {
     switch (event.phase) {
-    case PointerPhase::Down: {
-        const Vec2 screen = Input::screenSize();
-        const Vec2 share = event.position / screen;
-        if (share.x < area.x || share.y < area.y || share.x > area.z || share.y > area.w) return false;
-        if (held()) return false;  // one finger steers; a second press goes elsewhere
-        if (onTouchDown) onTouchDown();
-        pointer_ = event.id;
-        centre_ = event.position;
-        touchAxes_ = Vec2{0.f};
-        touchMagnitude_ = 0.f;
-        return true;
-    }
-    case PointerPhase::Move: {
-        if (event.id != pointer_) return false;
-        const float r = std::max(radiusPixels(), 1.f);
-        Vec2 offset = (event.position - centre_) / r;
-        offset.y = -offset.y;
-        const float len = glm::length(offset);
-        if (len <= deadZone) {
+        case PointerPhase::Down: {
+            const Vec2 screen = Input::screenSize();
+            const Vec2 share = event.position / screen;
+            if (share.x < area.x || share.y < area.y || share.x > area.z || share.y > area.w) return false;
+            if (held()) return false;  // one finger steers; a second press goes elsewhere
+            if (onTouchDown) onTouchDown();
+            pointer_ = event.id;
+            centre_ = event.position;
             touchAxes_ = Vec2{0.f};
             touchMagnitude_ = 0.f;
-        } else if (len > 1.f) {
-            touchAxes_ = offset / len;
-            touchMagnitude_ = 1.f;
-        } else {
-            touchAxes_ = offset;
-            touchMagnitude_ = len;
+            return true;
         }
-        return true;
-    }
-    case PointerPhase::Up:
-        if (event.id != pointer_) return false;
-        release();
-        return true;
+        case PointerPhase::Move: {
+            if (event.id != pointer_) return false;
+            const float r = std::max(radiusPixels(), 1.f);
+            Vec2 offset = (event.position - centre_) / r;
+            offset.y = -offset.y;
+            const float len = glm::length(offset);
+            if (len <= deadZone) {
+                touchAxes_ = Vec2{0.f};
+                touchMagnitude_ = 0.f;
+            } else if (len > 1.f) {
+                touchAxes_ = offset / len;
+                touchMagnitude_ = 1.f;
+            } else {
+                touchAxes_ = offset;
+                touchMagnitude_ = len;
+            }
+            return true;
+        }
+        case PointerPhase::Up:
+            if (event.id != pointer_) return false;
+            release();
+            return true;
     }
     return false;
 }
@@ -76,7 +82,9 @@ void Joystick::release() {
     touchMagnitude_ = 0.f;
 }
 
-std::string Joystick::handlerName() const { return fmt::format("joystick@{}", static_cast<const void*>(this)); }
+std::string Joystick::handlerName() const {
+    return fmt::format("joystick@{}", static_cast<const void*>(this));
+}
 
 Joystick::~Joystick() {
     Input::removePointerHandler(handlerName());
@@ -84,7 +92,8 @@ Joystick::~Joystick() {
 }
 
 void Joystick::onActivated() {
-    Input::addPointerHandler(handlerName(), priority, [this](const PointerEvent& e) { return handlePointer(e); });
+    Input::addPointerHandler(handlerName(), priority,
+                             [this](const PointerEvent& e) { return handlePointer(e); });
     if (std::find(registry().begin(), registry().end(), this) == registry().end()) registry().push_back(this);
 }
 

@@ -26,9 +26,15 @@ void leave(T* c) {
 
 }  // namespace
 
-Camera::~Camera() { leave(this); }
-void Camera::onActivated() { enter(this); }
-void Camera::onDeactivated() { leave(this); }
+Camera::~Camera() {
+    leave(this);
+}
+void Camera::onActivated() {
+    enter(this);
+}
+void Camera::onDeactivated() {
+    leave(this);
+}
 
 Camera* Camera::main() {
     auto& list = registry<Camera>();
@@ -40,7 +46,8 @@ Mat4 Camera::view() const {
     // along -z. Mirroring z keeps the camera's right on the screen's right (the renderer
     // culls clockwise faces to match).
     const Transform& t = transform();
-    const Mat4 toLocal = glm::mat4_cast(glm::conjugate(t.rotation())) * glm::translate(Mat4{1.f}, -t.position());
+    const Mat4 toLocal =
+        glm::mat4_cast(glm::conjugate(t.rotation())) * glm::translate(Mat4{1.f}, -t.position());
     return glm::scale(Mat4{1.f}, Vec3{1.f, 1.f, -1.f}) * toLocal;
 }
 
@@ -72,14 +79,20 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
     return out;
 }
 
-FollowCamera::~FollowCamera() { leave(this); }
+FollowCamera::~FollowCamera() {
+    leave(this);
+}
 void FollowCamera::onActivated() {
     enter(this);
     placed_ = false;
 }
-void FollowCamera::onDeactivated() { leave(this); }
+void FollowCamera::onDeactivated() {
+    leave(this);
+}
 
-const std::vector<FollowCamera*>& FollowCamera::live() { return registry<FollowCamera>(); }
+const std::vector<FollowCamera*>& FollowCamera::live() {
+    return registry<FollowCamera>();
+}
 
 void FollowCamera::snap() {
     if (SceneObject* t = target.get()) focus_ = t->transform().position() + lookOffset;

@@ -46,7 +46,8 @@ void lathe(MeshData& m, const std::vector<Ring>& rings, int segments) {
         for (int s = 0; s <= segments; ++s) {
             const float a = 2.f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float c = std::cos(a), sn = std::sin(a);
-            m.vertices.push_back({{r.radius * c, r.y, r.radius * sn}, glm::normalize(Vec3{r.nr * c, r.ny, r.nr * sn})});
+            m.vertices.push_back(
+                {{r.radius * c, r.y, r.radius * sn}, glm::normalize(Vec3{r.nr * c, r.ny, r.nr * sn})});
         }
     }
     const auto stride = static_cast<uint32_t>(segments + 1);
@@ -125,13 +126,20 @@ MeshData capsule() {
 
 MeshData makeMesh(Shape shape) {
     switch (shape) {
-    case Shape::Box: return box();
-    case Shape::Sphere: return sphere();
-    case Shape::Cylinder: return cylinder();
-    case Shape::Cone: return cone();
-    case Shape::Capsule: return capsule();
-    case Shape::Plane: return plane();
-    case Shape::Count: break;
+        case Shape::Box:
+            return box();
+        case Shape::Sphere:
+            return sphere();
+        case Shape::Cylinder:
+            return cylinder();
+        case Shape::Cone:
+            return cone();
+        case Shape::Capsule:
+            return capsule();
+        case Shape::Plane:
+            return plane();
+        case Shape::Count:
+            break;
     }
     return {};
 }

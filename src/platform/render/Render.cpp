@@ -91,7 +91,8 @@ std::filesystem::path f12Name() {
     std::strftime(buf, sizeof buf, "screenshot-%Y%m%d-%H%M%S", &tm);
     std::filesystem::path base = Files::dataDir() / buf;
     std::filesystem::path file = base.string() + ".png";
-    for (int i = 2; std::filesystem::exists(file); ++i) file = base.string() + "-" + std::to_string(i) + ".png";
+    for (int i = 2; std::filesystem::exists(file); ++i)
+        file = base.string() + "-" + std::to_string(i) + ".png";
     return file;
 }
 
@@ -216,7 +217,8 @@ void openWindow(const WindowOptions& options) {
 uint64_t pictureTexture(const Picture& picture) {
     State& s = state();
     if (!s.window || picture.width <= 0 || picture.height <= 0 ||
-        picture.rgba.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
+        picture.rgba.size() <
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
         return 0;
     auto it = std::find_if(s.textures.begin(), s.textures.end(),
                            [&](const PictureTexture& t) { return t.picture == &picture; });
@@ -225,7 +227,8 @@ uint64_t pictureTexture(const Picture& picture) {
         it = s.textures.end() - 1;
         glGenTextures(1, &it->texture);
     }
-    if (it->version != picture.version || it->pixels != picture.rgba.data() || it->width != picture.width || it->height != picture.height) {
+    if (it->version != picture.version || it->pixels != picture.rgba.data() || it->width != picture.width ||
+        it->height != picture.height) {
         glBindTexture(GL_TEXTURE_2D, it->texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -266,12 +269,22 @@ void closeWindow() {
     s.window = nullptr;
 }
 
-bool hasWindow() { return state().window != nullptr; }
+bool hasWindow() {
+    return state().window != nullptr;
+}
 
-RenderSettings& settings() { return state().settings; }
-const RenderStats& stats() { return state().stats; }
-Vec2 screenSize() { return drawableSize(); }
-float pixelsPerPoint() { return windowPixelsPerPoint(); }
+RenderSettings& settings() {
+    return state().settings;
+}
+const RenderStats& stats() {
+    return state().stats;
+}
+Vec2 screenSize() {
+    return drawableSize();
+}
+float pixelsPerPoint() {
+    return windowPixelsPerPoint();
+}
 
 void setFullscreen(bool on) {
     State& s = state();
@@ -283,7 +296,9 @@ void setFullscreen(bool on) {
     s.fullscreen = on;
 }
 
-bool fullscreen() { return state().fullscreen; }
+bool fullscreen() {
+    return state().fullscreen;
+}
 
 Mat4 viewProjection() {
     const Camera* cam = Camera::main();
@@ -313,13 +328,19 @@ void removeOverlay(const std::string& name) {
     std::erase_if(state().overlays, [&](const Overlay& o) { return o.name == name; });
 }
 
-void requestScreenshot(const std::filesystem::path& file) { state().requested.push_back(file); }
+void requestScreenshot(const std::filesystem::path& file) {
+    state().requested.push_back(file);
+}
 void scheduleScreenshot(const std::filesystem::path& file, float gameSeconds) {
     state().scheduled.push_back(Scheduled{file, gameSeconds});
 }
-const std::vector<std::filesystem::path>& screenshotsWritten() { return state().written; }
+const std::vector<std::filesystem::path>& screenshotsWritten() {
+    return state().written;
+}
 
-void keepFrames(bool keep) { state().keepFrames = keep; }
+void keepFrames(bool keep) {
+    state().keepFrames = keep;
+}
 
 std::vector<uint8_t> readFrame(int& width, int& height) {
     State& s = state();
@@ -342,7 +363,8 @@ void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (const Camera* cam = Camera::main()) {
         const Mat4 view = cam->view();
-        s.drawer->draw(s.settings, view, cam->projection(size.x / size.y), cam->transform().position(), s.stats);
+        s.drawer->draw(s.settings, view, cam->projection(size.x / size.y), cam->transform().position(),
+                       s.stats);
     }
 
     // Screen overlays through Dear ImGui's draw lists, in drawable pixels.
@@ -351,7 +373,7 @@ void drawFrame() {
     io.DisplayFramebufferScale = ImVec2(1.f, 1.f);
     const Uint64 now = SDL_GetPerformanceCounter();
     io.DeltaTime = s.lastTicks ? std::max(1e-4f, static_cast<float>(now - s.lastTicks) /
-                                                      static_cast<float>(SDL_GetPerformanceFrequency()))
+                                                     static_cast<float>(SDL_GetPerformanceFrequency()))
                                : 1.f / 60.f;
     s.lastTicks = now;
     ImGui_ImplOpenGL3_NewFrame();
@@ -375,7 +397,8 @@ void install() {
             State& s = state();
             if (!s.requested.empty() || !s.scheduled.empty()) {
                 for (const auto& f : s.requested) logError("screenshot {} not taken: no window", f.string());
-                for (const auto& f : s.scheduled) logError("screenshot {} not taken: no window", f.file.string());
+                for (const auto& f : s.scheduled)
+                    logError("screenshot {} not taken: no window", f.file.string());
                 s.requested.clear();
                 s.scheduled.clear();
             }

@@ -22,8 +22,8 @@ public:
 
 struct WindowOptions {
     std::string title = "Swarmfire";
-    int width = 1280;   // window points [Limit: >= 64]
-    int height = 720;   // [Limit: >= 64]
+    int width = 1280;  // window points [Limit: >= 64]
+    int height = 720;  // [Limit: >= 64]
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;

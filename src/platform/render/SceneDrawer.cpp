@@ -140,9 +140,13 @@ GLuint link(const char* vs, const char* fs) {
     return p;
 }
 
-GLint loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint loc(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
-void* offsetOf(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* offsetOf(std::size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
 
 bool hidden(const Renderable& r) {
     const SceneObject& o = r.object();
@@ -190,10 +194,12 @@ SceneDrawer::SceneDrawer() {
             glVertexAttribDivisor(2 + i, 1);
         }
         glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offsetOf(offsetof(Instance, color)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              offsetOf(offsetof(Instance, color)));
         glVertexAttribDivisor(6, 1);
         glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offsetOf(offsetof(Instance, emissive)));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              offsetOf(offsetof(Instance, emissive)));
         glVertexAttribDivisor(7, 1);
     }
 
@@ -243,16 +249,18 @@ void SceneDrawer::drawBatch(Shape shape, const std::vector<Instance>& list, Rend
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
                  GL_STREAM_DRAW);
     glBindVertexArray(m.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(list.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(list.size()));
     ++stats.drawCalls;
 }
 
 void SceneDrawer::drawMeshes(const std::vector<Instance>* batches, RenderStats& stats) {
-    for (int s = 0; s < static_cast<int>(Shape::Count); ++s) drawBatch(static_cast<Shape>(s), batches[s], stats);
+    for (int s = 0; s < static_cast<int>(Shape::Count); ++s)
+        drawBatch(static_cast<Shape>(s), batches[s], stats);
 }
 
-void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const Mat4& projection, const Vec3& eye,
-                       RenderStats& stats) {
+void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const Mat4& projection,
+                       const Vec3& eye, RenderStats& stats) {
     // Gather: meshes into one batch per shape (opaque and see-through apart), particles into
     // billboards; the lists keep their storage from frame to frame.
     for (auto& v : opaque_) v.clear();
@@ -276,9 +284,11 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
                 // A flat disc as wide as the mesh's footprint, just above the ground.
                 const Vec3 centre = Vec3{model[3]};
                 const float wide = std::max(glm::length(Vec3{model[0]}), glm::length(Vec3{model[2]}));
-                Mat4 disc = glm::translate(Mat4{1.f}, Vec3{centre.x, settings.groundHeight + 0.02f, centre.z});
+                Mat4 disc =
+                    glm::translate(Mat4{1.f}, Vec3{centre.x, settings.groundHeight + 0.02f, centre.z});
                 disc = glm::scale(disc, Vec3{wide * 1.1f, 0.001f, wide * 1.1f});
-                shadows_.push_back(Instance{disc, Vec4{0.f, 0.f, 0.f, settings.shadowAlpha}, Vec4{0.f, 0.f, 0.f, 1.f}});
+                shadows_.push_back(
+                    Instance{disc, Vec4{0.f, 0.f, 0.f, settings.shadowAlpha}, Vec4{0.f, 0.f, 0.f, 1.f}});
             }
         } else if (auto* pe = dynamic_cast<ParticleEffect*>(r)) {
             auto& out = pe->additive ? addBillboards_ : alphaBillboards_;
@@ -336,8 +346,8 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
             else
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Billboard)), list.data(),
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Billboard)),
+                         list.data(), GL_STREAM_DRAW);
             glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.size()));
             ++stats.drawCalls;
         }

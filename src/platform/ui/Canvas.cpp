@@ -21,18 +21,23 @@ long nextSerial() {
 
 }  // namespace
 
-Canvas::~Canvas() { std::erase(registry(), this); }
+Canvas::~Canvas() {
+    std::erase(registry(), this);
+}
 
 void Canvas::onActivated() {
     auto& list = registry();
     if (std::find(list.begin(), list.end(), this) != list.end()) return;
     liveSerial_ = nextSerial();
-    auto at = std::find_if(list.begin(), list.end(), [&](const Canvas* c) { return c->sortOrder > sortOrder; });
+    auto at =
+        std::find_if(list.begin(), list.end(), [&](const Canvas* c) { return c->sortOrder > sortOrder; });
     list.insert(at, this);
     rect();
 }
 
-void Canvas::onDeactivated() { std::erase(registry(), this); }
+void Canvas::onDeactivated() {
+    std::erase(registry(), this);
+}
 
 const std::vector<Canvas*>& Canvas::live() {
     // Sort orders may change while live; keep the list ordered. Insertion sort: the list is

@@ -25,7 +25,9 @@ void Toggle::setIsOnWithoutNotify(bool on) {
     showMark();
 }
 
-void Toggle::onActivated() { showMark(); }
+void Toggle::onActivated() {
+    showMark();
+}
 
 void Toggle::showMark() {
     if (checkmark && checkmark->activeSelf() != isOn_) checkmark->setActive(isOn_);

@@ -37,8 +37,10 @@ State& state() {
 }
 
 std::string findFontFile() {
-    if (Files::packagedExists("fonts/wqy-microhei.ttc")) return (Files::packagedDir() / "fonts/wqy-microhei.ttc").string();
-    for (const char* p : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"})
+    if (Files::packagedExists("fonts/wqy-microhei.ttc"))
+        return (Files::packagedDir() / "fonts/wqy-microhei.ttc").string();
+    for (const char* p :
+         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"})
         if (std::filesystem::exists(p)) return p;
     return {};
 }
@@ -50,7 +52,8 @@ bool build() {
     atlas->Clear();
     ImFontGlyphRangesBuilder b;
     b.AddRanges(atlas->GetGlyphRangesDefault());
-    for (unsigned i = 0; i < detail::kGameGlyphCount; ++i) b.AddChar(static_cast<ImWchar>(detail::kGameGlyphs[i]));
+    for (unsigned i = 0; i < detail::kGameGlyphCount; ++i)
+        b.AddChar(static_cast<ImWchar>(detail::kGameGlyphs[i]));
     for (char32_t c : s.extra) b.AddChar(static_cast<ImWchar>(c));
     b.AddChar(0x30FB);  // the middle dot used as a separator
     s.ranges.clear();
@@ -123,7 +126,9 @@ bool load() {
     if (!ImGui::GetCurrentContext()) return false;
     s.path = findFontFile();
     if (s.path.empty()) {
-        logError("UI font not found: install fonts-wqy-microhei (scripts/setup) or put fonts/wqy-microhei.ttc in assets");
+        logError(
+            "UI font not found: install fonts-wqy-microhei (scripts/setup) or put fonts/wqy-microhei.ttc in "
+            "assets");
         return false;
     }
     if (!build()) return false;
@@ -132,8 +137,12 @@ bool load() {
     return true;
 }
 
-bool loaded() { return state().font != nullptr; }
-const std::string& fontPath() { return state().path; }
+bool loaded() {
+    return state().font != nullptr;
+}
+const std::string& fontPath() {
+    return state().path;
+}
 
 void unload() {
     State& s = state();
@@ -164,12 +173,15 @@ bool hasGlyph(char32_t c) {
     return s.font && c <= 0xFFFF && s.font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
 }
 
-float lineHeight(float fontSize) { return fontSize; }
+float lineHeight(float fontSize) {
+    return fontSize;
+}
 
 float advance(char32_t c, float fontSize) {
     const State& s = state();
     if (s.font) {
-        const float a = c <= 0xFFFF ? s.font->GetCharAdvance(static_cast<ImWchar>(c)) : s.font->FallbackAdvanceX;
+        const float a =
+            c <= 0xFFFF ? s.font->GetCharAdvance(static_cast<ImWchar>(c)) : s.font->FallbackAdvanceX;
         return a * fontSize / s.font->FontSize;
     }
     return fontSize * (c >= 0x2E80 ? 1.f : 0.5f);
@@ -198,9 +210,13 @@ Vec2 measure(std::string_view utf8, float fontSize) {
 }
 
 namespace detail {
-ImFont* font() { return state().font; }
+ImFont* font() {
+    return state().font;
+}
 }  // namespace detail
 
-std::u32string_view gameGlyphs() { return std::u32string_view(detail::kGameGlyphs, detail::kGameGlyphCount); }
+std::u32string_view gameGlyphs() {
+    return std::u32string_view(detail::kGameGlyphs, detail::kGameGlyphCount);
+}
 
 }  // namespace platform::Fonts

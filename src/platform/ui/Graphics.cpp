@@ -5,7 +5,9 @@
 
 namespace platform {
 
-void Image::setPicture(std::string_view path) { picture_ = Pictures::get(path); }
+void Image::setPicture(std::string_view path) {
+    picture_ = Pictures::get(path);
+}
 
 void Label::setText(std::string_view text) {
     if (text == text_) return;
@@ -13,6 +15,8 @@ void Label::setText(std::string_view text) {
     Fonts::require(text_);
 }
 
-Vec2 Label::preferredSize() const { return Fonts::measure(text_, fontSize); }
+Vec2 Label::preferredSize() const {
+    return Fonts::measure(text_, fontSize);
+}
 
 }  // namespace platform

@@ -11,9 +11,12 @@ namespace {
 
 float alignOffset(LayoutAlign a, float free) {
     switch (a) {
-    case LayoutAlign::Start: return 0.f;
-    case LayoutAlign::Center: return free * 0.5f;
-    case LayoutAlign::End: return free;
+        case LayoutAlign::Start:
+            return 0.f;
+        case LayoutAlign::Center:
+            return free * 0.5f;
+        case LayoutAlign::End:
+            return free;
     }
     return 0.f;
 }
@@ -85,5 +88,7 @@ void LayoutGroup::rebuildNow() {
 }  // namespace platform
 
 namespace platform::detail {
-void settleLayout(SceneObject& root) { settle(root); }
+void settleLayout(SceneObject& root) {
+    settle(root);
+}
 }  // namespace platform::detail

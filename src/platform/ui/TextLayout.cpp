@@ -5,7 +5,9 @@
 namespace platform {
 namespace {
 
-bool isWide(char32_t c) { return c >= 0x2E80; }
+bool isWide(char32_t c) {
+    return c >= 0x2E80;
+}
 
 }  // namespace
 

@@ -39,7 +39,9 @@ ObjectRef& topLayerRef() {
     return r;
 }
 
-bool shown(const SceneObject& o) { return o.activeInHierarchy() && !o.destroyed(); }
+bool shown(const SceneObject& o) {
+    return o.activeInHierarchy() && !o.destroyed();
+}
 
 // --- layout ---------------------------------------------------------------------------------
 
@@ -48,8 +50,8 @@ void placeTree(UiRect& r) {
         SceneObject& o = c->object();
         if (!o.activeSelf()) continue;
         if (auto* child = o.getComponent<UiRect>()) {
-            child->place(r.localBox(), r.canvasBox().min - r.localBox().min * r.canvasScale(), r.canvasScale(),
-                         r.canvasMap());
+            child->place(r.localBox(), r.canvasBox().min - r.localBox().min * r.canvasScale(),
+                         r.canvasScale(), r.canvasMap());
             placeTree(*child);
         }
     }
@@ -109,8 +111,8 @@ void drawElement(ImDrawList* dl, SceneObject& o, const UiRect& r) {
             const ImVec2 a(box.min.x, box.min.y), b(box.max.x, box.max.y);
             const uint64_t tex = img->picture() ? Render::pictureTexture(*img->picture()) : 0;
             if (tex)
-                dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 0),
-                                    ImVec2(1, 1), rgba(c), round);
+                dl->AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b,
+                                    ImVec2(0, 0), ImVec2(1, 1), rgba(c), round);
             else
                 dl->AddRectFilled(a, b, rgba(c), round);
             if (img->outlineWidth > 0.f)
@@ -207,7 +209,9 @@ void UiSystem::layout() {
     }
 }
 
-void UiSystem::layoutNow() { layout(); }
+void UiSystem::layoutNow() {
+    layout();
+}
 
 void UiSystem::draw() {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
@@ -247,40 +251,42 @@ bool UiSystem::handlePointer(const PointerEvent& e) {
         return o ? o->getComponent<Selectable>() : nullptr;
     };
     switch (e.phase) {
-    case PointerPhase::Down: {
-        if (p.pointer >= 0 && p.pointer != e.id) return hitTest(e.position) != nullptr;  // one press at a time
-        SceneObject* hit = hitTest(e.position);
-        if (!hit) return false;
-        Selectable* s = selectableOf(hit);
-        if (s && s->interactable && shown(s->object())) {
-            s->pressed_ = true;
-            p.target = s->object().ref();
-        } else {
-            p.target = ObjectRef{};
+        case PointerPhase::Down: {
+            if (p.pointer >= 0 && p.pointer != e.id)
+                return hitTest(e.position) != nullptr;  // one press at a time
+            SceneObject* hit = hitTest(e.position);
+            if (!hit) return false;
+            Selectable* s = selectableOf(hit);
+            if (s && s->interactable && shown(s->object())) {
+                s->pressed_ = true;
+                p.target = s->object().ref();
+            } else {
+                p.target = ObjectRef{};
+            }
+            p.pointer = e.id;
+            return true;
         }
-        p.pointer = e.id;
-        return true;
-    }
-    case PointerPhase::Move: {
-        if (e.id != p.pointer) return true;  // a second finger swallowed on its press
-        if (Selectable* s = current()) {
-            const auto* r = s->object().getComponent<UiRect>();
-            s->pressed_ = r && r->screenBox().contains(e.position);
+        case PointerPhase::Move: {
+            if (e.id != p.pointer) return true;  // a second finger swallowed on its press
+            if (Selectable* s = current()) {
+                const auto* r = s->object().getComponent<UiRect>();
+                s->pressed_ = r && r->screenBox().contains(e.position);
+            }
+            return true;
         }
-        return true;
-    }
-    case PointerPhase::Up: {
-        if (e.id != p.pointer) return true;
-        Selectable* s = current();
-        p = PressState{};
-        if (s) {
-            s->pressed_ = false;
-            const auto* r = s->object().getComponent<UiRect>();
-            // A release outside the window (-1, -1) or off the control is no click.
-            if (r && shown(s->object()) && s->interactable && r->screenBox().contains(e.position)) s->click();
+        case PointerPhase::Up: {
+            if (e.id != p.pointer) return true;
+            Selectable* s = current();
+            p = PressState{};
+            if (s) {
+                s->pressed_ = false;
+                const auto* r = s->object().getComponent<UiRect>();
+                // A release outside the window (-1, -1) or off the control is no click.
+                if (r && shown(s->object()) && s->interactable && r->screenBox().contains(e.position))
+                    s->click();
+            }
+            return true;
         }
-        return true;
-    }
     }
     return false;
 }

@@ -14,9 +14,13 @@ void UiRect::setAnchoredPosition(Vec2 p) {
     transform().setLocalPosition(Vec3{p.x, p.y, old.z});
 }
 
-Vec2 UiRect::size() const { return parentSpan_ + sizeDelta; }
+Vec2 UiRect::size() const {
+    return parentSpan_ + sizeDelta;
+}
 
-void UiRect::setSize(Vec2 size) { sizeDelta = size - parentSpan_; }
+void UiRect::setSize(Vec2 size) {
+    sizeDelta = size - parentSpan_;
+}
 
 UiBox UiRect::localBox() const {
     const Vec2 s = size();

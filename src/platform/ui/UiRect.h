@@ -24,7 +24,9 @@ struct UiBox {
 struct CanvasMap {
     Vec2 originPixels{0.f};
     float pixelsPerUnit = 1.f;
-    Vec2 toScreen(Vec2 c) const { return Vec2{originPixels.x + c.x * pixelsPerUnit, originPixels.y - c.y * pixelsPerUnit}; }
+    Vec2 toScreen(Vec2 c) const {
+        return Vec2{originPixels.x + c.x * pixelsPerUnit, originPixels.y - c.y * pixelsPerUnit};
+    }
     Vec2 toCanvas(Vec2 s) const {
         return Vec2{(s.x - originPixels.x) / pixelsPerUnit, (originPixels.y - s.y) / pixelsPerUnit};
     }

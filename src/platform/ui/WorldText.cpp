@@ -14,16 +14,22 @@ std::vector<WorldText*>& registry() {
 
 }  // namespace
 
-const std::vector<WorldText*>& WorldText::live() { return registry(); }
+const std::vector<WorldText*>& WorldText::live() {
+    return registry();
+}
 
-WorldText::~WorldText() { std::erase(registry(), this); }
+WorldText::~WorldText() {
+    std::erase(registry(), this);
+}
 
 void WorldText::onActivated() {
     auto& list = registry();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void WorldText::onDeactivated() { std::erase(registry(), this); }
+void WorldText::onDeactivated() {
+    std::erase(registry(), this);
+}
 
 void WorldText::setText(std::string_view text) {
     if (text == text_) return;

@@ -18,7 +18,9 @@ struct KeysCase {
     Vec2 axes;
 };
 
-void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyAxes : public InputTest, public ::testing::WithParamInterface<KeysCase> {};
 

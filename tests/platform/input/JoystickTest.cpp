@@ -36,7 +36,9 @@ struct DragCase {
     float magnitude;
 };
 
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JoystickDrag : public JoystickTest, public ::testing::WithParamInterface<DragCase> {};
 

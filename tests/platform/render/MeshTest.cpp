@@ -12,7 +12,9 @@ struct ShapeCase {
     Vec3 halfExtent;
 };
 
-void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
 

@@ -89,7 +89,8 @@ TEST_F(RenderPixelTest, ARedBoxInTheMiddleIsRedAndTheRestIsTheClearColour) {
     EXPECT_GT(centre.r, 120);
     EXPECT_LT(centre.g, 40);
     EXPECT_LT(centre.b, 40);
-    for (auto [x, y] : {std::pair{0.02f, 0.02f}, {0.98f, 0.02f}, {0.02f, 0.98f}, {0.98f, 0.98f}, {0.15f, 0.5f}})
+    for (auto [x, y] :
+         {std::pair{0.02f, 0.02f}, {0.98f, 0.02f}, {0.02f, 0.98f}, {0.98f, 0.98f}, {0.15f, 0.5f}})
         expectClear(pixel(x, y));
 }
 

@@ -67,8 +67,8 @@ inline bool ensure() {
             dup2(devnull, 2);
         }
         const std::string fd = std::to_string(fds[1]);
-        execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-              "-noreset", static_cast<char*>(nullptr));
+        execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+              "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -96,15 +96,17 @@ inline bool ensure() {
     return true;
 }
 
-inline bool missing() { return server().error.rfind("Xvfb is not installed", 0) == 0; }
+inline bool missing() {
+    return server().error.rfind("Xvfb is not installed", 0) == 0;
+}
 
 }  // namespace testdisplay
 
 // Skips the test when Xvfb is not installed at all; fails it when Xvfb is there but broken.
-#define REQUIRE_VIRTUAL_DISPLAY()                                       \
-    do {                                                                \
-        if (!testdisplay::ensure()) {                                   \
+#define REQUIRE_VIRTUAL_DISPLAY()                                                    \
+    do {                                                                             \
+        if (!testdisplay::ensure()) {                                                \
             if (testdisplay::missing()) GTEST_SKIP() << testdisplay::server().error; \
-            FAIL() << testdisplay::server().error;                      \
-        }                                                               \
+            FAIL() << testdisplay::server().error;                                   \
+        }                                                                            \
     } while (0)

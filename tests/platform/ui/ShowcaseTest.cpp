@@ -37,7 +37,8 @@ protected:
         UiTest::TearDown();
     }
 
-    SceneObject& mesh(const char* name, Shape shape, Vec4 color, Vec3 at, Vec3 scale, Vec3 emissive = Vec3{0.f}) {
+    SceneObject& mesh(const char* name, Shape shape, Vec4 color, Vec3 at, Vec3 scale,
+                      Vec3 emissive = Vec3{0.f}) {
         SceneObject& o = SceneObject::create(name);
         auto& mr = o.addComponent<MeshRenderer>(shape, color);
         mr.material.emissive = emissive;
@@ -50,19 +51,23 @@ protected:
     Vec3 pixelAt(const std::vector<uint8_t>& f, int w, Vec3 world) {
         Vec2 s;
         EXPECT_TRUE(Render::worldToScreen(world, s));
-        const std::size_t i = (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(s.x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(s.x)) * 4;
         return Vec3{f[i], f[i + 1], f[i + 2]};
     }
 };
 
 TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
-    SceneObject& ground = mesh("Ground", Shape::Plane, Vec4{0.42f, 0.55f, 0.33f, 1.f}, Vec3{0.f}, Vec3{80.f, 1.f, 80.f});
+    SceneObject& ground =
+        mesh("Ground", Shape::Plane, Vec4{0.42f, 0.55f, 0.33f, 1.f}, Vec3{0.f}, Vec3{80.f, 1.f, 80.f});
     (void)ground;
     for (int i = -3; i <= 3; ++i)
         for (int j = -3; j <= 3; ++j)
-            if ((i + j) % 2 == 0) mesh("Tile", Shape::Plane, Vec4{0.38f, 0.51f, 0.30f, 1.f},
-                                       Vec3{i * 8.f, 0.01f, j * 8.f}, Vec3{8.f, 1.f, 8.f});
-    SceneObject& player = mesh("Player", Shape::Capsule, Vec4{0.25f, 0.55f, 1.f, 1.f}, Vec3{0.f, 1.f, 0.f}, Vec3{1.f});
+            if ((i + j) % 2 == 0)
+                mesh("Tile", Shape::Plane, Vec4{0.38f, 0.51f, 0.30f, 1.f}, Vec3{i * 8.f, 0.01f, j * 8.f},
+                     Vec3{8.f, 1.f, 8.f});
+    SceneObject& player =
+        mesh("Player", Shape::Capsule, Vec4{0.25f, 0.55f, 1.f, 1.f}, Vec3{0.f, 1.f, 0.f}, Vec3{1.f});
     std::vector<Vec3> enemies, gems, coins, bullets;
     for (int k = 0; k < 14; ++k) {
         const float a = static_cast<float>(k) * 0.45f;
@@ -78,7 +83,8 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
     }
     for (int k = 0; k < 5; ++k) {
         const Vec3 at{3.f + k * 1.3f, 0.35f, -6.f};
-        mesh("Coin", Shape::Cylinder, Vec4{1.f, 0.85f, 0.1f, 1.f}, at, Vec3{0.7f, 0.12f, 0.7f}, Vec3{0.4f, 0.3f, 0.f});
+        mesh("Coin", Shape::Cylinder, Vec4{1.f, 0.85f, 0.1f, 1.f}, at, Vec3{0.7f, 0.12f, 0.7f},
+             Vec3{0.4f, 0.3f, 0.f});
         coins.push_back(at);
     }
     for (int k = 0; k < 4; ++k) {
@@ -108,12 +114,14 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
     bars.rect().sizeDelta = Vec2{110.f, 18.f};
     Image& back = UiSystem::makeImage("Back", bars.transform(), Vec4{0.f, 0.f, 0.f, 0.6f}, Vec2{110.f, 18.f});
     back.cornerRadius = 4.f;
-    Image& hp = UiSystem::makeImage("HpImg", back.transform(), Vec4{0.2f, 0.9f, 0.25f, 1.f}, Vec2{106.f, 8.f});
+    Image& hp =
+        UiSystem::makeImage("HpImg", back.transform(), Vec4{0.2f, 0.9f, 0.25f, 1.f}, Vec2{106.f, 8.f});
     UiRect* hr = hp.object().getComponent<UiRect>();
     hr->anchorMin = hr->anchorMax = hr->pivot = Vec2{0.f, 1.f};
     hr->setAnchoredPosition(Vec2{2.f, -2.f});
     hp.transform().setLocalScale(Vec3{0.7f, 1.f, 1.f});
-    Image& shield = UiSystem::makeImage("HudunImg", back.transform(), Vec4{0.75f, 0.75f, 0.8f, 1.f}, Vec2{106.f, 5.f});
+    Image& shield =
+        UiSystem::makeImage("HudunImg", back.transform(), Vec4{0.75f, 0.75f, 0.8f, 1.f}, Vec2{106.f, 5.f});
     UiRect* sr = shield.object().getComponent<UiRect>();
     sr->anchorMin = sr->anchorMax = sr->pivot = Vec2{0.f, 0.f};
     sr->setAnchoredPosition(Vec2{2.f, 2.f});
@@ -132,13 +140,15 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
     // The HUD.
     Canvas& hud = UiSystem::makeCanvas("Canvas");
     hud.object().setTag(Canvas::kMainTag);
-    Image& lvBack = UiSystem::makeImage("LvBar", hud.transform(), Vec4{0.f, 0.f, 0.f, 0.45f}, Vec2{494.f, 22.f});
+    Image& lvBack =
+        UiSystem::makeImage("LvBar", hud.transform(), Vec4{0.f, 0.f, 0.f, 0.45f}, Vec2{494.f, 22.f});
     UiRect* lb = lvBack.object().getComponent<UiRect>();
     lb->anchorMin = lb->anchorMax = Vec2{0.5f, 1.f};
     lb->pivot = Vec2{0.5f, 1.f};
     lb->setAnchoredPosition(Vec2{0.f, -24.f});
     lvBack.cornerRadius = 6.f;
-    Image& lvFill = UiSystem::makeImage("lvProgressImg", lvBack.transform(), Vec4{1.f, 0.75f, 0.1f, 1.f}, Vec2{0.f, 18.f});
+    Image& lvFill = UiSystem::makeImage("lvProgressImg", lvBack.transform(), Vec4{1.f, 0.75f, 0.1f, 1.f},
+                                        Vec2{0.f, 18.f});
     UiRect* lf = lvFill.object().getComponent<UiRect>();
     lf->anchorMin = lf->anchorMax = lf->pivot = Vec2{0.f, 0.5f};
     lf->setAnchoredPosition(Vec2{2.f, 0.f});
@@ -147,7 +157,8 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
     Label& lvLabel = UiSystem::makeLabel("lvLabel", lvBack.transform(), "第 3 关", 26.f, Vec2{200.f, 30.f});
     lvLabel.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{0.f, -30.f});
     lvLabel.shadow = true;
-    Label& coinsLabel = UiSystem::makeLabel("nowGetCoinCountText", hud.transform(), "金币 12", 28.f, Vec2{200.f, 40.f});
+    Label& coinsLabel =
+        UiSystem::makeLabel("nowGetCoinCountText", hud.transform(), "金币 12", 28.f, Vec2{200.f, 40.f});
     UiRect* cl = coinsLabel.object().getComponent<UiRect>();
     cl->anchorMin = cl->anchorMax = cl->pivot = Vec2{0.f, 1.f};
     cl->setAnchoredPosition(Vec2{24.f, -20.f});
@@ -158,13 +169,14 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
     UiRect* pr = pause.object().getComponent<UiRect>();
     pr->anchorMin = pr->anchorMax = pr->pivot = Vec2{1.f, 1.f};
     pr->setAnchoredPosition(Vec2{-20.f, -20.f});
-    Label& toast = UiSystem::makeLabel("FLY_LABEL", UiSystem::topLayer().transform(), "请先同意隐私协议 / Please agree first",
-                                       30.f, Vec2{700.f, 50.f});
+    Label& toast = UiSystem::makeLabel("FLY_LABEL", UiSystem::topLayer().transform(),
+                                       "请先同意隐私协议 / Please agree first", 30.f, Vec2{700.f, 50.f});
     toast.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{0.f, 150.f});
     toast.shadow = true;
-    Label& para = UiSystem::makeLabel("Desc", hud.transform(),
-                                      "恢复30%的生命值。Heal 30% of hit points when picked up, wrapped in its box.",
-                                      22.f, Vec2{300.f, 90.f});
+    Label& para =
+        UiSystem::makeLabel("Desc", hud.transform(),
+                            "恢复30%的生命值。Heal 30% of hit points when picked up, wrapped in its box.",
+                            22.f, Vec2{300.f, 90.f});
     UiRect* pd = para.object().getComponent<UiRect>();
     pd->anchorMin = pd->anchorMax = pd->pivot = Vec2{1.f, 0.f};
     pd->setAnchoredPosition(Vec2{-20.f, 20.f});

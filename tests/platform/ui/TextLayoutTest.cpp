@@ -18,7 +18,8 @@ std::vector<std::string> lines(std::string_view text, float width) {
 }
 
 TEST(TextLayout, EnglishBreaksBetweenWords) {
-    EXPECT_EQ(lines("Heal 30% of hit points", 60.f), (std::vector<std::string>{"Heal 30% of ", "hit points"}));
+    EXPECT_EQ(lines("Heal 30% of hit points", 60.f),
+              (std::vector<std::string>{"Heal 30% of ", "hit points"}));
 }
 
 TEST(TextLayout, ChineseBreaksBetweenAnyTwoCharacters) {
@@ -48,7 +49,9 @@ TEST(TextLayout, LineWidthsLeaveOutTheBreakingSpace) {
 }
 
 TEST(TextLayout, MalformedUtf8NeitherCrashesNorStalls) {
-    const std::string bad = "ok\xE4\xBD" "x\xFF\xC3";
+    const std::string bad =
+        "ok\xE4\xBD"
+        "x\xFF\xC3";
     std::vector<TextLine> out;
     breakLines(bad, 10.f, 10.f, out);
     EXPECT_FALSE(out.empty());

@@ -23,7 +23,9 @@ struct PlacementCase {
     Vec2 boxMin, boxMax;  // canvas units, origin at the screen centre, y up
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Placement : public UiTest, public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -46,13 +48,29 @@ TEST_P(Placement, AnchorsPivotPositionAndSizePlaceTheRectangle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Placement,
     ::testing::Values(
-        PlacementCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25}, {50, 25}},
-        PlacementCase{"moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}, {-20, -65}, {80, -15}},
-        PlacementCase{"top left corner", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50}, {-630, 290}, {-530, 340}},
-        PlacementCase{"bottom right corner", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {40, 40}, {595, -355}, {635, -315}},
-        PlacementCase{"pivot left on the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0.5f}, {0, 0}, {490, 20},
-                      {0, -10}, {490, 10}},
-        PlacementCase{"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-630, -350},
+        PlacementCase{
+            "centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25}, {50, 25}},
+        PlacementCase{
+            "moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}, {-20, -65}, {80, -15}},
+        PlacementCase{
+            "top left corner", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50}, {-630, 290}, {-530, 340}},
+        PlacementCase{
+            "bottom right corner", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {40, 40}, {595, -355}, {635, -315}},
+        PlacementCase{"pivot left on the centre",
+                      {0.5f, 0.5f},
+                      {0.5f, 0.5f},
+                      {0, 0.5f},
+                      {0, 0},
+                      {490, 20},
+                      {0, -10},
+                      {490, 10}},
+        PlacementCase{"stretched with a margin",
+                      {0, 0},
+                      {1, 1},
+                      {0.5f, 0.5f},
+                      {0, 0},
+                      {-20, -20},
+                      {-630, -350},
                       {630, 350}},
         PlacementCase{"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {-640, 280}, {640, 360}}),
     [](const auto& info) {
@@ -96,8 +114,9 @@ TEST_F(UiTest, SetSizeKeepsTheAnchoredSpanAndTweensDriveIt) {
     Canvas& canvas = UiSystem::makeCanvas("Canvas");
     UiRect& fill = UiSystem::makeRect("Fill", canvas.transform(), Vec2{0.f, 20.f});
     fill.pivot = Vec2{0.f, 0.5f};
-    Tweens::value(fill.object(), Vec3{0.f, 20.f, 0.f}, Vec3{490.f, 20.f, 0.f}, 0.2f,
-                  [&](const Vec3& v) { fill.setSize(Vec2{v.x, v.y}); });
+    Tweens::value(fill.object(), Vec3{0.f, 20.f, 0.f}, Vec3{490.f, 20.f, 0.f}, 0.2f, [&](const Vec3& v) {
+        fill.setSize(Vec2{v.x, v.y});
+    });
     runFor(0.25f);
     EXPECT_FLOAT_EQ(fill.size().x, 490.f);
     EXPECT_FLOAT_EQ(fill.canvasBox().size().x, 490.f);

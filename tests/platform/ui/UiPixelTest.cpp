@@ -165,7 +165,8 @@ TEST_F(UiPixelTest, ImagesShowPicturesByResourcePathAndFallBackToTheirColour) {
     Image& pic = UiSystem::makeImage("Icon", canvas->transform(), Vec4{1.f}, Vec2{200.f, 100.f});
     pic.setPicture("Test/Halves");
     ASSERT_NE(pic.picture(), nullptr);
-    Image& unknown = UiSystem::makeImage("Missing", canvas->transform(), Vec4{0.f, 1.f, 0.f, 1.f}, Vec2{100.f, 100.f});
+    Image& unknown =
+        UiSystem::makeImage("Missing", canvas->transform(), Vec4{0.f, 1.f, 0.f, 1.f}, Vec2{100.f, 100.f});
     unknown.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{400.f, 0.f});
     unknown.setPicture("Test/NoSuchPicture");
     EXPECT_EQ(unknown.picture(), nullptr);

@@ -15,12 +15,15 @@ protected:
         UiTest::SetUp();
         Canvas& canvas = UiSystem::makeCanvas("Canvas");
         canvas.object().setTag(Canvas::kMainTag);
-        pause = &UiSystem::makeButton("Pause", canvas.transform(), "II", Vec2{80.f, 80.f}, [this] { ++pauses; });
+        pause =
+            &UiSystem::makeButton("Pause", canvas.transform(), "II", Vec2{80.f, 80.f}, [this] { ++pauses; });
         UiRect* pr = pause->object().getComponent<UiRect>();
         pr->anchorMin = pr->anchorMax = pr->pivot = Vec2{1.f, 1.f};
         pr->setAnchoredPosition(Vec2{-20.f, -20.f});  // screen x 1180..1260, y 20..100
-        panel = &UiSystem::makeImage("Panel", canvas.transform(), Vec4{0.f, 0.f, 0.f, 0.5f}, Vec2{400.f, 300.f});
-        upgrade = &UiSystem::makeButton("Upgrade", panel->transform(), "UP", Vec2{200.f, 60.f}, [this] { ++upgrades; });
+        panel =
+            &UiSystem::makeImage("Panel", canvas.transform(), Vec4{0.f, 0.f, 0.f, 0.5f}, Vec2{400.f, 300.f});
+        upgrade = &UiSystem::makeButton("Upgrade", panel->transform(), "UP", Vec2{200.f, 60.f},
+                                        [this] { ++upgrades; });
         SceneObject& stick = SceneObject::create("Joystick");
         joystick = &stick.addComponent<Joystick>();
         joystick->onTouchDown = [this] { ++touches; };
@@ -113,8 +116,8 @@ TEST_F(UiPointerTest, AClickThatHidesItsButtonDoesNotClickWhatIsBelow) {
 
 TEST_F(UiPointerTest, TogglesFlipOnClickAndReportTheNewValue) {
     std::vector<bool> seen;
-    Toggle& t = UiSystem::makeToggle("Vibrate", pause->transform().parent()->object().transform(), Vec2{60.f, 60.f},
-                                     true, [&](bool on) { seen.push_back(on); });
+    Toggle& t = UiSystem::makeToggle("Vibrate", pause->transform().parent()->object().transform(),
+                                     Vec2{60.f, 60.f}, true, [&](bool on) { seen.push_back(on); });
     t.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{-500.f, 0.f});  // screen x 110..170
     frames(1);
     EXPECT_TRUE(t.checkmark->activeSelf());
