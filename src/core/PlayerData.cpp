@@ -46,10 +46,16 @@ int64_t PlayerData::nowTicks() {
 void PlayerData::InitData() {
     recoveryNotes_.clear();
     auto& s = store();
-    const std::string createText = s.getString(key(PlayerDataKey::CreateTime));
+    // A value kept under the other store type than its own still counts.
+    const auto createInt = s.findInt(key(PlayerDataKey::CreateTime));
+    const std::string createText =
+        createInt ? std::to_string(*createInt) : s.getString(key(PlayerDataKey::CreateTime));
+    const auto versionText = s.findString(key(PlayerDataKey::Is20221010ver));
+    const int version =
+        versionText ? parseInt32(*versionText).value_or(0) : s.getInt(key(PlayerDataKey::Is20221010ver));
     int64_t createTime = 0;
     bool createTimeBroken = false;
-    if (s.getInt(key(PlayerDataKey::Is20221010ver)) <= 0) {
+    if (version <= 0) {
         // A save of an earlier format is not carried over.
         s.deleteAll();
     } else if (auto parsed = parseInt64(createText.empty() ? std::string_view("0") : createText)) {
@@ -74,23 +80,22 @@ void PlayerData::InitData() {
 }
 
 void PlayerData::restoreSave() {
-    auto& s = store();
-    if (const int id = s.getInt(key(PlayerDataKey::RoleId)); id != 0)
+    if (const int id = readSavedInt(PlayerDataKey::RoleId); id != 0)
         _RoleId = id;
     else
         setRoleId(1);
     restoreMap(PlayerDataKey::RoleInfo, _RoleInfo, &defaultRoleInfo);
     restoreMap(PlayerDataKey::MagicInfo, _MagicInfo, &defaultMagicInfo);
-    _CoinCount = s.getInt(key(PlayerDataKey::CoinCount));
-    if (const int lv = s.getInt(key(PlayerDataKey::GameLv)); lv > 0)
+    _CoinCount = readSavedInt(PlayerDataKey::CoinCount);
+    if (const int lv = readSavedInt(PlayerDataKey::GameLv); lv > 0)
         _GameLv = lv;
     else
         setGameLv(1);
-    if (const int v = s.getInt(key(PlayerDataKey::HasAgreeYSXY)); v > 0)
+    if (const int v = readSavedInt(PlayerDataKey::HasAgreeYSXY); v > 0)
         _HasAgreeYSXY = v;
     else
         setHasAgreeYSXY(false);
-    if (const int v = s.getInt(key(PlayerDataKey::AllowVibrate)); v > 0)
+    if (const int v = readSavedInt(PlayerDataKey::AllowVibrate); v > 0)
         _AllowVibrate = v;
     else
         setAllowVibrate(false);
@@ -106,6 +111,16 @@ void PlayerData::createSave() {
     setGameLv(1);
     setHasAgreeYSXY(false);
     setAllowVibrate(true);
+}
+
+int32_t PlayerData::readSavedInt(std::string_view valueKey) {
+    auto& s = store();
+    if (const auto value = s.findInt(key(valueKey))) return *value;
+    if (const auto text = s.findString(key(valueKey))) {
+        if (const auto value = parseInt32(*text)) return *value;
+        setAside(valueKey, *text, "is no whole number");
+    }
+    return 0;
 }
 
 void PlayerData::restoreMap(std::string_view mapKey, IntMap& field, IntMap (*makeDefault)()) {

@@ -34,9 +34,10 @@ public:
     // An instance on the given store; null means the process-wide store.
     explicit PlayerData(platform::SettingsStore* store = nullptr);
 
-    // Restores the existing save or creates a new one. A saved "CreateTime" or level-map text
-    // that cannot be read is kept under a backup key ("RoleInfo.broken"), reported in the log and
-    // in recoveryNotes(), and only that value starts over from its default.
+    // Restores the existing save or creates a new one. A saved value that cannot be read (a
+    // "CreateTime" or level-map text out of form, a text where a number belongs) is kept under a
+    // backup key ("RoleInfo.broken"), reported in the log and in recoveryNotes(), and only that
+    // value starts over from its default.
     void InitData();
 
     int64_t CreateTime() const { return _CreateTime; }
@@ -79,6 +80,8 @@ private:
     platform::SettingsStore& store() const;
     void restoreSave();
     void createSave();
+    // Reads a saved int (absent: 0); a text in its place is read as a number or set aside.
+    int32_t readSavedInt(std::string_view key);
     // Reads a saved level map; a broken text is set aside and the default stored in its place.
     void restoreMap(std::string_view key, IntMap& field, IntMap (*makeDefault)());
     void setAside(std::string_view key, const std::string& text, const std::string& why);

@@ -237,6 +237,23 @@ TEST_F(PlayerDataTest, UnreadableTextsAreKeptAsideAndOnlyThoseValuesStartOver) {
     }
 }
 
+TEST_F(PlayerDataTest, AValueKeptUnderTheOtherStoreTypeIsReadOrSetAside) {
+    writeSave();
+    store().setString("CoinCount", " 1200 ");  // a number kept as text still counts
+    store().setString("GameLv", "six");
+    store().setInt("CreateTime", 5);  // a creation time kept as a number marks a save too
+    PlayerData data(&store());
+    data.InitData();
+    EXPECT_EQ(log.count("老号初始化"), 1);
+    EXPECT_EQ(data.CreateTime(), 5);
+    EXPECT_EQ(data.CoinCount(), 1200);
+    EXPECT_EQ(data.GameLv(), 1);
+    EXPECT_EQ(i("GameLv"), 1);
+    EXPECT_EQ(s("GameLv.broken"), "six");
+    EXPECT_EQ(data.RoleInfo(), (IntMap{{1, 4}, {2, 3}}));
+    EXPECT_EQ(data.recoveryNotes().size(), 1u);
+}
+
 TEST_F(PlayerDataTest, ASecondBreakDoesNotOverwriteTheFirstBackup) {
     writeSave();
     store().setString("RoleInfo", "first");
