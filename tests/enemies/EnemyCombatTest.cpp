@@ -281,6 +281,23 @@ INSTANTIATE_TEST_SUITE_P(
                       IntakeCase{"BeatFlyAddsNothing", 5.f, SkillEffectType::BeatFly, "5", false, -1.f, 1.f}),
     [](const ::testing::TestParamInfo<IntakeCase>& info) { return std::string(info.param.name); });
 
+TEST_F(EnemyTest, TheFloatingNumberIsScatteredATenthAcrossAndTwoTenthsInDepth) {
+    loadEnemyRows({EnemyRow{.id = 1, .hp = 1e6f}});
+    auto& e = spawn(Vec3{4.f, 0.f, 4.f});
+    const Vec3 at = e.transform().position();
+    float maxX = 0.f, maxZ = 0.f;
+    for (int i = 0; i < 200; ++i) e.beAttacked(1.f, SkillEffectType::Empty);
+    ASSERT_EQ(seenTexts().size(), 200u);
+    for (const auto& t : seenTexts()) {
+        maxX = std::max(maxX, std::fabs(t.pos.x - at.x));
+        maxZ = std::max(maxZ, std::fabs(t.pos.z - at.z));
+    }
+    EXPECT_LE(maxX, 0.1f + 1e-5f);
+    EXPECT_GT(maxX, 0.08f);
+    EXPECT_LE(maxZ, 0.2f + 1e-5f);
+    EXPECT_GT(maxZ, 0.16f);
+}
+
 TEST_F(EnemyTest, HittingADeadOrPooledEnemyShowsTheNumberAndNothingElse) {
     auto& dead = spawn(Vec3{4.f, 0.f, 0.f});
     dead.beAttacked(100.f, SkillEffectType::Empty);

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EnemyTest, StartEnemyBringsADeadOrPooledEnemyBackToMove) {
     for (bool killed : {true, false}) {
         auto& e = spawn(Vec3{4.f, 0.f, 0.f}, 1, 1.f, 1.f, true);
+        e.navigation->setStopped(true);
         if (killed) {
             e.beAttacked(1000.f, game::SkillEffectType::Empty);
             EXPECT_EQ(e.enemyState, EnemyStates::Die) << "a killed enemy rests in the pool as Die";
@@ -75,6 +76,7 @@ TEST_F(EnemyTest, StartEnemyBringsADeadOrPooledEnemyBackToMove) {
         EXPECT_EQ(e.enemyState, EnemyStates::Move);
         EXPECT_EQ(e.enemyAnimCtl->anim->getInteger("State"), 0);
         EXPECT_TRUE(e.navigation->enabled());
+        EXPECT_FALSE(e.navigation->isStopped());
         EXPECT_TRUE(e.object().getComponent<platform::Collider>()->enabled());
         EXPECT_FALSE(e.isAttacking);
         EXPECT_FLOAT_EQ(e.nowHp, 20.f);
