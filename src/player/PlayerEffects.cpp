@@ -3,11 +3,8 @@
 #include "core/Consts.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
-#if __has_include("pickups/Exp.h")
 #include "pickups/Coin.h"
 #include "pickups/Exp.h"
-#define PLAYER_HAS_PICKUPS 1
-#endif
 
 namespace game {
 
@@ -18,15 +15,11 @@ constexpr const char* kHideRoutine = "hide";
 
 void ExpCollector::onTriggerEnter(platform::SceneObject& other) {
     if (!playerTrans) return;
-#ifdef PLAYER_HAS_PICKUPS
     if (other.layer() == LayerConst::EXP()) {
-        if (auto* exp = other.getComponent<Exp>()) exp->flyToPlayer(playerTrans);
+        if (auto* exp = other.getComponent<Exp>()) exp->flyToPlayer(*playerTrans);
     } else if (other.layer() == LayerConst::COIN()) {
-        if (auto* coin = other.getComponent<Coin>()) coin->flyToPlayer(playerTrans);
+        if (auto* coin = other.getComponent<Coin>()) coin->flyToPlayer(*playerTrans);
     }
-#else
-    (void)other;
-#endif
 }
 
 void PlayerAddHp::onActivated() {
