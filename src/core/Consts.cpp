@@ -20,11 +20,23 @@ const LayerNumbers& layers() {
 
 }  // namespace
 
-int LayerConst::DEFAULT() { return layers().defaultLayer; }
-int LayerConst::PLAYER() { return layers().player; }
-int LayerConst::ENEMY() { return layers().enemy; }
-int LayerConst::EXP() { return layers().exp; }
-int LayerConst::COIN() { return layers().coin; }
-int LayerConst::PROPS() { return layers().props; }
+int LayerConst::DEFAULT() {
+    return layers().defaultLayer;
+}
+int LayerConst::PLAYER() {
+    return layers().player;
+}
+int LayerConst::ENEMY() {
+    return layers().enemy;
+}
+int LayerConst::EXP() {
+    return layers().exp;
+}
+int LayerConst::COIN() {
+    return layers().coin;
+}
+int LayerConst::PROPS() {
+    return layers().props;
+}
 
 }  // namespace game

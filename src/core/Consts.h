@@ -32,14 +32,14 @@ struct NodePoolNameConst {
 // Template and picture paths in the game's resources.
 struct PathConst {
     static constexpr std::string_view WeaponEff1 = "Prefabs/Weapon/Effect1";
-    static constexpr std::string_view EnemyPathBase = "Prefabs/Enemy/Enemy";    // + enemy id
+    static constexpr std::string_view EnemyPathBase = "Prefabs/Enemy/Enemy";     // + enemy id
     static constexpr std::string_view WeaponPathBase = "Prefabs/Weapon/Weapon";  // + "Base"
-    static constexpr std::string_view PropsPathBase = "Prefabs/Props/";         // + PrefabName
+    static constexpr std::string_view PropsPathBase = "Prefabs/Props/";          // + PrefabName
     static constexpr std::string_view DamageText = "Prefabs/Common/DamageText";
     static constexpr std::string_view Coin = "Prefabs/Common/CoinPrefab";
     static constexpr std::string_view CircleNotice = "Prefabs/Common/CircleNotice";
     static constexpr std::string_view RoleIconPathBase = "RoleIcon/roleIcon";  // + role id
-    static constexpr std::string_view MagicIconPathBase = "MagicIcon/";       // + Icon of the prop
+    static constexpr std::string_view MagicIconPathBase = "MagicIcon/";        // + Icon of the prop
     static constexpr std::string_view Prop_Boom_Eff = "Prefabs/Props/Eff/BoomEff";
     static constexpr std::string_view Plane_Base = "Prefabs/Plane/PlaneBase";  // + tile kind
     static constexpr std::string_view EnemyDieParticle = "Prefabs/Common/EnemyDieParticle";

@@ -4,12 +4,18 @@ namespace game {
 
 std::string eventName(int32_t id) {
     switch (static_cast<EventConst>(id)) {
-        case EventConst::OnGameStart: return "OnGameStart";
-        case EventConst::OnGamePause: return "OnGamePause";
-        case EventConst::OnGameResume: return "OnGameResume";
-        case EventConst::OnGameOver: return "OnGameOver";
-        case EventConst::ShowDamageText: return "ShowDamageText";
-        case EventConst::OnCoinCountChange: return "OnCoinCountChange";
+        case EventConst::OnGameStart:
+            return "OnGameStart";
+        case EventConst::OnGamePause:
+            return "OnGamePause";
+        case EventConst::OnGameResume:
+            return "OnGameResume";
+        case EventConst::OnGameOver:
+            return "OnGameOver";
+        case EventConst::ShowDamageText:
+            return "ShowDamageText";
+        case EventConst::OnCoinCountChange:
+            return "OnCoinCountChange";
     }
     return std::to_string(id);
 }
@@ -23,7 +29,9 @@ struct EventManager::EventSingletonHolder {
 
 EventManager::EventManager() : m_EventPool(&eventName) {}
 
-EventManager& EventManager::Instance() { return EventSingletonHolder::Instance(); }
+EventManager& EventManager::Instance() {
+    return EventSingletonHolder::Instance();
+}
 
 void EventManager::AddEvent(EventConst id, const GameEventHandler& handler) {
     m_EventPool.AddEvent(static_cast<int32_t>(id), handler);

@@ -48,7 +48,9 @@ void GameObjectPool::RecycleObj(platform::SceneObject& obj) {
     it->second.push(obj.ref());
 }
 
-void GameObjectPool::ClearAllPool() { pool.clear(); }
+void GameObjectPool::ClearAllPool() {
+    pool.clear();
+}
 
 platform::SceneObject* GameObjectPool::GetOrCreate(std::string_view name, std::string_view templatePath,
                                                    platform::Transform* parent) {

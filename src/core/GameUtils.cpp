@@ -49,7 +49,8 @@ std::string GameUtils::fillPlaceholders(std::string_view originStr, std::span<co
         std::size_t at = text.find(mark);
         if (at == std::string::npos || n > texts.size()) return text;
         const std::string& with = texts[n - 1];
-        for (; at != std::string::npos; at = text.find(mark, at + with.size())) text.replace(at, mark.size(), with);
+        for (; at != std::string::npos; at = text.find(mark, at + with.size()))
+            text.replace(at, mark.size(), with);
     }
 }
 

@@ -81,7 +81,7 @@ public:
     static std::string toText(const char* s) { return std::string(s); }
     static std::string toText(bool b) { return b ? "True" : "False"; }
     template <typename T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     static std::string toText(T value) {
         if constexpr (std::is_floating_point_v<T>)
             return formatFloat(static_cast<float>(value));

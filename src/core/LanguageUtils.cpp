@@ -25,8 +25,8 @@ void LanguageUtils::onStart() {
 
 void LanguageUtils::fill(platform::Label* label, const char* field, int textId) {
     if (!label) {
-        platform::logWarn("LanguageUtils on {}: {} is not set, its text {} is not shown", object().name(), field,
-                          textId);
+        platform::logWarn("LanguageUtils on {}: {} is not set, its text {} is not shown", object().name(),
+                          field, textId);
         return;
     }
     label->setText(GameUtils::getLanguageCommonString(textId));

@@ -11,7 +11,9 @@
 namespace game {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 template <typename Int>
 std::optional<Int> parseInt(std::string_view text) {
@@ -45,8 +47,12 @@ void stripZeros(std::string& digits) {
 
 }  // namespace
 
-std::optional<int32_t> parseInt32(std::string_view text) { return parseInt<int32_t>(text); }
-std::optional<int64_t> parseInt64(std::string_view text) { return parseInt<int64_t>(text); }
+std::optional<int32_t> parseInt32(std::string_view text) {
+    return parseInt<int32_t>(text);
+}
+std::optional<int64_t> parseInt64(std::string_view text) {
+    return parseInt<int64_t>(text);
+}
 
 std::string formatFloat(float value) {
     if (std::isnan(value)) return "NaN";

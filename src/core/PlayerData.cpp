@@ -4,17 +4,21 @@
 #include <ctime>
 
 #include "core/DictText.h"
-#include "core/NumberText.h"
 #include "core/EventManager.h"
 #include "core/GlobalData.h"
+#include "core/NumberText.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace game {
 namespace {
 
-constexpr int32_t flag(bool value) { return value ? 1 : -1; }
-std::string key(std::string_view k) { return std::string(k); }
+constexpr int32_t flag(bool value) {
+    return value ? 1 : -1;
+}
+std::string key(std::string_view k) {
+    return std::string(k);
+}
 
 // Ticks from 0001-01-01 to 1970-01-01.
 constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
@@ -143,9 +147,8 @@ void PlayerData::setAside(std::string_view valueKey, const std::string& text, co
     std::string backup = fmt::format("{}.broken", valueKey);
     for (int n = 2; s.hasKey(backup); ++n) backup = fmt::format("{}.broken.{}", valueKey, n);
     s.setString(backup, text);
-    const std::string note =
-        fmt::format("saved \"{}\" could not be read ({}); kept it as \"{}\" and started it over", valueKey, why,
-                    backup);
+    const std::string note = fmt::format(
+        "saved \"{}\" could not be read ({}); kept it as \"{}\" and started it over", valueKey, why, backup);
     platform::logError("{}", note);
     recoveryNotes_.push_back(note);
 }
@@ -206,7 +209,9 @@ void PlayerData::updateMagicInfo(int32_t id, int32_t lv) {
     store().setString(key(PlayerDataKey::MagicInfo), writeDictText(_MagicInfo));
 }
 
-void PlayerData::saveData() { store().save(); }
+void PlayerData::saveData() {
+    store().save();
+}
 
 GlobalData& GlobalData::Instance() {
     static GlobalData instance;

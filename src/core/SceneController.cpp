@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SceneController::loadScene(std::string_view sceneName) { platform::Scenes::load(sceneName); }
+void SceneController::loadScene(std::string_view sceneName) {
+    platform::Scenes::load(sceneName);
+}
 
 bool SceneController::judgeIsNowScene(std::string_view sceneName) const {
     return platform::Scenes::current() == sceneName;

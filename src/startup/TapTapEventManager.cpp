@@ -25,8 +25,8 @@ void TapTapEventManager::TapTapEventLvSucc(int lvId) {
 }
 
 void TapTapEventManager::TapTapEventLvFail(int lvId, float lvProgress) {
-    TrackTapTapCustomEvent(LvFail, properties(Param_LVID, std::to_string(lvId), Param_LvProgress,
-                                              formatFloat(lvProgress)));
+    TrackTapTapCustomEvent(
+        LvFail, properties(Param_LVID, std::to_string(lvId), Param_LvProgress, formatFloat(lvProgress)));
 }
 
 void TapTapEventManager::TapTapEventSetVibrate(int vibrateSwitch) {

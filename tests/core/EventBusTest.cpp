@@ -30,7 +30,9 @@ struct Receiver {
 };
 
 std::vector<std::string>* gFreeJournal = nullptr;
-void freeHandler(void*, GameEventArgs&) { gFreeJournal->push_back("free"); }
+void freeHandler(void*, GameEventArgs&) {
+    gFreeJournal->push_back("free");
+}
 
 class EventBusTest : public ::testing::Test {
 protected:
@@ -142,7 +144,8 @@ TEST_F(EventBusTest, ASendWalksTheHandlerListAsItWasWhenTheSendBegan) {
     journal.clear();
     adder.removeOther = true;
     bus.SendEvent(nullptr, EventConst::OnGameOver);
-    EXPECT_EQ(journal, (std::vector<std::string>{"meddler", "r1.A"})) << "a handler removed during the send still runs";
+    EXPECT_EQ(journal, (std::vector<std::string>{"meddler", "r1.A"}))
+        << "a handler removed during the send still runs";
     journal.clear();
     bus.SendEvent(nullptr, EventConst::OnGameOver);
     EXPECT_EQ(journal, (std::vector<std::string>{"meddler"}));
@@ -182,7 +185,7 @@ TEST_F(EventBusTest, SendsNestAndEachCompletesBeforeItsCallerGoesOn) {
 
 TEST(EventNames, MemberNamesAndUnknownValues) {
     const std::pair<int, const char*> cases[] = {
-        {0, "OnGameStart"},    {1, "OnGamePause"},      {2, "OnGameResume"}, {3, "OnGameOver"},
+        {0, "OnGameStart"},    {1, "OnGamePause"},       {2, "OnGameResume"}, {3, "OnGameOver"},
         {4, "ShowDamageText"}, {5, "OnCoinCountChange"}, {42, "42"},
     };
     for (const auto& [id, name] : cases) EXPECT_EQ(eventName(id), name) << id;

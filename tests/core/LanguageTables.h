@@ -8,7 +8,7 @@
 
 // Builds a Config.data image with only the two language tables filled.
 inline std::string languageTables(const std::vector<std::array<std::string, 3>>& texts,
-                           const std::vector<std::array<std::string, 3>>& common) {
+                                  const std::vector<std::array<std::string, 3>>& common) {
     std::string payload;
     auto i32 = [&payload](int32_t v) { payload.append(reinterpret_cast<const char*>(&v), 4); };
     auto str = [&](const std::string& s) {
@@ -32,4 +32,3 @@ inline std::string languageTables(const std::vector<std::array<std::string, 3>>&
     std::memcpy(file.data(), &length, 4);
     return file + payload;
 }
-

@@ -9,8 +9,9 @@
 class LogCapture {
 public:
     LogCapture()
-        : id_(platform::Log::addListener(
-              [this](platform::LogLevel level, std::string_view line) { lines_.push_back({level, std::string(line)}); })) {}
+        : id_(platform::Log::addListener([this](platform::LogLevel level, std::string_view line) {
+              lines_.push_back({level, std::string(line)});
+          })) {}
     ~LogCapture() { platform::Log::removeListener(id_); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -25,8 +26,9 @@ public:
             std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.text == text; }));
     }
     int countContaining(const std::string& piece) const {
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                              [&](const Line& l) { return l.text.find(piece) != std::string::npos; }));
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const Line& l) {
+            return l.text.find(piece) != std::string::npos;
+        }));
     }
     void clear() { lines_.clear(); }
 

@@ -18,8 +18,12 @@ namespace {
 struct CoinEvents {
     int count = 0;
     void* lastSender = nullptr;
-    CoinEvents() { EventManager::Instance().AddEvent(EventConst::OnCoinCountChange, {this, &CoinEvents::on}); }
-    ~CoinEvents() { EventManager::Instance().RemoveEvent(EventConst::OnCoinCountChange, {this, &CoinEvents::on}); }
+    CoinEvents() {
+        EventManager::Instance().AddEvent(EventConst::OnCoinCountChange, {this, &CoinEvents::on});
+    }
+    ~CoinEvents() {
+        EventManager::Instance().RemoveEvent(EventConst::OnCoinCountChange, {this, &CoinEvents::on});
+    }
     void on(void* sender, GameEventArgs&) {
         ++count;
         lastSender = sender;
@@ -197,7 +201,7 @@ TEST_F(PlayerDataTest, UnreadableTextsAreKeptAsideAndOnlyThoseValuesStartOver) {
         {"CreateTime", "yesterday", nullptr},
         {"CreateTime", "99999999999999999999", nullptr},  // beyond int64
         {"RoleInfo", "1,x", "1,1"},
-        {"RoleInfo", "1,1;", "1,1"},  // an empty entry
+        {"RoleInfo", "1,1;", "1,1"},     // an empty entry
         {"RoleInfo", "1,2;1,3", "1,1"},  // a repeated id
         {"MagicInfo", "1;2", "1,1;2,1;3,1;4,1;5,1"},
     };
@@ -232,7 +236,8 @@ TEST_F(PlayerDataTest, UnreadableTextsAreKeptAsideAndOnlyThoseValuesStartOver) {
         EXPECT_NE(data.recoveryNotes()[0].find(backup), std::string::npos) << data.recoveryNotes()[0];
         int errors = 0;
         for (const auto& line : log.lines())
-            if (line.level == platform::LogLevel::Error && line.text.find(backup) != std::string::npos) ++errors;
+            if (line.level == platform::LogLevel::Error && line.text.find(backup) != std::string::npos)
+                ++errors;
         EXPECT_EQ(errors, 1);
     }
 }
@@ -276,7 +281,8 @@ TEST_F(PlayerDataTest, BrokenTextsOfAnEarlierFormatAreWipedLikeTheRest) {
 }
 
 TEST_F(PlayerDataTest, FlagsReadPositiveAsTrueAndWriteOneOrMinusOne) {
-    const std::pair<std::optional<int>, bool> reads[] = {{5, true}, {1, true}, {0, false}, {-1, false}, {{}, false}};
+    const std::pair<std::optional<int>, bool> reads[] = {
+        {5, true}, {1, true}, {0, false}, {-1, false}, {{}, false}};
     for (const auto& [stored, expected] : reads) {
         SCOPED_TRACE(stored ? std::to_string(*stored) : "absent");
         store().deleteAll();

@@ -10,6 +10,7 @@
 #include "core/LanguageUtils.h"
 #include "core/LogCapture.h"
 #include "core/SceneController.h"
+#include "data/ConfigManager.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Resources.h"
@@ -17,7 +18,6 @@
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphics.h"
-#include "data/ConfigManager.h"
 
 using namespace game;
 using platform::SceneObject;
@@ -192,12 +192,13 @@ public:
 
 TEST_F(SceneServicesTest, ToastsTakeLabelsFromThePoolOrTheTemplate) {
     int built = 0;
-    platform::Templates::registerTemplate(PathConst::FLY_LABEL, [&built](platform::Transform* p) -> SceneObject& {
-        ++built;
-        SceneObject& o = SceneObject::create("FlyLabelPrefab(Clone)", p);
-        o.addComponent<RecordingLabel>();
-        return o;
-    });
+    platform::Templates::registerTemplate(
+        PathConst::FLY_LABEL, [&built](platform::Transform* p) -> SceneObject& {
+            ++built;
+            SceneObject& o = SceneObject::create("FlyLabelPrefab(Clone)", p);
+            o.addComponent<RecordingLabel>();
+            return o;
+        });
     SceneObject& holder = SceneObject::create("GlobalController");
     auto& gc = holder.addComponent<GlobalController>();
     GameObjectPool::Instance().ClearAllPool();
@@ -241,11 +242,17 @@ TEST_F(SceneServicesTest, SanmenTestFollowsThePositionOnly) {
 }
 
 TEST_F(SceneServicesTest, LanguageUtilsFillsTheLabelsOfItsScene) {
-    data::ConfigManager::LoadConfigBytes(languageTables(
-        {}, {{"10", "设置", "Settings"}, {"11", "震动", "Vibration"}, {"12", "点击关闭", "Tap to close"},
-             {"14", "失败", "Failed"}, {"15", "胜利", "Victory"}, {"16", "继续", "Continue"}, {"17", "退出", "Exit"}}));
+    data::ConfigManager::LoadConfigBytes(languageTables({}, {{"10", "设置", "Settings"},
+                                                             {"11", "震动", "Vibration"},
+                                                             {"12", "点击关闭", "Tap to close"},
+                                                             {"14", "失败", "Failed"},
+                                                             {"15", "胜利", "Victory"},
+                                                             {"16", "继续", "Continue"},
+                                                             {"17", "退出", "Exit"}}));
     SceneObject& ui = SceneObject::create("ui");
-    auto label = [&ui] { return &SceneObject::create("label", &ui.transform()).addComponent<platform::Label>(); };
+    auto label = [&ui] {
+        return &SceneObject::create("label", &ui.transform()).addComponent<platform::Label>();
+    };
     struct Panel {
         LanguageUtils* utils;
         std::vector<platform::Label*> home, battle;

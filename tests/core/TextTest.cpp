@@ -44,8 +44,8 @@ TEST(DictText, ReadsEntriesInTextOrder) {
 }
 
 TEST(DictText, RefusesTextsOutOfForm) {
-    for (const char* text : {"", "1,1;", ";1,1", "1", "1,1;2", "a,1", "1,b", "1,1;1,2", "2147483648,1", "1,,2",
-                             "1 2,3"}) {
+    for (const char* text :
+         {"", "1,1;", ";1,1", "1", "1,1;2", "a,1", "1,b", "1,1;1,2", "2147483648,1", "1,,2", "1 2,3"}) {
         EXPECT_THROW(readDictText(text), DictTextError) << '"' << text << '"';
     }
 }
@@ -72,11 +72,20 @@ TEST(NumberText, ParsesDecimalIntegersWithSignAndBlanks) {
 
 TEST(NumberText, FloatsInGeneralFormWithSevenDigits) {
     const std::pair<float, const char*> cases[] = {
-        {20.f, "20"},           {0.5f, "0.5"},         {1.f, "1"},
-        {0.f, "0"},             {-2.5f, "-2.5"},       {1.f / 3.f, "0.3333333"},
-        {0.1f, "0.1"},          {123456.7f, "123456.7"}, {1234567.f, "1234567"},
-        {12345678.f, "1.234568E+07"}, {0.0001f, "0.0001"}, {0.00001f, "1E-05"},
-        {0.75f, "0.75"},        {2.f / 3.f, "0.6666667"},
+        {20.f, "20"},
+        {0.5f, "0.5"},
+        {1.f, "1"},
+        {0.f, "0"},
+        {-2.5f, "-2.5"},
+        {1.f / 3.f, "0.3333333"},
+        {0.1f, "0.1"},
+        {123456.7f, "123456.7"},
+        {1234567.f, "1234567"},
+        {12345678.f, "1.234568E+07"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {0.75f, "0.75"},
+        {2.f / 3.f, "0.6666667"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(formatFloat(value), text) << value;
 }
@@ -98,7 +107,8 @@ TEST(Placeholders, FillNumberedMarksInOrder) {
         {"&1&2", {"&2", "z"}, "zz"},  // a filled text may hold the next mark
         {"", {"a"}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(GameUtils::fillPlaceholders(c.origin, c.args), c.expected) << c.origin;
+    for (const Case& c : cases)
+        EXPECT_EQ(GameUtils::fillPlaceholders(c.origin, c.args), c.expected) << c.origin;
 }
 
 TEST(Placeholders, ArgumentsTakeTheirDefaultTextForm) {
@@ -141,8 +151,9 @@ class TextLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data::ConfigManager::Clear();
-        data::ConfigManager::LoadConfigBytes(languageTables({{"101", "攻击", "Attack"}, {"102", "生命", ""}},
-                                                            {{"10", "设置", "Settings"}, {"15", "胜利", "Victory"}}));
+        data::ConfigManager::LoadConfigBytes(
+            languageTables({{"101", "攻击", "Attack"}, {"102", "生命", ""}},
+                           {{"10", "设置", "Settings"}, {"15", "胜利", "Victory"}}));
     }
     void TearDown() override {
         data::ConfigManager::Clear();

@@ -25,7 +25,9 @@ struct Tracked {
 class RecordingService : public platform::AnalyticsService {
 public:
     explicit RecordingService(std::vector<Tracked>* out) : out_(out) {}
-    void trackEvent(std::string_view e, std::string_view p) override { out_->push_back({std::string(e), std::string(p)}); }
+    void trackEvent(std::string_view e, std::string_view p) override {
+        out_->push_back({std::string(e), std::string(p)});
+    }
 
 private:
     std::vector<Tracked>* out_;
@@ -45,31 +47,41 @@ TEST_F(TapTapEventTest, EachEventCarriesItsPropertiesTextByteForByte) {
         Tracked expected;
     };
     const Case cases[] = {
-        {"battle of level 3 starts", [] { TapTapEventManager::TapTapEventStartLv(3); },
+        {"battle of level 3 starts",
+         [] { TapTapEventManager::TapTapEventStartLv(3); },
          {"#startLv", R"({"#lvId":"3"})"}},
         {"level 2 won", [] { TapTapEventManager::TapTapEventLvSucc(2); }, {"#succ", R"({"#lvId":"2"})"}},
-        {"level 2 lost at half", [] { TapTapEventManager::TapTapEventLvFail(2, 0.5f); },
+        {"level 2 lost at half",
+         [] { TapTapEventManager::TapTapEventLvFail(2, 0.5f); },
          {"#fail", R"({"#lvId":"2","#lvProgress":"0.5"})"}},
-        {"level 8 lost at the start", [] { TapTapEventManager::TapTapEventLvFail(8, 0.f); },
+        {"level 8 lost at the start",
+         [] { TapTapEventManager::TapTapEventLvFail(8, 0.f); },
          {"#fail", R"({"#lvId":"8","#lvProgress":"0"})"}},
-        {"level 1 lost at the end", [] { TapTapEventManager::TapTapEventLvFail(1, 1.f); },
+        {"level 1 lost at the end",
+         [] { TapTapEventManager::TapTapEventLvFail(1, 1.f); },
          {"#fail", R"({"#lvId":"1","#lvProgress":"1"})"}},
-        {"level lost at a third", [] { TapTapEventManager::TapTapEventLvFail(4, 1.f / 3.f); },
+        {"level lost at a third",
+         [] { TapTapEventManager::TapTapEventLvFail(4, 1.f / 3.f); },
          {"#fail", R"({"#lvId":"4","#lvProgress":"0.3333333"})"}},
-        {"vibration switched off", [] { TapTapEventManager::TapTapEventSetVibrate(2); },
+        {"vibration switched off",
+         [] { TapTapEventManager::TapTapEventSetVibrate(2); },
          {"#setVibrate", R"({"#vibrateSwitch":"2"})"}},
-        {"vibration switched on", [] { TapTapEventManager::TapTapEventSetVibrate(1); },
+        {"vibration switched on",
+         [] { TapTapEventManager::TapTapEventSetVibrate(1); },
          {"#setVibrate", R"({"#vibrateSwitch":"1"})"}},
-        {"home upgrade", [] { TapTapEventManager::TapTapEventHomeUpdate(3, 2.f); },
+        {"home upgrade",
+         [] { TapTapEventManager::TapTapEventHomeUpdate(3, 2.f); },
          {"#homeUpdate", R"({"#homeUpdateId":"3","#homeUpdateLv":"2"})"}},
-        {"negative level id", [] { TapTapEventManager::TapTapEventStartLv(-1); },
+        {"negative level id",
+         [] { TapTapEventManager::TapTapEventStartLv(-1); },
          {"#startLv", R"({"#lvId":"-1"})"}},
     };
     for (const Case& c : cases) {
         tracked.clear();
         c.send();
         ASSERT_EQ(tracked.size(), 1u) << c.what;
-        EXPECT_EQ(tracked[0], c.expected) << c.what << ": " << tracked[0].event << " " << tracked[0].properties;
+        EXPECT_EQ(tracked[0], c.expected)
+            << c.what << ": " << tracked[0].event << " " << tracked[0].properties;
     }
 }
 
@@ -93,7 +105,8 @@ TEST(AnalyticsFile, TheLocalServiceAppendsEachEventAsOneLine) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 2u);
     const std::string head0 = R"({"event":"#startLv","properties":"{\"#lvId\":\"3\"}","time":")";
-    const std::string head1 = R"({"event":"#fail","properties":"{\"#lvId\":\"2\",\"#lvProgress\":\"0.5\"}","time":")";
+    const std::string head1 =
+        R"({"event":"#fail","properties":"{\"#lvId\":\"2\",\"#lvProgress\":\"0.5\"}","time":")";
     EXPECT_EQ(lines[0].substr(0, head0.size()), head0) << lines[0];
     EXPECT_EQ(lines[1].substr(0, head1.size()), head1) << lines[1];
     // "time":"YYYY-MM-DDTHH:MM:SS.mmmZ"}

@@ -16,7 +16,8 @@ std::filesystem::path JsonLinesAnalytics::file() const {
 }
 
 void JsonLinesAnalytics::trackEvent(std::string_view eventName, std::string_view properties) {
-    const std::string line = Analytics::formatLine(eventName, properties, std::chrono::system_clock::now()) + "\n";
+    const std::string line =
+        Analytics::formatLine(eventName, properties, std::chrono::system_clock::now()) + "\n";
     std::filesystem::path path;
     try {
         path = file();
@@ -41,7 +42,9 @@ std::unique_ptr<AnalyticsService>& current() {
 
 }  // namespace
 
-AnalyticsService& service() { return *current(); }
+AnalyticsService& service() {
+    return *current();
+}
 
 void setService(std::unique_ptr<AnalyticsService> s) {
     current() = s ? std::move(s) : std::make_unique<JsonLinesAnalytics>();

@@ -24,8 +24,8 @@ public:
 std::unique_ptr<VibrationBackend> makeRumbleBackend(std::function<void(int milliseconds)> rumble);
 
 struct VibrationCall {
-    std::string_view method;      // "VibrateForGivenDuration" or "CustomVibrate"
-    int milliseconds = 0;         // VibrateForGivenDuration
+    std::string_view method;       // "VibrateForGivenDuration" or "CustomVibrate"
+    int milliseconds = 0;          // VibrateForGivenDuration
     std::vector<int64_t> pattern;  // CustomVibrate
 };
 

@@ -32,8 +32,9 @@ TEST(AnalyticsTime, IsIso8601InUtcWithMilliseconds) {
 
 TEST(AnalyticsLine, HoldsEventPropertiesAndTimeInThatOrder) {
     const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000123));
-    EXPECT_EQ(Analytics::formatLine("#setVibrate", R"({"#vibrateSwitch":"2"})", when),
-              R"({"event":"#setVibrate","properties":"{\"#vibrateSwitch\":\"2\"}","time":"2023-11-14T22:13:20.123Z"})");
+    EXPECT_EQ(
+        Analytics::formatLine("#setVibrate", R"({"#vibrateSwitch":"2"})", when),
+        R"({"event":"#setVibrate","properties":"{\"#vibrateSwitch\":\"2\"}","time":"2023-11-14T22:13:20.123Z"})");
     // Whatever the text, the line stays one valid JSON object that gives the text back.
     const std::string odd = "line\nbreak \"quoted\" \\ 中文";
     const auto parsed = nlohmann::json::parse(Analytics::formatLine("#e", odd, when));
@@ -53,7 +54,10 @@ protected:
 
 TEST_F(AnalyticsFileTest, EventsAreAppendedAndEarlierLinesKept) {
     const auto file = dir_ / "analytics.jsonl";
-    { std::ofstream(file) << R"({"event":"#old","properties":"{}","time":"2020-01-01T00:00:00.000Z"})" << "\n"; }
+    {
+        std::ofstream(file) << R"({"event":"#old","properties":"{}","time":"2020-01-01T00:00:00.000Z"})"
+                            << "\n";
+    }
     JsonLinesAnalytics service(file);
     service.trackEvent("#startLv", R"({"#lvId":"1"})");
     service.trackEvent("#succ", R"({"#lvId":"1"})");
@@ -84,7 +88,9 @@ struct Backend : VibrationBackend {
     std::vector<int>* durations;
     std::vector<std::vector<int64_t>>* patterns;
     void vibrateFor(int ms) override { durations->push_back(ms); }
-    void vibratePattern(std::span<const int64_t> ms) override { patterns->emplace_back(ms.begin(), ms.end()); }
+    void vibratePattern(std::span<const int64_t> ms) override {
+        patterns->emplace_back(ms.begin(), ms.end());
+    }
 };
 
 TEST(VibrationBridgeTest, RecordsEveryCallAndForwardsToItsBackend) {
