@@ -43,6 +43,11 @@ bool shown(const SceneObject& o) {
     return o.activeInHierarchy() && !o.destroyed();
 }
 
+// A canvas inside another canvas's tree is laid out, drawn and hit as part of that tree.
+bool liveRoot(Canvas& c) {
+    return shown(c.object()) && !c.rect().parentRect();
+}
+
 // --- layout ---------------------------------------------------------------------------------
 
 void placeTree(UiRect& r) {
@@ -69,6 +74,8 @@ void drawText(ImDrawList* dl, std::string_view text, const UiBox& screen, float 
               TextAlign align, TextVAlign valign, Vec4 color, bool shadow, Vec4 shadowColor) {
     ImFont* font = Fonts::detail::font();
     if (!font || text.empty() || pixelSize < 1.f) return;
+    // Text set before the font loaded is checked here: anything missing comes next frame.
+    Fonts::require(text);
     static std::vector<TextLine> lines;
     breakLines(text, pixelSize, wrapPixels, lines);
     const float lh = Fonts::lineHeight(pixelSize);
@@ -188,7 +195,7 @@ void UiSystem::layout() {
     const Vec2 screen = Input::screenSize();
     for (Canvas* canvas : Canvas::live()) {
         SceneObject& o = canvas->object();
-        if (!shown(o)) continue;
+        if (!liveRoot(*canvas)) continue;
         UiRect& root = canvas->rect();
         const float sf = canvas->scaleFactor();
         CanvasMap map;
@@ -217,10 +224,10 @@ void UiSystem::draw() {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     // Things of the world first (under every screen canvas), then screen canvases in order.
     for (Canvas* c : Canvas::live())
-        if (c->mode == CanvasMode::World && c->visible() && shown(c->object())) drawTree(dl, c->object());
+        if (c->mode == CanvasMode::World && c->visible() && liveRoot(*c)) drawTree(dl, c->object());
     drawWorldTexts(dl);
     for (Canvas* c : Canvas::live())
-        if (c->mode == CanvasMode::Screen && shown(c->object())) drawTree(dl, c->object());
+        if (c->mode == CanvasMode::Screen && liveRoot(*c)) drawTree(dl, c->object());
     drawJoysticks(dl);
 }
 
@@ -232,7 +239,7 @@ SceneObject* UiSystem::hitTest(Vec2 screenPixels) {
         for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
             Canvas* c = *it;
             if ((c->mode == CanvasMode::Screen) != (pass == 0)) continue;
-            if (!c->interactable || !c->visible() || !shown(c->object())) continue;
+            if (!c->interactable || !c->visible() || !liveRoot(*c)) continue;
             order.clear();
             collect(c->object(), order);
             for (auto o = order.rbegin(); o != order.rend(); ++o) {

@@ -189,6 +189,22 @@ TEST_F(UiTest, ARebuiltGroupFollowsAFittedLabelsNewText) {
     EXPECT_NEAR(lv.canvasBox().min.x - before, grown * 0.5f, 0.01f);
 }
 
+TEST_F(UiTest, ACanvasInsideAnotherIsPartOfItsTree) {
+    Canvas& outer = UiSystem::makeCanvas("Outer");
+    UiRect& panel = UiSystem::makeRect("Panel", outer.transform(), Vec2{200.f, 100.f});
+    panel.setAnchoredPosition(Vec2{100.f, 0.f});
+    Canvas& inner = UiSystem::makeCanvas("Inner", CanvasMode::Screen, 5);
+    inner.object().transform().setParent(&panel.transform(), false);
+    inner.rect().sizeDelta = Vec2{50.f, 50.f};
+    int clicks = 0;
+    UiSystem::makeButton("B", inner.transform(), "", Vec2{50.f, 50.f}, [&] { ++clicks; });
+    UiSystem::layoutNow();
+    EXPECT_NEAR(inner.rect().canvasBox().centre().x, 100.f, 0.01f)
+        << "placed in the panel, not over the screen";
+    tap(Vec2{740.f, 360.f});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiTest, TheMainCanvasIsFoundByItsTagAndTheTopLayerSurvivesSceneLoads) {
     EXPECT_EQ(Canvas::main(), nullptr);
     Canvas& hud = UiSystem::makeCanvas("HUD");
