@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleContent.h"
 #include "content/enemies/EnemiesContent.h"
+#include "content/pickups/PickupsContent.h"
 #include "content/player/PlayerContent.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
@@ -12,6 +13,7 @@ void registerAll() {
     platform::Scenes::registerScene(kEmptyScene, [] { platform::SceneObject::create("Main Camera"); });
     registerPlayerContent();
     registerEnemiesContent();
+    registerPickupsContent();
     registerBattleContent();
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+// Battle props: pickups that drop from kills and act when the character walks over them.
+// The kind on the template (pType) decides the effect; the saved prop level picks its strength
+// from the row's Params.
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Collider;
+class WorldText;
+}  // namespace platform
+
+namespace data {
+struct BattlePropsCfg;
+}
+
+namespace game {
+
+enum class PropsType : int32_t {
+    ADD_HP = 0,
+    GET_EXP = 1,
+    BOOM = 2,
+    Shield = 3,
+    Immune = 4,
+    Multi = 5,
+    Through = 6,
+    Split = 7,
+    AttackSpeed = 8,
+    MoveSpeed = 9,
+    Attack = 10,
+};
+
+class PropsBase : public platform::Component {
+public:
+    PropsType pType = PropsType::ADD_HP;  // set on the template
+    const data::BattlePropsCfg* cfg = nullptr;
+    platform::Collider* colli = nullptr;  // the prop's trigger (found on the object when unset)
+
+    void initCfg(const data::BattlePropsCfg* config) { cfg = config; }
+    // Uncounts the prop, then back to the object pool.
+    void RecycleObj();
+    virtual void getBoom(float damageMulti);
+
+    // The strength at the saved level: Params[MagicInfo[ID] - 1]; 0 when the data has none.
+    float strength() const;
+
+protected:
+    void onCreated() override;
+    void onActivated() override;
+    void onTriggerEnter(platform::SceneObject& other) override;
+
+private:
+    void getProps();
+};
+
+// The bomb: a three-second countdown riding above the character, then a blast of radius 10.
+class Props_Boom : public PropsBase {
+public:
+    static constexpr float kBlastRange = 10.f;
+
+    platform::WorldText* boomTimerText = nullptr;  // the countdown label above the bomb
+
+    void getBoom(float damageMulti) override;
+
+private:
+    void doBoom(float damageMulti);
+};
+
+}  // namespace game
