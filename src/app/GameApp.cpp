@@ -16,6 +16,7 @@
 #include "platform/files/Files.h"
 #include "platform/input/Devices.h"
 #include "platform/log/Log.h"
+#include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
 #include "platform/render/Render.h"
@@ -39,7 +40,9 @@ double msSince(Clock::time_point t) {
 
 void installEngineSystems() {
     platform::Input::install();
+    platform::PhysicsLayers::defineStandard();
     platform::Physics::install();
+    platform::NavMesh::install();
     platform::Animator::install();
     platform::Render::install();
     platform::UiSystem::install();

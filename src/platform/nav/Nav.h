@@ -72,7 +72,7 @@ public:
 // The scene's navigation-mesh builder: the game sets the x and z sizes of its build box.
 class NavMeshBuilder : public Component {
 public:
-    // Writes one line to the log and applies the box size.
+    // Applies the box size and builds its tiles at once (a set-up call), with one log line.
     void initialize();
     Vec3 size() const { return size_; }
     // The x and z sizes grow the mesh's box (it never shrinks); y is kept for the record.

@@ -681,8 +681,13 @@ int NavMesh::agentCount() {
 // ---- NavMeshBuilder ---------------------------------------------------------------------
 
 void NavMeshBuilder::initialize() {
-    logInfo("navigation mesh builder ready: box {} x {} round the origin", size_.x, size_.z);
+    // Set-up time: the first box is walkable before the first spawn, later growth is spread.
     NavMesh::growBox(size_.x, size_.z);
+    const int tiles = NavMesh::pendingTileCount();
+    const double start = nowMs();
+    NavMesh::buildAllPending();
+    logInfo("navigation mesh builder ready: box {} x {} round the origin, {} tiles in {:.1f} ms", size_.x, size_.z,
+            tiles, nowMs() - start);
 }
 
 void NavMeshBuilder::setSize(const Vec3& size) {

@@ -62,6 +62,23 @@ TEST_F(NavTest, TheBoxIsCoveredByWholeTilesAndNothingOutsideIsWalkable) {
     EXPECT_GT(NavMesh::buildStats().maxMs, 0.0);
 }
 
+TEST_F(NavTest, TheSceneBuilderMakesItsFirstBoxAtOnceAndGrowsLater) {
+    SceneObject& ground = SceneObject::create("Ground");
+    auto& builder = ground.addComponent<NavMeshBuilder>();
+    builder.setSize({48.f, 10.f, 48.f});
+    builder.initialize();
+    EXPECT_EQ(NavMesh::tileCount(), 4);
+    EXPECT_EQ(NavMesh::pendingTileCount(), 0);
+    builder.setSize({72.f, 10.f, 48.f});  // only x grows: one more column on each side
+    EXPECT_EQ(NavMesh::pendingTileCount(), 4);
+    frames(10);
+    EXPECT_EQ(NavMesh::tileCount(), 8);
+    SceneObject::destroy(ground);  // leaving the scene
+    frames(1);
+    EXPECT_EQ(NavMesh::tileCount(), 0);
+    EXPECT_EQ(NavMesh::boxSize(), Vec2(0.f));
+}
+
 TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
     ground(48.f);
     std::map<std::pair<int, int>, uint32_t> before;
