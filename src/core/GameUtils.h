@@ -51,6 +51,10 @@ public:
         return fillPlaceholders(originStr, texts);
     }
     template <typename T>
+    static std::string getFormatStringByArr(std::string_view originStr, const std::vector<T>& arrs) {
+        return getFormatStringByArr(originStr, std::span<const T>(arrs));
+    }
+    template <typename T>
     static std::string getFormatStringByArr(std::string_view originStr, std::initializer_list<T> arrs) {
         return getFormatStringByArr(originStr, std::span<const T>(arrs.begin(), arrs.size()));
     }

@@ -114,6 +114,8 @@ TEST(Placeholders, FillNumberedMarksInOrder) {
 TEST(Placeholders, ArgumentsTakeTheirDefaultTextForm) {
     EXPECT_EQ(GameUtils::getFormatString("&1 coins, &2 s, &3", 25, 0.5f, "ok"), "25 coins, 0.5 s, ok");
     EXPECT_EQ(GameUtils::getFormatStringByArr<float>("+&1% and +&2%", {20.f, 7.5f}), "+20% and +7.5%");
+    const std::vector<float> values{0.3f, 150.f};
+    EXPECT_EQ(GameUtils::getFormatStringByArr("&1 s, &2 hp", values), "0.3 s, 150 hp");
     const std::array<float, 1> arr{1.f / 3.f};
     EXPECT_EQ(GameUtils::getFormatStringByArr<float>("&1", std::span<const float>(arr)), "0.3333333");
 }
