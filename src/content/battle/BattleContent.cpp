@@ -135,7 +135,7 @@ void buildBattleScene() {
     SceneObject& elements = SceneObject::create("PlaneElementGroup", &groundObj.transform());
     auto& navBuilder = groundObj.addComponent<platform::NavMeshBuilder>();
     // The first tile and its neighbours are walkable from the first frame on.
-    navBuilder.setSize(Vec3{3.f * kTileWidth, 10.f, 3.f * kTileWidth});
+    navBuilder.setSize(Vec3{2.f * kTileWidth, 10.f, 2.f * kTileWidth});
     auto& ground = groundObj.addComponent<game::GroundController>();
     ground.navBuilder = &navBuilder;
     ground.planeGroup = &planes.transform();
