@@ -44,7 +44,9 @@ void* countedRecast(size_t size, rcAllocHint) {
     ++gLibCount;
     return std::malloc(size);
 }
-void plainFree(void* p) { std::free(p); }
+void plainFree(void* p) {
+    std::free(p);
+}
 }  // namespace
 
 void* operator new(std::size_t size) {
@@ -57,10 +59,18 @@ void* operator new[](std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace platform;
 
@@ -251,11 +261,14 @@ Result run(int n, int warmup, int measured) {
     r.hits = scene.hits;
     r.rayHits = scene.rayHits;
     const NavBuildStats& bs = NavMesh::buildStats();
-    std::printf("nav_physics N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f\n", n, r.median, r.p99, r.allocs);
-    std::printf("# N=%d nav_ms=%.3f physics_ms=%.3f lib_allocs_per_frame=%.2f of_which_collision=%.2f bullet_hits=%ld ray_hits=%ld "
-                "agents_on_mesh=%d tiles=%d tile_build_ms_avg=%.3f tile_build_ms_max=%.3f build_all_ms=%.1f\n",
-                n, r.navMs, r.physMs, r.libAllocs, r.bulletAllocs, r.hits, r.rayHits, NavMesh::agentCount(), NavMesh::tileCount(),
-                bs.totalMs / std::max(1, bs.tilesBuilt), bs.maxMs, buildAll);
+    std::printf("nav_physics N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f\n", n, r.median, r.p99,
+                r.allocs);
+    std::printf(
+        "# N=%d nav_ms=%.3f physics_ms=%.3f lib_allocs_per_frame=%.2f of_which_collision=%.2f "
+        "bullet_hits=%ld ray_hits=%ld "
+        "agents_on_mesh=%d tiles=%d tile_build_ms_avg=%.3f tile_build_ms_max=%.3f build_all_ms=%.1f\n",
+        n, r.navMs, r.physMs, r.libAllocs, r.bulletAllocs, r.hits, r.rayHits, NavMesh::agentCount(),
+        NavMesh::tileCount(), bs.totalMs / std::max(1, bs.tilesBuilt), bs.maxMs, buildAll);
     std::fflush(stdout);
     gScene = nullptr;
     Engine::reset();
@@ -281,7 +294,8 @@ int main(int argc, char** argv) {
         } else {
             const int n = std::atoi(a.c_str());
             if (n <= 0 || n > 2048) {
-                std::fprintf(stderr, "usage: bench_nav_physics [N ...] [--frames F] [--warmup W]; 1 <= N <= 2048\n");
+                std::fprintf(stderr,
+                             "usage: bench_nav_physics [N ...] [--frames F] [--warmup W]; 1 <= N <= 2048\n");
                 return 2;
             }
             counts.push_back(n);

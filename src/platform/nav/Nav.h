@@ -16,16 +16,16 @@
 namespace platform {
 
 struct NavMeshSettings {
-    float tileSize = 24.f;    // world units per tile side [Limit: > 0]
-    float cellSize = 0.3f;    // voxel size across [Limit: > 0]
-    float cellHeight = 0.2f;  // voxel size up [Limit: > 0]
-    float agentRadius = 0.4f; // walls and obstacle holes are kept this far from the walkable area
+    float tileSize = 24.f;     // world units per tile side [Limit: > 0]
+    float cellSize = 0.3f;     // voxel size across [Limit: > 0]
+    float cellHeight = 0.2f;   // voxel size up [Limit: > 0]
+    float agentRadius = 0.4f;  // walls and obstacle holes are kept this far from the walkable area
     float agentHeight = 2.f;
     float groundY = 0.f;
-    int maxTilesPerSide = 64;      // the grid the mesh can grow into [Limit: 1..64]
-    int maxAgents = 2048;          // crowd capacity [Limit: >= 1]
-    float maxAgentRadius = 1.5f;   // largest agent radius the crowd expects
-    float buildBudgetMs = 1.f;     // tile building per frame; at least one tile is built
+    int maxTilesPerSide = 64;     // the grid the mesh can grow into [Limit: 1..64]
+    int maxAgents = 2048;         // crowd capacity [Limit: >= 1]
+    float maxAgentRadius = 1.5f;  // largest agent radius the crowd expects
+    float buildBudgetMs = 1.f;    // tile building per frame; at least one tile is built
 };
 
 struct NavBuildStats {
@@ -110,15 +110,15 @@ private:
 };
 
 struct NavAgentSettings {
-    float radius = 0.4f;        // [Limit: 0 < radius <= NavMeshSettings::maxAgentRadius]
+    float radius = 0.4f;  // [Limit: 0 < radius <= NavMeshSettings::maxAgentRadius]
     float height = 2.f;
-    float speed = 3.5f;         // top speed when following a path [Limit: >= 0]
-    float acceleration = 8.f;   // [Limit: > 0]
-    float angularSpeed = 360.f; // degrees per second the object turns toward its motion
+    float speed = 3.5f;          // top speed when following a path [Limit: >= 0]
+    float acceleration = 8.f;    // [Limit: > 0]
+    float angularSpeed = 360.f;  // degrees per second the object turns toward its motion
     float stoppingDistance = 0.f;
     bool updateRotation = true;
-    bool avoidance = true;      // steer round other agents (low-quality sampling)
-    int avoidanceQuality = 0;   // 0 low .. 3 high
+    bool avoidance = true;     // steer round other agents (low-quality sampling)
+    int avoidanceQuality = 0;  // 0 low .. 3 high
     float separationWeight = 2.f;
 };
 
@@ -170,13 +170,13 @@ protected:
 private:
     friend class NavWorld;
     NavAgentSettings settings_;
-    int32_t index_ = -1;     // crowd slot while on the mesh
-    int32_t waiting_ = -1;   // slot in the waiting list while off the mesh
+    int32_t index_ = -1;    // crowd slot while on the mesh
+    int32_t waiting_ = -1;  // slot in the waiting list while off the mesh
     bool stopped_ = false;
     bool hasTarget_ = false;
     bool velocityMode_ = false;
     Vec3 destination_{0.f};
-    Vec3 written_{0.f};      // where the crowd last put the object
+    Vec3 written_{0.f};  // where the crowd last put the object
 };
 
 }  // namespace platform

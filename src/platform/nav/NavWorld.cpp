@@ -111,7 +111,8 @@ public:
         p.tileHeight = s.tileSize;
         p.maxTiles = side * side;
         p.maxPolys = kMaxPolysPerTile;
-        if (dtStatusFailed(mesh->init(&p))) logError("navigation mesh: init failed for {} tiles", side * side);
+        if (dtStatusFailed(mesh->init(&p)))
+            logError("navigation mesh: init failed for {} tiles", side * side);
         query = dtAllocNavMeshQuery();
         query->init(mesh, 4096);
         crowd = dtAllocCrowd();
@@ -206,8 +207,8 @@ public:
             const float cz = origin + (static_cast<float>(i / side) + 0.5f) * s.tileSize;
             return cx * cx + cz * cz;
         };
-        std::stable_sort(queue.begin() + static_cast<std::ptrdiff_t>(std::max(before, queueHead)), queue.end(),
-                         [&](int a, int b) { return dist(a) < dist(b); });
+        std::stable_sort(queue.begin() + static_cast<std::ptrdiff_t>(std::max(before, queueHead)),
+                         queue.end(), [&](int a, int b) { return dist(a) < dist(b); });
     }
 
     int pending() const { return static_cast<int>(queue.size() - queueHead); }
@@ -308,11 +309,12 @@ public:
                  rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea) &&
                  rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
                  rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
-                 rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+                 rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                                       *dmesh);
         }
         if (ok && pmesh->npolys > kMaxPolysPerTile) {
-            logError("navigation tile ({}, {}) has {} polygons, more than {}; left out", gx, gz, pmesh->npolys,
-                     kMaxPolysPerTile);
+            logError("navigation tile ({}, {}) has {} polygons, more than {}; left out", gx, gz,
+                     pmesh->npolys, kMaxPolysPerTile);
             ok = false;
         }
         if (ok && pmesh->npolys > 0) {
@@ -489,7 +491,8 @@ public:
         if (idx < 0) {
             if (warnedFull) return false;
             warnedFull = true;
-            logError("navigation crowd is full ({} agents); {} stays off the mesh", s.maxAgents, a.object().name());
+            logError("navigation crowd is full ({} agents); {} stays off the mesh", s.maxAgents,
+                     a.object().name());
             return false;
         }
         stopWaiting(a);
@@ -519,7 +522,8 @@ public:
         // path along the ground costs far less than planning again, and gives the same path
         // when nothing stands between the old end and the new one.
         dtCrowdAgent* ag = crowd->getEditableAgent(a.index_);
-        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial && ag->corridor.getPathCount() > 0) {
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
+            ag->corridor.getPathCount() > 0) {
             const float* end = ag->corridor.getTarget();
             const float dx = a.destination_.x - end[0], dz = a.destination_.z - end[2];
             if (dx * dx + dz * dz < kSlideRange * kSlideRange) {
@@ -596,7 +600,8 @@ public:
             if (a->hasTarget_ && a->settings_.stoppingDistance > 0.f && speed > 0.f) {
                 // Brake so as to come to rest at the stopping distance.
                 const float room = a->remainingDistance() - a->settings_.stoppingDistance;
-                speed = room <= 0.f ? 0.f : std::min(speed, std::sqrt(2.f * ag->params.maxAcceleration * room));
+                speed =
+                    room <= 0.f ? 0.f : std::min(speed, std::sqrt(2.f * ag->params.maxAcceleration * room));
             }
             ag->params.maxSpeed = speed;
         }
@@ -644,25 +649,44 @@ void NavMesh::install(const NavMeshSettings& settings) {
     Engine::addSystem(Phase::Navigation, "navigation", [] { NavWorld::get().update(GameTime::deltaTime()); });
 }
 
-const NavMeshSettings& NavMesh::settings() { return NavWorld::get().s; }
-void NavMesh::growBox(float sizeX, float sizeZ) { NavWorld::get().growBox(sizeX, sizeZ); }
-Vec2 NavMesh::boxSize() { return NavWorld::get().box; }
-void NavMesh::clear() { NavWorld::get().clear(); }
-int NavMesh::buildPending(double budgetMs) { return NavWorld::get().buildPending(budgetMs); }
+const NavMeshSettings& NavMesh::settings() {
+    return NavWorld::get().s;
+}
+void NavMesh::growBox(float sizeX, float sizeZ) {
+    NavWorld::get().growBox(sizeX, sizeZ);
+}
+Vec2 NavMesh::boxSize() {
+    return NavWorld::get().box;
+}
+void NavMesh::clear() {
+    NavWorld::get().clear();
+}
+int NavMesh::buildPending(double budgetMs) {
+    return NavWorld::get().buildPending(budgetMs);
+}
 void NavMesh::buildAllPending() {
     NavWorld& w = NavWorld::get();
     while (w.pending() > 0) w.buildPending(1e9);
 }
-int NavMesh::pendingTileCount() { return NavWorld::get().pending(); }
+int NavMesh::pendingTileCount() {
+    return NavWorld::get().pending();
+}
 
 int NavMesh::tileCount() {
     const NavWorld& w = NavWorld::get();
-    return static_cast<int>(std::count_if(w.tileBuild.begin(), w.tileBuild.end(), [](uint32_t b) { return b != 0; }));
+    return static_cast<int>(
+        std::count_if(w.tileBuild.begin(), w.tileBuild.end(), [](uint32_t b) { return b != 0; }));
 }
 
-bool NavMesh::hasTileAt(const Vec3& p) { return NavWorld::get().buildIdAt(p) != 0; }
-uint32_t NavMesh::tileBuildId(const Vec3& p) { return NavWorld::get().buildIdAt(p); }
-const NavBuildStats& NavMesh::buildStats() { return NavWorld::get().stats; }
+bool NavMesh::hasTileAt(const Vec3& p) {
+    return NavWorld::get().buildIdAt(p) != 0;
+}
+uint32_t NavMesh::tileBuildId(const Vec3& p) {
+    return NavWorld::get().buildIdAt(p);
+}
+const NavBuildStats& NavMesh::buildStats() {
+    return NavWorld::get().stats;
+}
 
 std::optional<Vec3> NavMesh::nearestPoint(const Vec3& p, float searchRadius) {
     dtPolyRef ref;
@@ -671,7 +695,9 @@ std::optional<Vec3> NavMesh::nearestPoint(const Vec3& p, float searchRadius) {
     return at;
 }
 
-void NavMesh::update(float dt) { NavWorld::get().update(dt); }
+void NavMesh::update(float dt) {
+    NavWorld::get().update(dt);
+}
 
 int NavMesh::agentCount() {
     const NavWorld& w = NavWorld::get();
@@ -686,8 +712,8 @@ void NavMeshBuilder::initialize() {
     const int tiles = NavMesh::pendingTileCount();
     const double start = nowMs();
     NavMesh::buildAllPending();
-    logInfo("navigation mesh builder ready: box {} x {} round the origin, {} tiles in {:.1f} ms", size_.x, size_.z,
-            tiles, nowMs() - start);
+    logInfo("navigation mesh builder ready: box {} x {} round the origin, {} tiles in {:.1f} ms", size_.x,
+            size_.z, tiles, nowMs() - start);
 }
 
 void NavMeshBuilder::setSize(const Vec3& size) {
@@ -695,21 +721,37 @@ void NavMeshBuilder::setSize(const Vec3& size) {
     NavMesh::growBox(size.x, size.z);
 }
 
-void NavMeshBuilder::onDestroyed() { NavMesh::clear(); }
+void NavMeshBuilder::onDestroyed() {
+    NavMesh::clear();
+}
 
 // ---- NavObstacle ------------------------------------------------------------------------
 
-NavObstacle::~NavObstacle() { NavWorld::get().removeObstacle(*this); }
-void NavObstacle::onActivated() { NavWorld::get().addObstacle(*this); }
-void NavObstacle::onDeactivated() { NavWorld::get().removeObstacle(*this); }
+NavObstacle::~NavObstacle() {
+    NavWorld::get().removeObstacle(*this);
+}
+void NavObstacle::onActivated() {
+    NavWorld::get().addObstacle(*this);
+}
+void NavObstacle::onDeactivated() {
+    NavWorld::get().removeObstacle(*this);
+}
 
 // ---- NavAgent ---------------------------------------------------------------------------
 
 NavAgent::NavAgent(const NavAgentSettings& settings) : settings_(settings) {}
-NavAgent::~NavAgent() { NavWorld::get().disable(*this); }
-void NavAgent::onActivated() { NavWorld::get().enable(*this); }
-void NavAgent::onDeactivated() { NavWorld::get().disable(*this); }
-void NavAgent::onDestroyed() { NavWorld::get().disable(*this); }
+NavAgent::~NavAgent() {
+    NavWorld::get().disable(*this);
+}
+void NavAgent::onActivated() {
+    NavWorld::get().enable(*this);
+}
+void NavAgent::onDeactivated() {
+    NavWorld::get().disable(*this);
+}
+void NavAgent::onDestroyed() {
+    NavWorld::get().disable(*this);
+}
 
 bool NavAgent::setDestination(const Vec3& target) {
     if (index_ < 0) return false;
@@ -738,19 +780,25 @@ void NavAgent::resetPath() {
     if (index_ >= 0) NavWorld::get().crowd->resetMoveTarget(index_);
 }
 
-void NavAgent::setStopped(bool stopped) { stopped_ = stopped; }
+void NavAgent::setStopped(bool stopped) {
+    stopped_ = stopped;
+}
 
 void NavAgent::setSpeed(float speed) {
     settings_.speed = speed;
-    if (index_ >= 0 && !stopped_) NavWorld::get().crowd->getEditableAgent(index_)->params.maxSpeed = std::max(speed, 0.f);
+    if (index_ >= 0 && !stopped_)
+        NavWorld::get().crowd->getEditableAgent(index_)->params.maxSpeed = std::max(speed, 0.f);
 }
 
 void NavAgent::setAcceleration(float a) {
     settings_.acceleration = a;
-    if (index_ >= 0) NavWorld::get().crowd->getEditableAgent(index_)->params.maxAcceleration = std::max(a, 0.01f);
+    if (index_ >= 0)
+        NavWorld::get().crowd->getEditableAgent(index_)->params.maxAcceleration = std::max(a, 0.01f);
 }
 
-void NavAgent::setStoppingDistance(float d) { settings_.stoppingDistance = std::max(d, 0.f); }
+void NavAgent::setStoppingDistance(float d) {
+    settings_.stoppingDistance = std::max(d, 0.f);
+}
 
 Vec3 NavAgent::velocity() const {
     if (index_ < 0) return Vec3{0.f};
@@ -777,8 +825,8 @@ bool NavAgent::warp(const Vec3& p) {
     dtPolyRef ref;
     Vec3 at;
     if (!w.nearest(p, kWarpRange, ref, at)) {
-        logWarn("{}: warp to ({:.2f}, {:.2f}, {:.2f}) refused, no walkable ground within {} units", object().name(),
-                p.x, p.y, p.z, kWarpRange);
+        logWarn("{}: warp to ({:.2f}, {:.2f}, {:.2f}) refused, no walkable ground within {} units",
+                object().name(), p.x, p.y, p.z, kWarpRange);
         return false;
     }
     if (index_ >= 0) {
@@ -796,7 +844,8 @@ float NavAgent::remainingDistance() const {
     const dtCrowdAgent* ag = NavWorld::get().crowd->getAgent(index_);
     if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
         float d = dtVdist2D(ag->npos, &ag->cornerVerts[0]);
-        for (int i = 1; i < ag->ncorners; ++i) d += dtVdist2D(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+        for (int i = 1; i < ag->ncorners; ++i)
+            d += dtVdist2D(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
         return d;
     }
     const float dx = destination_.x - ag->npos[0], dz = destination_.z - ag->npos[2];

@@ -19,10 +19,16 @@ namespace {
 constexpr float kTouchSlop = 1e-3f;
 constexpr float kBoundsMargin = 0.4f;
 
-uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+uint32_t layerBit(int layer) {
+    return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
 
-btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 bt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 std::unique_ptr<btConvexInternalShape> makeShape(const ShapeDef& d) {
     switch (d.kind) {
@@ -163,7 +169,8 @@ void PhysicsWorld::refilterAll() {
         btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
         proxy->m_collisionFilterGroup = static_cast<int>(layerBit(e.layer));
         proxy->m_collisionFilterMask = e.layer >= 0 && e.layer < 32 ? static_cast<int>(matrix_[e.layer]) : 0;
-        impl_->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &impl_->dispatcher);
+        impl_->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+            proxy, &impl_->dispatcher);
         // Bounds that jump make the broadphase look for this volume's pairs again.
         impl_->park(e, slot);
         e.poseKnown = false;
@@ -303,8 +310,8 @@ struct MaskedOverlap : btCollisionWorld::ContactResultCallback {
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > kTouchSlop) return 0;
-        const btCollisionObject* other = w0->getCollisionObject() == &impl.probe ? w1->getCollisionObject()
-                                                                                  : w0->getCollisionObject();
+        const btCollisionObject* other =
+            w0->getCollisionObject() == &impl.probe ? w1->getCollisionObject() : w0->getCollisionObject();
         const ColliderEntry* e = impl.entryOf(other);
         if (!e || e->serial == 0) return 0;
         SceneObject* obj = &e->collider->object();
@@ -340,7 +347,8 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     return hit;
 }
 
-int PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t mask, std::vector<SceneObject*>& out) {
+int PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t mask,
+                                std::vector<SceneObject*>& out) {
     if (!(radius > 0.f) || !std::isfinite(radius)) return 0;
     Impl& m = *impl_;
     m.probeShape.setUnscaledRadius(radius);
@@ -374,7 +382,8 @@ void PhysicsWorld::step(float dt) {
             btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
             proxy->m_collisionFilterGroup = static_cast<int>(layerBit(layer));
             proxy->m_collisionFilterMask = layer >= 0 && layer < 32 ? static_cast<int>(matrix_[layer]) : 0;
-            m.broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &m.dispatcher);
+            m.broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy,
+                                                                                          &m.dispatcher);
             m.park(e, slot);
             e.poseKnown = false;
         }
@@ -390,7 +399,8 @@ void PhysicsWorld::step(float dt) {
         if (scale != e.scale) {
             e.shape->setLocalScaling(btVector3(scale, scale, scale));
             // Kept contact points live in the old size: test the pairs afresh.
-            m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(), &m.dispatcher);
+            m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(),
+                                                                        &m.dispatcher);
         }
         e.pos = pos;
         e.rot = rot;
@@ -423,15 +433,16 @@ void PhysicsWorld::step(float dt) {
         const Transform& tb = b->collider->transform();
         if (&ta == &tb || ta.isChildOf(tb) || tb.isChildOf(ta)) continue;
         if (a->serial > b->serial) std::swap(a, b);
-        current_.push_back(Contact{(uint64_t{a->serial} << 32) | b->serial, a->obj.getUserIndex(),
-                                   b->obj.getUserIndex()});
+        current_.push_back(
+            Contact{(uint64_t{a->serial} << 32) | b->serial, a->obj.getUserIndex(), b->obj.getUserIndex()});
     }
     std::sort(current_.begin(), current_.end());
 
     // 5. Events: enter for new pairs, stay for kept ones, exit for pairs that parted. Handlers may
     // disable volumes or deactivate objects; such contacts end at once without further events.
     auto live = [&](int32_t slot, uint32_t serial) {
-        const ColliderEntry* e = slot >= 0 && slot < static_cast<int32_t>(m.entries.size()) ? m.entries[slot].get() : nullptr;
+        const ColliderEntry* e =
+            slot >= 0 && slot < static_cast<int32_t>(m.entries.size()) ? m.entries[slot].get() : nullptr;
         return e && e->serial == serial && e->serial != 0;
     };
     auto bothLive = [&](const Contact& c) {
@@ -444,9 +455,12 @@ void PhysicsWorld::step(float dt) {
             if (!bothLive(c)) return;
             SceneObject& self = m.entries[side == 0 ? c.slotA : c.slotB]->collider->object();
             SceneObject& other = m.entries[side == 0 ? c.slotB : c.slotA]->collider->object();
-            if (kind == Kind::Enter) self.sendTriggerEnter(other);
-            else if (kind == Kind::Stay) self.sendTriggerStay(other);
-            else self.sendTriggerExit(other);
+            if (kind == Kind::Enter)
+                self.sendTriggerEnter(other);
+            else if (kind == Kind::Stay)
+                self.sendTriggerStay(other);
+            else
+                self.sendTriggerExit(other);
         }
     };
     kept_.clear();
@@ -496,10 +510,18 @@ ShapeDef ShapeDef::box(Vec3 halfExtents, Vec3 center) {
 }
 
 Collider::Collider(const ShapeDef& def) : def_(def) {}
-Collider::~Collider() { PhysicsWorld::get().release(*this); }
-void Collider::onActivated() { PhysicsWorld::get().enable(*this); }
-void Collider::onDeactivated() { PhysicsWorld::get().disable(*this); }
-void Collider::onDestroyed() { PhysicsWorld::get().release(*this); }
+Collider::~Collider() {
+    PhysicsWorld::get().release(*this);
+}
+void Collider::onActivated() {
+    PhysicsWorld::get().enable(*this);
+}
+void Collider::onDeactivated() {
+    PhysicsWorld::get().disable(*this);
+}
+void Collider::onDestroyed() {
+    PhysicsWorld::get().release(*this);
+}
 
 void Collider::setShape(const ShapeDef& def) {
     def_ = def;
@@ -511,9 +533,15 @@ void Collider::setRadius(float radius) {
     PhysicsWorld::get().reshape(*this);
 }
 
-RigidBody::~RigidBody() { PhysicsWorld::get().removeBody(*this); }
-void RigidBody::onActivated() { PhysicsWorld::get().addBody(*this); }
-void RigidBody::onDeactivated() { PhysicsWorld::get().removeBody(*this); }
+RigidBody::~RigidBody() {
+    PhysicsWorld::get().removeBody(*this);
+}
+void RigidBody::onActivated() {
+    PhysicsWorld::get().addBody(*this);
+}
+void RigidBody::onDeactivated() {
+    PhysicsWorld::get().removeBody(*this);
+}
 
 void PhysicsLayers::defineStandard() {
     Layers::define(kDefault, "Default");
@@ -545,16 +573,28 @@ void PhysicsLayers::defineStandard() {
 
 void Physics::install() {
     PhysicsWorld::get();
-    Engine::addSystem(Phase::Physics, "physics", [] { PhysicsWorld::get().step(GameTime::fixedDeltaTime()); });
+    Engine::addSystem(Phase::Physics, "physics",
+                      [] { PhysicsWorld::get().step(GameTime::fixedDeltaTime()); });
 }
 
-void Physics::setLayerCollision(int a, int b, bool collide) { PhysicsWorld::get().setLayerCollision(a, b, collide); }
-bool Physics::layersCollide(int a, int b) { return PhysicsWorld::get().layersCollide(a, b); }
-void Physics::setAllLayersCollide() { PhysicsWorld::get().setAllLayersCollide(); }
-Vec3 Physics::gravity() { return PhysicsWorld::get().gravity(); }
-void Physics::setGravity(const Vec3& g) { PhysicsWorld::get().setGravity(g); }
+void Physics::setLayerCollision(int a, int b, bool collide) {
+    PhysicsWorld::get().setLayerCollision(a, b, collide);
+}
+bool Physics::layersCollide(int a, int b) {
+    return PhysicsWorld::get().layersCollide(a, b);
+}
+void Physics::setAllLayersCollide() {
+    PhysicsWorld::get().setAllLayersCollide();
+}
+Vec3 Physics::gravity() {
+    return PhysicsWorld::get().gravity();
+}
+void Physics::setGravity(const Vec3& g) {
+    PhysicsWorld::get().setGravity(g);
+}
 
-std::optional<RayHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float length, uint32_t mask) {
+std::optional<RayHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float length,
+                                       uint32_t mask) {
     return PhysicsWorld::get().raycast(origin, direction, length, mask);
 }
 
@@ -568,8 +608,14 @@ std::vector<SceneObject*> Physics::overlapSphere(const Vec3& center, float radiu
     return out;
 }
 
-void Physics::step(float dt) { PhysicsWorld::get().step(dt); }
-int Physics::colliderCount() { return PhysicsWorld::get().colliderCount(); }
-int Physics::contactCount() { return PhysicsWorld::get().contactCount(); }
+void Physics::step(float dt) {
+    PhysicsWorld::get().step(dt);
+}
+int Physics::colliderCount() {
+    return PhysicsWorld::get().colliderCount();
+}
+int Physics::contactCount() {
+    return PhysicsWorld::get().contactCount();
+}
 
 }  // namespace platform

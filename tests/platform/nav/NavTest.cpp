@@ -83,7 +83,8 @@ TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
     ground(48.f);
     std::map<std::pair<int, int>, uint32_t> before;
     for (int x = -1; x <= 0; ++x)
-        for (int z = -1; z <= 0; ++z) before[{x, z}] = NavMesh::tileBuildId({x * 24.f + 12.f, 0.f, z * 24.f + 12.f});
+        for (int z = -1; z <= 0; ++z)
+            before[{x, z}] = NavMesh::tileBuildId({x * 24.f + 12.f, 0.f, z * 24.f + 12.f});
     NavAgent& a = agent({-10.f, 0.f, 0.f});
     frames(1);
     ASSERT_TRUE(a.setDestination({10.f, 0.f, 0.f}));

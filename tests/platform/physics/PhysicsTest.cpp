@@ -20,7 +20,9 @@ std::vector<std::string> journal;
 // Writes "<self> enter|stay|exit <other>" for every trigger event of its object.
 class ContactLog : public Component {
 protected:
-    void onTriggerEnter(SceneObject& o) override { journal.push_back(object().name() + " enter " + o.name()); }
+    void onTriggerEnter(SceneObject& o) override {
+        journal.push_back(object().name() + " enter " + o.name());
+    }
     void onTriggerStay(SceneObject& o) override { journal.push_back(object().name() + " stay " + o.name()); }
     void onTriggerExit(SceneObject& o) override { journal.push_back(object().name() + " exit " + o.name()); }
 };
@@ -63,7 +65,8 @@ protected:
 
 TEST_F(PhysicsTest, EnterStayExitAsABulletFliesThroughAnEnemy) {
     make("enemy", PhysicsLayers::kEnemy, ShapeDef::capsule(0.5f, 2.f, {0.f, 1.f, 0.f}), {0.f, 0.f, 0.f});
-    SceneObject& bullet = make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.2f), {-2.f, 1.f, 0.f});
+    SceneObject& bullet =
+        make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.2f), {-2.f, 1.f, 0.f});
     bullet.addComponent<RigidBody>().setVelocity({50.f, 0.f, 0.f});  // 1 unit per step
 
     step();  // x = -1: apart (gap 0.3)
@@ -72,7 +75,7 @@ TEST_F(PhysicsTest, EnterStayExitAsABulletFliesThroughAnEnemy) {
     EXPECT_EQ(take(), (std::vector<std::string>{"enemy enter bullet", "bullet enter enemy"}));
     EXPECT_EQ(Physics::contactCount(), 1);
     bullet.getComponent<RigidBody>()->setVelocity({10.f, 0.f, 0.f});  // 0.2 per step
-    step();  // x = 0.2: still touching
+    step();                                                           // x = 0.2: still touching
     EXPECT_EQ(take(), (std::vector<std::string>{"enemy stay bullet", "bullet stay enemy"}));
     bullet.getComponent<RigidBody>()->setVelocity({50.f, 0.f, 0.f});
     step();  // x = 1.2: apart
@@ -191,7 +194,8 @@ TEST_F(PhysicsTest, AHandlerThatSwitchesAVolumeOffStopsFurtherEventsOfThatPair) 
 }
 
 TEST_F(PhysicsTest, VolumesOfOneObjectTreeNeverTouchEachOther) {
-    SceneObject& player = make("player", PhysicsLayers::kPlayer, ShapeDef::capsule(0.4f, 1.8f), {0.f, 0.f, 0.f});
+    SceneObject& player =
+        make("player", PhysicsLayers::kPlayer, ShapeDef::capsule(0.4f, 1.8f), {0.f, 0.f, 0.f});
     SceneObject& bomb = SceneObject::create("bomb", &player.transform());
     bomb.setLayer(PhysicsLayers::kProps);
     bomb.addComponent<Collider>(ShapeDef::sphere(0.5f));
@@ -219,7 +223,13 @@ TEST_F(PhysicsTest, RaysFindTheNearestVolumeWithinLengthAndMask) {
         {"player only: through the wall", {0, 0.8f, 0}, {0, 0, 2}, 20.f, player, "player", 4.5f},
         {"too short", {0, 0.8f, 0}, {0, 0, 1}, 4.4f, player, nullptr, 0.f},
         {"just long enough", {0, 0.8f, 0}, {0, 0, 1}, 4.6f, player, "player", 4.5f},
-        {"past the player onto the gem", {0, 0.8f, 0}, {0, 0, 1}, 20.f, 1u << PhysicsLayers::kExp, "gem", 7.5f},
+        {"past the player onto the gem",
+         {0, 0.8f, 0},
+         {0, 0, 1},
+         20.f,
+         1u << PhysicsLayers::kExp,
+         "gem",
+         7.5f},
         {"empty mask", {0, 0.8f, 0}, {0, 0, 1}, 20.f, 0u, nullptr, 0.f},
         {"pointing away", {0, 0.8f, 0}, {0, 0, -1}, 20.f, kAllLayers, nullptr, 0.f},
         {"zero direction", {0, 0.8f, 0}, {0, 0, 0}, 20.f, kAllLayers, nullptr, 0.f},
@@ -290,7 +300,8 @@ TEST_F(PhysicsTest, BodiesFallUnderGravityAndKeepTheirVelocityWithoutIt) {
 
 TEST_F(PhysicsTest, TheEngineRunsThePhysicsStepOnItsFixedStep) {
     make("enemy", PhysicsLayers::kEnemy, ShapeDef::sphere(0.5f), {0.f, 0.f, 0.f});
-    SceneObject& bullet = make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.1f), {0.f, 0.f, -3.f});
+    SceneObject& bullet =
+        make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.1f), {0.f, 0.f, -3.f});
     bullet.addComponent<RigidBody>().setVelocity({0.f, 0.f, 6.f});
     for (int i = 0; i < 30; ++i) Engine::runFrame(1.f / 60.f);  // 0.5 s: the bullet reaches z = 0
     ASSERT_FALSE(journal.empty());
