@@ -6,6 +6,9 @@ namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// Segments around a round shape: small shapes seen from above need few, and phones draw
+// thousands of them.
+constexpr int kRound = 16;
 
 void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -91,16 +94,16 @@ void sphereRings(std::vector<Ring>& rings, float radius, float yOffset, int stac
 MeshData sphere() {
     MeshData m;
     std::vector<Ring> rings;
-    sphereRings(rings, 0.5f, 0.f, 16, 0.f, kPi);
-    lathe(m, rings, 24);
+    sphereRings(rings, 0.5f, 0.f, 10, 0.f, kPi);
+    lathe(m, rings, kRound);
     return m;
 }
 
 MeshData cylinder() {
     MeshData m;
-    lathe(m, {{0.5f, -0.5f, 1.f, 0.f}, {0.5f, 0.5f, 1.f, 0.f}}, 24);
-    disc(m, 0.5f, 0.5f, true, 24);
-    disc(m, -0.5f, 0.5f, false, 24);
+    lathe(m, {{0.5f, -0.5f, 1.f, 0.f}, {0.5f, 0.5f, 1.f, 0.f}}, kRound);
+    disc(m, 0.5f, 0.5f, true, kRound);
+    disc(m, -0.5f, 0.5f, false, kRound);
     return m;
 }
 
@@ -108,17 +111,17 @@ MeshData cone() {
     MeshData m;
     // The side's normal leans up by the slope: radius 0.5 over height 1.
     const float nr = 1.f, ny = 0.5f;
-    lathe(m, {{0.5f, -0.5f, nr, ny}, {0.f, 0.5f, nr, ny}}, 24);
-    disc(m, -0.5f, 0.5f, false, 24);
+    lathe(m, {{0.5f, -0.5f, nr, ny}, {0.f, 0.5f, nr, ny}}, kRound);
+    disc(m, -0.5f, 0.5f, false, kRound);
     return m;
 }
 
 MeshData capsule() {
     MeshData m;
     std::vector<Ring> rings;
-    sphereRings(rings, 0.5f, -0.5f, 8, 0.f, kPi / 2.f);
-    sphereRings(rings, 0.5f, 0.5f, 8, kPi / 2.f, kPi);
-    lathe(m, rings, 24);
+    sphereRings(rings, 0.5f, -0.5f, 5, 0.f, kPi / 2.f);
+    sphereRings(rings, 0.5f, 0.5f, 5, kPi / 2.f, kPi);
+    lathe(m, rings, kRound);
     return m;
 }
 
