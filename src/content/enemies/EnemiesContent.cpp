@@ -49,7 +49,7 @@ struct KindLook {
 
 // Index 0 is kind 1.
 constexpr std::array<KindLook, kKinds> kLooks{{
-    {"Grunt", {0.35f, 0.75f, 0.3f, 1.f}, {0.2f, 0.45f, 0.15f, 1.f}, 1.5f, 0.8f, 0.8f, 0.4f},
+    {"Grunt", {0.22f, 0.5f, 0.16f, 1.f}, {0.5f, 0.32f, 0.16f, 1.f}, 1.5f, 0.8f, 0.8f, 0.4f},
     {"Bomber", {1.f, 0.55f, 0.1f, 1.f}, {0.25f, 0.2f, 0.2f, 1.f}, 1.2f, 1.f, 0.7f, 0.35f},
     {"Thief", {0.6f, 0.3f, 0.8f, 1.f}, {0.15f, 0.1f, 0.2f, 1.f}, 1.6f, 0.6f, 0.8f, 0.4f},
     {"Brute", {0.6f, 0.4f, 0.2f, 1.f}, {0.35f, 0.22f, 0.1f, 1.f}, 1.8f, 1.2f, 1.f, 0.55f},
@@ -128,8 +128,9 @@ void buildLook(int kind, SceneObject& model) {
     const KindLook& k = kLooks[static_cast<std::size_t>(kind - 1)];
     const float h = k.height, w = k.width;
     switch (kind) {
-        case 1: {  // grunt: a green capsule with two stubby horns
+        case 1: {  // grunt: a dark green goblin in a brown vest, two stubby horns
             mesh(model, Shape::Capsule, k.color, {w, h * 0.5f, w}, {0.f, h * 0.5f, 0.f});
+            mesh(model, Shape::Cylinder, k.accent, {w * 1.04f, h * 0.3f, w * 1.04f}, {0.f, h * 0.38f, 0.f});
             eyes(model, h * 0.72f, w * 0.42f, 0.16f, 0.18f);
             for (float s : {-1.f, 1.f}) mesh(model, Shape::Cone, k.accent, {0.15f, 0.3f, 0.15f}, {s * 0.22f, h, 0.f});
             break;
@@ -302,6 +303,9 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     agent.height = look.height * scale;
     agent.acceleration = 12.f;
     agent.angularSpeed = 540.f;
+    // Melee kinds halt at arm's length instead of pushing into the player; the attack range
+    // (1.2 to 2.2 in the table) still reaches from there.
+    agent.stoppingDistance = 0.9f * scale;
     auto& nav = root.addComponent<platform::NavAgent>(agent);
     const float radius = 0.5f * look.width * scale;
     const float height = std::max(look.height * scale, 2.f * radius);

@@ -1,0 +1,142 @@
+// The enemy templates as the spawner gets them: the right kind per id, a model whose clips
+// raise the attack events in order, and a whole attack cycle driven by the clips.
+#include <string>
+
+#include "content/enemies/EnemiesContent.h"
+#include "core/Consts.h"
+#include "enemies/EnemyFixture.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Resources.h"
+
+namespace enemytest {
+namespace {
+
+using game::EnemyStates;
+
+class EnemyTemplates : public EnemyTest {
+protected:
+    void SetUp() override {
+        EnemyTest::SetUp();
+        platform::Animator::install();
+        content::registerEnemiesContent();
+    }
+    void TearDown() override {
+        platform::Templates::clearRegistry();
+        EnemyTest::TearDown();
+    }
+    static platform::SceneObject* make(int id) {
+        return platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + std::to_string(id));
+    }
+};
+
+struct KindCase {
+    int id;
+    const char* kind;  // the behaviour the template carries
+};
+
+class TemplateKinds : public EnemyTemplates, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
+    const KindCase& c = GetParam();
+    platform::SceneObject* obj = make(c.id);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->name(), "Enemy" + std::to_string(c.id)) << "named with its pool name";
+    EXPECT_EQ(obj->layer(), platform::PhysicsLayers::kEnemy);
+    auto* enemy = obj->getComponent<game::EnemyBase>();
+    ASSERT_NE(enemy, nullptr);
+    const std::string kind = c.kind;
+    EXPECT_EQ(dynamic_cast<game::Enemy4*>(enemy) != nullptr, kind == "Enemy4");
+    EXPECT_EQ(dynamic_cast<game::Enemy8*>(enemy) != nullptr, kind == "Enemy8");
+    EXPECT_EQ(dynamic_cast<game::Enemy1*>(enemy) != nullptr, kind == "Enemy1");
+    EXPECT_NE(enemy->navigation, nullptr);
+    EXPECT_NE(obj->getComponent<platform::Collider>(), nullptr);
+    ASSERT_NE(enemy->enemyAnimCtl, nullptr) << "found at creation";
+    EXPECT_EQ(enemy->enemyAnimCtl->enemy, enemy);
+    EXPECT_EQ(enemy->targetTransform, player);
+    EXPECT_EQ(enemy->targetAnimTransform, role);
+
+    // The clips: Attack raises the hit before its end, both inside the clip; the state numbers
+    // are the clip indices.
+    const platform::AnimatorController* ctl = enemy->enemyAnimCtl->anim->controller();
+    ASSERT_NE(ctl, nullptr);
+    ASSERT_GE(ctl->states.size(), 7u);
+    const auto& attack = ctl->states[static_cast<size_t>(EnemyStates::Attack)];
+    EXPECT_EQ(attack.name, "Attack");
+    float hit = -1.f, end = -1.f;
+    for (const auto& e : attack.events) {
+        if (e.name == "attackMakeDamage") hit = e.time;
+        if (e.name == "attackAnimEnd") end = e.time;
+    }
+    EXPECT_GT(hit, 0.f);
+    EXPECT_GT(end, hit);
+    EXPECT_LE(end, attack.length);
+    const auto& windUp = ctl->states[static_cast<size_t>(EnemyStates::PreAttack)];
+    ASSERT_FALSE(windUp.events.empty());
+    EXPECT_EQ(windUp.events.back().name, "preAttackEnd");
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemy, TemplateKinds,
+                         ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy1"}, KindCase{3, "Enemy1"},
+                                           KindCase{4, "Enemy4"}, KindCase{5, "Enemy1"}, KindCase{6, "Enemy1"},
+                                           KindCase{7, "Enemy1"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy1"},
+                                           KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"},
+                                           KindCase{104, "Enemy4"}, KindCase{108, "Enemy8"},
+                                           KindCase{110, "Enemy1"}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                             return "Id" + std::to_string(info.param.id);
+                         });
+
+TEST_F(EnemyTemplates, AStandInKindIsLoggedOncePerId) {
+    std::vector<std::string> lines;
+    const int listener = platform::Log::addListener([&](platform::LogLevel, std::string_view line) {
+        if (line.find("plain melee") != std::string_view::npos) lines.emplace_back(line);
+    });
+    for (int i = 0; i < 3; ++i) {
+        make(3);
+        make(1);
+        make(4);
+    }
+    make(103);
+    platform::Log::removeListener(listener);
+    // Earlier tests of this process may have built id 3 already; at most one line per id.
+    int for3 = 0, for103 = 0, others = 0;
+    for (const auto& l : lines) {
+        if (l.rfind("Enemy3:", 0) == 0) ++for3;
+        else if (l.rfind("Enemy103:", 0) == 0) ++for103;
+        else ++others;
+    }
+    EXPECT_LE(for3, 1);
+    EXPECT_EQ(for103, 1);
+    EXPECT_EQ(others, 0) << "kinds 1 and 4 are built, nothing to say";
+}
+
+TEST_F(EnemyTemplates, TheClipsDriveAWholeAttackCycleAndTheHitLandsAtTheDamageMoment) {
+    loadEnemyRows({EnemyRow{.id = 4, .damage = 9.f, .attackCd = 3.f, .attackRange = 1.8f, .damageRange = 2.2f}});
+    platform::SceneObject* obj = make(4);
+    auto* e = obj->getComponent<game::EnemyBase>();
+    e->navigation->warp(Vec3{0.f, 0.f, 1.4f});
+    e->initCfg(4, 1.f, 1.f);
+    frame();
+    player->transform().setPosition(Vec3{0.f, e->transform().position().y, 0.f});
+    e->transform().setPosition(Vec3{0.f, e->transform().position().y, 1.4f});
+    platform::Physics::step(0.02f);
+
+    e->doUpdate();
+    ASSERT_EQ(e->enemyState, EnemyStates::Attack);
+    const float start = platform::GameTime::time();
+    float hitAt = -1.f, endAt = -1.f;
+    while (platform::GameTime::time() - start < 2.f && endAt < 0.f) {
+        frame();
+        if (hitAt < 0.f && !battle.hits.empty()) hitAt = platform::GameTime::time() - start;
+        if (e->enemyState == EnemyStates::Move && !e->isAttacking) endAt = platform::GameTime::time() - start;
+        e->doUpdate();  // cooling down in range: chases, never starts a second attack
+    }
+    ASSERT_EQ(battle.hits.size(), 1u) << "one hit per attack";
+    EXPECT_FLOAT_EQ(battle.hits[0], 9.f);
+    EXPECT_GT(hitAt, 0.3f);
+    EXPECT_GT(endAt, hitAt);
+    EXPECT_LT(endAt, 1.5f);
+}
+
+}  // namespace
+}  // namespace enemytest
