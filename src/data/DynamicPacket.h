@@ -34,7 +34,9 @@ public:
     // Writes at the position, overwriting what is there and growing the stream as needed.
     void write(std::string_view bytes);
     std::size_t position() const { return mPosition; }
-    void setPosition(std::size_t position) { mPosition = position; }
+    void setPosition(std::size_t position) {
+        mPosition = position < mBytes.size() ? position : mBytes.size();
+    }
     std::size_t size() const { return mBytes.size(); }
     std::size_t remaining() const { return mBytes.size() - mPosition; }
     // Takes the next byte; the caller checks remaining() first.
