@@ -1,0 +1,120 @@
+// The "BattleScene" as the game builds it: the saved chapter starts before the first frame, the
+// ground and the first enemy come in the first frame, the joystick lifts a pause.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "battle/EnemyCreateController.h"
+#include "battle/GameController.h"
+#include "battle/GroundController.h"
+#include "content/Content.h"
+#include "content/battle/BattleContent.h"
+#include "core/EventManager.h"
+#include "core/GameObjectPool.h"
+#include "core/PlayerData.h"
+#include "data/ConfigManager.h"
+#include "enemies/EnemyBase.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/EngineFixture.h"
+#include "platform/files/Files.h"
+#include "platform/input/Joystick.h"
+#include "platform/nav/Nav.h"
+#include "platform/physics/Physics.h"
+#include "platform/random/Random.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
+#include "platform/store/SettingsStore.h"
+#include "player/PlayerBase.h"
+#include "tablegen/TableBuild.h"
+
+namespace {
+
+using game::GameController;
+using game::GameStates;
+
+class BattleSceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("battle-scene-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        platform::Files::setDataDir(dir_);
+        platform::SettingsStore::closeInstance();
+        const tablegen::BuildResult built = tablegen::buildTables(GAME_SOURCE_DIR "/design/tables");
+        ASSERT_TRUE(built.errors.empty()) << built.errors.front();
+        data::ConfigManager::Clear();
+        data::ConfigManager::LoadConfigBytes(built.bytes);
+        game::PlayerData::Instance().InitData();
+        platform::Physics::install();
+        platform::PhysicsLayers::defineStandard();
+        platform::NavMesh::install();
+        platform::Animator::install();
+        platform::Random::seed(5);
+        game::GameObjectPool::Instance().ClearAllPool();
+        content::registerAll();
+        platform::Scenes::loadNow(content::kBattleSceneName);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        game::GameObjectPool::Instance().ClearAllPool();
+        platform::Templates::clearRegistry();
+        platform::Scenes::clearRegistry();
+        platform::SettingsStore::closeInstance();
+        data::ConfigManager::Clear();
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(BattleSceneTest, TheSavedChapterStartsAndTheFirstFrameBringsGroundAndEnemies) {
+    GameController* gc = GameController::Instance;
+    ASSERT_NE(gc, nullptr);
+    ASSERT_NE(gc->playerScript, nullptr);
+    ASSERT_NE(gc->groundController, nullptr);
+    ASSERT_NE(gc->enemyCreateController, nullptr);
+    EXPECT_NE(gc->enemyGroup, nullptr);
+    EXPECT_NE(gc->gameObjGroup, nullptr);
+    EXPECT_NE(gc->gamePropsGroup, nullptr);
+    EXPECT_NE(gc->playerScript->joystick, nullptr);
+    frames(1);
+    EXPECT_EQ(gc->gameState, GameStates::Playing);
+    EXPECT_EQ(gc->nowLevelId, game::PlayerData::Instance().GameLv());
+    EXPECT_TRUE(gc->playerScript->canMove);
+    EXPECT_EQ(gc->groundController->tilePlane.size(), 9u);
+    EXPECT_EQ(gc->enemyCreateController->hasCreateEnemysCount, 1);
+    ASSERT_EQ(gc->enemyScripts.size(), 1u);
+    // The first enemy stands on walkable ground on the ring round the player.
+    const platform::Vec3 at = gc->enemyScripts[0]->transform().position();
+    EXPECT_TRUE(platform::NavMesh::nearestPoint(at, 0.5f).has_value());
+    const float d = glm::length(at - gc->playerScript->transform().position());
+    EXPECT_GT(d, 14.f);
+    EXPECT_LT(d, 31.f);
+}
+
+TEST_F(BattleSceneTest, TheFirstJoystickTouchWhilePausedLiftsThePause) {
+    frames(1);
+    GameController* gc = GameController::Instance;
+    platform::Joystick* stick = gc->playerScript->joystick;
+    ASSERT_TRUE(stick->onTouchDown);
+    stick->onTouchDown();  // not paused: nothing happens
+    EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
+    game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGamePause);
+    platform::GameTime::setTimeScale(0.f);
+    EXPECT_EQ(gc->gameState, GameStates::Playing_Pause);
+    stick->onTouchDown();
+    EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
+    EXPECT_EQ(gc->gameState, GameStates::Playing);
+}
+
+TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {
+    runFor(25.f);  // the ring is 15 to 30 units out; they walk in at about 2 units a second
+    GameController* gc = GameController::Instance;
+    EXPECT_GT(gc->enemyCreateController->hasCreateEnemysCount, 1);
+    EXPECT_GT(gc->hasKilledEnemysCount, 0);
+    EXPECT_EQ(static_cast<int>(gc->enemyScripts.size()) + gc->hasKilledEnemysCount,
+              gc->enemyCreateController->hasCreateEnemysCount);
+}
+
+}  // namespace
