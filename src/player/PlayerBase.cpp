@@ -205,7 +205,8 @@ platform::Routine PlayerBase::setImmuneOff() {
 // ---- bars
 
 void PlayerBase::setNowHp(float hp) {
-    nowHp = std::min(hp, maxHp);
+    // Hit points stay within 0 to the maximum: a killing blow larger than what is left reads 0.
+    nowHp = std::max(std::min(hp, maxHp), 0.f);
     if (nowHp <= 0.f) {
         hpScaleTemp.x = 0.f;
         if (hpImg) hpImg->transform().setLocalScale(hpScaleTemp);

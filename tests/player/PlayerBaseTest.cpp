@@ -100,8 +100,19 @@ TEST_F(PlayerTest, HitPointsReachingExactlyZeroKillTheCharacterAndLaterHitsChang
     texts().clear();
     p.beAttacked(5.f, SkillEffectType::Empty);
     p.doFixedUpdate();
+    EXPECT_FLOAT_EQ(p.nowHp, 0.f);
     EXPECT_TRUE(texts().empty());
     EXPECT_EQ(p.playerState, PlayerStates::Die);
+}
+
+TEST_F(PlayerTest, AKillingBlowLargerThanTheHitPointsLeavesZero) {
+    auto& p = makePlayer();
+    p.addHudun(10.f);
+    p.beAttacked(150.f, SkillEffectType::Empty);
+    EXPECT_EQ(p.playerState, PlayerStates::Die);
+    EXPECT_FLOAT_EQ(p.nowHudun, 0.f);
+    EXPECT_FLOAT_EQ(p.nowHp, 0.f);
+    EXPECT_FLOAT_EQ(p.hpImg->transform().localScale().x, 0.f);
 }
 
 TEST_F(PlayerTest, HitsWhileImmuneAreIgnoredEntirely) {
