@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/input/Devices.h"
+#include "platform/services/VibrationBridge.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
@@ -60,6 +61,9 @@ bool openWindow(const AppOptions& options) {
         return false;
     }
     Input::openDevices();
+    // The phone's vibration bridge becomes the gamepad's rumble on the desktop.
+    VibrationBridge::instance().setBackend(
+        makeRumbleBackend([](int ms) { Input::rumble(ms, 0.6f); }));
     return true;
 }
 
