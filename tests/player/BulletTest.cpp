@@ -212,6 +212,17 @@ TEST_F(BattleTest, CharacterFiresOnItsAttackTimerInGameTime) {
     EXPECT_LE(static_cast<int>(flyingBullets().size()), spent);
 }
 
+TEST_F(BattleTest, DeathAsksTheBattleToFailAndGameOverReturnsTheCharacterToTheOrigin) {
+    auto& p = makeBattlePlayer();
+    root_->transform().setPosition({4.f, 0.f, -2.f});
+    p.gameOver();
+    EXPECT_FALSE(p.canMove);
+    EXPECT_EQ(root_->transform().position(), Vec3(0.f));
+
+    p.beAttacked(100.f, game::SkillEffectType::Empty);
+    EXPECT_EQ(controller_->gameState, game::GameStates::Fail);
+}
+
 struct PierceCase {
     int pierce;
     int contacts;  // of the four enemies in a row
