@@ -4,8 +4,10 @@ namespace platform {
 namespace {
 
 std::vector<Renderable*>& registry() {
-    static std::vector<Renderable*> list;
-    return list;
+    // Never freed: components leave it from their destructors, which may run at exit after
+    // a plain static would be gone.
+    static auto* list = new std::vector<Renderable*>();
+    return *list;
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    // Never freed: objects destroyed at exit still call in.
+    static auto* s = new State();
+    return *s;
 }
 
 std::size_t idx(Key k) {

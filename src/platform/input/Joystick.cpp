@@ -8,8 +8,10 @@ namespace platform {
 namespace {
 
 std::vector<Joystick*>& registry() {
-    static std::vector<Joystick*> list;
-    return list;
+    // Never freed: components leave it from their destructors, which may run at exit after
+    // a plain static would be gone.
+    static auto* list = new std::vector<Joystick*>();
+    return *list;
 }
 
 }  // namespace

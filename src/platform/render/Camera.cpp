@@ -9,8 +9,10 @@ namespace {
 
 template <typename T>
 std::vector<T*>& registry() {
-    static std::vector<T*> list;
-    return list;
+    // Never freed: components leave it from their destructors, which may run at exit after
+    // a plain static would be gone.
+    static auto* list = new std::vector<T*>();
+    return *list;
 }
 
 template <typename T>

@@ -63,8 +63,9 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    // Never freed: objects destroyed at exit still call in.
+    static auto* s = new State();
+    return *s;
 }
 
 Vec2 drawableSize() {

@@ -10,8 +10,10 @@ namespace platform {
 namespace {
 
 std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> list;
-    return list;
+    // Never freed: components leave it from their destructors, which may run at exit after
+    // a plain static would be gone.
+    static auto* list = new std::vector<Canvas*>();
+    return *list;
 }
 
 long nextSerial() {

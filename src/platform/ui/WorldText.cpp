@@ -8,8 +8,10 @@ namespace platform {
 namespace {
 
 std::vector<WorldText*>& registry() {
-    static std::vector<WorldText*> list;
-    return list;
+    // Never freed: components leave it from their destructors, which may run at exit after
+    // a plain static would be gone.
+    static auto* list = new std::vector<WorldText*>();
+    return *list;
 }
 
 }  // namespace
