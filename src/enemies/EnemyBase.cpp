@@ -214,7 +214,8 @@ void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const E
         case SkillEffectType::BeatBack: {
             const Vec3* source = effParameList.empty() ? nullptr : std::get_if<Vec3>(&effParameList[0]);
             if (!source) {
-                platform::logWarn("BeatBack hit on {} without a source position; no knock-back", object().name());
+                platform::logWarn("BeatBack hit on {} without a source position; no knock-back",
+                                  object().name());
                 break;
             }
             Vec3 dir = transform().position() - *source;
@@ -258,7 +259,9 @@ void EnemyBase::faceTo(const Vec3& pos) {
     if (platform::sqrMagnitude(pos - transform().position()) > 1e-10f) transform().lookAt(pos);
 }
 
-Vec3 EnemyBase::targetPosition() const { return targetTransform->transform().position(); }
+Vec3 EnemyBase::targetPosition() const {
+    return targetTransform->transform().position();
+}
 
 void EnemyBase::setAgentEnabled(bool on) {
     if (navigation) navigation->setEnabled(on);

@@ -52,8 +52,12 @@ EnemyBattle* installed = nullptr;
 
 }  // namespace
 
-EnemyBattle& EnemyBattle::current() { return installed ? *installed : controllerBattle; }
+EnemyBattle& EnemyBattle::current() {
+    return installed ? *installed : controllerBattle;
+}
 
-void EnemyBattle::install(EnemyBattle* b) { installed = b; }
+void EnemyBattle::install(EnemyBattle* b) {
+    installed = b;
+}
 
 }  // namespace game

@@ -9,6 +9,8 @@ void Enemy4::attackMakeDamage() {
     if (doRay(75.f) && battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty);
 }
 
-void Enemy8::doUpdate() { EnemyBase::doUpdate(); }
+void Enemy8::doUpdate() {
+    EnemyBase::doUpdate();
+}
 
 }  // namespace game

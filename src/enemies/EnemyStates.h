@@ -10,9 +10,9 @@ enum class EnemyStates : int32_t {
     Attack = 1,
     Die = 2,
     Pool = 3,
-    Attack2 = 4,     // a kind's second attack (jump, spinning discs)
-    PreAttack = 5,   // wind-up of a charge
-    AfterAttack = 6, // recovery of a charge
+    Attack2 = 4,      // a kind's second attack (jump, spinning discs)
+    PreAttack = 5,    // wind-up of a charge
+    AfterAttack = 6,  // recovery of a charge
 };
 
 // The member name ("Move"); a value outside the enumeration gives "Unknown".

@@ -64,13 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"ExactlyAtRangeIsOutOfRange", 2.25f, Setup::Free, EnemyStates::Move, false, true},
         DecisionCase{"InRangeCoolingDownChasesUnthrottled", 1.f, Setup::CoolingDown, EnemyStates::Move, false,
                      true},
-        DecisionCase{"InRangeAttackIgnoresTheChaseThrottle", 1.f, Setup::NavThrottled, EnemyStates::Attack, true,
+        DecisionCase{"InRangeAttackIgnoresTheChaseThrottle", 1.f, Setup::NavThrottled, EnemyStates::Attack,
+                     true, false},
+        DecisionCase{"InRangeWhileAttackingDoesNothing", 1.f, Setup::AlreadyAttacking, EnemyStates::Move,
+                     false, false},
+        DecisionCase{"OutOfRangeWhileAttackingDoesNothing", 9.f, Setup::AlreadyAttacking, EnemyStates::Move,
+                     false, false},
+        DecisionCase{"OutOfRangeThrottledDoesNothing", 9.f, Setup::NavThrottled, EnemyStates::Move, false,
                      false},
-        DecisionCase{"InRangeWhileAttackingDoesNothing", 1.f, Setup::AlreadyAttacking, EnemyStates::Move, false,
-                     false},
-        DecisionCase{"OutOfRangeWhileAttackingDoesNothing", 9.f, Setup::AlreadyAttacking, EnemyStates::Move, false,
-                     false},
-        DecisionCase{"OutOfRangeThrottledDoesNothing", 9.f, Setup::NavThrottled, EnemyStates::Move, false, false},
         DecisionCase{"OutOfRangeChases", 9.f, Setup::Free, EnemyStates::Move, false, true}),
     [](const ::testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
 
@@ -87,9 +88,9 @@ TEST_F(EnemyTest, AnAttackStartTurnsTheEnemyToThePlayer) {
 
 struct FanCase {
     const char* name;
-    bool wideSwing;    // Enemy4: 75 degrees, else Enemy1: 60
-    float angleDeg;    // where the player stands, from the enemy's forward, about up
-    float distance;    // from the enemy to the player's axis
+    bool wideSwing;  // Enemy4: 75 degrees, else Enemy1: 60
+    float angleDeg;  // where the player stands, from the enemy's forward, about up
+    float distance;  // from the enemy to the player's axis
     float playerRadius;
     bool expectHit;
 };
@@ -99,8 +100,9 @@ class RayFan : public EnemyTest, public ::testing::WithParamInterface<FanCase> {
 TEST_P(RayFan, OnlyAPlayerThatOneOfTheNineRaysReachesIsHit) {
     const FanCase& c = GetParam();
     loadEnemyRows({EnemyRow{.id = 1, .damage = 7.f, .damageRange = 1.8f}});
-    game::EnemyBase* e = c.wideSwing ? static_cast<game::EnemyBase*>(&spawn<game::Enemy4>(Vec3{0.f, 0.f, 10.f}))
-                                     : &spawn<game::Enemy1>(Vec3{0.f, 0.f, 10.f});
+    game::EnemyBase* e = c.wideSwing
+                             ? static_cast<game::EnemyBase*>(&spawn<game::Enemy4>(Vec3{0.f, 0.f, 10.f}))
+                             : &spawn<game::Enemy1>(Vec3{0.f, 0.f, 10.f});
     player->getComponent<platform::Collider>()->setRadius(c.playerRadius);
     const float a = glm::radians(c.angleDeg);
     player->transform().setPosition(Vec3{std::sin(a) * c.distance, 0.f, 10.f + std::cos(a) * c.distance});
@@ -271,14 +273,15 @@ TEST_P(DamageIntake, TheHitShowsItsNumberLowersHitPointsAndAppliesItsEffectUnles
 
 INSTANTIATE_TEST_SUITE_P(
     Enemy, DamageIntake,
-    ::testing::Values(IntakeCase{"TruncatesTheNumber", 12.9f, SkillEffectType::Empty, "12", false, -1.f, 1.f},
-                      IntakeCase{"BelowOneShowsZero", 0.6f, SkillEffectType::Empty, "0", false, -1.f, 1.f},
-                      IntakeCase{"ExactlyZeroLeftKills", 20.f, SkillEffectType::Empty, "20", true, -1.f, 1.f},
-                      IntakeCase{"StunsASurvivor", 5.f, SkillEffectType::Dizziness, "5", false, 1.f, 1.f},
-                      IntakeCase{"KillingHitDoesNotStun", 25.f, SkillEffectType::Dizziness, "25", true, -1.f, 1.f},
-                      IntakeCase{"SlowsASurvivor", 5.f, SkillEffectType::SlowDown, "5", false, -1.f, 0.5f},
-                      IntakeCase{"KillingHitDoesNotSlow", 30.f, SkillEffectType::SlowDown, "30", true, -1.f, 1.f},
-                      IntakeCase{"BeatFlyAddsNothing", 5.f, SkillEffectType::BeatFly, "5", false, -1.f, 1.f}),
+    ::testing::Values(
+        IntakeCase{"TruncatesTheNumber", 12.9f, SkillEffectType::Empty, "12", false, -1.f, 1.f},
+        IntakeCase{"BelowOneShowsZero", 0.6f, SkillEffectType::Empty, "0", false, -1.f, 1.f},
+        IntakeCase{"ExactlyZeroLeftKills", 20.f, SkillEffectType::Empty, "20", true, -1.f, 1.f},
+        IntakeCase{"StunsASurvivor", 5.f, SkillEffectType::Dizziness, "5", false, 1.f, 1.f},
+        IntakeCase{"KillingHitDoesNotStun", 25.f, SkillEffectType::Dizziness, "25", true, -1.f, 1.f},
+        IntakeCase{"SlowsASurvivor", 5.f, SkillEffectType::SlowDown, "5", false, -1.f, 0.5f},
+        IntakeCase{"KillingHitDoesNotSlow", 30.f, SkillEffectType::SlowDown, "30", true, -1.f, 1.f},
+        IntakeCase{"BeatFlyAddsNothing", 5.f, SkillEffectType::BeatFly, "5", false, -1.f, 1.f}),
     [](const ::testing::TestParamInfo<IntakeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyTest, TheFloatingNumberIsScatteredATenthAcrossAndTwoTenthsInDepth) {
@@ -305,7 +308,8 @@ TEST_F(EnemyTest, HittingADeadOrPooledEnemyShowsTheNumberAndNothingElse) {
     pooled.RecycleEnemy();
     seenTexts().clear();
     const auto deaths = battle.deaths.size();
-    for (game::EnemyBase* e : {static_cast<game::EnemyBase*>(&dead), static_cast<game::EnemyBase*>(&pooled)}) {
+    for (game::EnemyBase* e :
+         {static_cast<game::EnemyBase*>(&dead), static_cast<game::EnemyBase*>(&pooled)}) {
         const float hp = e->nowHp;
         const auto state = e->enemyState;
         e->beAttacked(7.f, SkillEffectType::Dizziness);
@@ -382,7 +386,8 @@ TEST_P(BeatBack, KnocksAwayFromTheSourceOnTheGroundPlaneOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Enemy, BeatBack,
     ::testing::Values(BeatBackCase{"AwayFromTheSource", Vec3{-2.f, 0.f, 0.f}, true, Vec3{0.3f, 0.f, 0.f}},
-                      BeatBackCase{"SourceAboveIsFlattened", Vec3{0.f, 5.f, 1.f}, true, Vec3{0.f, 0.f, -0.3f}},
+                      BeatBackCase{"SourceAboveIsFlattened", Vec3{0.f, 5.f, 1.f}, true,
+                                   Vec3{0.f, 0.f, -0.3f}},
                       BeatBackCase{"SourceStraightAboveMovesNowhere", Vec3{0.f, 3.f, 0.f}, true, Vec3{0.f}},
                       BeatBackCase{"NoSourceMovesNowhere", Vec3{0.f}, false, Vec3{0.f}}),
     [](const ::testing::TestParamInfo<BeatBackCase>& info) { return std::string(info.param.name); });

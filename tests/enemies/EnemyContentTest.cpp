@@ -25,7 +25,8 @@ protected:
         EnemyTest::TearDown();
     }
     static platform::SceneObject* make(int id) {
-        return platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + std::to_string(id));
+        return platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) +
+                                                std::to_string(id));
     }
 };
 
@@ -75,16 +76,14 @@ TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
     EXPECT_EQ(windUp.events.back().name, "preAttackEnd");
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemy, TemplateKinds,
-                         ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy1"}, KindCase{3, "Enemy1"},
-                                           KindCase{4, "Enemy4"}, KindCase{5, "Enemy1"}, KindCase{6, "Enemy1"},
-                                           KindCase{7, "Enemy1"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy1"},
-                                           KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"},
-                                           KindCase{104, "Enemy4"}, KindCase{108, "Enemy8"},
-                                           KindCase{110, "Enemy1"}),
-                         [](const ::testing::TestParamInfo<KindCase>& info) {
-                             return "Id" + std::to_string(info.param.id);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Enemy, TemplateKinds,
+    ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy1"}, KindCase{3, "Enemy1"},
+                      KindCase{4, "Enemy4"}, KindCase{5, "Enemy1"}, KindCase{6, "Enemy1"},
+                      KindCase{7, "Enemy1"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy1"},
+                      KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"}, KindCase{104, "Enemy4"},
+                      KindCase{108, "Enemy8"}, KindCase{110, "Enemy1"}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return "Id" + std::to_string(info.param.id); });
 
 TEST_F(EnemyTemplates, AStandInKindIsLoggedOncePerId) {
     std::vector<std::string> lines;
@@ -101,9 +100,12 @@ TEST_F(EnemyTemplates, AStandInKindIsLoggedOncePerId) {
     // Earlier tests of this process may have built id 3 already; at most one line per id.
     int for3 = 0, for103 = 0, others = 0;
     for (const auto& l : lines) {
-        if (l.rfind("Enemy3:", 0) == 0) ++for3;
-        else if (l.rfind("Enemy103:", 0) == 0) ++for103;
-        else ++others;
+        if (l.rfind("Enemy3:", 0) == 0)
+            ++for3;
+        else if (l.rfind("Enemy103:", 0) == 0)
+            ++for103;
+        else
+            ++others;
     }
     EXPECT_LE(for3, 1);
     EXPECT_EQ(for103, 1);
@@ -111,7 +113,8 @@ TEST_F(EnemyTemplates, AStandInKindIsLoggedOncePerId) {
 }
 
 TEST_F(EnemyTemplates, TheClipsDriveAWholeAttackCycleAndTheHitLandsAtTheDamageMoment) {
-    loadEnemyRows({EnemyRow{.id = 4, .damage = 9.f, .attackCd = 3.f, .attackRange = 1.8f, .damageRange = 2.2f}});
+    loadEnemyRows(
+        {EnemyRow{.id = 4, .damage = 9.f, .attackCd = 3.f, .attackRange = 1.8f, .damageRange = 2.2f}});
     platform::SceneObject* obj = make(4);
     auto* e = obj->getComponent<game::EnemyBase>();
     e->navigation->warp(Vec3{0.f, 0.f, 1.4f});

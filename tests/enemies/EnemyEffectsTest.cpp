@@ -60,10 +60,11 @@ platform::SceneObject& makeBurst() {
 TEST_F(EffectTest, DeathBurstsKeepTheirOwnColoursAndGoAfterHalfASecond) {
     auto& red = makeBurst();
     auto& green = makeBurst();
-    red.getComponent<game::EnemyDieParticle>()->showParticle(platform::Vec4{1.f, 0.f, 0.f, 1.f}, Vec3{1.f, 0.f, 2.f});
+    red.getComponent<game::EnemyDieParticle>()->showParticle(platform::Vec4{1.f, 0.f, 0.f, 1.f},
+                                                             Vec3{1.f, 0.f, 2.f});
     runFor(0.2f);
     green.getComponent<game::EnemyDieParticle>()->showParticle(platform::Vec4{0.f, 1.f, 0.f, 1.f},
-                                                              Vec3{-1.f, 0.f, 2.f});
+                                                               Vec3{-1.f, 0.f, 2.f});
     const auto& redColor = red.getComponent<platform::ParticleEffect>()->material.color;
     const auto& greenColor = green.getComponent<platform::ParticleEffect>()->material.color;
     EXPECT_EQ(redColor, (platform::Vec4{1.f, 0.f, 0.f, 1.f}));
@@ -124,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Enemy, OneShot,
                                            OnceCase{"OnlyHide", true, false, false, false},
                                            OnceCase{"BackToThePool", false, true, true, false},
                                            OnceCase{"NeitherDestroys", false, false, false, true}),
-                         [](const ::testing::TestParamInfo<OnceCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OnceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(EffectTest, APooledOneShotStartsAgainOnEveryReuse) {
     auto& obj = platform::SceneObject::create("HitEff");

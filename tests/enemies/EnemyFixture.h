@@ -209,7 +209,8 @@ protected:
 
     // A configured enemy facing +z from pos.
     template <typename Kind = game::Enemy1>
-    Kind& spawn(const Vec3& pos, int id = 1, float hpAdd = 1.f, float damageAdd = 1.f, bool withAnimator = false) {
+    Kind& spawn(const Vec3& pos, int id = 1, float hpAdd = 1.f, float damageAdd = 1.f,
+                bool withAnimator = false) {
         Kind& e = makeEnemy<Kind>(pos, withAnimator);
         e.navigation->warp(pos);
         e.transform().setPosition(pos);

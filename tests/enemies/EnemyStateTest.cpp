@@ -47,17 +47,18 @@ TEST_P(StateAcceptance, RequestFromStateEndsInExpectedStateAndAnimationFollows) 
 
 INSTANTIATE_TEST_SUITE_P(
     Enemy, StateAcceptance,
-    ::testing::Values(StateCase{"MoveToAttack", EnemyStates::Move, EnemyStates::Attack, EnemyStates::Attack},
-                      StateCase{"AttackToMove", EnemyStates::Attack, EnemyStates::Move, EnemyStates::Move},
-                      StateCase{"MoveToAttack2", EnemyStates::Move, EnemyStates::Attack2, EnemyStates::Attack2},
-                      StateCase{"PreAttackToAttack", EnemyStates::PreAttack, EnemyStates::Attack, EnemyStates::Attack},
-                      StateCase{"AttackToAfterAttack", EnemyStates::Attack, EnemyStates::AfterAttack,
-                                EnemyStates::AfterAttack},
-                      StateCase{"DieIgnoresMove", EnemyStates::Die, EnemyStates::Move, EnemyStates::Die},
-                      StateCase{"DieIgnoresPool", EnemyStates::Die, EnemyStates::Pool, EnemyStates::Die},
-                      StateCase{"DieIgnoresDie", EnemyStates::Die, EnemyStates::Die, EnemyStates::Die},
-                      StateCase{"PoolIgnoresAttack", EnemyStates::Pool, EnemyStates::Attack, EnemyStates::Pool},
-                      StateCase{"PoolIgnoresDie", EnemyStates::Pool, EnemyStates::Die, EnemyStates::Pool}),
+    ::testing::Values(
+        StateCase{"MoveToAttack", EnemyStates::Move, EnemyStates::Attack, EnemyStates::Attack},
+        StateCase{"AttackToMove", EnemyStates::Attack, EnemyStates::Move, EnemyStates::Move},
+        StateCase{"MoveToAttack2", EnemyStates::Move, EnemyStates::Attack2, EnemyStates::Attack2},
+        StateCase{"PreAttackToAttack", EnemyStates::PreAttack, EnemyStates::Attack, EnemyStates::Attack},
+        StateCase{"AttackToAfterAttack", EnemyStates::Attack, EnemyStates::AfterAttack,
+                  EnemyStates::AfterAttack},
+        StateCase{"DieIgnoresMove", EnemyStates::Die, EnemyStates::Move, EnemyStates::Die},
+        StateCase{"DieIgnoresPool", EnemyStates::Die, EnemyStates::Pool, EnemyStates::Die},
+        StateCase{"DieIgnoresDie", EnemyStates::Die, EnemyStates::Die, EnemyStates::Die},
+        StateCase{"PoolIgnoresAttack", EnemyStates::Pool, EnemyStates::Attack, EnemyStates::Pool},
+        StateCase{"PoolIgnoresDie", EnemyStates::Pool, EnemyStates::Die, EnemyStates::Pool}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EnemyTest, StartEnemyBringsADeadOrPooledEnemyBackToMove) {
@@ -84,9 +85,10 @@ TEST_F(EnemyTest, StartEnemyBringsADeadOrPooledEnemyBackToMove) {
 }
 
 TEST_F(EnemyTest, InitCfgScalesByTheLevelAndShowsTheBossTipForEveryBossConfigured) {
-    loadEnemyRows({EnemyRow{.id = 1, .hp = 20.f, .damage = 5.f, .moveSpeed = 2.5f, .attackCd = 1.5f,
-                            .attackRange = 1.6f},
-                   EnemyRow{.id = 101, .hp = 300.f, .damage = 12.f, .isBoss = true}});
+    loadEnemyRows(
+        {EnemyRow{
+             .id = 1, .hp = 20.f, .damage = 5.f, .moveSpeed = 2.5f, .attackCd = 1.5f, .attackRange = 1.6f},
+         EnemyRow{.id = 101, .hp = 300.f, .damage = 12.f, .isBoss = true}});
     auto& grunt = spawn(Vec3{3.f, 0.f, 0.f}, 1, 1.5f, 2.f);
     EXPECT_FLOAT_EQ(grunt.nowHp, 30.f);
     EXPECT_FLOAT_EQ(grunt.damage, 10.f);

@@ -88,19 +88,30 @@ std::shared_ptr<const platform::AnimatorController> enemyAnimator(const KindLook
     // Index = EnemyStates number.
     c->states = {
         AnimClip{"Move", 0.6f, true, Pose::Walk, 1.f, {}, {}},
-        AnimClip{"Attack", look.attackLen, false, Pose::Lunge, 1.f, {},
+        AnimClip{"Attack",
+                 look.attackLen,
+                 false,
+                 Pose::Lunge,
+                 1.f,
+                 {},
                  {AnimEvent{look.hitAt, "attackMakeDamage"}, AnimEvent{look.attackLen, "attackAnimEnd"}}},
         AnimClip{"Die", 0.5f, false, Pose::Fall, 1.f, {}, {AnimEvent{0.5f, "dieAnimEnd"}}},
         AnimClip{"Pool", 1.f, true, Pose::Idle, 1.f, {}, {}},
-        AnimClip{"Attack2", 1.2f, false, Pose::Spin, 1.f, {},
+        AnimClip{"Attack2",
+                 1.2f,
+                 false,
+                 Pose::Spin,
+                 1.f,
+                 {},
                  {AnimEvent{0.3f, "attackMakeDamage"}, AnimEvent{1.2f, "attackAnimEnd"}}},
         AnimClip{"PreAttack", 0.6f, false, Pose::Squash, 1.f, {}, {AnimEvent{0.6f, "preAttackEnd"}}},
         AnimClip{"AfterAttack", 0.5f, false, Pose::Wobble, 1.f, {}, {AnimEvent{0.5f, "attackAnimEnd"}}},
     };
     for (int s = 0; s < static_cast<int>(c->states.size()); ++s) {
-        c->transitions.push_back(AnimTransition{AnimTransition::kAnyState, s,
-                                                {AnimCondition{"State", AnimCondition::Op::Equals,
-                                                               static_cast<float>(s)}}});
+        c->transitions.push_back(
+            AnimTransition{AnimTransition::kAnyState,
+                           s,
+                           {AnimCondition{"State", AnimCondition::Op::Equals, static_cast<float>(s)}}});
     }
     c->defaultState = 0;
     return c;
@@ -109,7 +120,8 @@ std::shared_ptr<const platform::AnimatorController> enemyAnimator(const KindLook
 const std::shared_ptr<const platform::AnimatorController>& kindAnimator(int kind) {
     static const auto controllers = [] {
         std::array<std::shared_ptr<const platform::AnimatorController>, kKinds> all;
-        for (int k = 0; k < kKinds; ++k) all[static_cast<std::size_t>(k)] = enemyAnimator(kLooks[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < kKinds; ++k)
+            all[static_cast<std::size_t>(k)] = enemyAnimator(kLooks[static_cast<std::size_t>(k)]);
         return all;
     }();
     return controllers[static_cast<std::size_t>(kind - 1)];
@@ -132,13 +144,15 @@ void buildLook(int kind, SceneObject& model) {
             mesh(model, Shape::Capsule, k.color, {w, h * 0.5f, w}, {0.f, h * 0.5f, 0.f});
             mesh(model, Shape::Cylinder, k.accent, {w * 1.04f, h * 0.3f, w * 1.04f}, {0.f, h * 0.38f, 0.f});
             eyes(model, h * 0.72f, w * 0.42f, 0.16f, 0.18f);
-            for (float s : {-1.f, 1.f}) mesh(model, Shape::Cone, k.accent, {0.15f, 0.3f, 0.15f}, {s * 0.22f, h, 0.f});
+            for (float s : {-1.f, 1.f})
+                mesh(model, Shape::Cone, k.accent, {0.15f, 0.3f, 0.15f}, {s * 0.22f, h, 0.f});
             break;
         }
         case 2: {  // bomber: a round bomb with a lit fuse
             mesh(model, Shape::Sphere, k.accent, Vec3{w}, {0.f, w * 0.5f, 0.f});
             mesh(model, Shape::Cylinder, k.color, {0.3f, 0.15f, 0.3f}, {0.f, w, 0.f});
-            auto& spark = mesh(model, Shape::Sphere, {1.f, 0.9f, 0.3f, 1.f}, Vec3{0.18f}, {0.f, w + 0.2f, 0.f});
+            auto& spark =
+                mesh(model, Shape::Sphere, {1.f, 0.9f, 0.3f, 1.f}, Vec3{0.18f}, {0.f, w + 0.2f, 0.f});
             spark.material.emissive = {1.f, 0.6f, 0.1f};
             eyes(model, w * 0.6f, w * 0.45f, 0.18f, 0.2f);
             mesh(model, Shape::Box, k.color, {w * 0.9f, 0.12f, w * 0.9f}, {0.f, w * 0.5f, 0.f});
@@ -155,7 +169,8 @@ void buildLook(int kind, SceneObject& model) {
             mesh(model, Shape::Box, k.color, {w, h * 0.6f, w * 0.7f}, {0.f, h * 0.45f, 0.f});
             mesh(model, Shape::Sphere, k.color, Vec3{0.5f}, {0.f, h * 0.85f, 0.1f});
             eyes(model, h * 0.88f, 0.32f, 0.1f, 0.12f);
-            for (float s : {-1.f, 1.f}) mesh(model, Shape::Sphere, k.accent, Vec3{0.45f}, {s * w * 0.62f, h * 0.3f, 0.2f});
+            for (float s : {-1.f, 1.f})
+                mesh(model, Shape::Sphere, k.accent, Vec3{0.45f}, {s * w * 0.62f, h * 0.3f, 0.2f});
             break;
         }
         case 5: {  // ninja: slim, red headband, a blade on the back
@@ -169,7 +184,8 @@ void buildLook(int kind, SceneObject& model) {
         }
         case 6: {  // elephant: round grey body, floppy ears, a trunk reaching forward
             mesh(model, Shape::Sphere, k.color, {w, h * 0.75f, w * 1.1f}, {0.f, h * 0.45f, 0.f});
-            for (float s : {-1.f, 1.f}) mesh(model, Shape::Box, k.accent, {0.1f, 0.6f, 0.5f}, {s * w * 0.55f, h * 0.6f, 0.2f});
+            for (float s : {-1.f, 1.f})
+                mesh(model, Shape::Box, k.accent, {0.1f, 0.6f, 0.5f}, {s * w * 0.55f, h * 0.6f, 0.2f});
             eyes(model, h * 0.62f, w * 0.5f, 0.25f, 0.14f);
             SceneObject& trunk = child(model, "Trunk", {0.f, h * 0.4f, w * 0.6f});
             trunk.transform().setLocalEulerAngles({60.f, 0.f, 0.f});
@@ -179,7 +195,8 @@ void buildLook(int kind, SceneObject& model) {
         case 7: {  // miner: helmet with a lamp, a pickaxe
             mesh(model, Shape::Capsule, k.accent, {w, h * 0.45f, w}, {0.f, h * 0.45f, 0.f});
             mesh(model, Shape::Sphere, k.color, {w * 1.05f, 0.45f, w * 1.05f}, {0.f, h * 0.85f, 0.f});
-            auto& lamp = mesh(model, Shape::Sphere, {1.f, 1.f, 0.7f, 1.f}, Vec3{0.16f}, {0.f, h * 0.88f, w * 0.5f});
+            auto& lamp =
+                mesh(model, Shape::Sphere, {1.f, 1.f, 0.7f, 1.f}, Vec3{0.16f}, {0.f, h * 0.88f, w * 0.5f});
             lamp.material.emissive = {1.f, 0.9f, 0.5f};
             eyes(model, h * 0.66f, w * 0.45f, 0.15f, 0.14f);
             SceneObject& pick = child(model, "Pick", {w * 0.55f, h * 0.5f, 0.1f});
@@ -204,16 +221,19 @@ void buildLook(int kind, SceneObject& model) {
             SceneObject& horn = child(model, "Horn", {0.f, h * 0.55f, w * 0.65f});
             horn.transform().setLocalEulerAngles({80.f, 0.f, 0.f});
             mesh(horn, Shape::Cone, k.accent, {0.25f, 0.55f, 0.25f}, {0.f, 0.25f, 0.f});
-            for (float s : {-1.f, 1.f}) mesh(model, Shape::Box, kDark, {0.2f, 0.25f, 0.25f}, {s * w * 0.3f, 0.12f, 0.35f});
+            for (float s : {-1.f, 1.f})
+                mesh(model, Shape::Box, kDark, {0.2f, 0.25f, 0.25f}, {s * w * 0.3f, 0.12f, 0.35f});
             break;
         }
         case 10: {  // jumper: a squat frog with big legs and eyes on top
             mesh(model, Shape::Sphere, k.color, {w, h * 0.6f, w * 1.1f}, {0.f, h * 0.35f, 0.f});
             eyes(model, h * 0.7f, w * 0.25f, 0.25f, 0.26f);
-            for (float s : {-1.f, 1.f}) mesh(model, Shape::Sphere, k.accent, {0.35f, 0.3f, 0.6f}, {s * w * 0.5f, 0.15f, -0.1f});
+            for (float s : {-1.f, 1.f})
+                mesh(model, Shape::Sphere, k.accent, {0.35f, 0.3f, 0.6f}, {s * w * 0.5f, 0.15f, -0.1f});
             break;
         }
-        default: break;
+        default:
+            break;
     }
     // A soft shadow keeps every kind readable on the ground.
     mesh(model, Shape::Cylinder, {0.f, 0.f, 0.f, 0.3f}, {w * 1.1f, 0.01f, w * 1.1f}, {0.f, 0.02f, 0.f});
@@ -225,7 +245,8 @@ void crown(SceneObject& model, float height) {
     band.material.emissive = {0.4f, 0.3f, 0.05f};
     for (int i = 0; i < 5; ++i) {
         const float a = glm::radians(72.f * static_cast<float>(i));
-        mesh(model, Shape::Cone, kGold, {0.14f, 0.25f, 0.14f}, {0.24f * std::sin(a), height + 0.3f, 0.24f * std::cos(a)});
+        mesh(model, Shape::Cone, kGold, {0.14f, 0.25f, 0.14f},
+             {0.24f * std::sin(a), height + 0.3f, 0.24f * std::cos(a)});
     }
 }
 
@@ -240,9 +261,12 @@ void noteStandIn(int id, int kind) {
 
 game::EnemyBase& addBehaviour(int kind, SceneObject& root) {
     switch (kind) {
-        case 4: return root.addComponent<game::Enemy4>();
-        case 8: return root.addComponent<game::Enemy8>();
-        default: return root.addComponent<game::Enemy1>();
+        case 4:
+            return root.addComponent<game::Enemy4>();
+        case 8:
+            return root.addComponent<game::Enemy8>();
+        default:
+            return root.addComponent<game::Enemy1>();
     }
 }
 
@@ -294,7 +318,8 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     const float scale = boss ? kBossScale : 1.f;
 
     // Built inactive, so that the behaviour's creation hook sees the finished tree.
-    SceneObject& root = SceneObject::create(fmt::format("{}{}", game::NodePoolNameConst::EnemyNameBase, id), parent);
+    SceneObject& root =
+        SceneObject::create(fmt::format("{}{}", game::NodePoolNameConst::EnemyNameBase, id), parent);
     root.setActive(false);
     root.setLayer(platform::PhysicsLayers::kEnemy);
 
