@@ -8,9 +8,7 @@
 #include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
 #include "enemies/EnemyBase.h"
-#if GAME_HAS_PICKUPS
 #include "pickups/GamePropsController.h"
-#endif
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -75,9 +73,7 @@ void GameController::initLv(int lv) {
     getCoinCount = 0;
     lvLastTime = lvTotalTime;
     gameState = GameStates::Playing;
-#if GAME_HAS_PICKUPS
     if (gamePropsController) gamePropsController->initLv(nowLevelId);
-#endif
     if (enemyCreateController) enemyCreateController->initLv(this, nowLevelId);
 }
 

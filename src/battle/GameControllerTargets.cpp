@@ -13,15 +13,9 @@
 #include "data/ConfigRecords.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyEffects.h"
-#if GAME_HAS_PICKUPS
 #include "pickups/Coin.h"
-#endif
-#if GAME_HAS_PICKUPS
 #include "pickups/Exp.h"
-#endif
-#if GAME_HAS_PICKUPS
 #include "pickups/GamePropsController.h"
-#endif
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
@@ -35,18 +29,9 @@ namespace game {
 namespace {
 
 bool isDying(const EnemyBase& enemy) { return enemy.enemyState == EnemyStates::Die; }
-#if GAME_HAS_PICKUPS
 bool isGone(const Exp& exp) { return exp.state == ExpStates::Pool; }
-#else
-bool isGone(const Exp&) { return true; }
-#endif
 
 platform::Vec3 positionOf(const platform::Component& c) { return c.transform().position(); }
-#if GAME_HAS_PICKUPS
-platform::Vec3 expPosition(const Exp& exp) { return exp.transform().position(); }
-#else
-platform::Vec3 expPosition(const Exp&) { return platform::Vec3{0.f}; }
-#endif
 
 }  // namespace
 
@@ -117,7 +102,7 @@ Exp* GameController::getNearExp(const platform::Vec3& pos) {
     float best = 0.f;
     for (Exp* exp : expScripts) {
         if (isGone(*exp)) continue;
-        const float d = platform::sqrMagnitude(expPosition(*exp) - pos);
+        const float d = platform::sqrMagnitude(positionOf(*exp) - pos);
         if (!nearest || d < best) {
             nearest = exp;
             best = d;
@@ -130,7 +115,7 @@ Exp* GameController::getPlayerNearExp(const platform::Vec3& pos) {
     if (expScripts.empty()) return nullptr;
     std::vector<Exp*> candidates;
     for (Exp* exp : expScripts)
-        if (!isGone(*exp) && platform::sqrMagnitude(expPosition(*exp) - pos) < 100.f) candidates.push_back(exp);
+        if (!isGone(*exp) && platform::sqrMagnitude(positionOf(*exp) - pos) < 100.f) candidates.push_back(exp);
     if (candidates.empty()) return getNearExp(pos);
     std::vector<Exp*> shuffled = GameUtils::ListRandom(candidates);
     const int index = platform::Random::range(0, static_cast<int>(shuffled.size()));
@@ -140,9 +125,7 @@ Exp* GameController::getPlayerNearExp(const platform::Vec3& pos) {
 void GameController::loseExp(Exp* exp) {
     if (!exp) return;
     std::erase(expScripts, exp);
-#if GAME_HAS_PICKUPS
     exp->RecycleObj();
-#endif
 }
 
 void GameController::CreateEnemyExp(const platform::Vec3& pos) {
@@ -156,9 +139,7 @@ void GameController::CreateEnemyExp(const platform::Vec3& pos) {
     const float a = platform::Random::range(-0.1f, 0.1f);
     const float b = platform::Random::range(-0.1f, 0.1f);
     obj->transform().setPosition(pos + platform::Vec3{a, 0.f, b});
-#if GAME_HAS_PICKUPS
     if (Exp* exp = obj->getComponent<Exp>()) expScripts.push_back(exp);
-#endif
 }
 
 void GameController::CreateCoin(const platform::Vec3& pos, int coinCount) {
@@ -168,15 +149,10 @@ void GameController::CreateCoin(const platform::Vec3& pos, int coinCount) {
         if (!obj) return;
         obj->setName(NodePoolNameConst::Coin);
     }
-#if GAME_HAS_PICKUPS
     Coin* coin = obj->getComponent<Coin>();
     if (!coin) return;
     coin->initCoinCount(pos, coinCount);
     coinScripts.push_back(coin);
-#else
-    (void)pos;
-    (void)coinCount;
-#endif
 }
 
 void GameController::AddCoin(int count, Coin* coin) {
@@ -201,13 +177,9 @@ void GameController::handleEnemyDie(EnemyBase* enemy) {
     // 1. Every kill drops a gem.
     CreateEnemyExp(pos);
     // 2. A prop, less likely while many lie about.
-#if GAME_HAS_PICKUPS
     const int props = gamePropsController ? gamePropsController->getNowPropsCount() : 0;
     const float roll = platform::Random::value();
     if ((props > 5 ? roll > 0.96f : roll > 0.9f) && gamePropsController) gamePropsController->createNewProps(pos);
-#else
-    (void)platform::Random::value();
-#endif
     // 3. The burst in the enemy's colour.
     static const std::vector<float> kWhite{1.f, 1.f, 1.f};
     showEnemyDieParticle(enemy->enemyCfg ? enemy->enemyCfg->DiePartical : kWhite, pos);

@@ -6,9 +6,7 @@
 #include "battle/GroundController.h"
 #include "content/player/PlayerContent.h"
 #include "core/EventManager.h"
-#if GAME_HAS_PICKUPS
 #include "pickups/GamePropsController.h"
-#endif
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
@@ -154,11 +152,8 @@ void buildBattleScene() {
     if (!ui) platform::logError("the battle HUD \"{}\" is missing; the battle runs without it", kBattleHudPath);
 #endif
 
-    game::GamePropsController* props = nullptr;
-#if GAME_HAS_PICKUPS
     SceneObject& propsObj = SceneObject::create("GamePropsController");
-    props = &propsObj.addComponent<game::GamePropsController>();
-#endif
+    auto* props = &propsObj.addComponent<game::GamePropsController>();
     SceneObject& spawnerObj = SceneObject::create("EnemyCreateController");
     auto& spawner = spawnerObj.addComponent<game::EnemyCreateController>();
 
