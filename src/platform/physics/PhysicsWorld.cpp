@@ -68,7 +68,9 @@ struct ColliderEntry {
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config{makeConstructionInfo()};
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    btHashedOverlappingPairCache pairCache;
+    bool pairsReserved = reservePairs(pairCache, 16384);
+    btDbvtBroadphase broadphase{&pairCache};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<ColliderEntry>> entries;
     std::vector<int32_t> freeSlots;
@@ -76,6 +78,19 @@ struct PhysicsWorld::Impl {
     uint32_t nextSerial = 1;
     btSphereShape probeShape{1.f};
     btCollisionObject probe;
+
+    // The pair cache grows its tables when the number of pairs reaches a new high, in the
+    // middle of a step; growing it once up front keeps steps free of heap allocations.
+    static bool reservePairs(btHashedOverlappingPairCache& cache, int count) {
+        std::vector<btBroadphaseProxy> a(static_cast<std::size_t>(count) + 1);
+        for (int i = 0; i <= count; ++i) {
+            a[i].m_uniqueId = i + 1;
+            a[i].m_collisionFilterGroup = a[i].m_collisionFilterMask = 1;
+        }
+        for (int i = 1; i <= count; ++i) cache.addOverlappingPair(&a[0], &a[i]);
+        for (int i = 1; i <= count; ++i) cache.removeOverlappingPair(&a[0], &a[i], nullptr);
+        return true;
+    }
 
     static btDefaultCollisionConstructionInfo makeConstructionInfo() {
         btDefaultCollisionConstructionInfo info;
