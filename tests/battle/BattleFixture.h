@@ -17,6 +17,8 @@
 #include "core/GameObjectPool.h"
 #include "data/ConfigManager.h"
 #include "enemies/EnemyBase.h"
+#include "pickups/Coin.h"
+#include "pickups/Exp.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -127,11 +129,20 @@ protected:
                                                       return o;
                                                   });
         }
-        for (const char* path : {"Prefabs/Common/ExpPrefab", "Prefabs/Common/EnemyDieParticle", "Prefabs/Common/CoinPrefab"}) {
-            platform::Templates::registerTemplate(path, [](platform::Transform* parent) -> platform::SceneObject& {
-                return platform::SceneObject::create("drop", parent);
-            });
-        }
+        platform::Templates::registerTemplate("Prefabs/Common/ExpPrefab", [](platform::Transform* parent) -> platform::SceneObject& {
+            auto& o = platform::SceneObject::create("gem", parent);
+            o.addComponent<game::Exp>();
+            return o;
+        });
+        platform::Templates::registerTemplate("Prefabs/Common/CoinPrefab", [](platform::Transform* parent) -> platform::SceneObject& {
+            auto& o = platform::SceneObject::create("coin", parent);
+            o.addComponent<game::Coin>();
+            return o;
+        });
+        platform::Templates::registerTemplate("Prefabs/Common/EnemyDieParticle",
+                                              [](platform::Transform* parent) -> platform::SceneObject& {
+                                                  return platform::SceneObject::create("burst", parent);
+                                              });
 
         playerObj = &platform::SceneObject::create("Player");
         playerObj->setTag("Player");

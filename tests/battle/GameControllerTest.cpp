@@ -178,6 +178,7 @@ TEST_F(ControllerTest, AKillDropsAGemAndABurstAndIsCountedOnce) {
     ASSERT_EQ(gc->enemyScripts.size(), 1u);
     EXPECT_NE(gc->enemyScripts[0], &e);
     // The gem lies under the group within 0.1 of the death spot; the burst came too.
+    ASSERT_EQ(gc->expScripts.size(), 1u);
     platform::Transform* gem = gameObjGroup->transform().find("EXP");
     ASSERT_NE(gem, nullptr);
     EXPECT_NEAR(gem->position().x, 4.f, 0.1001f);
@@ -204,6 +205,51 @@ TEST_F(ControllerTest, TheFinishingKillStillDropsItsGemBeforeTheResult) {
     EXPECT_EQ(events.gameOverSenders.size(), 1u);
     EXPECT_TRUE(gc->enemyScripts.empty());
     EXPECT_NE(gameObjGroup->transform().find("EXP"), nullptr);
+}
+
+TEST_F(ControllerTest, CoinsAreDroppedListedAndPaidIntoTheBattleCount) {
+    EventLog events;
+    playerObj->transform().setPosition(Vec3{1.f, 0.f, 2.f});
+    gc->CreateCoin(Vec3{5.f, 0.f, 5.f}, 2);
+    ASSERT_EQ(gc->coinScripts.size(), 1u);
+    game::Coin* coin = gc->coinScripts[0];
+    EXPECT_EQ(coin->coinCount, 2);
+    EXPECT_EQ(coin->object().name(), "Coin");
+    EXPECT_EQ(coin->transform().position(), Vec3(5.f, 0.f, 5.f));
+    gc->AddCoin(coin->coinCount, coin);
+    EXPECT_TRUE(gc->coinScripts.empty());
+    EXPECT_EQ(gc->getCoinCount, 2);
+    ASSERT_EQ(events.texts.size(), 1u);
+    EXPECT_EQ(events.texts[0].text, "+2");
+    EXPECT_EQ(events.texts[0].type, game::FlyTextType::GetCoin);
+    EXPECT_EQ(events.texts[0].pos, Vec3(1.f, 0.f, 2.f));
+}
+
+TEST_F(ControllerTest, AThiefTakesAnyGemWithinTenUnitsElseTheNearestAnywhere) {
+    EXPECT_EQ(gc->getPlayerNearExp(Vec3{0.f}), nullptr);
+    auto dropGem = [&](const Vec3& at) {
+        kill(addEnemy(at));
+        return gc->expScripts.back();
+    };
+    game::Exp* nearA = dropGem(Vec3{3.f, 0.f, 0.f});
+    game::Exp* nearB = dropGem(Vec3{0.f, 0.f, 9.f});
+    game::Exp* far = dropGem(Vec3{40.f, 0.f, 0.f});
+    std::set<game::Exp*> picked;
+    for (int i = 0; i < 40; ++i) picked.insert(gc->getPlayerNearExp(Vec3{0.f}));
+    EXPECT_EQ(picked, (std::set<game::Exp*>{nearA, nearB}));
+    // Nothing within 10 units: the nearest gem anywhere.
+    EXPECT_EQ(gc->getPlayerNearExp(Vec3{30.f, 0.f, 0.f}), far);
+    EXPECT_EQ(gc->getNearExp(Vec3{30.f, 0.f, 0.f}), far);
+    // An eaten gem leaves the list and goes back to the pool.
+    gc->loseExp(far);
+    EXPECT_EQ(gc->expScripts, (std::vector<game::Exp*>{nearA, nearB}));
+    EXPECT_EQ(far->state, game::ExpStates::Pool);
+    EXPECT_FALSE(far->object().activeSelf());
+    EXPECT_EQ(gc->getNearExp(Vec3{30.f, 0.f, 0.f}), nearA);
+    // A gem on its way to the player counts as gone.
+    nearA->state = game::ExpStates::Pool;
+    nearB->state = game::ExpStates::Pool;
+    EXPECT_EQ(gc->getPlayerNearExp(Vec3{0.f}), nullptr);
 }
 
 TEST_F(ControllerTest, PauseAndResumeOnlyMoveARunningBattle) {
@@ -305,7 +351,10 @@ TEST_F(ControllerTest, ASkillLeavesThePoolWithTheApplicationThatMaxesIt) {
 TEST_F(ControllerTest, GemsFillThePowerMeter) {
     skills->setNowPower(54.f);
     EXPECT_FALSE(skills->isPowerUp);
-    gc->AddExp(6, nullptr);
+    kill(addEnemy(Vec3{2.f, 0.f, 0.f}));
+    ASSERT_EQ(gc->expScripts.size(), 1u);
+    gc->AddExp(game::Exp::kPowerPoints, gc->expScripts[0]);
+    EXPECT_TRUE(gc->expScripts.empty());
     EXPECT_FLOAT_EQ(skills->nowPower(), 60.f);
     EXPECT_TRUE(skills->isPowerUp);
 }
