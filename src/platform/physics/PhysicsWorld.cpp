@@ -146,6 +146,10 @@ PhysicsWorld& PhysicsWorld::get() {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     setAllLayersCollide();
     impl_->probe.setCollisionShape(&impl_->probeShape);
+    // The dispatcher's list of contact manifolds grows at each new high too: grow it now.
+    std::vector<btPersistentManifold*> manifolds(4096);
+    for (auto& mf : manifolds) mf = impl_->dispatcher.getNewManifold(&impl_->probe, &impl_->probe);
+    for (auto* mf : manifolds) impl_->dispatcher.releaseManifold(mf);
     contacts_.reserve(1024);
     current_.reserve(1024);
     kept_.reserve(1024);
