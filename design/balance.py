@@ -9,6 +9,11 @@ second covers it, the coins needed to reach that level and the coins one clear i
 The model is deliberately rough: a level-1 player deals Damage x (100 + AttackSpeed) / 100 a
 second, the power meter doubles that against a crowd, and 60 % of the time is spent shooting.
 It says where a chapter sits against its neighbours; the headless bot says whether it plays right.
+
+After the budget it lists the house rules of the design that tablegen check does not enforce
+(the boss in the last wave, 6 to 12 waves, rising chapter multipliers and role values, coin
+ranges with min < max, ranged kinds and their bosses with AttackRange above 6, melee reach at
+least the attack range) and exits 1 if one is broken.
 """
 import csv
 import os
@@ -68,6 +73,44 @@ def main():
               f"{coins:>15.0f} {earned:>12.0f}")
         earned += coins
 
+    problems = house_rules(enemies, waves, load(folder, "LvConfigCfg"), levels)
+    for problem in problems:
+        print("rule:", problem)
+    return 1 if problems else 0
+
+
+def house_rules(enemies, waves, chapters, levels):
+    problems = []
+    previous = None
+    for chapter in chapters:
+        wave_ids = ints(chapter["WaveConfig"])
+        if not 6 <= len(wave_ids) <= 12:
+            problems.append(f"chapter {chapter['ID']} has {len(wave_ids)} waves, not 6 to 12")
+        bosses = [(i, key) for i, w in enumerate(wave_ids) if w in waves
+                  for key in (ints(e)[0] for e in waves[w]["CfgDetail"].split("|"))
+                  if key in enemies and enemies[key]["IsBoss"].lower() in ("true", "1")]
+        if not bosses or any(i != len(wave_ids) - 1 for i, _ in bosses):
+            problems.append(f"chapter {chapter['ID']}: its boss belongs in the last wave and only there")
+        if previous:
+            for field in ("EnemyHpAdd", "EnemyDamageAdd"):
+                if not float(chapter[field]) > float(previous[field]):
+                    problems.append(f"chapter {chapter['ID']}: {field} does not rise")
+        previous = chapter
+    for a, b in zip(levels, levels[1:]):
+        for field in ("Hp", "Damage", "AttackSpeed", "UpLvCost"):
+            if not float(b[field]) > float(a[field]):
+                problems.append(f"role level {b['Lv']}: {field} does not rise")
+    for enemy_id, enemy in enemies.items():
+        kind = enemy_id % 100
+        low, high = (ints(enemy["CoinRange"]) + [0, 0])[:2]
+        if not low < high:
+            problems.append(f"enemy {enemy_id}: CoinRange needs min < max")
+        if kind in (5, 7) and not float(enemy["AttackRange"]) > 6:
+            problems.append(f"enemy {enemy_id}: kind {kind} needs an AttackRange above 6")
+        if kind in (1, 4, 8, 10) and float(enemy["DamageRange"]) < float(enemy["AttackRange"]):
+            problems.append(f"enemy {enemy_id}: a melee DamageRange shorter than its AttackRange misses")
+    return problems
+
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
