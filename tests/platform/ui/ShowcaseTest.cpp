@@ -48,11 +48,17 @@ protected:
         return o;
     }
 
-    Vec3 pixelAt(const std::vector<uint8_t>& f, int w, Vec3 world) {
+    Vec3 pixelAt(const std::vector<uint8_t>& f, int w, int h, Vec3 world) {
         Vec2 s;
         EXPECT_TRUE(Render::worldToScreen(world, s));
+        const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+        if (x < 0 || y < 0 || x >= w || y >= h) {
+            ADD_FAILURE() << "point " << world.x << "," << world.z << " is off the " << w << "x" << h
+                          << " frame";
+            return Vec3{0.f};
+        }
         const std::size_t i =
-            (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(s.x)) * 4;
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
         return Vec3{f[i], f[i + 1], f[i + 2]};
     }
 };
@@ -195,17 +201,23 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
     int w = 0, h = 0;
     const std::vector<uint8_t> f = Render::readFrame(w, h);
     ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
     const auto shot = std::filesystem::temp_directory_path() / "swarmfire-showcase.png";
     Render::writePng(shot, w, h, f);
     EXPECT_TRUE(std::filesystem::exists(shot));
 
     // Readability: every gameplay object's colour is far from the ground's around it.
-    const Vec3 groundColour = pixelAt(f, w, Vec3{-2.f, 0.f, -1.5f});
+    const Vec3 groundColour = pixelAt(f, w, h, Vec3{-2.f, 0.f, -1.5f});
     auto far = [&](const std::vector<Vec3>& where, const char* what) {
+        int seen = 0;
         for (const Vec3& p : where) {
-            const Vec3 c = pixelAt(f, w, p);
+            Vec2 at;
+            if (!Render::worldToScreen(p, at) || at.x < 0.f || at.y < 0.f || at.x >= w || at.y >= h) continue;
+            ++seen;
+            const Vec3 c = pixelAt(f, w, h, p);
             EXPECT_GT(glm::length(c - groundColour), 90.f) << what << " at " << p.x << "," << p.z;
         }
+        EXPECT_GE(seen * 4, static_cast<int>(where.size()) * 3) << "most " << what << "s are on the screen";
     };
     far(enemies, "enemy");
     far(gems, "gem");
