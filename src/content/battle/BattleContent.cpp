@@ -33,8 +33,8 @@ using platform::Vec4;
 namespace {
 
 constexpr float kTileWidth = 60.f;
-constexpr Vec4 kGrass{0.42f, 0.66f, 0.32f, 1.f};
-constexpr Vec4 kGrassEdge{0.37f, 0.60f, 0.29f, 1.f};
+constexpr Vec4 kGrass{0.47f, 0.52f, 0.36f, 1.f};
+constexpr Vec4 kGrassEdge{0.42f, 0.47f, 0.32f, 1.f};
 
 SceneObject& part(SceneObject& parent, const char* name, Shape shape, Vec4 color, Vec3 scale, Vec3 offset) {
     SceneObject& o = SceneObject::create(name, &parent.transform());
