@@ -117,7 +117,7 @@ struct NavAgentSettings {
     float angularSpeed = 360.f;  // degrees per second the object turns toward its motion
     float stoppingDistance = 0.f;
     bool updateRotation = true;
-    bool avoidance = true;     // steer round other agents (low-quality sampling)
+    bool avoidance = true;     // steer round and away from other agents (overlaps are pushed apart anyway)
     int avoidanceQuality = 0;  // 0 low .. 3 high
     float separationWeight = 2.f;
 };

@@ -447,8 +447,8 @@ public:
         p.collisionQueryRange = p.radius * 4.f;
         p.pathOptimizationRange = p.radius * 30.f;
         p.separationWeight = st.separationWeight;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION;
-        if (st.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS;
+        if (st.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(st.avoidanceQuality, 0, 3));
         p.queryFilterType = 0;
         p.userData = const_cast<NavAgent*>(&a);
@@ -499,7 +499,7 @@ public:
         a.index_ = idx;
         agents[idx] = &a;
         a.transform().setPosition(at);
-        a.written_ = at;
+        a.written_ = a.transform().position();
         if (a.hasTarget_) requestTarget(a);
         return true;
     }
@@ -566,7 +566,7 @@ public:
         ag->state = DT_CROWDAGENT_STATE_WALKING;
         if (a.hasTarget_) requestTarget(a);
         a.transform().setPosition(pos);
-        a.written_ = pos;
+        a.written_ = a.transform().position();
     }
 
     void update(float dt) {
@@ -586,7 +586,7 @@ public:
             dtCrowdAgent* ag = crowd->getEditableAgent(a->index_);
             const Vec3 at = a->transform().position();
             const float dx = at.x - a->written_.x, dz = at.z - a->written_.z;
-            if (dx * dx + dz * dz > 1e-8f || ag->state == DT_CROWDAGENT_STATE_INVALID) {
+            if (dx * dx + dz * dz > 1e-6f || ag->state == DT_CROWDAGENT_STATE_INVALID) {
                 dtPolyRef ref;
                 Vec3 snapped;
                 if (nearest(at, kWarpRange, ref, snapped)) {
@@ -616,7 +616,7 @@ public:
             const Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
             Transform& t = a->transform();
             t.setPosition(pos);
-            a->written_ = pos;
+            a->written_ = t.position();  // as read back: a parent's rounding is no outside move
             const float vx = ag->vel[0], vz = ag->vel[2];
             if (a->settings_.updateRotation && vx * vx + vz * vz > 0.01f && dt > 0.f) {
                 const float want = std::atan2(vx, vz);
@@ -833,7 +833,7 @@ bool NavAgent::warp(const Vec3& p) {
         w.teleport(*this, ref, at);
     } else {
         transform().setPosition(at);
-        written_ = at;
+        written_ = transform().position();
         if (waiting_ >= 0) w.join(*this, kJoinRange);
     }
     return true;

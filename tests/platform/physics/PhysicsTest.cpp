@@ -234,6 +234,8 @@ TEST_F(PhysicsTest, RaysFindTheNearestVolumeWithinLengthAndMask) {
         {"pointing away", {0, 0.8f, 0}, {0, 0, -1}, 20.f, kAllLayers, nullptr, 0.f},
         {"zero direction", {0, 0.8f, 0}, {0, 0, 0}, 20.f, kAllLayers, nullptr, 0.f},
         {"beside the player", {1.2f, 0.8f, 0}, {0, 0, 1}, 20.f, player, nullptr, 0.f},
+        {"from inside the wall", {0, 0.8f, 3.f}, {0, 0, 1}, 20.f, 1u, nullptr, 0.f},
+        {"from inside the player", {0, 0.8f, 5.f}, {0, 0, 1}, 20.f, player, nullptr, 0.f},
     };
     for (const RayCase& c : cases) {
         SCOPED_TRACE(c.what);
