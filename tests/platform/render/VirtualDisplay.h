@@ -4,6 +4,7 @@
 // when the process ends.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,8 @@ inline bool ensure() {
     }
     const pid_t pid = fork();
     if (pid == 0) {
+        // The server goes with the test process, even when the test crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(fds[0]);
         const int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) {
