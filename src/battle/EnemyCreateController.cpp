@@ -1,14 +1,14 @@
-#include "battle/SliceLinks.h"
 #include "battle/EnemyCreateController.h"
+#include "battle/SliceLinks.h"
 
 #include <cmath>
 #include <string>
 
 #include "battle/GameController.h"
-#include "core/GameUtils.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
+#include "core/GameUtils.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyBase.h"
 #include "platform/log/Log.h"
@@ -86,7 +86,8 @@ void EnemyCreateController::addNewWave() {
     nowWaveCfg = data::WaveConfigCfgMgr::Instance().GetDataByID(waveId);
     if (!nowWaveCfg) {
         // A wave without a row counts as an empty wave, so the level still moves on.
-        platform::logError("wave {} of level {} has no row in WaveConfigCfg; it brings no enemies", waveId, nowLv);
+        platform::logError("wave {} of level {} has no row in WaveConfigCfg; it brings no enemies", waveId,
+                           nowLv);
         nowWaveId += 1;
         return;
     }
@@ -146,7 +147,8 @@ void EnemyCreateController::CreateEnemy(int32_t enemyId) {
     const std::string poolName = std::string(NodePoolNameConst::EnemyNameBase) + std::to_string(enemyId);
     platform::SceneObject* obj = GameObjectPool::Instance().GetObj(poolName);
     if (!obj) {
-        obj = platform::Templates::instantiate(std::string(PathConst::EnemyPathBase) + std::to_string(enemyId));
+        obj =
+            platform::Templates::instantiate(std::string(PathConst::EnemyPathBase) + std::to_string(enemyId));
         if (!obj) return;
         obj->setName(poolName);
     }
@@ -180,7 +182,8 @@ void EnemyCreateController::CreateEnemy(int32_t enemyId) {
 #if GAME_HAS_UI
     GameUIController* ui = gameController->uiController;
     if (ui && ui->uiLv)
-        ui->uiLv->FreshLvProgress(static_cast<float>(hasCreateEnemysCount) / static_cast<float>(maxLvEnemyCount));
+        ui->uiLv->FreshLvProgress(static_cast<float>(hasCreateEnemysCount) /
+                                  static_cast<float>(maxLvEnemyCount));
 #endif
 }
 
@@ -194,6 +197,8 @@ float EnemyCreateController::getLvProgress() {
     return progress;
 }
 
-void EnemyCreateController::resumeController() { lvIsStart = false; }
+void EnemyCreateController::resumeController() {
+    lvIsStart = false;
+}
 
 }  // namespace game

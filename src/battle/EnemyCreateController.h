@@ -35,10 +35,10 @@ public:
     const data::WaveConfigCfg* nowWaveCfg = nullptr;
     // Enemy ids of added waves not yet handed to a batch.
     std::vector<int32_t> lastEnemyIds;
-    float lastTimer = 0.f;     // game time after which the next batch may start
-    float addWaveTimer = 0.f;  // game time after which the next wave comes regardless of kills
-    int32_t lastSplitCount = 0;  // batches left for lastEnemyIds
-    float lastLittleTime = 0.f;  // seconds between two batches of the last wave
+    float lastTimer = 0.f;             // game time after which the next batch may start
+    float addWaveTimer = 0.f;          // game time after which the next wave comes regardless of kills
+    int32_t lastSplitCount = 0;        // batches left for lastEnemyIds
+    float lastLittleTime = 0.f;        // seconds between two batches of the last wave
     int32_t maxEnemyCount = 999999;    // enemies in all waves added so far
     int32_t maxLvEnemyCount = 999999;  // enemies in all waves of the level
     int32_t hasCreateEnemysCount = 0;  // enemies spawned so far

@@ -1,5 +1,5 @@
-#include "battle/SliceLinks.h"
 #include "battle/GameController.h"
+#include "battle/SliceLinks.h"
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GroundController.h"

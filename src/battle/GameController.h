@@ -40,9 +40,9 @@ public:
     // Scene-set references (the "BattleScene" builder fills them in).
     PlayerBase* playerScript = nullptr;
     GroundController* groundController = nullptr;
-    platform::Transform* enemyGroup = nullptr;     // parent of every spawned enemy
-    platform::Transform* gameObjGroup = nullptr;   // parent of gems, coins, floating texts, effects
-    platform::Transform* gamePropsGroup = nullptr; // parent of battle props
+    platform::Transform* enemyGroup = nullptr;      // parent of every spawned enemy
+    platform::Transform* gameObjGroup = nullptr;    // parent of gems, coins, floating texts, effects
+    platform::Transform* gamePropsGroup = nullptr;  // parent of battle props
     GameUIController* uiController = nullptr;
     GamePropsController* gamePropsController = nullptr;
     EnemyCreateController* enemyCreateController = nullptr;

@@ -2,8 +2,8 @@
 // skills a level may offer, the draw of three choices and the follow-up of an applied choice.
 #include <algorithm>
 
-#include "battle/SliceLinks.h"
 #include "battle/GameController.h"
+#include "battle/SliceLinks.h"
 #include "core/GameUtils.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
@@ -40,7 +40,8 @@ std::vector<SkillLvUpInfo> GameController::getNewSkillsIdToChoose() {
     if (!canUseAttriSkillIds.empty()) {
         canUseAttriSkillIds = GameUtils::ListRandom(canUseAttriSkillIds);
         const std::size_t take = std::min<std::size_t>(2, canUseAttriSkillIds.size());
-        for (std::size_t i = 0; i < take; ++i) result.emplace_back(SkillType::Attribute, canUseAttriSkillIds[i]);
+        for (std::size_t i = 0; i < take; ++i)
+            result.emplace_back(SkillType::Attribute, canUseAttriSkillIds[i]);
     }
     while (result.size() < 3) result.emplace_back(SkillType::Coin, 0);
     return GameUtils::ListRandom(result);

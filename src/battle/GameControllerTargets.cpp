@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/SliceLinks.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
-#include "core/GameUtils.h"
+#include "battle/SliceLinks.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
+#include "core/GameUtils.h"
 #include "data/ConfigRecords.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyEffects.h"
@@ -28,10 +28,16 @@ namespace game {
 
 namespace {
 
-bool isDying(const EnemyBase& enemy) { return enemy.enemyState == EnemyStates::Die; }
-bool isGone(const Exp& exp) { return exp.state == ExpStates::Pool; }
+bool isDying(const EnemyBase& enemy) {
+    return enemy.enemyState == EnemyStates::Die;
+}
+bool isGone(const Exp& exp) {
+    return exp.state == ExpStates::Pool;
+}
 
-platform::Vec3 positionOf(const platform::Component& c) { return c.transform().position(); }
+platform::Vec3 positionOf(const platform::Component& c) {
+    return c.transform().position();
+}
 
 }  // namespace
 
@@ -90,7 +96,8 @@ std::vector<EnemyBase*> GameController::getEnemysByRangeAndPos(float range, cons
     return out;
 }
 
-void GameController::getEnemysByRangeAndPos(float range, const platform::Vec3& pos, std::vector<EnemyBase*>& out) {
+void GameController::getEnemysByRangeAndPos(float range, const platform::Vec3& pos,
+                                            std::vector<EnemyBase*>& out) {
     out.clear();
     const float r2 = range * range;
     for (EnemyBase* enemy : enemyScripts)
@@ -115,7 +122,8 @@ Exp* GameController::getPlayerNearExp(const platform::Vec3& pos) {
     if (expScripts.empty()) return nullptr;
     std::vector<Exp*> candidates;
     for (Exp* exp : expScripts)
-        if (!isGone(*exp) && platform::sqrMagnitude(positionOf(*exp) - pos) < 100.f) candidates.push_back(exp);
+        if (!isGone(*exp) && platform::sqrMagnitude(positionOf(*exp) - pos) < 100.f)
+            candidates.push_back(exp);
     if (candidates.empty()) return getNearExp(pos);
     std::vector<Exp*> shuffled = GameUtils::ListRandom(candidates);
     const int index = platform::Random::range(0, static_cast<int>(shuffled.size()));
@@ -179,7 +187,8 @@ void GameController::handleEnemyDie(EnemyBase* enemy) {
     // 2. A prop, less likely while many lie about.
     const int props = gamePropsController ? gamePropsController->getNowPropsCount() : 0;
     const float roll = platform::Random::value();
-    if ((props > 5 ? roll > 0.96f : roll > 0.9f) && gamePropsController) gamePropsController->createNewProps(pos);
+    if ((props > 5 ? roll > 0.96f : roll > 0.9f) && gamePropsController)
+        gamePropsController->createNewProps(pos);
     // 3. The burst in the enemy's colour.
     static const std::vector<float> kWhite{1.f, 1.f, 1.f};
     showEnemyDieParticle(enemy->enemyCfg ? enemy->enemyCfg->DiePartical : kWhite, pos);

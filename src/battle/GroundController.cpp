@@ -148,7 +148,8 @@ void GroundController::generateWorld() {
 void GroundController::addPlane(const platform::Vec3& pos) {
     platform::SceneObject* tile = getNewTile();
     if (!tile) {
-        platform::logError("ground tile \"{}\" could not be made; the ground stays as it is", tileTemplatePath());
+        platform::logError("ground tile \"{}\" could not be made; the ground stays as it is",
+                           tileTemplatePath());
         return;
     }
     tile->transform().setPosition(pos);

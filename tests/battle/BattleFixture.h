@@ -88,7 +88,8 @@ class BattleTest : public EngineTest {
 protected:
     // Table rows in the design tables' text form, replacing the shipped ones of the same table.
     using Rows = std::vector<std::string>;
-    static inline const std::string kLvHeader = "ID\tWaveConfig\tEnemyDamageAdd\tEnemyHpAdd\tBossId\tBgOffset";
+    static inline const std::string kLvHeader =
+        "ID\tWaveConfig\tEnemyDamageAdd\tEnemyHpAdd\tBossId\tBgOffset";
     static inline const std::string kWaveHeader = "ID\tWaveCount\tTotalTime\tCfgDetail";
 
     void loadTables(const Rows& levels, const Rows& waves) {
@@ -118,27 +119,29 @@ protected:
         game::GameObjectPool::Instance().ClearAllPool();
         game::TestEnemy::updates.clear();
         platform::Random::seed(11);
-        logId_ = platform::Log::addListener([this](platform::LogLevel, std::string_view line) {
-            logLines.emplace_back(line);
-        });
+        logId_ = platform::Log::addListener(
+            [this](platform::LogLevel, std::string_view line) { logLines.emplace_back(line); });
         for (int id : {1, 2}) {
             platform::Templates::registerTemplate("Prefabs/Enemy/Enemy" + std::to_string(id),
                                                   [](platform::Transform* parent) -> platform::SceneObject& {
-                                                      auto& o = platform::SceneObject::create("enemy", parent);
+                                                      auto& o =
+                                                          platform::SceneObject::create("enemy", parent);
                                                       o.addComponent<game::TestEnemy>();
                                                       return o;
                                                   });
         }
-        platform::Templates::registerTemplate("Prefabs/Common/ExpPrefab", [](platform::Transform* parent) -> platform::SceneObject& {
-            auto& o = platform::SceneObject::create("gem", parent);
-            o.addComponent<game::Exp>();
-            return o;
-        });
-        platform::Templates::registerTemplate("Prefabs/Common/CoinPrefab", [](platform::Transform* parent) -> platform::SceneObject& {
-            auto& o = platform::SceneObject::create("coin", parent);
-            o.addComponent<game::Coin>();
-            return o;
-        });
+        platform::Templates::registerTemplate("Prefabs/Common/ExpPrefab",
+                                              [](platform::Transform* parent) -> platform::SceneObject& {
+                                                  auto& o = platform::SceneObject::create("gem", parent);
+                                                  o.addComponent<game::Exp>();
+                                                  return o;
+                                              });
+        platform::Templates::registerTemplate("Prefabs/Common/CoinPrefab",
+                                              [](platform::Transform* parent) -> platform::SceneObject& {
+                                                  auto& o = platform::SceneObject::create("coin", parent);
+                                                  o.addComponent<game::Coin>();
+                                                  return o;
+                                              });
         platform::Templates::registerTemplate("Prefabs/Common/EnemyDieParticle",
                                               [](platform::Transform* parent) -> platform::SceneObject& {
                                                   return platform::SceneObject::create("burst", parent);
@@ -184,10 +187,13 @@ protected:
         driver->gc = gc;
     }
 
-    game::TestEnemy* enemyAt(std::size_t i) const { return static_cast<game::TestEnemy*>(gc->enemyScripts.at(i)); }
+    game::TestEnemy* enemyAt(std::size_t i) const {
+        return static_cast<game::TestEnemy*>(gc->enemyScripts.at(i));
+    }
     // An enemy in the live list at a given place, as the spawner would have put it there.
     game::TestEnemy& addEnemy(const platform::Vec3& pos, int id = 1) {
-        auto* obj = platform::Templates::instantiate("Prefabs/Enemy/Enemy" + std::to_string(id), &enemyGroup->transform());
+        auto* obj = platform::Templates::instantiate("Prefabs/Enemy/Enemy" + std::to_string(id),
+                                                     &enemyGroup->transform());
         obj->setName("Enemy" + std::to_string(id));
         auto* enemy = obj->getComponent<game::TestEnemy>();
         enemy->initCfg(id, 1.f, 1.f);

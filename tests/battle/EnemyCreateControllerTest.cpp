@@ -15,11 +15,12 @@ constexpr float kDt = 1.f / 60.f;
 // second wave.  Level 3: a wave without batches, then one with two.  Level 4: counts of 0.
 // Level 5: a wave id without a row.  Level 6: no waves at all.
 const std::vector<std::string> kLevels = {
-    "1\t11\t1.5\t2\t0\t0;0",  "2\t21;22\t1\t1\t0\t0;0", "3\t31;32\t1\t1\t0\t0;0",
-    "4\t41\t1\t1\t0\t0;0",    "5\t999;22\t1\t1\t0\t0;0", "6\t\t1\t1\t0\t0;0",
+    "1\t11\t1.5\t2\t0\t0;0", "2\t21;22\t1\t1\t0\t0;0",  "3\t31;32\t1\t1\t0\t0;0",
+    "4\t41\t1\t1\t0\t0;0",   "5\t999;22\t1\t1\t0\t0;0", "6\t\t1\t1\t0\t0;0",
 };
 const std::vector<std::string> kWaves = {
-    "11\t3\t9\t1;10", "21\t1\t1\t1;2", "22\t2\t4\t2;3|1;1", "31\t0\t5\t1;3", "32\t2\t2\t2;2", "41\t1\t1\t1;0|2;-2",
+    "11\t3\t9\t1;10", "21\t1\t1\t1;2", "22\t2\t4\t2;3|1;1",
+    "31\t0\t5\t1;3",  "32\t2\t2\t2;2", "41\t1\t1\t1;0|2;-2",
 };
 
 class SpawnerTest : public BattleTest {
@@ -80,7 +81,8 @@ TEST_F(SpawnerTest, BatchesOfAWaveComeOnTimeAndTakeTheirShare) {
     } windows[] = {{t0, t0 + 0.5f, 3}, {t0 + 3.f, t0 + 3.5f, 3}, {t0 + 6.f, t0 + 6.6f, 4}};
     const std::vector<float> times = spawnTimes();
     for (const auto& w : windows) {
-        const auto n = std::count_if(times.begin(), times.end(), [&](float t) { return t >= w.from && t < w.to; });
+        const auto n =
+            std::count_if(times.begin(), times.end(), [&](float t) { return t >= w.from && t < w.to; });
         EXPECT_EQ(n, w.count) << "batch from " << w.from - t0;
     }
     // Inside a batch, spawns are 0.1 s apart (to the frame).
@@ -167,7 +169,7 @@ TEST_F(SpawnerTest, TheFinishTestNeedsEveryWaveAndEveryKill) {
         bool finished;
     };
     const Case cases[] = {
-        {3, 6, 6, true},  {3, 6, 7, true}, {3, 6, 5, false},
+        {3, 6, 6, true},  {3, 6, 7, true},  {3, 6, 5, false},
         {2, 6, 6, false}, {2, 2, 9, false}, {3, 0, 0, true},
     };
     for (const Case& c : cases) {

@@ -54,15 +54,19 @@ TEST_F(ControllerTest, OnlyTheFirstResultOfARunningBattleRunsTheGameOverSequence
         bool sequence;  // game over sent, enemies cleared, player stopped
     };
     const Case cases[] = {
-        {GameStates::Playing, GameStates::Succ, true},       {GameStates::Playing, GameStates::Fail, true},
-        {GameStates::Playing_Pause, GameStates::Succ, true}, {GameStates::Playing_Pause, GameStates::Fail, true},
-        {GameStates::Home, GameStates::Succ, false},         {GameStates::Succ, GameStates::Fail, false},
-        {GameStates::Fail, GameStates::Succ, false},         {GameStates::Succ, GameStates::Succ, false},
+        {GameStates::Playing, GameStates::Succ, true},
+        {GameStates::Playing, GameStates::Fail, true},
+        {GameStates::Playing_Pause, GameStates::Succ, true},
+        {GameStates::Playing_Pause, GameStates::Fail, true},
+        {GameStates::Home, GameStates::Succ, false},
+        {GameStates::Succ, GameStates::Fail, false},
+        {GameStates::Fail, GameStates::Succ, false},
+        {GameStates::Succ, GameStates::Succ, false},
         {GameStates::Playing, GameStates::Playing_Pause, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << static_cast<int>(c.from) << " asked "
-                                        << static_cast<int>(c.request));
+        SCOPED_TRACE(testing::Message()
+                     << "from " << static_cast<int>(c.from) << " asked " << static_cast<int>(c.request));
         EventLog events;
         gc->gameState = c.from;
         player->canMove = true;
@@ -126,7 +130,8 @@ TEST_F(ControllerTest, AnEnemyDyingInItsOwnUpdateMakesTheNextOneSkipThatFrame) {
 
 TEST_F(ControllerTest, NearestEnemyTiesGoToTheEarlierAndTheDyingAreSkipped) {
     playerObj->transform().setPosition(Vec3{10.f, 0.f, 10.f});
-    setPositions({Vec3{10.f, 0.f, 12.f}, Vec3{12.f, 0.f, 10.f}, Vec3{8.f, 0.f, 10.f}, Vec3{10.f, 1.5f, 10.f}});
+    setPositions(
+        {Vec3{10.f, 0.f, 12.f}, Vec3{12.f, 0.f, 10.f}, Vec3{8.f, 0.f, 10.f}, Vec3{10.f, 1.5f, 10.f}});
     // Distances 2, 2, 2 on the ground and 1.5 straight up: height counts.
     EXPECT_EQ(gc->getNearestEnemy(), enemyAt(3));
     enemyAt(3)->enemyState = EnemyStates::Die;
@@ -161,7 +166,8 @@ TEST_F(ControllerTest, RangeQueriesAreStrictAndSkipTheDying) {
     setPositions({bomb + Vec3{10.f, 0.f, 0.f}, bomb + Vec3{0.f, 0.f, -9.99f}, bomb + Vec3{6.f, 0.f, 8.f},
                   bomb + Vec3{0.f, 9.f, 0.f}, bomb + Vec3{1.f, 0.f, 0.f}});
     enemyAt(4)->enemyState = EnemyStates::Die;
-    EXPECT_EQ(gc->getEnemysByRangeAndPos(10.f, bomb), (std::vector<game::EnemyBase*>{enemyAt(1), enemyAt(3)}));
+    EXPECT_EQ(gc->getEnemysByRangeAndPos(10.f, bomb),
+              (std::vector<game::EnemyBase*>{enemyAt(1), enemyAt(3)}));
     // Around the player; the distance itself is compared.
     playerObj->transform().setPosition(bomb);
     EXPECT_EQ(gc->getEnemysInRange(10.f), (std::vector<game::EnemyBase*>{enemyAt(1), enemyAt(3)}));

@@ -18,9 +18,8 @@ using platform::Vec3;
 
 TEST(GroundTileCoordinate, RoundsTowardZeroToAMultipleOfTheTileWidth) {
     const std::pair<float, int> cases[] = {
-        {0.f, 0},       {59.9f, 0},      {-59.9f, 0},   {60.f, 60},    {-60.f, -60},
-        {119.9f, 60},   {-119.9f, -60},  {120.f, 120},  {0.001f, 0},   {-0.001f, 0},
-        {200.f, 180},   {-200.f, -180},
+        {0.f, 0},       {59.9f, 0},   {-59.9f, 0}, {60.f, 60},   {-60.f, -60}, {119.9f, 60},
+        {-119.9f, -60}, {120.f, 120}, {0.001f, 0}, {-0.001f, 0}, {200.f, 180}, {-200.f, -180},
     };
     for (const auto& [v, expected] : cases) EXPECT_EQ(GroundController::tileCoordinate(v, 60), expected) << v;
 }
@@ -32,9 +31,9 @@ protected:
         platform::Templates::clearRegistry();
         game::GameObjectPool::Instance().ClearAllPool();
         platform::Random::seed(7);
-        platform::Templates::registerTemplate("Prefabs/Plane/PlaneBase1", [](platform::Transform* parent) -> SceneObject& {
-            return SceneObject::create("tile", parent);
-        });
+        platform::Templates::registerTemplate(
+            "Prefabs/Plane/PlaneBase1",
+            [](platform::Transform* parent) -> SceneObject& { return SceneObject::create("tile", parent); });
         platform::Templates::registerTemplate("Deco/Small", [](platform::Transform* parent) -> SceneObject& {
             return SceneObject::create("small", parent);
         });
@@ -68,7 +67,8 @@ protected:
         for (const auto& [key, ref] : ground->tilePlane) spots.insert({key.x, key.z});
         return spots;
     }
-    static std::set<std::pair<float, float>> grid(std::initializer_list<float> xs, std::initializer_list<float> zs) {
+    static std::set<std::pair<float, float>> grid(std::initializer_list<float> xs,
+                                                  std::initializer_list<float> zs) {
         std::set<std::pair<float, float>> spots;
         for (float x : xs)
             for (float z : zs) spots.insert({x, z});
@@ -132,10 +132,8 @@ TEST_F(GroundTest, CrossingIntoTheNextTileLaysTheNewColumnOnlyAtTheNextCheck) {
 TEST_F(GroundTest, TheNavigationBoxOnlyGrowsWithTheFarthestPointReached) {
     ground->initGroundController();
     const std::pair<Vec3, platform::Vec2> walk[] = {
-        {Vec3{0.f, 0.f, 0.f}, {120.f, 120.f}},
-        {Vec3{200.f, 0.f, -35.f}, {520.f, 190.f}},
-        {Vec3{-150.f, 0.f, 10.f}, {520.f, 190.f}},
-        {Vec3{0.f, 0.f, 0.f}, {520.f, 190.f}},
+        {Vec3{0.f, 0.f, 0.f}, {120.f, 120.f}},       {Vec3{200.f, 0.f, -35.f}, {520.f, 190.f}},
+        {Vec3{-150.f, 0.f, 10.f}, {520.f, 190.f}},   {Vec3{0.f, 0.f, 0.f}, {520.f, 190.f}},
         {Vec3{-210.5f, 0.f, 300.f}, {541.f, 720.f}},
     };
     for (const auto& [at, box] : walk) {

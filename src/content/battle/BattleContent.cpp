@@ -1,9 +1,9 @@
 #include "content/battle/BattleContent.h"
 
-#include "battle/SliceLinks.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
 #include "battle/GroundController.h"
+#include "battle/SliceLinks.h"
 #include "content/player/PlayerContent.h"
 #include "core/EventManager.h"
 #include "pickups/GamePropsController.h"
@@ -67,13 +67,15 @@ SceneObject& buildGrass(Transform* parent) {
 
 SceneObject& buildPebble(Transform* parent) {
     SceneObject& root = SceneObject::create("Pebble", parent);
-    part(root, "Stone", Shape::Sphere, Vec4{0.62f, 0.60f, 0.56f, 1.f}, Vec3{0.5f, 0.22f, 0.38f}, Vec3{0.f, 0.08f, 0.f});
+    part(root, "Stone", Shape::Sphere, Vec4{0.62f, 0.60f, 0.56f, 1.f}, Vec3{0.5f, 0.22f, 0.38f},
+         Vec3{0.f, 0.08f, 0.f});
     return root;
 }
 
 SceneObject& buildFlower(Transform* parent) {
     SceneObject& root = SceneObject::create("Flower", parent);
-    part(root, "Stem", Shape::Cylinder, Vec4{0.25f, 0.5f, 0.2f, 1.f}, Vec3{0.05f, 0.5f, 0.05f}, Vec3{0.f, 0.25f, 0.f});
+    part(root, "Stem", Shape::Cylinder, Vec4{0.25f, 0.5f, 0.2f, 1.f}, Vec3{0.05f, 0.5f, 0.05f},
+         Vec3{0.f, 0.25f, 0.f});
     part(root, "Bloom", Shape::Sphere, Vec4{0.98f, 0.85f, 0.25f, 1.f}, Vec3{0.22f}, Vec3{0.f, 0.55f, 0.f});
     return root;
 }
@@ -81,8 +83,10 @@ SceneObject& buildFlower(Transform* parent) {
 // Big decorations stand in the way: the walkable area gets a hole under them.
 SceneObject& buildRock(Transform* parent) {
     SceneObject& root = SceneObject::create("Rock", parent);
-    part(root, "Boulder", Shape::Sphere, Vec4{0.55f, 0.53f, 0.5f, 1.f}, Vec3{2.4f, 1.5f, 2.0f}, Vec3{0.f, 0.5f, 0.f});
-    part(root, "Chip", Shape::Box, Vec4{0.48f, 0.46f, 0.44f, 1.f}, Vec3{0.8f, 0.6f, 0.7f}, Vec3{1.1f, 0.25f, 0.5f});
+    part(root, "Boulder", Shape::Sphere, Vec4{0.55f, 0.53f, 0.5f, 1.f}, Vec3{2.4f, 1.5f, 2.0f},
+         Vec3{0.f, 0.5f, 0.f});
+    part(root, "Chip", Shape::Box, Vec4{0.48f, 0.46f, 0.44f, 1.f}, Vec3{0.8f, 0.6f, 0.7f},
+         Vec3{1.1f, 0.25f, 0.5f});
     platform::NavObstacleShape hole;
     hole.cylinder = true;
     hole.radius = 1.3f;
@@ -92,9 +96,12 @@ SceneObject& buildRock(Transform* parent) {
 
 SceneObject& buildTree(Transform* parent) {
     SceneObject& root = SceneObject::create("Tree", parent);
-    part(root, "Trunk", Shape::Cylinder, Vec4{0.45f, 0.3f, 0.18f, 1.f}, Vec3{0.45f, 1.6f, 0.45f}, Vec3{0.f, 0.8f, 0.f});
-    part(root, "Crown", Shape::Cone, Vec4{0.16f, 0.42f, 0.2f, 1.f}, Vec3{2.4f, 2.8f, 2.4f}, Vec3{0.f, 2.9f, 0.f});
-    part(root, "Top", Shape::Cone, Vec4{0.19f, 0.48f, 0.23f, 1.f}, Vec3{1.7f, 2.0f, 1.7f}, Vec3{0.f, 4.0f, 0.f});
+    part(root, "Trunk", Shape::Cylinder, Vec4{0.45f, 0.3f, 0.18f, 1.f}, Vec3{0.45f, 1.6f, 0.45f},
+         Vec3{0.f, 0.8f, 0.f});
+    part(root, "Crown", Shape::Cone, Vec4{0.16f, 0.42f, 0.2f, 1.f}, Vec3{2.4f, 2.8f, 2.4f},
+         Vec3{0.f, 2.9f, 0.f});
+    part(root, "Top", Shape::Cone, Vec4{0.19f, 0.48f, 0.23f, 1.f}, Vec3{1.7f, 2.0f, 1.7f},
+         Vec3{0.f, 4.0f, 0.f});
     platform::NavObstacleShape hole;
     hole.cylinder = true;
     hole.radius = 0.6f;
@@ -149,7 +156,8 @@ void buildBattleScene() {
 #if GAME_HAS_UI
     if (SceneObject* hud = platform::Templates::instantiate(kBattleHudPath))
         ui = hud->getComponentInChildren<game::GameUIController>(true);
-    if (!ui) platform::logError("the battle HUD \"{}\" is missing; the battle runs without it", kBattleHudPath);
+    if (!ui)
+        platform::logError("the battle HUD \"{}\" is missing; the battle runs without it", kBattleHudPath);
 #endif
 
     SceneObject& propsObj = SceneObject::create("GamePropsController");

@@ -10,9 +10,10 @@ inline constexpr const char* kBattleHudPath = "Prefabs/UI/GameUI";
 // The experience gem (the pickups area registers it).
 inline constexpr const char* kExpPrefabPath = "Prefabs/Common/ExpPrefab";
 
-inline constexpr const char* kSmallDecorations[] = {"Prefabs/Plane/Elements/Grass", "Prefabs/Plane/Elements/Pebble",
-                                                    "Prefabs/Plane/Elements/Flower"};
-inline constexpr const char* kBigDecorations[] = {"Prefabs/Plane/Elements/Rock", "Prefabs/Plane/Elements/Tree"};
+inline constexpr const char* kSmallDecorations[] = {
+    "Prefabs/Plane/Elements/Grass", "Prefabs/Plane/Elements/Pebble", "Prefabs/Plane/Elements/Flower"};
+inline constexpr const char* kBigDecorations[] = {"Prefabs/Plane/Elements/Rock",
+                                                  "Prefabs/Plane/Elements/Tree"};
 
 void registerBattleContent();
 
