@@ -14,6 +14,27 @@ namespace {
 bool gOpen = false;
 SDL_GameController* gPad = nullptr;
 
+// The pattern playing: vibration segments by their start in SDL ticks.
+struct Segment {
+    Uint64 start = 0;
+    Uint32 ms = 0;
+};
+std::vector<Segment> gPattern;
+std::size_t gNextSegment = 0;
+Uint16 gPatternLevel = 0;
+
+void playPattern() {
+    if (!gPad) {
+        gPattern.clear();
+        return;
+    }
+    const Uint64 now = SDL_GetTicks64();
+    while (gNextSegment < gPattern.size() && gPattern[gNextSegment].start <= now) {
+        const Segment& s = gPattern[gNextSegment++];
+        SDL_GameControllerRumble(gPad, gPatternLevel, gPatternLevel, s.ms);
+    }
+}
+
 Key keyOf(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_W:
@@ -167,6 +188,21 @@ bool rumble(int ms, float strength) {
     const float s = std::clamp(strength, 0.f, 1.f);
     const auto level = static_cast<Uint16>(s * 65535.f);
     return SDL_GameControllerRumble(gPad, level, level, static_cast<Uint32>(ms)) == 0;
+}
+
+bool rumblePattern(const std::vector<int64_t>& pattern, float strength) {
+    if (!gPad) return false;
+    gPattern.clear();
+    gNextSegment = 0;
+    gPatternLevel = static_cast<Uint16>(std::clamp(strength, 0.f, 1.f) * 65535.f);
+    Uint64 at = SDL_GetTicks64();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const int64_t ms = std::clamp<int64_t>(pattern[i], 0, 10000);
+        if (i % 2 == 1 && ms > 0) gPattern.push_back(Segment{at, static_cast<Uint32>(ms)});
+        at += static_cast<Uint64>(ms);
+    }
+    playPattern();
+    return true;
 }
 
 void install() {

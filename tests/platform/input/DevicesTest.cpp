@@ -109,6 +109,7 @@ TEST_F(DevicesTest, RumbleWithoutAGamepadDoesNothing) {
     if (Input::gamepadPresent()) GTEST_SKIP() << "a real gamepad is attached";
     EXPECT_FALSE(Input::rumble(60, 1.f));
     EXPECT_FALSE(Input::rumble(0, 1.f));
+    EXPECT_FALSE(Input::rumblePattern({0, 100, 50, 100}, 0.8f));
 }
 
 }  // namespace
