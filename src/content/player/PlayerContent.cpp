@@ -37,7 +37,7 @@ constexpr Vec4 kSkin{0.98f, 0.82f, 0.66f, 1.f};
 constexpr Vec4 kDark{0.1f, 0.1f, 0.14f, 1.f};
 constexpr Vec4 kGun{0.32f, 0.35f, 0.42f, 1.f};
 constexpr Vec4 kBoots{0.25f, 0.2f, 0.18f, 1.f};
-constexpr float kBarWidth = 1.4f;
+constexpr float kBarWidth = 1.6f;
 // The bars face the follow camera, which looks down at 55 degrees.
 constexpr float kBarTilt = 55.f;
 
@@ -132,10 +132,10 @@ void buildBars(SceneObject& root, game::PlayerBase& player, game::PlayerSkillCon
     SceneObject& group = child(root, "HpGroup", {0.f, 2.45f, 0.f});
     group.transform().setLocalEulerAngles({kBarTilt, 0.f, 0.f});
     auto& back = mesh(child(group, "Back"), Shape::Box, {0.05f, 0.05f, 0.08f, 0.85f},
-                      {kBarWidth + 0.08f, 0.3f, 0.02f}, {0.f, -0.03f, 0.f});
+                      {kBarWidth + 0.08f, 0.34f, 0.02f}, {0.f, -0.02f, 0.f});
     back.material.unlit = true;
-    SceneObject& hp = barFill(group, "Hp", {0.25f, 0.9f, 0.3f, 1.f}, 0.f, 0.16f);
-    SceneObject& shield = barFill(group, "Hudun", {0.55f, 0.85f, 1.f, 1.f}, 0.1f, 0.06f, -0.02f);
+    SceneObject& hp = barFill(group, "Hp", {0.25f, 0.9f, 0.3f, 1.f}, 0.f, 0.2f);
+    SceneObject& shield = barFill(group, "Hudun", {0.55f, 0.85f, 1.f, 1.f}, 0.1f, 0.08f, -0.02f);
     player.hpGroup = &group;
     player.hpImg = &hp;
     player.hudunImg = &shield;
@@ -143,7 +143,7 @@ void buildBars(SceneObject& root, game::PlayerBase& player, game::PlayerSkillCon
     shield.transform().setLocalScale(player.hudunScaleTemp);
 
     // The power meter: three short bars under the hit points, one per power level.
-    SceneObject& power = child(group, "Power", {0.f, -0.28f, 0.f});
+    SceneObject& power = child(group, "Power", {0.f, -0.3f, 0.f});
     auto& meter = power.addComponent<game::PlayerPower>();
     const Vec4 colors[3] = {{1.f, 0.85f, 0.2f, 1.f}, {1.f, 0.55f, 0.1f, 1.f}, {1.f, 0.25f, 0.2f, 1.f}};
     SceneObject* fills[3] = {};
@@ -151,11 +151,11 @@ void buildBars(SceneObject& root, game::PlayerBase& player, game::PlayerSkillCon
     for (int i = 0; i < 3; ++i) {
         static constexpr const char* names[3] = {"Power1", "Power2", "Power3"};
         SceneObject& slot = child(power, names[i], {-kBarWidth * 0.5f + w * static_cast<float>(i), 0.f, 0.f});
-        auto& slotBack = mesh(slot, Shape::Box, {0.05f, 0.05f, 0.08f, 0.85f}, {w - 0.02f, 0.12f, 0.02f},
+        auto& slotBack = mesh(slot, Shape::Box, {0.05f, 0.05f, 0.08f, 0.85f}, {w - 0.02f, 0.16f, 0.02f},
                               {w * 0.5f, 0.f, 0.f});
         slotBack.material.unlit = true;
         SceneObject& fill = child(slot, "Fill", {0.03f, 0.f, -0.01f});
-        auto& m = mesh(fill, Shape::Box, colors[i], {w - 0.08f, 0.07f, 0.02f}, {(w - 0.08f) * 0.5f, 0.f, 0.f});
+        auto& m = mesh(fill, Shape::Box, colors[i], {w - 0.08f, 0.11f, 0.02f}, {(w - 0.08f) * 0.5f, 0.f, 0.f});
         m.material.unlit = true;
         m.material.emissive = Vec3{colors[i]} * 0.5f;
         fill.transform().setLocalScale({0.f, 1.f, 1.f});
