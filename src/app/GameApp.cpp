@@ -22,6 +22,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
@@ -170,6 +171,8 @@ int runGame(const AppOptions& options) {
                  options.screenshotAt);
         code = 1;
     }
+    // Tear the world down while every facility its components use is still alive.
+    World::get().destroyAll(true);
     SettingsStore::closeInstance();
     closeWindow();
     return code;

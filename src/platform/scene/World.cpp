@@ -9,6 +9,10 @@ World& World::get() {
     return world;
 }
 
+World::~World() {
+    for (auto& slot : slots_) (void)slot.object.release();
+}
+
 SceneObject& World::make(std::string_view name, Transform* parent) {
     uint32_t index;
     if (!freeSlots_.empty()) {

@@ -12,6 +12,9 @@ namespace platform {
 class World {
 public:
     static World& get();
+    // Objects still alive at process exit are left to the OS: their components may reach
+    // facilities that static destruction has already torn down. Call destroyAll first.
+    ~World();
 
     // Engine frame phases over the components that are active and enabled.
     void runStarts();
