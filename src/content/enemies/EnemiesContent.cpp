@@ -15,9 +15,11 @@
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
 
 namespace content {
 
@@ -185,7 +187,7 @@ void buildLook(int kind, SceneObject& model) {
         case 6: {  // elephant: round grey body, floppy ears, a trunk reaching forward
             mesh(model, Shape::Sphere, k.color, {w, h * 0.75f, w * 1.1f}, {0.f, h * 0.45f, 0.f});
             for (float s : {-1.f, 1.f})
-                mesh(model, Shape::Box, k.accent, {0.1f, 0.6f, 0.5f}, {s * w * 0.55f, h * 0.6f, 0.2f});
+                mesh(model, Shape::Box, k.accent, {0.5f, 0.6f, 0.1f}, {s * w * 0.58f, h * 0.62f, 0.05f});
             eyes(model, h * 0.62f, w * 0.5f, 0.25f, 0.14f);
             SceneObject& trunk = child(model, "Trunk", {0.f, h * 0.4f, w * 0.6f});
             trunk.transform().setLocalEulerAngles({60.f, 0.f, 0.f});
@@ -220,7 +222,7 @@ void buildLook(int kind, SceneObject& model) {
             eyes(model, h * 0.55f, w * 0.62f, 0.25f, 0.14f);
             SceneObject& horn = child(model, "Horn", {0.f, h * 0.55f, w * 0.65f});
             horn.transform().setLocalEulerAngles({80.f, 0.f, 0.f});
-            mesh(horn, Shape::Cone, k.accent, {0.25f, 0.55f, 0.25f}, {0.f, 0.25f, 0.f});
+            mesh(horn, Shape::Cone, k.accent, {0.35f, 0.8f, 0.35f}, {0.f, 0.35f, 0.f});
             for (float s : {-1.f, 1.f})
                 mesh(model, Shape::Box, kDark, {0.2f, 0.25f, 0.25f}, {s * w * 0.3f, 0.12f, 0.35f});
             break;
@@ -308,6 +310,25 @@ SceneObject& buildCircleNotice(Transform* parent) {
     return root;
 }
 
+// The ten kinds in the front row, their bosses behind, all turned to the camera.
+void buildGallery() {
+    SceneObject& ground = SceneObject::create("Ground");
+    mesh(ground, Shape::Plane, {0.55f, 0.78f, 0.42f, 1.f}, {60.f, 1.f, 40.f});
+    for (int kind = 1; kind <= kKinds; ++kind) {
+        for (int row = 0; row < 2; ++row) {
+            const int id = row == 0 ? kind : 100 + kind;
+            SceneObject& e = buildEnemy(id, nullptr);
+            const float x = (static_cast<float>(kind) - 5.5f) * 2.6f;
+            e.transform().setPosition({x, 0.f, row == 0 ? -2.f : 2.5f});
+            e.transform().setEulerAngles({0.f, 180.f, 0.f});
+        }
+    }
+    SceneObject& cam = SceneObject::create("Main Camera");
+    cam.addComponent<platform::Camera>().fieldOfView = 45.f;
+    cam.transform().setPosition({0.f, 14.f, -24.f});
+    cam.transform().lookAt({0.f, 0.5f, 0.5f});
+}
+
 }  // namespace
 
 SceneObject& buildEnemy(int id, Transform* parent) {
@@ -365,6 +386,7 @@ void registerEnemiesContent() {
     }
     platform::Templates::registerTemplate(game::PathConst::EnemyDieParticle, buildDieParticle);
     platform::Templates::registerTemplate(game::PathConst::CircleNotice, buildCircleNotice);
+    platform::Scenes::registerScene(kEnemyGalleryScene, buildGallery);
 }
 
 }  // namespace content

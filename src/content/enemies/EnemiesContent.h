@@ -8,6 +8,10 @@ class Transform;
 
 namespace content {
 
+inline constexpr const char* kEnemyGalleryScene = "EnemyGallery";
+
+// Also registers kEnemyGalleryScene: every enemy template in a line-up, for tuning their looks
+// (`game --scene EnemyGallery --screenshot FILE`).
 void registerEnemiesContent();
 
 // The enemy of table id `id` under parent: kind id % 100, a boss when id > 100.
