@@ -5,7 +5,9 @@
 
 namespace game {
 
-void PlayerAnimCtl::onCreated() { anim = object().getComponent<platform::Animator>(); }
+void PlayerAnimCtl::onCreated() {
+    anim = object().getComponent<platform::Animator>();
+}
 
 void PlayerAnimCtl::initPlayerStates() {
     if (!anim) return;

@@ -42,7 +42,8 @@ void PlayerBase::initPlayer() {
     const int32_t* roleLv = roleInfo.find(roleId);
 
     playerCfg = data::PlayerConfigCfgMgr::Instance().GetDataByID(roleId);
-    playerUpdateCfg = roleLv ? data::PlayerUpdateCfgMgr::Instance().GetDataByIDAndLv(roleId, *roleLv) : nullptr;
+    playerUpdateCfg =
+        roleLv ? data::PlayerUpdateCfgMgr::Instance().GetDataByIDAndLv(roleId, *roleLv) : nullptr;
     // A save or data file without the role's rows must not crash the battle: the character then
     // keeps its defaults (and with no hit points falls at once), and the log says why.
     if (!playerCfg) platform::logError("no PlayerConfigCfg row for role {}", roleId);
@@ -69,7 +70,9 @@ void PlayerBase::resetPlayer() {
     if (hpGroup) hpGroup->setActive(true);
 }
 
-void PlayerBase::gameStart() { canMove = true; }
+void PlayerBase::gameStart() {
+    canMove = true;
+}
 
 void PlayerBase::gameOver() {
     canMove = false;
@@ -145,7 +148,8 @@ void PlayerBase::setPlayerState(PlayerStates state) {
 
 // ---- damage, healing, shield, immunity
 
-void PlayerBase::sendFlyText(const platform::Vec3& pos, std::string_view symbol, float amount, FlyTextType type) {
+void PlayerBase::sendFlyText(const platform::Vec3& pos, std::string_view symbol, float amount,
+                             FlyTextType type) {
     // Whole numbers toward zero: 12.9 reads 12, 0.5 reads 0.
     std::string text(symbol);
     text += std::to_string(static_cast<long long>(std::trunc(amount)));
@@ -175,8 +179,7 @@ void PlayerBase::addHp(float hp) {
 }
 
 void PlayerBase::addHudun(float hudun) {
-    sendFlyText(transform().position(), StringConst::Symbol_ADD, hudun,
-                FlyTextType::AddHudun);
+    sendFlyText(transform().position(), StringConst::Symbol_ADD, hudun, FlyTextType::AddHudun);
     setNowHudun(nowHudun + hudun);
 }
 
@@ -186,7 +189,9 @@ void PlayerBase::addMaxHp() {
     addHp(maxHp - old);
 }
 
-void PlayerBase::setMaxHp(float hp) { maxHp = hp; }
+void PlayerBase::setMaxHp(float hp) {
+    maxHp = hp;
+}
 
 void PlayerBase::getImmune(float time) {
     newImmuneTime = time;
@@ -236,7 +241,9 @@ float PlayerBase::countMaxHp() const {
     return hp * (add + 100.f) * 0.01f;
 }
 
-float PlayerBase::getNowMaxHp() const { return countMaxHp(); }
+float PlayerBase::getNowMaxHp() const {
+    return countMaxHp();
+}
 
 float PlayerBase::getSpeed() const {
     const float add = playerSkillController ? playerSkillController->getSpeedAdd() : 0.f;
@@ -255,7 +262,9 @@ void PlayerBase::setPickUpRange() {
     pickUpCollider->setRadius(playerCfg->PickUpRange * (add + 100.f) * 0.01f);
 }
 
-float PlayerBase::getPlayerBaseDamage() const { return playerUpdateCfg ? playerUpdateCfg->Damage : 0.f; }
+float PlayerBase::getPlayerBaseDamage() const {
+    return playerUpdateCfg ? playerUpdateCfg->Damage : 0.f;
+}
 
 void PlayerBase::handleUpLv() {
     if (playerUpLvEff) playerUpLvEff->showUpLvEff();

@@ -1,10 +1,10 @@
 #include "player/PlayerEffects.h"
 
 #include "core/Consts.h"
-#include "platform/fx/ParticleEffect.h"
-#include "platform/scene/SceneObject.h"
 #include "pickups/Coin.h"
 #include "pickups/Exp.h"
+#include "platform/fx/ParticleEffect.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game {
 

@@ -13,7 +13,9 @@ void PlayerPower::onStart() {
     setBar(power3Trans, 0.f);
 }
 
-void PlayerPower::setPerLvPowerCount(float count) { perLvPowerCount = count; }
+void PlayerPower::setPerLvPowerCount(float count) {
+    perLvPowerCount = count;
+}
 
 void PlayerPower::setPower(float p) {
     const float q = p / perLvPowerCount;

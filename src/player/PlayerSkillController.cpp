@@ -76,13 +76,16 @@ float PlayerSkillController::attriValue(int32_t id) const {
 
 float PlayerSkillController::specialParam(int32_t id) const {
     auto it = specialSkills.find(id);
-    if (it == specialSkills.end() || !(it->second.lastTime > 0.f) || !it->second.specialSkillUpdateCfg) return 0.f;
+    if (it == specialSkills.end() || !(it->second.lastTime > 0.f) || !it->second.specialSkillUpdateCfg)
+        return 0.f;
     return std::trunc(it->second.specialSkillUpdateCfg->Param1);
 }
 
 // ---- bonus getters
 
-float PlayerSkillController::getAttackSpeedAddition() const { return attriValue(3) + specialParam(5); }
+float PlayerSkillController::getAttackSpeedAddition() const {
+    return attriValue(3) + specialParam(5);
+}
 
 float PlayerSkillController::getAttackCd(float attackSpeedBase) const {
     return 100.f / (attackSpeedBase + 100.f + getAttackSpeedAddition());
@@ -94,9 +97,15 @@ float PlayerSkillController::getAttackAttributeValue() const {
     return base * (1.f + 0.01f * (attriValue(1) + specialParam(7)));
 }
 
-float PlayerSkillController::getMaxHpAdd() const { return attriValue(2); }
-float PlayerSkillController::getPickUpAdd() const { return attriValue(5); }
-float PlayerSkillController::getSpeedAdd() const { return attriValue(4) + specialParam(6); }
+float PlayerSkillController::getMaxHpAdd() const {
+    return attriValue(2);
+}
+float PlayerSkillController::getPickUpAdd() const {
+    return attriValue(5);
+}
+float PlayerSkillController::getSpeedAdd() const {
+    return attriValue(4) + specialParam(6);
+}
 
 int32_t PlayerSkillController::getAttackEnemyCountAdd() const {
     return static_cast<int32_t>(specialParam(4)) + powerUpMulAdd;
@@ -153,7 +162,9 @@ platform::Routine PlayerSkillController::baseBullet(float delay, platform::Vec3 
 
 // ---- the power meter
 
-void PlayerSkillController::addPower(float powerCount) { setNowPower(nowPower() + powerCount); }
+void PlayerSkillController::addPower(float powerCount) {
+    setNowPower(nowPower() + powerCount);
+}
 
 void PlayerSkillController::setNowPower(float value) {
     _nowPower = value;
@@ -214,13 +225,16 @@ void PlayerSkillController::countPowerUpLastTime() {
     const float dt = platform::GameTime::deltaTime();
     float drain = 0.f;
     if (nowPowerLv == 3)
-        drain = dt * powerLoseSpeed * (std::trunc((p - 3.f * perLvPowerCount) / perLvPowerCount) + 1.f) * 3.5f;
+        drain =
+            dt * powerLoseSpeed * (std::trunc((p - 3.f * perLvPowerCount) / perLvPowerCount) + 1.f) * 3.5f;
     else
         drain = dt * powerLoseSpeed;
     setNowPower(std::max(p - drain, 0.f));
 }
 
-void PlayerSkillController::doUpdate() { countPowerUpLastTime(); }
+void PlayerSkillController::doUpdate() {
+    countPowerUpLastTime();
+}
 
 void PlayerSkillController::initLv() {
     specialSkills.clear();
@@ -231,6 +245,8 @@ void PlayerSkillController::initLv() {
     nowPowerLv = 0;
 }
 
-void PlayerSkillController::onGameOver() { stopAllRoutines(); }
+void PlayerSkillController::onGameOver() {
+    stopAllRoutines();
+}
 
 }  // namespace game

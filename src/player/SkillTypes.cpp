@@ -7,7 +7,8 @@ namespace game {
 
 AttriSkillIns::AttriSkillIns(int32_t id) : skillId(id) {
     attriSkillCfg = data::AttriSkillCfgMgr::Instance().GetDataByID(id);
-    if (!attriSkillCfg) platform::logError("attribute skill {} has no AttriSkillCfg row; it gives no bonus", id);
+    if (!attriSkillCfg)
+        platform::logError("attribute skill {} has no AttriSkillCfg row; it gives no bonus", id);
     skillLv = 0;
     upLv();
 }
@@ -19,7 +20,8 @@ void AttriSkillIns::upLv() {
     skillLv += 1;
     attriSkillUpdateCfg = data::AttriSkillUpdateCfgMgr::Instance().GetDataByIDAndLv(skillId, skillLv);
     if (!attriSkillUpdateCfg)
-        platform::logError("attribute skill {} has no AttriSkillUpdateCfg row for level {}", skillId, skillLv);
+        platform::logError("attribute skill {} has no AttriSkillUpdateCfg row for level {}", skillId,
+                           skillLv);
 }
 
 SpecialSkillIns::SpecialSkillIns(int32_t id) : skillId(id) {

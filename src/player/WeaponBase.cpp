@@ -48,7 +48,8 @@ void WeaponBase::onTriggerEnter(platform::SceneObject& other) {
     if (auto* enemy = other.getComponent<EnemyBase>(); enemy && enemy->enemyState != EnemyStates::Die)
         enemy->beAttacked(getDamage(), sklEff, {});
 
-    platform::Transform* groupTrans = GameController::Instance ? GameController::Instance->gameObjGroup : nullptr;
+    platform::Transform* groupTrans =
+        GameController::Instance ? GameController::Instance->gameObjGroup : nullptr;
     platform::SceneObject* eff = GameObjectPool::Instance().GetObj(NodePoolNameConst::BaseBulletEffect);
     if (!eff && !effPrefab.empty()) {
         eff = platform::Templates::instantiate(effPrefab, groupTrans);

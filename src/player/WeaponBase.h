@@ -22,8 +22,9 @@ enum class SkillEffectType : int32_t;
 class WeaponBase : public platform::Component {
 public:
     // Launches the bullet; it may make colliCount + 1 enemy contacts in all.
-    void initBullet(platform::Transform* parent, const platform::Vec3& originPos, const platform::Vec3& direction,
-                    float bulletDamage, SkillEffectType skillEffect, int32_t colliCount);
+    void initBullet(platform::Transform* parent, const platform::Vec3& originPos,
+                    const platform::Vec3& direction, float bulletDamage, SkillEffectType skillEffect,
+                    int32_t colliCount);
 
     platform::RigidBody* rb = nullptr;
     float flySpeed = 10.f;  // units per second

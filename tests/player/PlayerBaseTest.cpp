@@ -1,8 +1,8 @@
 // The character's damage intake, shield, healing, immunity, death and formulas.
 #include <gtest/gtest.h>
 
-#include "PlayerFixture.h"
 #include <cmath>
+#include "PlayerFixture.h"
 
 #include "enemies/EnemyStates.h"
 #include "platform/anim/Animator.h"
@@ -155,8 +155,8 @@ TEST_F(PlayerTest, NewLevelResetsHitPointsShieldImmunityAndPlacement) {
 
 struct CdCase {
     float roleAttackSpeed;
-    float attriValue;   // attribute skill 3, 0: not held
-    float specialParam; // special skill 5, 0: not held
+    float attriValue;    // attribute skill 3, 0: not held
+    float specialParam;  // special skill 5, 0: not held
     float expected;
 };
 
@@ -199,7 +199,7 @@ TEST_F(PlayerTest, DamageAndMoveSpeedBonusesUseWholeSpecialParameters) {
     skills().addPlayerSkill(game::SkillType::Attribute, 4);
     skills().addPlayerSkill(game::SkillType::Special, 6);
     EXPECT_FLOAT_EQ(skills().getAttackAttributeValue(), 13.5f);  // 10 x (1 + 0.01 x 35)
-    EXPECT_FLOAT_EQ(p.getSpeed(), 6.5f);                        // 5 x 130 x 0.01
+    EXPECT_FLOAT_EQ(p.getSpeed(), 6.5f);                         // 5 x 130 x 0.01
 }
 
 TEST_F(PlayerTest, AttributeSkillsLevelUpToTheirMaximumAndApplyAtOnce) {
@@ -281,8 +281,8 @@ TEST_F(PlayerTest, StickTurnsTheRoleModelAndDrivesTheRunAnimation) {
     auto& stick = root_->addComponent<platform::Joystick>();
     p.joystick = &stick;
     const StickCase cases[] = {
-        {{0.f, 1.f}, 0.f, 1.f},     // world forward
-        {{1.f, 0.f}, 90.f, 1.f},    // world right
+        {{0.f, 1.f}, 0.f, 1.f},       // world forward
+        {{1.f, 0.f}, 90.f, 1.f},      // world right
         {{0.f, -0.3f}, 180.f, 0.3f},  // a small push: same speed, slower steps
         {{-0.5f, 0.5f}, -45.f, std::sqrt(0.5f)},
     };

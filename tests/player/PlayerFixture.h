@@ -195,7 +195,8 @@ protected:
         return t;
     }
     static void recordText(void*, game::GameEventArgs& args) {
-        if (auto* d = dynamic_cast<game::ShowDamageTextData*>(&args)) texts().push_back({d->text, d->type, d->pos});
+        if (auto* d = dynamic_cast<game::ShowDamageTextData*>(&args))
+            texts().push_back({d->text, d->type, d->pos});
     }
 
     std::filesystem::path dataDir_;

@@ -44,13 +44,13 @@ struct PowerCase {
 TEST_F(PowerMeterTest, PowerFromEmptySetsLevelBonusesBarsAndEffects) {
     const PowerCase cases[] = {
         {0.f, false, 0, 0, 0, 0, 0.f, 0.f, 0.f},
-        {54.f, false, 0, 0, 0, 0, 0.9f, 0.f, 0.f},   // nine gems
-        {60.f, true, 1, 2, 1, 0, 1.f, 0.f, 0.f},     // the tenth gem switches it on
+        {54.f, false, 0, 0, 0, 0, 0.9f, 0.f, 0.f},  // nine gems
+        {60.f, true, 1, 2, 1, 0, 1.f, 0.f, 0.f},    // the tenth gem switches it on
         {90.f, true, 1, 2, 1, 0, 1.f, 0.5f, 0.f},
         {120.f, true, 2, 4, 2, 1, 1.f, 1.f, 0.f},
         {150.f, true, 2, 4, 2, 1, 1.f, 1.f, 0.5f},
-        {180.f, true, 3, 4, 2, 1, 1.f, 1.f, 1.f},    // level 3 keeps the bonuses of level 2
-        {400.f, true, 3, 4, 2, 1, 1.f, 1.f, 1.f},    // the third bar is capped at full
+        {180.f, true, 3, 4, 2, 1, 1.f, 1.f, 1.f},  // level 3 keeps the bonuses of level 2
+        {400.f, true, 3, 4, 2, 1, 1.f, 1.f, 1.f},  // the third bar is capped at full
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "power " << c.power);

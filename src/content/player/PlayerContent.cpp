@@ -56,7 +56,8 @@ MeshRenderer& mesh(SceneObject& o, Shape shape, Vec4 color, Vec3 scale, Vec3 off
 
 void setupLayers() {
     platform::Layers::define(kPickUpLayer, kPickUpLayerName);
-    for (int l = 0; l < platform::Layers::kCount; ++l) platform::Physics::setLayerCollision(kPickUpLayer, l, false);
+    for (int l = 0; l < platform::Layers::kCount; ++l)
+        platform::Physics::setLayerCollision(kPickUpLayer, l, false);
     platform::Physics::setLayerCollision(kPickUpLayer, L::kExp, true);
     platform::Physics::setLayerCollision(kPickUpLayer, L::kCoin, true);
     // Bullets only care about enemies; skipping the other pairs saves contacts.
@@ -75,7 +76,8 @@ std::shared_ptr<const platform::AnimatorController> roleAnimator() {
     static const auto controller = [] {
         auto c = std::make_shared<platform::AnimatorController>();
         c->params = {AnimParam{"IsMove", ParamType::Bool, 0.f}, AnimParam{"IsDie", ParamType::Bool, 0.f},
-                     AnimParam{"IsSucc", ParamType::Bool, 0.f}, AnimParam{"MoveSpeed", ParamType::Float, 0.f}};
+                     AnimParam{"IsSucc", ParamType::Bool, 0.f},
+                     AnimParam{"MoveSpeed", ParamType::Float, 0.f}};
         c->states = {
             AnimClip{"Idle", 1.6f, true, Pose::Idle, 1.f, {}, {}},
             AnimClip{"Run", 0.5f, true, Pose::Walk, 1.f, "MoveSpeed", {}},
@@ -108,7 +110,8 @@ void buildFigure(SceneObject& model) {
     mesh(child(head, "EyeL", {-0.12f, 0.05f, 0.24f}), Shape::Sphere, kDark, {0.1f, 0.12f, 0.06f});
     mesh(child(head, "EyeR", {0.12f, 0.05f, 0.24f}), Shape::Sphere, kDark, {0.1f, 0.12f, 0.06f});
     mesh(child(head, "Cap", {0.f, 0.2f, 0.05f}), Shape::Sphere, kSuit, {0.6f, 0.3f, 0.62f});
-    mesh(child(model, "Pack", {0.f, 1.05f, -0.33f}), Shape::Box, {0.95f, 0.6f, 0.15f, 1.f}, {0.45f, 0.55f, 0.22f});
+    mesh(child(model, "Pack", {0.f, 1.05f, -0.33f}), Shape::Box, {0.95f, 0.6f, 0.15f, 1.f},
+         {0.45f, 0.55f, 0.22f});
     SceneObject& gun = child(model, "Gun", {0.32f, 1.0f, 0.35f});
     mesh(gun, Shape::Box, kGun, {0.14f, 0.14f, 0.7f});
     auto& muzzle = mesh(child(gun, "Muzzle", {0.f, 0.f, 0.38f}), Shape::Sphere, {1.f, 0.9f, 0.3f, 1.f},
@@ -117,11 +120,13 @@ void buildFigure(SceneObject& model) {
     mesh(child(model, "ArmL", {-0.38f, 1.0f, 0.1f}), Shape::Capsule, kSuit, {0.16f, 0.22f, 0.16f});
     mesh(child(model, "BootL", {-0.15f, 0.12f, 0.05f}), Shape::Box, kBoots, {0.2f, 0.24f, 0.34f});
     mesh(child(model, "BootR", {0.15f, 0.12f, 0.05f}), Shape::Box, kBoots, {0.2f, 0.24f, 0.34f});
-    mesh(child(model, "Shadow", {0.f, 0.02f, 0.f}), Shape::Cylinder, {0.f, 0.f, 0.f, 0.35f}, {0.9f, 0.01f, 0.9f});
+    mesh(child(model, "Shadow", {0.f, 0.02f, 0.f}), Shape::Cylinder, {0.f, 0.f, 0.f, 0.35f},
+         {0.9f, 0.01f, 0.9f});
 }
 
 // A bar fill that grows from the bar's left end: its object sits there and its scale x is the share.
-SceneObject& barFill(SceneObject& bar, const char* name, Vec4 color, float y, float height, float z = -0.01f) {
+SceneObject& barFill(SceneObject& bar, const char* name, Vec4 color, float y, float height,
+                     float z = -0.01f) {
     SceneObject& fill = child(bar, name, {-kBarWidth * 0.5f, y, z});
     auto& m = mesh(fill, Shape::Box, color, {kBarWidth, height, 0.02f}, {kBarWidth * 0.5f, 0.f, 0.f});
     m.material.unlit = true;
@@ -155,7 +160,8 @@ void buildBars(SceneObject& root, game::PlayerBase& player, game::PlayerSkillCon
                               {w * 0.5f, 0.f, 0.f});
         slotBack.material.unlit = true;
         SceneObject& fill = child(slot, "Fill", {0.03f, 0.f, -0.01f});
-        auto& m = mesh(fill, Shape::Box, colors[i], {w - 0.08f, 0.11f, 0.02f}, {(w - 0.08f) * 0.5f, 0.f, 0.f});
+        auto& m =
+            mesh(fill, Shape::Box, colors[i], {w - 0.08f, 0.11f, 0.02f}, {(w - 0.08f) * 0.5f, 0.f, 0.f});
         m.material.unlit = true;
         m.material.emissive = Vec3{colors[i]} * 0.5f;
         fill.transform().setLocalScale({0.f, 1.f, 1.f});
@@ -319,9 +325,8 @@ SceneObject& buildPlayer(Transform* parent) {
 }
 
 void registerPlayerContent() {
-    platform::Templates::registerTemplate(kPlayerPath, [](Transform* parent) -> SceneObject& {
-        return buildPlayer(parent);
-    });
+    platform::Templates::registerTemplate(
+        kPlayerPath, [](Transform* parent) -> SceneObject& { return buildPlayer(parent); });
     platform::Templates::registerTemplate(kBulletPath, buildBullet);
     platform::Templates::registerTemplate(kBulletHitPath, buildBulletHit);
 }
