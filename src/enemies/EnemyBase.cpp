@@ -133,11 +133,9 @@ void EnemyBase::judgeResetPos(float distance) {
     const float dist = platform::Random::range(15.f, 20.f);
     const Vec3 target = targetPosition();
     const Vec3 spot = target + dir * dist;
-    if (navigation) {
-        navigation->warp(spot);
-    } else {
-        transform().setPosition(spot);
-    }
+    // Where the mesh has no ground there yet, the enemy is put there and its agent joins the
+    // crowd once the ground under it is built (as the spawner does).
+    if (!navigation || !navigation->warp(spot)) transform().setPosition(spot);
     faceTo(target);
 }
 
