@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/scene/SceneObject.h"
 
@@ -289,6 +290,26 @@ TEST_F(NavTest, DisabledAgentsLeaveTheCrowdAndAgentsOffTheMeshWaitForIt) {
     EXPECT_LT(flatDistance(early.transform().position(), {-5.f, 0.f, 0.f}), 0.01f);
     early.object().setActive(false);
     EXPECT_EQ(NavMesh::agentCount(), 0);
+}
+
+TEST_F(NavTest, AFullCrowdLeavesTheExtraAgentOffTheMeshWithOneErrorLine) {
+    NavMeshSettings small;
+    small.maxAgents = 2;
+    NavMesh::install(small);
+    ground(48.f);
+    Log::clearErrorLines();
+    NavAgent& a = agent({1.f, 0.f, 0.f});
+    NavAgent& b = agent({2.f, 0.f, 0.f});
+    NavAgent& c = agent({3.f, 0.f, 0.f});
+    frames(3);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_TRUE(b.isOnNavMesh());
+    EXPECT_FALSE(c.isOnNavMesh());
+    EXPECT_EQ(Log::errorLines().size(), 1u);
+    a.setEnabled(false);  // a place comes free: the waiting agent takes it
+    frames(1);
+    EXPECT_TRUE(c.isOnNavMesh());
+    NavMesh::install();
 }
 
 }  // namespace
