@@ -58,6 +58,7 @@ struct State {
     std::vector<uint8_t> lastFrame;
     int lastWidth = 0, lastHeight = 0;
     bool fullscreen = false;
+    int windowedWidth = 0, windowedHeight = 0;
     bool keepFrames = false;
     Uint64 lastTicks = 0;
 };
@@ -289,11 +290,14 @@ float pixelsPerPoint() {
 
 void setFullscreen(bool on) {
     State& s = state();
-    if (!s.window) return;
+    if (!s.window || on == s.fullscreen) return;
+    if (on) SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
     if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logWarn("cannot switch fullscreen: {}", SDL_GetError());
         return;
     }
+    // Not every window manager (nor none at all) gives the old size back by itself.
+    if (!on && s.windowedWidth > 0) SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
     s.fullscreen = on;
 }
 

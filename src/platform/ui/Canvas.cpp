@@ -34,7 +34,6 @@ void Canvas::onActivated() {
     auto at =
         std::find_if(list.begin(), list.end(), [&](const Canvas* c) { return c->sortOrder > sortOrder; });
     list.insert(at, this);
-    rect();
 }
 
 void Canvas::onDeactivated() {

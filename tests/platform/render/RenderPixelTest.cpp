@@ -5,6 +5,7 @@
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/input/Devices.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -262,6 +263,27 @@ TEST_F(RenderPixelTest, F12SavesAScreenshotInTheDataLocation) {
     Engine::runFrame(1.f / 60.f);
     EXPECT_EQ(Render::screenshotsWritten().size(), before + 1) << "one press, one picture";
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(RenderPixelTest, FullscreenCoversTheDisplayAndBack) {
+    Render::setFullscreen(true);
+    EXPECT_TRUE(Render::fullscreen());
+    draw();
+    EXPECT_EQ(Render::screenSize(), Vec2(1280.f, 800.f)) << "the test display is 1280 x 800";
+    EXPECT_EQ(width_, 1280);
+    EXPECT_EQ(height_, 800);
+    Render::setFullscreen(false);
+    // The window manager's answer comes as events; the game's input phase reads them.
+    ASSERT_TRUE(Input::openDevices());
+    for (int i = 0; i < 100 && Render::screenSize() != Vec2(320.f, 240.f); ++i) {
+        Input::pumpDevices();
+        usleep(10000);
+    }
+    Input::closeDevices();
+    draw();
+    EXPECT_FALSE(Render::fullscreen());
+    EXPECT_EQ(Render::screenSize(), Vec2(320.f, 240.f));
+    EXPECT_EQ(width_, 320);
 }
 
 TEST_F(RenderPixelTest, ScreenSizeFollowsTheWindowInPixels) {
