@@ -6,6 +6,7 @@
 
 #include "enemies/EnemyStates.h"
 #include "platform/anim/Animator.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/physics/Physics.h"
@@ -303,6 +304,55 @@ TEST_F(PlayerTest, StickTurnsTheRoleModelAndDrivesTheRunAnimation) {
     EXPECT_NEAR(p.playerRotate.y, -45.f, 1e-3f);  // the facing stays
     EXPECT_NEAR(anim->getFloat("MoveSpeed"), std::sqrt(0.5f), 1e-4f);
     platform::Input::clearScriptedAxes();
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+TEST_F(PlayerTest, LevelUpEffectRestartsWhileShownAndHidesTwoSecondsAfterTheLast) {
+    auto& p = makePlayer();
+    auto& eff = *p.playerUpLvEff;
+    EXPECT_FALSE(eff.object().activeSelf());
+    p.handleUpLv();
+    EXPECT_TRUE(eff.object().activeSelf());
+    runSeconds(1.3f);
+    ASSERT_EQ(eff.partis[0]->aliveCount(), 0u);  // the ring burst is over
+    p.handleUpLv();                              // shown still: the burst plays again
+    runSeconds(0.04f);
+    EXPECT_GT(eff.partis[0]->aliveCount(), 0u);
+    runSeconds(1.9f);
+    EXPECT_TRUE(eff.object().activeSelf());
+    runSeconds(0.2f);
+    EXPECT_FALSE(eff.object().activeSelf());
+}
+
+struct AnimCase {
+    PlayerStates state;
+    const char* clip;
+};
+
+TEST_F(PlayerTest, StatesPlayTheirClips) {
+    const AnimCase cases[] = {
+        {PlayerStates::Move, "Run"},
+        {PlayerStates::Idle, "Idle"},
+        {PlayerStates::Succ, "Win"},
+    };
+    auto& p = makePlayer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        p.playerAnimCtl->initPlayerStates();
+        p.setPlayerState(c.state);
+        platform::Engine::runFrame(0.02f);
+        EXPECT_EQ(p.playerAnimCtl->anim->currentClipName(), c.clip);
+    }
+    // Winning turns the character to face the camera again.
+    EXPECT_NEAR(p.playerTransCtl->transform().localEulerAngles().y, 180.f, 1e-3f);
+    p.beAttacked(1000.f, SkillEffectType::Empty);
+    platform::Engine::runFrame(0.02f);
+    EXPECT_EQ(p.playerAnimCtl->anim->currentClipName(), "Die");
 }
 
 }  // namespace
