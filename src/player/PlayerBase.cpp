@@ -39,16 +39,18 @@ void PlayerBase::initPlayer() {
     auto& save = PlayerData::Instance();
     const int32_t roleId = save.RoleId();
     const auto& roleInfo = save.RoleInfo();
-    const int32_t* roleLv = roleInfo.find(roleId);
+    const int32_t* savedLv = roleInfo.find(roleId);
+    // A save without a level for its role plays the role at level 1 (the save is left as it is).
+    if (!savedLv) platform::logWarn("the save has no level for role {}; it plays at level 1", roleId);
+    const int32_t roleLv = savedLv ? *savedLv : 1;
 
     playerCfg = data::PlayerConfigCfgMgr::Instance().GetDataByID(roleId);
-    playerUpdateCfg =
-        roleLv ? data::PlayerUpdateCfgMgr::Instance().GetDataByIDAndLv(roleId, *roleLv) : nullptr;
-    // A save or data file without the role's rows must not crash the battle: the character then
-    // keeps its defaults (and with no hit points falls at once), and the log says why.
+    playerUpdateCfg = data::PlayerUpdateCfgMgr::Instance().GetDataByIDAndLv(roleId, roleLv);
+    // A data file without the role's rows must not crash the battle: the character then keeps
+    // its defaults (with no hit points it falls at once), and the log says why.
     if (!playerCfg) platform::logError("no PlayerConfigCfg row for role {}", roleId);
     if (!playerUpdateCfg)
-        platform::logError("no PlayerUpdateCfg row for role {} at level {}", roleId, roleLv ? *roleLv : 0);
+        platform::logError("no PlayerUpdateCfg row for role {} at level {}", roleId, roleLv);
 
     if (playerCfg) speed = playerCfg->MoveSpeed;
     setPickUpRange();

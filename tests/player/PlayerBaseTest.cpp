@@ -257,6 +257,22 @@ TEST_F(PlayerTest, SkillsWithoutTheirRowsGiveNoBonusInsteadOfFailing) {
     EXPECT_EQ(skills().getNowAttriSkills().at(1).skillLv, 0);
 }
 
+TEST_F(PlayerTest, ASaveWithoutTheRolesLevelPlaysItAtLevelOne) {
+    Tables t = standardTables();
+    t.roleLevels.push_back(roleLevel(1, 2, 150.f, 12.f, 0.f));
+    game::PlayerData::Instance().setRoleInfo({{2, 3}});
+    auto& p = makePlayer(t);
+    ASSERT_NE(p.getPlayerUpdateCfg(), nullptr);
+    EXPECT_EQ(p.getPlayerUpdateCfg()->Lv, 1);
+    EXPECT_FLOAT_EQ(p.nowHp, 100.f);
+    EXPECT_EQ(game::PlayerData::Instance().RoleInfo().find(1), nullptr);  // the save is untouched
+
+    game::PlayerData::Instance().setRoleInfo({{1, 2}});
+    p.initPlayer();
+    EXPECT_FLOAT_EQ(p.maxHp, 150.f);  // the saved level picks its row
+    EXPECT_FLOAT_EQ(p.getPlayerBaseDamage(), 12.f);
+}
+
 TEST_F(PlayerTest, MissingRoleRowsAreReportedAndDoNotCrash) {
     Tables t;  // no role rows at all
     auto& p = makePlayer(t);
