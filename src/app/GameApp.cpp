@@ -6,27 +6,24 @@
 #include <thread>
 
 #include "app/BattleWatch.h"
+#include "app/EngineSetup.h"
 #include "app/RunReport.h"
 #include "app/StartupWork.h"
 #include "app/bot/BotPlayer.h"
 #include "content/Content.h"
 #include "core/GlobalData.h"
-#include "platform/anim/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/input/Devices.h"
-#include "platform/services/VibrationBridge.h"
 #include "platform/log/Log.h"
-#include "platform/nav/Nav.h"
-#include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/World.h"
 #include "platform/scene/Scenes.h"
+#include "platform/scene/World.h"
+#include "platform/services/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
-#include "platform/ui/Ui.h"
 
 namespace app {
 namespace {
@@ -38,16 +35,6 @@ constexpr const char* kBattleScene = "BattleScene";
 
 double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-void installEngineSystems() {
-    platform::Input::install();
-    platform::PhysicsLayers::defineStandard();
-    platform::Physics::install();
-    platform::NavMesh::install();
-    platform::Animator::install();
-    platform::Render::install();
-    platform::UiSystem::install();
 }
 
 // A windowed run opens the window and the devices before the systems install, so that the

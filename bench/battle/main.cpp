@@ -1,0 +1,117 @@
+// The battle scene with N Enemy1s alive at once around a standing hero, for N = 250, 500,
+// 1000 and 2000: the hero fires its volleys and the enemies chase and strike, but nobody dies
+// (the enemies get a huge hit-point multiplier, the hero stays immune) and no wave comes.
+// Prints one line per N:
+//   battle N=1000 median_ms=... p99_ms=... allocs_per_frame=...
+// (wall time of whole headless 1/60 s engine frames and heap allocations per frame, both after
+// a warm-up), then a line with where the frame time went.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "app/EngineSetup.h"
+#include "app/StartupWork.h"
+#include "battle/EnemyCreateController.h"
+#include "battle/GameController.h"
+#include "content/Content.h"
+#include "core/GameObjectPool.h"
+#include "enemies/EnemyBase.h"
+#include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/nav/Nav.h"
+#include "platform/random/Random.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
+#include "player/PlayerBase.h"
+
+using namespace platform;
+
+namespace {
+
+double nowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void spawnEnemy1(game::GameController& gc, int i, int n) {
+    SceneObject* obj = game::GameObjectPool::Instance().GetOrCreate("Enemy1", "Prefabs/Enemy/Enemy1");
+    if (!obj) return;
+    auto* enemy = obj->getComponent<game::EnemyBase>();
+    gc.enemyScripts.push_back(enemy);
+    // Evenly round the hero, 8 to 30 units out, as a big pack would stand.
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    const float r = 8.f + 22.f * static_cast<float>((i * 7919) % n) / static_cast<float>(n);
+    const Vec3 pos{r * std::cos(a), 0.f, r * std::sin(a)};
+    if (!enemy->navigation || !enemy->navigation->warp(pos)) obj->transform().setPosition(pos);
+    obj->transform().setParent(gc.enemyGroup, true);
+    obj->transform().lookAt({0.f, obj->transform().position().y, 0.f});
+    enemy->initCfg(1, 1e7f, 0.f);
+}
+
+struct Result {
+    double median = 0, p99 = 0, allocs = 0;
+};
+
+Result run(int n) {
+    Scenes::loadNow("BattleScene");
+    Engine::runFrame(1.f / 60.f);
+    game::GameController* gc = game::GameController::Instance;
+    if (!gc || !gc->playerScript || !gc->enemyCreateController) {
+        std::fprintf(stderr, "battle scene did not start\n");
+        std::exit(1);
+    }
+    gc->enemyCreateController->resumeController();  // no waves: the benchmark places the pack
+    gc->playerScript->getImmune(1e9f);
+    for (int i = 0; i < n; ++i) spawnEnemy1(*gc, i, n);
+
+    for (int i = 0; i < 180; ++i) Engine::runFrame(1.f / 60.f);  // warm-up: pools, paths, contacts
+    constexpr int kFrames = 600;
+    std::vector<double> ms;
+    ms.reserve(kFrames);
+    const uint64_t allocs0 = bench::allocationCount();
+    for (int i = 0; i < kFrames; ++i) {
+        const double t0 = nowMs();
+        Engine::runFrame(1.f / 60.f);
+        ms.push_back(nowMs() - t0);
+    }
+    const uint64_t allocs = bench::allocationCount() - allocs0;
+    std::sort(ms.begin(), ms.end());
+    Result r;
+    r.median = ms[ms.size() / 2];
+    r.p99 = ms[ms.size() * 99 / 100];
+    r.allocs = static_cast<double>(allocs) / kFrames;
+    if (static_cast<int>(gc->enemyScripts.size()) != n)
+        std::fprintf(stderr, "warning: %zu of %d enemies alive at the end\n", gc->enemyScripts.size(), n);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::hookLibraryAllocators();
+    Log::setConsoleLevel(LogLevel::Error);
+    const auto dir = std::filesystem::temp_directory_path() / "bench-battle";
+    std::filesystem::remove_all(dir);
+    Files::setDataDir(dir);
+    Random::seed(1);
+    app::installEngineSystems();
+    content::registerAll();
+    if (const std::string failed = app::runStartupWork(); !failed.empty()) {
+        std::fprintf(stderr, "%s\n", failed.c_str());
+        return 1;
+    }
+    std::vector<int> sizes{250, 500, 1000, 2000};
+    if (argc > 1) sizes = {std::atoi(argv[1])};
+    for (int n : sizes) {
+        const Result r = run(n);
+        std::printf("battle N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f\n", n, r.median, r.p99, r.allocs);
+        std::fflush(stdout);
+    }
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,22 @@
+#include "app/EngineSetup.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/input/Devices.h"
+#include "platform/nav/Nav.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/ui/Ui.h"
+
+namespace app {
+
+void installEngineSystems() {
+    platform::Input::install();
+    platform::PhysicsLayers::defineStandard();
+    platform::Physics::install();
+    platform::NavMesh::install();
+    platform::Animator::install();
+    platform::Render::install();
+    platform::UiSystem::install();
+}
+
+}  // namespace app
