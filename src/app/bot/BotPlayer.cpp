@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "battle/GameController.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/GameTime.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiRect.h"
 
 namespace app {
 using namespace platform;
@@ -124,7 +128,43 @@ void BotPlayer::look() {
     });
 }
 
+void BotPlayer::tapResultButton() {
+    constexpr int kTouch = 1;
+    if (pressedPointer_ != 0) {
+        Input::feedPointer(PointerEvent{PointerPhase::Up, kTouch, Vec2{0.f}});
+        pressedPointer_ = 0;
+        readUntil_ = GameTime::unscaledTime() + 1.f;  // if nothing happened, look again later
+        return;
+    }
+    const float now = GameTime::unscaledTime();
+    if (readUntil_ < 0.f) readUntil_ = now + 1.5f;
+    if (now < readUntil_) return;
+    // The first button on screen that a tap at its middle would reach.
+    Vec2 target{-1.f};
+    World::get().forEachObject([&](SceneObject& o) {
+        if (target.x >= 0.f || !o.activeInHierarchy()) return;
+        const auto* button = o.getComponent<Button>();
+        const auto* rect = o.getComponent<UiRect>();
+        if (!button || !button->interactable || !button->isActiveAndEnabled() || !rect) return;
+        const Vec2 centre = rect->screenBox().centre();
+        if (rect->screenBox().size().x <= 0.f || UiSystem::hitTest(centre) != &o) return;
+        target = centre;
+    });
+    if (target.x < 0.f) return;
+    Input::feedPointer(PointerEvent{PointerPhase::Down, kTouch, target});
+    Input::feedPointer(PointerEvent{PointerPhase::Move, kTouch, target});
+    pressedPointer_ = kTouch;
+}
+
 void BotPlayer::onFrame() {
+    if (const auto* gc = game::GameController::Instance;
+        gc && (gc->gameState == game::GameStates::Succ || gc->gameState == game::GameStates::Fail)) {
+        axes_ = Vec2{0.f};
+        Input::setScriptedAxes(axes_);
+        tapResultButton();
+        return;
+    }
+    readUntil_ = -1.f;
     const float now = GameTime::time();
     if (now < nextDecision_) return;
     nextDecision_ = now + reactionSeconds;

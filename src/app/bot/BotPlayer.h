@@ -2,7 +2,8 @@
 // The built-in player of --bot. It steers the movement axes as a person with a thumb on the
 // joystick would: away from the nearest enemies, over gems, coins and props when the way is
 // safe, round the pack when it closes in. It sees only what the screen shows: objects on the
-// visible layers within the camera's view of the hero, and nothing of the game's state.
+// visible layers within the camera's view of the hero, the buttons on screen, and nothing of
+// the game's inner state.
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -36,12 +37,16 @@ protected:
 
 private:
     void look();
+    // The result page is up: read it for a moment like a person, then tap its button.
+    void tapResultButton();
 
     BotView view_;
     platform::Vec2 axes_{0.f};
     float nextDecision_ = 0.f;
     float rotation_ = 1.f;
     float nextRotationChange_ = 0.f;
+    float readUntil_ = -1.f;          // unscaled time at which the screen has been read
+    int pressedPointer_ = 0;          // a touch held down over a button, released next frame
 };
 
 }  // namespace app
