@@ -22,8 +22,8 @@ struct NavMeshSettings {
     float agentRadius = 0.4f;  // walls and obstacle holes are kept this far from the walkable area
     float agentHeight = 2.f;
     float groundY = 0.f;
-    int maxTilesPerSide = 64;     // the grid the mesh can grow into [Limit: 1..64]
-    int maxAgents = 2048;         // crowd capacity [Limit: >= 1]
+    int maxTiles = 4096;   // tiles the mesh holds, anywhere within 256 tiles of the origin [Limit: 1..4096]
+    int maxAgents = 2048;  // crowd capacity [Limit: >= 1]
     float maxAgentRadius = 1.5f;  // largest agent radius the crowd expects
     float buildBudgetMs = 1.f;    // tile building per frame; at least one tile is built
 };

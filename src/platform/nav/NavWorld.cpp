@@ -22,7 +22,9 @@ namespace {
 
 constexpr unsigned short kWalkableFlag = 1;  // the default query filter needs a non-zero flag
 constexpr int kMaxPolysPerTile = 1024;       // 10 poly bits + 12 tile bits leave 10 salt bits
-constexpr float kWarpRange = 10.f;           // across; destinations and warps search this far
+constexpr int kMaxTiles = 4096;
+constexpr int kGridSide = 512;      // tile places kept track of, centred on the origin
+constexpr float kWarpRange = 10.f;  // across; destinations and warps search this far
 constexpr float kJoinRange = 2.f;
 constexpr float kUpRange = 4.f;
 constexpr float kSlideRange = 3.f;  // a new destination this near the old one slides the path's end
@@ -63,6 +65,9 @@ public:
     NavBuildStats stats;
     bool warnedGrid = false;
     bool warnedFull = false;
+    bool warnedFullMesh = false;
+    std::vector<int> built;  // cells with a build, in build order
+    std::vector<int> fresh;  // scratch of growBox
 
     struct Obstacle {
         NavObstacle* owner = nullptr;
@@ -94,12 +99,12 @@ public:
             if (a) park(*a);
         destroyDetour();
         s = settings;
-        s.maxTilesPerSide = std::clamp(s.maxTilesPerSide, 1, 64);
+        s.maxTiles = std::clamp(s.maxTiles, 1, kMaxTiles);
         s.maxAgents = std::max(1, s.maxAgents);
         // Tile edges must fall on cell edges, or neighbouring tiles would not join.
         const float cells = std::max(1.f, std::round(s.tileSize / s.cellSize));
         s.cellSize = s.tileSize / cells;
-        side = s.maxTilesPerSide;
+        side = kGridSide;
         origin = -0.5f * static_cast<float>(side) * s.tileSize;
 
         mesh = dtAllocNavMesh();
@@ -109,10 +114,9 @@ public:
         p.orig[2] = origin;
         p.tileWidth = s.tileSize;
         p.tileHeight = s.tileSize;
-        p.maxTiles = side * side;
+        p.maxTiles = s.maxTiles;
         p.maxPolys = kMaxPolysPerTile;
-        if (dtStatusFailed(mesh->init(&p)))
-            logError("navigation mesh: init failed for {} tiles", side * side);
+        if (dtStatusFailed(mesh->init(&p))) logError("navigation mesh: init failed for {} tiles", s.maxTiles);
         query = dtAllocNavMeshQuery();
         query->init(mesh, 4096);
         crowd = dtAllocCrowd();
@@ -122,7 +126,10 @@ public:
         tileBuild.assign(static_cast<std::size_t>(side * side), 0);
         queued.assign(static_cast<std::size_t>(side * side), 0);
         queue.clear();
-        queue.reserve(static_cast<std::size_t>(side * side));
+        queue.reserve(static_cast<std::size_t>(s.maxTiles));
+        built.clear();
+        built.reserve(static_cast<std::size_t>(s.maxTiles));
+        warnedFullMesh = false;
         queueHead = 0;
         box = Vec2{0.f};
         warnedGrid = false;
@@ -152,12 +159,12 @@ public:
 
     void clear() {
         if (!ready()) return;
-        for (int i = 0; i < side * side; ++i) {
-            if (tileBuild[i] == 0) continue;
+        for (int i : built) {
             const dtTileRef ref = mesh->getTileRefAt(i % side, i / side, 0);
             if (ref) mesh->removeTile(ref, nullptr, nullptr);
             tileBuild[i] = 0;
         }
+        built.clear();
         std::fill(queued.begin(), queued.end(), 0);
         queue.clear();
         queueHead = 0;
@@ -174,6 +181,13 @@ public:
     void enqueue(int gx, int gz) {
         const int i = cellIndex(gx, gz);
         if (queued[i]) return;
+        if (tileBuild[i] == 0 && static_cast<int>(built.size()) + pending() >= s.maxTiles) {
+            if (!warnedFullMesh)
+                logWarn("navigation mesh holds {} tiles, its most; the walkable area stops growing",
+                        s.maxTiles);
+            warnedFullMesh = true;
+            return;
+        }
         queued[i] = 1;
         queue.push_back(i);
     }
@@ -197,18 +211,19 @@ public:
             x0 = std::max(x0, 0), z0 = std::max(z0, 0);
             x1 = std::min(x1, side - 1), z1 = std::min(z1, side - 1);
         }
-        const std::size_t before = queue.size();
-        for (int gz = z0; gz <= z1; ++gz)
-            for (int gx = x0; gx <= x1; ++gx)
-                if (tileBuild[cellIndex(gx, gz)] == 0) enqueue(gx, gz);
-        // New tiles nearest the centre first: that is where the game is.
+        // New tiles nearest the centre first: that is where the game is (and what a full mesh keeps).
         auto dist = [&](int i) {
             const float cx = origin + (static_cast<float>(i % side) + 0.5f) * s.tileSize;
             const float cz = origin + (static_cast<float>(i / side) + 0.5f) * s.tileSize;
             return cx * cx + cz * cz;
         };
-        std::stable_sort(queue.begin() + static_cast<std::ptrdiff_t>(std::max(before, queueHead)),
-                         queue.end(), [&](int a, int b) { return dist(a) < dist(b); });
+        fresh.clear();
+        for (int gz = z0; gz <= z1; ++gz)
+            for (int gx = x0; gx <= x1; ++gx)
+                if (tileBuild[cellIndex(gx, gz)] == 0 && !queued[cellIndex(gx, gz)])
+                    fresh.push_back(cellIndex(gx, gz));
+        std::stable_sort(fresh.begin(), fresh.end(), [&](int a, int b) { return dist(a) < dist(b); });
+        for (int i : fresh) enqueue(i % side, i / side);
     }
 
     int pending() const { return static_cast<int>(queue.size() - queueHead); }
@@ -358,6 +373,7 @@ public:
             dtFree(data);
         }
         if (!ok) logError("navigation tile ({}, {}) failed to build", gx, gz);
+        if (tileBuild[cellIndex(gx, gz)] == 0) built.push_back(cellIndex(gx, gz));
         tileBuild[cellIndex(gx, gz)] = nextBuildId++;
         const double ms = nowMs() - start;
         ++stats.tilesBuilt;
@@ -638,7 +654,7 @@ void NavMesh::install(const NavMeshSettings& settings) {
     const bool same = w.ready() && s.tileSize == settings.tileSize && s.cellSize == settings.cellSize &&
                       s.cellHeight == settings.cellHeight && s.agentRadius == settings.agentRadius &&
                       s.agentHeight == settings.agentHeight && s.groundY == settings.groundY &&
-                      s.maxTilesPerSide == settings.maxTilesPerSide && s.maxAgents == settings.maxAgents &&
+                      s.maxTiles == settings.maxTiles && s.maxAgents == settings.maxAgents &&
                       s.maxAgentRadius == settings.maxAgentRadius;
     if (same) {
         w.clear();
@@ -674,8 +690,7 @@ int NavMesh::pendingTileCount() {
 
 int NavMesh::tileCount() {
     const NavWorld& w = NavWorld::get();
-    return static_cast<int>(
-        std::count_if(w.tileBuild.begin(), w.tileBuild.end(), [](uint32_t b) { return b != 0; }));
+    return static_cast<int>(w.built.size());
 }
 
 bool NavMesh::hasTileAt(const Vec3& p) {

@@ -312,4 +312,25 @@ TEST_F(NavTest, AFullCrowdLeavesTheExtraAgentOffTheMeshWithOneErrorLine) {
     NavMesh::install();
 }
 
+TEST_F(NavTest, TheMeshReachesFarAlongOneAxisAndStopsGrowingWhenFull) {
+    NavMeshSettings coarse;  // big cheap tiles keep this test fast
+    coarse.tileSize = 96.f;
+    coarse.cellSize = 1.2f;
+    NavMesh::install(coarse);
+    NavMesh::growBox(2000.f, 96.f);  // a long run along x: 22 columns of 2 tiles
+    NavMesh::buildAllPending();
+    EXPECT_EQ(NavMesh::tileCount(), 44);
+    EXPECT_TRUE(NavMesh::nearestPoint({950.f, 0.f, 10.f}, 2.f).has_value());
+
+    coarse.maxTiles = 10;
+    NavMesh::install(coarse);
+    NavMesh::growBox(2000.f, 96.f);
+    NavMesh::buildAllPending();
+    EXPECT_EQ(NavMesh::tileCount(), 10);  // the ten nearest the centre
+    EXPECT_TRUE(NavMesh::nearestPoint({150.f, 0.f, 10.f}, 2.f).has_value());
+    EXPECT_TRUE(NavMesh::nearestPoint({-150.f, 0.f, -10.f}, 2.f).has_value());
+    EXPECT_FALSE(NavMesh::nearestPoint({600.f, 0.f, 10.f}, 2.f).has_value());
+    NavMesh::install();
+}
+
 }  // namespace
