@@ -34,7 +34,7 @@ namespace {
 
 constexpr float kTileWidth = 60.f;
 constexpr Vec4 kGrass{0.47f, 0.52f, 0.36f, 1.f};
-constexpr Vec4 kGrassEdge{0.42f, 0.47f, 0.32f, 1.f};
+constexpr Vec4 kGrassEdge{0.44f, 0.49f, 0.34f, 1.f};
 
 SceneObject& part(SceneObject& parent, const char* name, Shape shape, Vec4 color, Vec3 scale, Vec3 offset) {
     SceneObject& o = SceneObject::create(name, &parent.transform());
@@ -44,15 +44,15 @@ SceneObject& part(SceneObject& parent, const char* name, Shape shape, Vec4 color
     return o;
 }
 
-// One ground tile: grass with a slightly darker rim, so the player sees the ground pass by.
+// One ground tile: grass with a faint darker seam, so the player sees the ground pass by.
 SceneObject& buildTile(Transform* parent) {
     SceneObject& root = SceneObject::create("PlaneBase1", parent);
     part(root, "Grass", Shape::Plane, kGrass, Vec3{kTileWidth, 1.f, kTileWidth}, Vec3{0.f});
-    const float h = kTileWidth * 0.5f - 0.4f;
-    part(root, "EdgeN", Shape::Plane, kGrassEdge, Vec3{kTileWidth, 1.f, 0.8f}, Vec3{0.f, 0.005f, h});
-    part(root, "EdgeS", Shape::Plane, kGrassEdge, Vec3{kTileWidth, 1.f, 0.8f}, Vec3{0.f, 0.005f, -h});
-    part(root, "EdgeE", Shape::Plane, kGrassEdge, Vec3{0.8f, 1.f, kTileWidth}, Vec3{h, 0.005f, 0.f});
-    part(root, "EdgeW", Shape::Plane, kGrassEdge, Vec3{0.8f, 1.f, kTileWidth}, Vec3{-h, 0.005f, 0.f});
+    const float h = kTileWidth * 0.5f - 0.06f;
+    part(root, "EdgeN", Shape::Plane, kGrassEdge, Vec3{kTileWidth, 1.f, 0.12f}, Vec3{0.f, 0.005f, h});
+    part(root, "EdgeS", Shape::Plane, kGrassEdge, Vec3{kTileWidth, 1.f, 0.12f}, Vec3{0.f, 0.005f, -h});
+    part(root, "EdgeE", Shape::Plane, kGrassEdge, Vec3{0.12f, 1.f, kTileWidth}, Vec3{h, 0.005f, 0.f});
+    part(root, "EdgeW", Shape::Plane, kGrassEdge, Vec3{0.12f, 1.f, kTileWidth}, Vec3{-h, 0.005f, 0.f});
     return root;
 }
 
