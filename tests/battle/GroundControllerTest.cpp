@@ -194,3 +194,21 @@ TEST_F(GroundTest, AMissingDecorationListOrTileTemplateDoesNotCrash) {
     EXPECT_EQ(ground->tilePlane.size(), 1u);
     EXPECT_EQ(ground->navBoxSize(), platform::Vec2(120.f, 120.f));
 }
+
+TEST_F(GroundTest, ABossArenaClosesInAndStopsGrowingTheGround) {
+    ground->initGroundController();
+    player->transform().setPosition(Vec3{-40.f, 0.f, 0.f});
+    updateAfter(0.1f);
+    ASSERT_EQ(ground->navBoxSize(), platform::Vec2(200.f, 120.f));
+    SceneObject& arena = SceneObject::create("Arena");
+    ground->bossBattleAreaPic = &arena;
+    ground->isBossBattle = true;
+    player->transform().setPosition(Vec3{400.f, 0.f, 0.f});
+    for (int i = 0; i < 2000; ++i) ground->doUpdate();
+    // Each side shrinks by 0.1 a frame while above 24.1; no tiles are laid meanwhile.
+    EXPECT_NEAR(ground->navBoxSize().x, 24.1f, 0.1f);
+    EXPECT_LE(ground->navBoxSize().x, 24.1f);
+    EXPECT_NEAR(ground->navBoxSize().y, 24.1f, 0.1f);
+    EXPECT_EQ(ground->tilePlane.size(), 9u);
+    EXPECT_EQ(arena.transform().localScale(), Vec3(ground->navBoxSize().x, ground->navBoxSize().y, 0.f));
+}
