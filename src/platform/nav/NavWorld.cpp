@@ -2,7 +2,6 @@
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
@@ -14,14 +13,13 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
+#include "platform/nav/NavTileBuild.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 
 namespace platform {
 namespace {
 
-constexpr unsigned short kWalkableFlag = 1;  // the default query filter needs a non-zero flag
-constexpr int kMaxPolysPerTile = 1024;       // 10 poly bits + 12 tile bits leave 10 salt bits
 constexpr int kMaxTiles = 4096;
 constexpr int kGridSide = 512;      // tile places kept track of, centred on the origin
 constexpr float kWarpRange = 10.f;  // across; destinations and warps search this far
@@ -69,16 +67,7 @@ public:
     std::vector<int> built;  // cells with a build, in build order
     std::vector<int> fresh;  // scratch of growBox
 
-    struct Obstacle {
-        NavObstacle* owner = nullptr;
-        bool cylinder = false;
-        Vec3 pos{0.f};
-        float radius = 0.f;
-        Vec3 half{0.f};
-        float yaw = 0.f;
-        Vec2 lo{0.f}, hi{0.f};  // footprint bounds in x-z
-    };
-    std::vector<Obstacle> obstacles;
+    std::vector<navtile::Footprint> obstacles;  // by slot; free slots are inactive
     std::vector<int32_t> freeObstacles;
 
     std::vector<NavAgent*> agents;   // by crowd index
@@ -115,7 +104,7 @@ public:
         p.tileWidth = s.tileSize;
         p.tileHeight = s.tileSize;
         p.maxTiles = s.maxTiles;
-        p.maxPolys = kMaxPolysPerTile;
+        p.maxPolys = navtile::kMaxPolysPerTile;
         if (dtStatusFailed(mesh->init(&p))) logError("navigation mesh: init failed for {} tiles", s.maxTiles);
         query = dtAllocNavMeshQuery();
         query->init(mesh, 4096);
@@ -246,126 +235,12 @@ public:
         return built;
     }
 
-    bool obstacleTouches(const Obstacle& o, float x0, float z0, float x1, float z1) const {
-        return o.owner && o.hi.x >= x0 && o.lo.x <= x1 && o.hi.y >= z0 && o.lo.y <= z1;
-    }
-
     void buildTile(int gx, int gz) {
         const double start = nowMs();
-        rcConfig cfg{};
-        cfg.cs = s.cellSize;
-        cfg.ch = s.cellHeight;
-        cfg.walkableSlopeAngle = 45.f;
-        cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-        cfg.walkableClimb = static_cast<int>(std::floor(0.5f / cfg.ch));
-        cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-        cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
-        cfg.maxSimplificationError = 1.3f;
-        cfg.minRegionArea = 8 * 8;
-        cfg.mergeRegionArea = 20 * 20;
-        cfg.maxVertsPerPoly = 6;
-        cfg.tileSize = static_cast<int>(std::round(s.tileSize / cfg.cs));
-        cfg.borderSize = cfg.walkableRadius + 3;
-        cfg.width = cfg.tileSize + 2 * cfg.borderSize;
-        cfg.height = cfg.width;
-        cfg.detailSampleDist = cfg.cs * 6.f;
-        cfg.detailSampleMaxError = cfg.ch;
-        const float tx0 = origin + static_cast<float>(gx) * s.tileSize;
-        const float tz0 = origin + static_cast<float>(gz) * s.tileSize;
-        const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
-        cfg.bmin[0] = tx0 - border;
-        cfg.bmin[1] = s.groundY - 1.f;
-        cfg.bmin[2] = tz0 - border;
-        cfg.bmax[0] = tx0 + s.tileSize + border;
-        cfg.bmax[1] = s.groundY + s.agentHeight + 1.f;
-        cfg.bmax[2] = tz0 + s.tileSize + border;
-
-        rcHeightfield* hf = rcAllocHeightfield();
-        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-        rcContourSet* cset = rcAllocContourSet();
-        rcPolyMesh* pmesh = rcAllocPolyMesh();
-        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-        unsigned char* data = nullptr;
-        int dataSize = 0;
-        bool ok = hf && chf && cset && pmesh && dmesh &&
-                  rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-        if (ok) {
-            // The flat ground of this tile and its border: one quad.
-            const float y = s.groundY;
-            const float verts[12] = {cfg.bmin[0], y, cfg.bmin[2], cfg.bmin[0], y, cfg.bmax[2],
-                                     cfg.bmax[0], y, cfg.bmax[2], cfg.bmax[0], y, cfg.bmin[2]};
-            const int tris[6] = {0, 1, 2, 0, 2, 3};
-            const unsigned char areas[2] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
-            ok = rcRasterizeTriangles(&ctx, verts, 4, tris, areas, 2, *hf, cfg.walkableClimb) &&
-                 rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf);
-        }
-        if (ok) {
-            // Obstacles first, so that eroding keeps agents a radius away from them too.
-            for (const Obstacle& o : obstacles) {
-                if (!obstacleTouches(o, cfg.bmin[0], cfg.bmin[2], cfg.bmax[0], cfg.bmax[2])) continue;
-                const float hmin = s.groundY - 1.f, hmax = s.groundY + s.agentHeight + 1.f;
-                if (o.cylinder) {
-                    const float base[3] = {o.pos.x, hmin, o.pos.z};
-                    rcMarkCylinderArea(&ctx, base, o.radius, hmax - hmin, RC_NULL_AREA, *chf);
-                } else {
-                    const float c = std::cos(o.yaw), sn = std::sin(o.yaw);
-                    float poly[12];
-                    const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-                    for (int k = 0; k < 4; ++k) {
-                        const float lx = corners[k][0] * o.half.x, lz = corners[k][1] * o.half.z;
-                        poly[k * 3 + 0] = o.pos.x + lx * c + lz * sn;
-                        poly[k * 3 + 1] = hmin;
-                        poly[k * 3 + 2] = o.pos.z - lx * sn + lz * c;
-                    }
-                    rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax, RC_NULL_AREA, *chf);
-                }
-            }
-            ok = rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
-                 rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea) &&
-                 rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) &&
-                 rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) &&
-                 rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                                       *dmesh);
-        }
-        if (ok && pmesh->npolys > kMaxPolysPerTile) {
-            logError("navigation tile ({}, {}) has {} polygons, more than {}; left out", gx, gz,
-                     pmesh->npolys, kMaxPolysPerTile);
-            ok = false;
-        }
-        if (ok && pmesh->npolys > 0) {
-            for (int i = 0; i < pmesh->npolys; ++i)
-                pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-            dtNavMeshCreateParams p{};
-            p.verts = pmesh->verts;
-            p.vertCount = pmesh->nverts;
-            p.polys = pmesh->polys;
-            p.polyAreas = pmesh->areas;
-            p.polyFlags = pmesh->flags;
-            p.polyCount = pmesh->npolys;
-            p.nvp = pmesh->nvp;
-            p.detailMeshes = dmesh->meshes;
-            p.detailVerts = dmesh->verts;
-            p.detailVertsCount = dmesh->nverts;
-            p.detailTris = dmesh->tris;
-            p.detailTriCount = dmesh->ntris;
-            p.walkableHeight = s.agentHeight;
-            p.walkableRadius = s.agentRadius;
-            p.walkableClimb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
-            p.tileX = gx;
-            p.tileY = gz;
-            p.tileLayer = 0;
-            rcVcopy(p.bmin, pmesh->bmin);
-            rcVcopy(p.bmax, pmesh->bmax);
-            p.cs = cfg.cs;
-            p.ch = cfg.ch;
-            p.buildBvTree = true;
-            ok = dtCreateNavMeshData(&p, &data, &dataSize);
-        }
-        rcFreeHeightField(hf);
-        rcFreeCompactHeightfield(chf);
-        rcFreeContourSet(cset);
-        rcFreePolyMesh(pmesh);
-        rcFreePolyMeshDetail(dmesh);
+        const navtile::Result r = navtile::build(ctx, s, origin, gx, gz, obstacles);
+        unsigned char* data = r.data;
+        const int dataSize = r.size;
+        const bool ok = r.ok;
 
         if (const dtTileRef old = mesh->getTileRefAt(gx, gz, 0)) mesh->removeTile(old, nullptr, nullptr);
         if (data && dtStatusFailed(mesh->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
@@ -395,8 +270,8 @@ public:
         if (n.slot_ >= 0) return;
         const Transform& t = n.transform();
         const Vec3 sc = glm::abs(t.lossyScale());
-        Obstacle o;
-        o.owner = &n;
+        navtile::Footprint o;
+        o.active = true;
         o.cylinder = n.shape_.cylinder;
         o.yaw = yawOf(t.rotation());
         o.pos = t.transformPoint(n.shape_.center);
@@ -418,15 +293,15 @@ public:
 
     void removeObstacle(NavObstacle& n) {
         if (n.slot_ < 0) return;
-        const Obstacle o = obstacles[n.slot_];
-        obstacles[n.slot_] = Obstacle{};
+        const navtile::Footprint o = obstacles[n.slot_];
+        obstacles[n.slot_] = navtile::Footprint{};
         freeObstacles.push_back(n.slot_);
         n.slot_ = -1;
         touchTiles(o);
     }
 
     // Built tiles under an obstacle's footprint (and the border that reaches it) build again.
-    void touchTiles(const Obstacle& o) {
+    void touchTiles(const navtile::Footprint& o) {
         if (!ready()) return;
         const float margin = s.agentRadius + 4.f * s.cellSize;
         const int x0 = std::max(0, gridOf(o.lo.x - margin)), x1 = std::min(side - 1, gridOf(o.hi.x + margin));
