@@ -9,6 +9,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
+#include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
 #include "player/PlayerAnimCtl.h"
 #include "player/PlayerEffects.h"
@@ -369,6 +370,58 @@ TEST_F(PlayerTest, StatesPlayTheirClips) {
     p.beAttacked(1000.f, SkillEffectType::Empty);
     platform::Engine::runFrame(0.02f);
     EXPECT_EQ(p.playerAnimCtl->anim->currentClipName(), "Die");
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+class PlayerMoveTest : public PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        platform::NavMesh::install();
+        platform::NavMesh::growBox(48.f, 48.f);
+        platform::NavMesh::buildAllPending();
+    }
+    void TearDown() override {
+        platform::Input::clearScriptedAxes();
+        PlayerTest::TearDown();
+        platform::NavMesh::clear();
+    }
+    // Physics steps as the battle controller drives them: one per 0.02 s frame.
+    void steps(game::PlayerBase& p, int n) {
+        for (int i = 0; i < n; ++i) {
+            p.doFixedUpdate();
+            platform::Engine::runFrame(0.02f);
+        }
+    }
+};
+
+TEST_F(PlayerMoveTest, ALittlePushMovesAsFastAsAFullOneAndReleasingStopsAtOnce) {
+    for (float push : {1.f, 0.2f}) {
+        SCOPED_TRACE(testing::Message() << "push " << push);
+        auto& p = makePlayer();  // move speed 5
+        auto& stick = root_->addComponent<platform::Joystick>();
+        p.joystick = &stick;
+        steps(p, 2);
+        platform::Input::setScriptedAxes({push, 0.f});
+        steps(p, 50);  // 1 s
+        EXPECT_NEAR(root_->transform().position().x, 5.f, 0.25f);
+        EXPECT_NEAR(p.rb->velocity().x, 5.f, 1e-3f);
+
+        platform::Input::setScriptedAxes({0.f, 0.f});
+        steps(p, 1);
+        const platform::Vec3 at = root_->transform().position();
+        EXPECT_EQ(p.rb->velocity(), platform::Vec3(0.f));
+        steps(p, 10);
+        EXPECT_LT(glm::length(root_->transform().position() - at), 1e-3f);
+        EXPECT_NEAR(p.playerRotate.y, 90.f, 1e-3f);  // still facing where it went
+        platform::SceneObject::destroy(*root_);
+        platform::Engine::runFrame(0.02f);
+    }
 }
 
 }  // namespace
