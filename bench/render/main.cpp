@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Devices.h"
@@ -22,32 +22,8 @@
 #include "platform/ui/Ui.h"
 
 namespace {
-unsigned long long gNewCount = 0;
 int gWidth = 1280, gHeight = 720;
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++gNewCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gNewCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -126,7 +102,7 @@ int main(int argc, char** argv) {
         buildScene(n);
         for (int i = 0; i < 30; ++i) Engine::runFrame(1.f / 60.f);
         std::vector<double> ms;
-        const unsigned long long before = gNewCount;
+        const auto before = bench::allocationCount();
         const int frames = 120;
         for (int i = 0; i < frames; ++i) {
             const auto t = std::chrono::steady_clock::now();
@@ -134,7 +110,7 @@ int main(int argc, char** argv) {
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
         }
-        const double allocs = static_cast<double>(gNewCount - before) / frames;
+        const double allocs = static_cast<double>(bench::allocationCount() - before) / frames;
         std::sort(ms.begin(), ms.end());
         std::printf(
             "render %dx%d N=%d median_ms=%.2f p99_ms=%.2f draw_calls=%d particles=%d allocs_per_frame=%.1f\n",
