@@ -223,6 +223,19 @@ TEST_F(BattleTest, DeathAsksTheBattleToFailAndGameOverReturnsTheCharacterToTheOr
     EXPECT_EQ(controller_->gameState, game::GameStates::Fail);
 }
 
+TEST_F(BattleTest, ChoicesReachTheBattleController) {
+    Tables t = standardTables();
+    t.attri = {attri(1, 1)};
+    t.attriUpdate = {attriLevel(1, 1, 20.f)};
+    makeBattlePlayer(t);
+    controller_->canUseAttriSkillIds = {1};
+    skills().addPlayerSkill(game::SkillType::Coin, 0);
+    EXPECT_EQ(controller_->getCoinCount, 10);  // a coin choice pays 10 battle coins
+    EXPECT_TRUE(skills().getNowAttriSkills().empty());
+    skills().addPlayerSkill(game::SkillType::Attribute, 1);
+    EXPECT_TRUE(controller_->canUseAttriSkillIds.empty());  // at its Maxlv it leaves the offer pool
+}
+
 struct PierceCase {
     int pierce;
     int contacts;  // of the four enemies in a row
