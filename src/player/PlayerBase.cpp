@@ -33,7 +33,6 @@ void PlayerBase::onStart() {
     if (!rb) rb = object().getComponent<platform::NavAgent>();
 }
 
-// ---- level start and end
 
 void PlayerBase::initPlayer() {
     auto& save = PlayerData::Instance();
@@ -94,7 +93,6 @@ void PlayerBase::setBodyColliderEnabled(bool on) {
     if (auto* body = object().getComponent<platform::Collider>()) body->setEnabled(on);
 }
 
-// ---- frame and physics steps
 
 void PlayerBase::doFixedUpdate() {
     if (playerState == PlayerStates::Die || playerState == PlayerStates::Succ) return;
@@ -128,7 +126,6 @@ void PlayerBase::doUpdate() {
     }
 }
 
-// ---- state
 
 void PlayerBase::setPlayerState(PlayerStates state) {
     playerState = state;
@@ -148,7 +145,6 @@ void PlayerBase::setPlayerState(PlayerStates state) {
     }
 }
 
-// ---- damage, healing, shield, immunity
 
 void PlayerBase::sendFlyText(const platform::Vec3& pos, std::string_view symbol, float amount,
                              FlyTextType type) {
@@ -209,7 +205,6 @@ platform::Routine PlayerBase::setImmuneOff() {
     if (immuneEff) immuneEff->setActive(false);
 }
 
-// ---- bars
 
 void PlayerBase::setNowHp(float hp) {
     // Hit points stay within 0 to the maximum: a killing blow larger than what is left reads 0.
@@ -235,7 +230,6 @@ void PlayerBase::setNowHudun(float hudun) {
     if (hudunImg) hudunImg->transform().setLocalScale(hudunScaleTemp);
 }
 
-// ---- formulas
 
 float PlayerBase::countMaxHp() const {
     const float hp = playerUpdateCfg ? playerUpdateCfg->Hp : 0.f;

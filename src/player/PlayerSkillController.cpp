@@ -36,7 +36,6 @@ PlayerBase* PlayerSkillController::player() const {
     return object().getComponent<PlayerBase>();
 }
 
-// ---- skills
 
 void PlayerSkillController::addPlayerSkill(SkillType type, int id) {
     if (type == SkillType::Special) {
@@ -81,7 +80,6 @@ float PlayerSkillController::specialParam(int32_t id) const {
     return std::trunc(it->second.specialSkillUpdateCfg->Param1);
 }
 
-// ---- bonus getters
 
 float PlayerSkillController::getAttackSpeedAddition() const {
     return attriValue(3) + specialParam(5);
@@ -117,7 +115,6 @@ int32_t PlayerSkillController::getColliCount() const {
     return static_cast<int32_t>(specialParam(3)) + powerUpColliAdd;
 }
 
-// ---- the volley
 
 void PlayerSkillController::doBaseAttack(float attackCd) {
     if (!gameController) gameController = GameController::Instance;
@@ -160,7 +157,6 @@ platform::Routine PlayerSkillController::baseBullet(float delay, platform::Vec3 
     weapon->initBullet(parent, origin, targetPos - origin, damage, effect, getColliCount());
 }
 
-// ---- the power meter
 
 void PlayerSkillController::addPower(float powerCount) {
     setNowPower(nowPower() + powerCount);
