@@ -72,7 +72,8 @@ public:
 // The scene's navigation-mesh builder: the game sets the x and z sizes of its build box.
 class NavMeshBuilder : public Component {
 public:
-    // Applies the box size and builds its tiles at once (a set-up call), with one log line.
+    // Applies the box size and builds the tiles within 36 units of the origin at once (a set-up
+    // call; the rest follows within the frame budget), with one log line.
     void initialize();
     Vec3 size() const { return size_; }
     // The x and z sizes grow the mesh's box (it never shrinks); y is kept for the record.

@@ -25,7 +25,8 @@ constexpr int kGridSide = 512;      // tile places kept track of, centred on the
 constexpr float kWarpRange = 10.f;  // across; destinations and warps search this far
 constexpr float kJoinRange = 2.f;
 constexpr float kUpRange = 4.f;
-constexpr float kSlideRange = 3.f;  // a new destination this near the old one slides the path's end
+constexpr float kSetUpReach = 36.f;  // enemies of the first wave come 15 to 30 units from the start
+constexpr float kSlideRange = 3.f;   // a new destination this near the old one slides the path's end
 
 double nowMs() {
     using namespace std::chrono;
@@ -215,24 +216,48 @@ public:
         for (int i : fresh) enqueue(i % side, i / side);
     }
 
-    int pending() const { return static_cast<int>(queue.size() - queueHead); }
+    int pending() const {
+        int n = 0;
+        for (std::size_t k = queueHead; k < queue.size(); ++k) n += queue[k] >= 0;
+        return n;
+    }
 
     int buildPending(double budgetMs) {
         if (!ready()) return 0;
         const double start = nowMs();
-        int built = 0;
+        int count = 0;
         while (queueHead < queue.size()) {
             const int i = queue[queueHead++];
+            if (i < 0) continue;  // built ahead of its turn
             queued[i] = 0;
             buildTile(i % side, i / side);
-            ++built;
+            ++count;
             if (nowMs() - start >= budgetMs) break;
         }
         if (queueHead == queue.size()) {
             queue.clear();
             queueHead = 0;
         }
-        return built;
+        return count;
+    }
+
+    // Builds the waiting tiles that come within radius of the origin now.
+    int buildWithin(float radius) {
+        int count = 0;
+        for (std::size_t k = queueHead; k < queue.size(); ++k) {
+            const int i = queue[k];
+            if (i < 0) continue;
+            const float x0 = origin + static_cast<float>(i % side) * s.tileSize;
+            const float z0 = origin + static_cast<float>(i / side) * s.tileSize;
+            const float dx = std::max({x0, 0.f, -(x0 + s.tileSize)}),
+                        dz = std::max({z0, 0.f, -(z0 + s.tileSize)});
+            if (dx * dx + dz * dz > radius * radius) continue;
+            queue[k] = -1;
+            queued[i] = 0;
+            buildTile(i % side, i / side);
+            ++count;
+        }
+        return count;
     }
 
     void buildTile(int gx, int gz) {
@@ -597,13 +622,15 @@ int NavMesh::agentCount() {
 // ---- NavMeshBuilder ---------------------------------------------------------------------
 
 void NavMeshBuilder::initialize() {
-    // Set-up time: the first box is walkable before the first spawn, later growth is spread.
+    // Set-up time: the ground round the start (where the first enemies come) is walkable at
+    // once; the rest of the box follows within the frame budget.
     NavMesh::growBox(size_.x, size_.z);
-    const int tiles = NavMesh::pendingTileCount();
     const double start = nowMs();
-    NavMesh::buildAllPending();
-    logInfo("navigation mesh builder ready: box {} x {} round the origin, {} tiles in {:.1f} ms", size_.x,
-            size_.z, tiles, nowMs() - start);
+    const int tiles = NavWorld::get().buildWithin(kSetUpReach);
+    logInfo(
+        "navigation mesh builder ready: box {} x {} round the origin, {} tiles at once in {:.1f} ms, {} to "
+        "follow",
+        size_.x, size_.z, tiles, nowMs() - start, NavMesh::pendingTileCount());
 }
 
 void NavMeshBuilder::setSize(const Vec3& size) {

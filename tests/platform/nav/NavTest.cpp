@@ -66,14 +66,17 @@ TEST_F(NavTest, TheBoxIsCoveredByWholeTilesAndNothingOutsideIsWalkable) {
 TEST_F(NavTest, TheSceneBuilderMakesItsFirstBoxAtOnceAndGrowsLater) {
     SceneObject& ground = SceneObject::create("Ground");
     auto& builder = ground.addComponent<NavMeshBuilder>();
-    builder.setSize({48.f, 10.f, 48.f});
+    builder.setSize({144.f, 10.f, 144.f});  // 6 x 6 tiles
     builder.initialize();
-    EXPECT_EQ(NavMesh::tileCount(), 4);
-    EXPECT_EQ(NavMesh::pendingTileCount(), 0);
-    builder.setSize({72.f, 10.f, 48.f});  // only x grows: one more column on each side
-    EXPECT_EQ(NavMesh::pendingTileCount(), 4);
-    frames(10);
-    EXPECT_EQ(NavMesh::tileCount(), 8);
+    EXPECT_EQ(NavMesh::tileCount(), 16) << "the 4 x 4 tiles within 36 units of the origin at once";
+    EXPECT_TRUE(NavMesh::nearestPoint({30.f, 0.f, -30.f}, 1.f).has_value());
+    EXPECT_EQ(NavMesh::pendingTileCount(), 20);
+    frames(40);
+    EXPECT_EQ(NavMesh::tileCount(), 36);
+    builder.setSize({192.f, 10.f, 144.f});  // only x grows: one more column on each side
+    EXPECT_EQ(NavMesh::pendingTileCount(), 12);
+    frames(40);
+    EXPECT_EQ(NavMesh::tileCount(), 48);
     SceneObject::destroy(ground);  // leaving the scene
     frames(1);
     EXPECT_EQ(NavMesh::tileCount(), 0);
