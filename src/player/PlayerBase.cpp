@@ -33,7 +33,6 @@ void PlayerBase::onStart() {
     if (!rb) rb = object().getComponent<platform::NavAgent>();
 }
 
-
 void PlayerBase::initPlayer() {
     auto& save = PlayerData::Instance();
     const int32_t roleId = save.RoleId();
@@ -93,7 +92,6 @@ void PlayerBase::setBodyColliderEnabled(bool on) {
     if (auto* body = object().getComponent<platform::Collider>()) body->setEnabled(on);
 }
 
-
 void PlayerBase::doFixedUpdate() {
     if (playerState == PlayerStates::Die || playerState == PlayerStates::Succ) return;
     if (!rb) rb = object().getComponent<platform::NavAgent>();
@@ -126,7 +124,6 @@ void PlayerBase::doUpdate() {
     }
 }
 
-
 void PlayerBase::setPlayerState(PlayerStates state) {
     playerState = state;
     if (playerAnimCtl) playerAnimCtl->setPlayerState(state);
@@ -144,7 +141,6 @@ void PlayerBase::setPlayerState(PlayerStates state) {
             break;
     }
 }
-
 
 void PlayerBase::sendFlyText(const platform::Vec3& pos, std::string_view symbol, float amount,
                              FlyTextType type) {
@@ -205,7 +201,6 @@ platform::Routine PlayerBase::setImmuneOff() {
     if (immuneEff) immuneEff->setActive(false);
 }
 
-
 void PlayerBase::setNowHp(float hp) {
     // Hit points stay within 0 to the maximum: a killing blow larger than what is left reads 0.
     nowHp = std::max(std::min(hp, maxHp), 0.f);
@@ -229,7 +224,6 @@ void PlayerBase::setNowHudun(float hudun) {
     }
     if (hudunImg) hudunImg->transform().setLocalScale(hudunScaleTemp);
 }
-
 
 float PlayerBase::countMaxHp() const {
     const float hp = playerUpdateCfg ? playerUpdateCfg->Hp : 0.f;

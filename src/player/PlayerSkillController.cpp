@@ -36,7 +36,6 @@ PlayerBase* PlayerSkillController::player() const {
     return object().getComponent<PlayerBase>();
 }
 
-
 void PlayerSkillController::addPlayerSkill(SkillType type, int id) {
     if (type == SkillType::Special) {
         if (specialSkills.contains(id))
@@ -80,7 +79,6 @@ float PlayerSkillController::specialParam(int32_t id) const {
     return std::trunc(it->second.specialSkillUpdateCfg->Param1);
 }
 
-
 float PlayerSkillController::getAttackSpeedAddition() const {
     return attriValue(3) + specialParam(5);
 }
@@ -114,7 +112,6 @@ int32_t PlayerSkillController::getPerEnemyBulletCountAdd() const {
 int32_t PlayerSkillController::getColliCount() const {
     return static_cast<int32_t>(specialParam(3)) + powerUpColliAdd;
 }
-
 
 void PlayerSkillController::doBaseAttack(float attackCd) {
     if (!gameController) gameController = GameController::Instance;
@@ -156,7 +153,6 @@ platform::Routine PlayerSkillController::baseBullet(float delay, platform::Vec3 
     platform::Transform* parent = gameController ? gameController->gameObjGroup : nullptr;
     weapon->initBullet(parent, origin, targetPos - origin, damage, effect, getColliCount());
 }
-
 
 void PlayerSkillController::addPower(float powerCount) {
     setNowPower(nowPower() + powerCount);
