@@ -41,12 +41,8 @@ void GroundController::initGroundController() {
         playerTransform = &gc->playerScript->transform();
     removeAllPlane();
     addPlane(platform::Vec3{0.f, 0.f, 0.f});
-    if (navBuilder) {
-        navBuilder->initialize();
-        // The first enemies arrive in the first frame: the area round the first tile (holes of its
-        // decorations included) is walkable before then, later growth is built over frames.
-        platform::NavMesh::buildAllPending();
-    }
+    // After the first tile's decorations, so the ground built at once has their holes.
+    if (navBuilder) navBuilder->initialize();
 }
 
 void GroundController::doUpdate() {
