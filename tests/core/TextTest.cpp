@@ -221,7 +221,8 @@ TEST_F(VibrateTest, SwitchedOnPassesTheArgumentsToTheBridge) {
     EXPECT_EQ(calls[0].method, "VibrateForGivenDuration");
     EXPECT_EQ(calls[0].milliseconds, 60);
     EXPECT_EQ(calls[1].method, "CustomVibrate");
-    EXPECT_EQ(calls[1].pattern, std::vector<int64_t>(pattern.begin(), pattern.end()));
+    EXPECT_EQ(std::vector<int64_t>(calls[1].pattern().begin(), calls[1].pattern().end()),
+              std::vector<int64_t>(pattern.begin(), pattern.end()));
 }
 
 }  // namespace

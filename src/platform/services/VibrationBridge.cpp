@@ -34,12 +34,12 @@ VibrationBridge& VibrationBridge::instance() {
 }
 
 void VibrationBridge::VibrateForGivenDuration(int milliseconds) {
-    record({kVibrateForGivenDuration, milliseconds, {}});
+    record(kVibrateForGivenDuration, milliseconds, {});
     if (backend_) backend_->vibrateFor(milliseconds);
 }
 
 void VibrationBridge::CustomVibrate(std::span<const int64_t> milliseconds) {
-    record({kCustomVibrate, 0, std::vector<int64_t>(milliseconds.begin(), milliseconds.end())});
+    record(kCustomVibrate, 0, milliseconds);
     if (backend_) backend_->vibratePattern(milliseconds);
 }
 
@@ -48,9 +48,14 @@ void VibrationBridge::clearCalls() {
     callCount_ = 0;
 }
 
-void VibrationBridge::record(VibrationCall call) {
+void VibrationBridge::record(std::string_view method, int milliseconds, std::span<const int64_t> pattern) {
+    if (calls_.capacity() < kRecordLimit) calls_.reserve(kRecordLimit);
     if (calls_.size() >= kRecordLimit) calls_.erase(calls_.begin());
-    calls_.push_back(std::move(call));
+    VibrationCall& call = calls_.emplace_back();
+    call.method = method;
+    call.milliseconds = milliseconds;
+    call.patternLength = std::min(pattern.size(), VibrationCall::kMaxPattern);
+    std::copy_n(pattern.begin(), call.patternLength, call.stored.begin());
     ++callCount_;
 }
 

@@ -2,6 +2,7 @@
 // The vibration bridge: the game asks for a vibration of a given length or for a pattern, and
 // the bridge passes it to its backend (the gamepad's rumble where one is wired in) and keeps a
 // record of every call. Without a backend the calls are only recorded.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,10 +24,15 @@ public:
 // lengths (a rumble cannot pause in between).
 std::unique_ptr<VibrationBackend> makeRumbleBackend(std::function<void(int milliseconds)> rumble);
 
+// One recorded call. The pattern is kept in place (no heap), so vibrating on every hit of a
+// battle allocates nothing; longer patterns keep their first kMaxPattern entries.
 struct VibrationCall {
-    std::string_view method;       // "VibrateForGivenDuration" or "CustomVibrate"
-    int milliseconds = 0;          // VibrateForGivenDuration
-    std::vector<int64_t> pattern;  // CustomVibrate
+    static constexpr std::size_t kMaxPattern = 16;
+    std::string_view method;                   // "VibrateForGivenDuration" or "CustomVibrate"
+    int milliseconds = 0;                      // VibrateForGivenDuration
+    std::array<int64_t, kMaxPattern> stored{};  // CustomVibrate
+    std::size_t patternLength = 0;
+    std::span<const int64_t> pattern() const { return {stored.data(), patternLength}; }
 };
 
 class VibrationBridge {
@@ -52,10 +58,10 @@ public:
     void clearCalls();
 
 private:
-    void record(VibrationCall call);
+    void record(std::string_view method, int milliseconds, std::span<const int64_t> pattern);
 
     std::unique_ptr<VibrationBackend> backend_;
-    std::vector<VibrationCall> calls_;
+    std::vector<VibrationCall> calls_;  // reserved once; the oldest call makes room
     uint64_t callCount_ = 0;
 };
 

@@ -110,7 +110,8 @@ TEST(VibrationBridgeTest, RecordsEveryCallAndForwardsToItsBackend) {
     EXPECT_EQ(bridge.calls()[0].method, VibrationBridge::kVibrateForGivenDuration);
     EXPECT_EQ(bridge.calls()[0].milliseconds, 10);
     EXPECT_EQ(bridge.calls()[2].method, VibrationBridge::kCustomVibrate);
-    EXPECT_EQ(bridge.calls()[2].pattern, (std::vector<int64_t>{0, 80, 5, 80}));
+    EXPECT_EQ(std::vector<int64_t>(bridge.calls()[2].pattern().begin(), bridge.calls()[2].pattern().end()),
+              (std::vector<int64_t>{0, 80, 5, 80}));
     EXPECT_EQ(durations, std::vector<int>{60});
     ASSERT_EQ(patterns.size(), 1u);
     EXPECT_EQ(patterns[0], (std::vector<int64_t>{0, 80, 5, 80}));
