@@ -8,11 +8,17 @@
 #include <new>
 
 namespace {
-uint64_t gCount = 0;
+uint64_t gNewCount = 0;
+uint64_t gLibCount = 0;
+uint64_t gBulletCount = 0;
 
 void* countedLib(size_t size) {
-    ++gCount;
+    ++gLibCount;
     return std::malloc(size);
+}
+void* countedBullet(size_t size) {
+    ++gBulletCount;
+    return countedLib(size);
 }
 void* countedDetour(size_t size, dtAllocHint) { return countedLib(size); }
 void* countedRecast(size_t size, rcAllocHint) { return countedLib(size); }
@@ -22,22 +28,24 @@ void plainFree(void* p) { std::free(p); }
 namespace bench {
 
 void hookLibraryAllocators() {
-    btAlignedAllocSetCustom(countedLib, plainFree);
+    btAlignedAllocSetCustom(countedBullet, plainFree);
     dtAllocSetCustom(countedDetour, plainFree);
     rcAllocSetCustom(countedRecast, plainFree);
 }
 
-uint64_t allocationCount() { return gCount; }
+uint64_t allocationCount() { return gNewCount + gLibCount; }
+uint64_t libraryAllocationCount() { return gLibCount; }
+uint64_t bulletAllocationCount() { return gBulletCount; }
 
 }  // namespace bench
 
 void* operator new(std::size_t size) {
-    ++gCount;
+    ++gNewCount;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
-    ++gCount;
+    ++gNewCount;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -7,6 +7,10 @@ namespace bench {
 
 // Routes the physics and navigation libraries' allocations through the counter; call first.
 void hookLibraryAllocators();
+// Every allocation: operator new and the libraries' allocators.
 uint64_t allocationCount();
+// Only the libraries' allocators, and of those only Bullet's.
+uint64_t libraryAllocationCount();
+uint64_t bulletAllocationCount();
 
 }  // namespace bench

@@ -4,19 +4,15 @@
 //   nav_physics N=1000 median_ms=... p99_ms=... allocs_per_frame=...
 // (wall time of whole 1/60 s engine frames after a warm-up; allocations counted from operator
 // new and from the physics and navigation libraries' own allocators), then a detail line.
-#include <DetourAlloc.h>
-#include <LinearMath/btAlignedAllocator.h>
-#include <RecastAlloc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
@@ -24,53 +20,6 @@
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
-
-// ---- allocation counting (this program only) -----------------------------------------------
-
-namespace {
-unsigned long long gNewCount = 0;
-unsigned long long gLibCount = 0;
-unsigned long long gBulletCount = 0;
-void* countedLib(size_t size) {
-    ++gLibCount;
-    ++gBulletCount;
-    return std::malloc(size);
-}
-void* countedDetour(size_t size, dtAllocHint) {
-    ++gLibCount;
-    return std::malloc(size);
-}
-void* countedRecast(size_t size, rcAllocHint) {
-    ++gLibCount;
-    return std::malloc(size);
-}
-void plainFree(void* p) {
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++gNewCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++gNewCount;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace platform;
 
@@ -243,16 +192,17 @@ Result run(int n, int warmup, int measured) {
     times.reserve(static_cast<std::size_t>(measured));
     gNavMs = gPhysMs = 0;
     scene.hits = scene.rayHits = 0;
-    const unsigned long long new0 = gNewCount, lib0 = gLibCount, bt0 = gBulletCount;
+    const uint64_t all0 = bench::allocationCount(), lib0 = bench::libraryAllocationCount(),
+                   bt0 = bench::bulletAllocationCount();
     for (int i = 0; i < measured; ++i) {
         const double t0 = nowMs();
         Engine::runFrame(1.f / 60.f);
         times.push_back(nowMs() - t0);
     }
     Result r;
-    r.allocs = static_cast<double>(gNewCount - new0 + gLibCount - lib0) / measured;
-    r.libAllocs = static_cast<double>(gLibCount - lib0) / measured;
-    r.bulletAllocs = static_cast<double>(gBulletCount - bt0) / measured;
+    r.allocs = static_cast<double>(bench::allocationCount() - all0) / measured;
+    r.libAllocs = static_cast<double>(bench::libraryAllocationCount() - lib0) / measured;
+    r.bulletAllocs = static_cast<double>(bench::bulletAllocationCount() - bt0) / measured;
     std::sort(times.begin(), times.end());
     r.median = times[times.size() / 2];
     r.p99 = times[std::min(times.size() - 1, static_cast<std::size_t>(times.size() * 0.99))];
@@ -280,9 +230,7 @@ Result run(int n, int warmup, int measured) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(countedLib, plainFree);
-    dtAllocSetCustom(countedDetour, plainFree);
-    rcAllocSetCustom(countedRecast, plainFree);
+    bench::hookLibraryAllocators();
     Log::setConsoleLevel(LogLevel::Warn);
 
     std::vector<int> counts;
