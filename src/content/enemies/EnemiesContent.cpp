@@ -1,4 +1,5 @@
 #include "content/enemies/EnemiesContent.h"
+#include "content/Build.h"
 
 #include <fmt/format.h>
 
@@ -62,19 +63,6 @@ constexpr std::array<KindLook, kKinds> kLooks{{
     {"Charger", {0.2f, 0.75f, 0.85f, 1.f}, {0.95f, 0.95f, 0.85f, 1.f}, 1.3f, 1.2f, 0.8f, 0.4f},
     {"Jumper", {0.9f, 0.4f, 0.7f, 1.f}, {0.4f, 0.9f, 0.4f, 1.f}, 1.2f, 1.f, 0.8f, 0.4f},
 }};
-
-SceneObject& child(SceneObject& parent, const char* name, Vec3 localPos = Vec3{0.f}) {
-    SceneObject& o = SceneObject::create(name, &parent.transform());
-    o.transform().setLocalPosition(localPos);
-    return o;
-}
-
-MeshRenderer& mesh(SceneObject& o, Shape shape, Vec4 color, Vec3 scale, Vec3 offset = Vec3{0.f}) {
-    auto& m = o.addComponent<MeshRenderer>(shape, color);
-    m.scale = scale;
-    m.offset = offset;
-    return m;
-}
 
 // The state machine of every enemy model: the integer "State" holds an EnemyStates number and
 // each state has its clip. Events: the attack clips raise attackMakeDamage at the hit moment

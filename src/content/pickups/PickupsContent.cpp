@@ -1,4 +1,5 @@
 #include "content/pickups/PickupsContent.h"
+#include "content/Build.h"
 
 #include <string>
 
@@ -26,22 +27,6 @@ using platform::Vec4;
 namespace L = platform::PhysicsLayers;
 
 constexpr const char* kExpPath = "Prefabs/Common/ExpPrefab";
-
-MeshRenderer& mesh(SceneObject& o, Shape shape, Vec4 color, Vec3 scale, Vec3 offset = Vec3{0.f},
-                   Vec3 emissive = Vec3{0.f}) {
-    auto& m = o.addComponent<MeshRenderer>(shape, color);
-    m.scale = scale;
-    m.offset = offset;
-    m.material.emissive = emissive;
-    return m;
-}
-
-SceneObject& child(SceneObject& parent, const char* name, Vec3 localPos = Vec3{0.f}, Vec3 euler = Vec3{0.f}) {
-    SceneObject& o = SceneObject::create(name, &parent.transform());
-    o.transform().setLocalPosition(localPos);
-    o.transform().setLocalEulerAngles(euler);
-    return o;
-}
 
 // A cyan crystal standing on its point, glowing so that it reads on any ground.
 SceneObject& buildExp(Transform* parent) {

@@ -1,4 +1,5 @@
 #include "content/player/PlayerContent.h"
+#include "content/Build.h"
 
 #include <memory>
 
@@ -40,19 +41,6 @@ constexpr Vec4 kBoots{0.25f, 0.2f, 0.18f, 1.f};
 constexpr float kBarWidth = 1.6f;
 // The bars face the follow camera, which looks down at 55 degrees.
 constexpr float kBarTilt = 55.f;
-
-SceneObject& child(SceneObject& parent, const char* name, Vec3 localPos = Vec3{0.f}) {
-    SceneObject& o = SceneObject::create(name, &parent.transform());
-    o.transform().setLocalPosition(localPos);
-    return o;
-}
-
-MeshRenderer& mesh(SceneObject& o, Shape shape, Vec4 color, Vec3 scale, Vec3 offset = Vec3{0.f}) {
-    auto& m = o.addComponent<MeshRenderer>(shape, color);
-    m.scale = scale;
-    m.offset = offset;
-    return m;
-}
 
 void setupLayers() {
     platform::Layers::define(kPickUpLayer, kPickUpLayerName);
