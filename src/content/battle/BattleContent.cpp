@@ -4,6 +4,7 @@
 #include "battle/GameController.h"
 #include "battle/GroundController.h"
 #include "battle/SliceLinks.h"
+#include "content/Build.h"
 #include "content/player/PlayerContent.h"
 #include "core/EventManager.h"
 #include "pickups/GamePropsController.h"
@@ -36,11 +37,10 @@ constexpr float kTileWidth = 60.f;
 constexpr Vec4 kGrass{0.47f, 0.52f, 0.36f, 1.f};
 constexpr Vec4 kGrassEdge{0.44f, 0.49f, 0.34f, 1.f};
 
+// A named child carrying one mesh.
 SceneObject& part(SceneObject& parent, const char* name, Shape shape, Vec4 color, Vec3 scale, Vec3 offset) {
-    SceneObject& o = SceneObject::create(name, &parent.transform());
-    auto& m = o.addComponent<MeshRenderer>(shape, color);
-    m.scale = scale;
-    m.offset = offset;
+    SceneObject& o = child(parent, name);
+    mesh(o, shape, color, scale, offset);
     return o;
 }
 
