@@ -12,7 +12,6 @@
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
@@ -24,7 +23,6 @@
 
 namespace content {
 
-using platform::MeshRenderer;
 using platform::SceneObject;
 using platform::Shape;
 using platform::Transform;
