@@ -2,6 +2,7 @@
 
 #include "content/battle/BattleContent.h"
 #include "content/enemies/EnemiesContent.h"
+#include "content/home/HomeContent.h"
 #include "content/pickups/PickupsContent.h"
 #include "content/player/PlayerContent.h"
 #include "platform/scene/SceneObject.h"
@@ -15,6 +16,7 @@ void registerAll() {
     registerEnemiesContent();
     registerPickupsContent();
     registerBattleContent();
+    registerHomeContent();
 }
 
 }  // namespace content

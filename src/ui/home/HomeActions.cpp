@@ -1,0 +1,26 @@
+#include "ui/home/HomeActions.h"
+
+#include "core/GlobalController.h"
+#include "core/SceneController.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scenes.h"
+
+namespace game::HomeActions {
+
+void toast(std::string_view text) {
+    if (GlobalController::ins) {
+        GlobalController::ins->showToast(text);
+        return;
+    }
+    platform::logWarn("toast without the toast service: {}", text);
+}
+
+void loadScene(std::string_view sceneName) {
+    if (SceneController::ins) {
+        SceneController::ins->loadScene(sceneName);
+        return;
+    }
+    platform::Scenes::load(sceneName);
+}
+
+}  // namespace game::HomeActions

@@ -1,0 +1,25 @@
+#pragma once
+// LanguageCommonCfg ids of the home screens' fixed texts.
+
+namespace game::HomeTexts {
+
+inline constexpr int LevelPrefix = 2;
+inline constexpr int MaxLevel = 3;
+inline constexpr int NotEnoughCoins = 5;
+inline constexpr int Attack = 19;
+inline constexpr int Hp = 20;
+inline constexpr int StartBattle = 21;
+inline constexpr int TabHome = 22;
+inline constexpr int TabRole = 23;
+inline constexpr int TabMagic = 24;
+inline constexpr int Language = 25;
+inline constexpr int NextStart = 26;
+inline constexpr int Upgrade = 30;
+inline constexpr int Coins = 36;
+inline constexpr int Skills = 37;
+inline constexpr int Close = 38;
+inline constexpr int MaxBadge = 41;
+inline constexpr int Chinese = 43;
+inline constexpr int English = 44;
+
+}  // namespace game::HomeTexts

@@ -1,0 +1,46 @@
+#include "ui/home/HomeUI.h"
+
+#include <string>
+
+#include "core/Consts.h"
+#include "core/EventManager.h"
+#include "core/PlayerData.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Graphics.h"
+#include "ui/home/HomeActions.h"
+
+namespace game {
+
+void HomeUI::onStart() {
+    EventManager::Instance().AddEvent(EventConst::OnCoinCountChange, {this, &HomeUI::freshCoinCountEvent});
+    registered_ = true;
+}
+
+void HomeUI::onDestroyed() {
+    // The bus outlives the scene: take back exactly what was registered.
+    if (registered_)
+        EventManager::Instance().RemoveEvent(EventConst::OnCoinCountChange, {this, &HomeUI::freshCoinCountEvent});
+    registered_ = false;
+}
+
+void HomeUI::onActivated() { initHome(); }
+
+void HomeUI::initHome() {
+    if (chapterName) chapterName->setText(kChapterName);
+    if (chapterProcess) chapterProcess->setText("1-" + std::to_string(PlayerData::Instance().GameLv()));
+    freshCoinCount();
+}
+
+void HomeUI::freshCoinCount() {
+    if (nowCoinText) nowCoinText->setText(std::to_string(PlayerData::Instance().CoinCount()));
+}
+
+void HomeUI::freshCoinCountEvent(void*, GameEventArgs&) { freshCoinCount(); }
+
+void HomeUI::onClickStartBtn() { HomeActions::loadScene(StringConst::BattleSceneName); }
+
+void HomeUI::onClickSettingPanel() {
+    if (settingPanel) settingPanel->setActive(true);
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The home panel: chapter name and progress, the coins owned, the start and settings buttons.
+#include "core/EventConst.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Label;
+class SceneObject;
+}  // namespace platform
+
+namespace game {
+
+class HomeUI : public platform::Component {
+public:
+    // Set by the scene.
+    platform::SceneObject* settingPanel = nullptr;
+    platform::Label* chapterName = nullptr;
+    platform::Label* chapterProcess = nullptr;
+    platform::Label* nowCoinText = nullptr;
+
+    // The chapter is the same forest in every language.
+    static constexpr const char* kChapterName = "变异森林";
+
+    void initHome();
+    void onClickStartBtn();
+    void onClickSettingPanel();
+    void freshCoinCountEvent(void* sender, GameEventArgs& args);
+
+protected:
+    void onActivated() override;
+    void onStart() override;
+    void onDestroyed() override;
+
+private:
+    void freshCoinCount();
+    bool registered_ = false;
+};
+
+}  // namespace game

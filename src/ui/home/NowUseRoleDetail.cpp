@@ -1,0 +1,128 @@
+#include "ui/home/NowUseRoleDetail.h"
+
+#include <string>
+
+#include "core/Consts.h"
+#include "core/GameUtils.h"
+#include "core/PlayerData.h"
+#include "data/ConfigManagers.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/Layout.h"
+#include "ui/home/HomeActions.h"
+#include "ui/home/HomeTexts.h"
+
+namespace game {
+namespace {
+
+// The level of a role; a save without an entry for it plays the role at level 1.
+int roleLevel(int32_t id) { return PlayerData::Instance().RoleInfo().get(id, 1); }
+
+const data::PlayerConfigCfg* roleRow(int32_t id) {
+    const auto* row = data::PlayerConfigCfgMgr::Instance().GetDataByID(id);
+    if (!row) platform::logError("role {} has no PlayerConfigCfg row", id);
+    return row;
+}
+
+const data::PlayerUpdateCfg* levelRow(int32_t id, int lv) {
+    const auto* row = data::PlayerUpdateCfgMgr::Instance().GetDataByIDAndLv(id, lv);
+    if (!row) platform::logError("role {} has no PlayerUpdateCfg row for level {}", id, lv);
+    return row;
+}
+
+void show(platform::SceneObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+}  // namespace
+
+void NowUseRoleDetail::onStart() {
+    if (maxLvTips) maxLvTips->setText(GameUtils::getLanguageCommonString(HomeTexts::MaxLevel));
+    if (nameAndLvLayout) nameAndLvLayout->rebuildNow();
+    if (upLvCostLayout) upLvCostLayout->rebuildNow();
+    initNowUse();
+}
+
+void NowUseRoleDetail::initNowUse() {
+    const int32_t id = PlayerData::Instance().RoleId();
+    const int lv = roleLevel(id);
+    const data::PlayerConfigCfg* role = roleRow(id);
+    if (nowUseIcon) nowUseIcon->setPicture(std::string(PathConst::RoleIconPathBase) + std::to_string(id));
+    if (!role) {
+        show(updateBtn, false);
+        return;
+    }
+    if (roleDesc) roleDesc->setText(GameUtils::getLanguageString(role->Desc));
+    if (roleNameLabel) roleNameLabel->setText(GameUtils::getLanguageString(role->Name));
+    upLvFresh(lv, *role, levelRow(id, lv));
+}
+
+void NowUseRoleDetail::upLvFresh(int lv, const data::PlayerConfigCfg& role, const data::PlayerUpdateCfg* level) {
+    if (roleLvLabel) roleLvLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::LevelPrefix) + std::to_string(lv));
+    if (level) {
+        if (attackLabel)
+            attackLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Attack) + ":" +
+                                 GameUtils::toText(level->Damage));
+        if (hpLabel)
+            hpLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Hp) + ":" + GameUtils::toText(level->Hp));
+    }
+    if (lv < role.MaxLv) {
+        show(maxLvTips ? &maxLvTips->object() : nullptr, false);
+        // Without the row there is no price to show, so nothing is offered.
+        show(updateBtn, level != nullptr);
+        if (level && updateCostCoinLabel) updateCostCoinLabel->setText(std::to_string(level->UpLvCost));
+    } else {
+        show(maxLvTips ? &maxLvTips->object() : nullptr, true);
+        show(updateBtn, false);
+    }
+    if (nameAndLvLayout) nameAndLvLayout->rebuildNow();
+    if (upLvCostLayout) upLvCostLayout->rebuildNow();
+}
+
+void NowUseRoleDetail::onClickUpLvBtn() {
+    PlayerData& save = PlayerData::Instance();
+    const int32_t id = save.RoleId();
+    const int lv = roleLevel(id);
+    const data::PlayerConfigCfg* role = roleRow(id);
+    if (!role) return;
+    // A saved level above the table's top (the table lost levels) counts as the top.
+    if (lv >= role->MaxLv) {
+        HomeActions::toast(GameUtils::getLanguageCommonString(HomeTexts::MaxLevel));
+        return;
+    }
+    const data::PlayerUpdateCfg* level = levelRow(id, lv);
+    if (!level) return;
+    const int cost = level->UpLvCost;
+    if (save.CoinCount() < cost) {
+        HomeActions::toast(GameUtils::getLanguageCommonString(HomeTexts::NotEnoughCoins));
+        return;
+    }
+    save.setCoinCount(save.CoinCount() - cost);
+    save.updateRoleInfo(id, lv + 1);
+    platform::logInfo("role {} raised to level {} for {} coins", id, lv + 1, cost);
+    upLvFresh(lv + 1, *role, levelRow(id, lv + 1));
+}
+
+void NowUseRoleDetail::onClickSkillBtn(int index) {
+    const data::PlayerConfigCfg* role = roleRow(PlayerData::Instance().RoleId());
+    if (!role) return;
+    if (index < 0 || index >= static_cast<int>(role->SkillIds.size())) {
+        platform::logError("role {} has no skill at index {}", role->ID, index);
+        return;
+    }
+    const int32_t skillId = role->SkillIds[static_cast<std::size_t>(index)];
+    const auto* skill = data::PlayerSkillConfigCfgMgr::Instance().GetDataByID(skillId);
+    if (!skill) {
+        platform::logError("skill {} has no PlayerSkillConfigCfg row", skillId);
+        return;
+    }
+    show(skillDetailPanel, true);
+    if (skillDetailLabel)
+        skillDetailLabel->setText(
+            GameUtils::getFormatStringByArr(GameUtils::getLanguageString(skill->Desc), skill->SkillDatas));
+}
+
+void NowUseRoleDetail::onClickCloseSkillPanel() { show(skillDetailPanel, false); }
+
+}  // namespace game
