@@ -74,6 +74,7 @@ Result run(int n) {
     std::vector<double> ms;
     ms.reserve(kFrames);
     const uint64_t allocs0 = bench::allocationCount();
+    bench::trapAllocationsFromNowOn();
     for (int i = 0; i < kFrames; ++i) {
         const double t0 = nowMs();
         Engine::runFrame(1.f / 60.f);

@@ -11,9 +11,15 @@ namespace {
 uint64_t gNewCount = 0;
 uint64_t gLibCount = 0;
 uint64_t gBulletCount = 0;
+bool gTrap = false;
+
+void noteAllocation() {
+    if (gTrap) __builtin_trap();
+}
 
 void* countedLib(size_t size) {
     ++gLibCount;
+    noteAllocation();
     return std::malloc(size);
 }
 void* countedBullet(size_t size) {
@@ -37,15 +43,19 @@ uint64_t allocationCount() { return gNewCount + gLibCount; }
 uint64_t libraryAllocationCount() { return gLibCount; }
 uint64_t bulletAllocationCount() { return gBulletCount; }
 
+void trapAllocationsFromNowOn() { gTrap = std::getenv("BENCH_TRAP_ALLOCS") != nullptr; }
+
 }  // namespace bench
 
 void* operator new(std::size_t size) {
     ++gNewCount;
+    noteAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
     ++gNewCount;
+    noteAllocation();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

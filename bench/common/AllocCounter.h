@@ -12,5 +12,8 @@ uint64_t allocationCount();
 // Only the libraries' allocators, and of those only Bullet's.
 uint64_t libraryAllocationCount();
 uint64_t bulletAllocationCount();
+// With the environment variable BENCH_TRAP_ALLOCS set, the first allocation after this call
+// stops the program (run it under gdb to see who allocates in steady state).
+void trapAllocationsFromNowOn();
 
 }  // namespace bench

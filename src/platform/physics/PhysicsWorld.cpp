@@ -128,6 +128,46 @@ struct PhysicsWorld::Impl {
         broadphase.setAabb(e.obj.getBroadphaseHandle(), e.fatMin, e.fatMax, &dispatcher);
     }
 
+    // The world's ray test, over both broadphase trees with a stack kept between calls: the
+    // library's own builds a new stack (from the heap) for every ray.
+    void rayTest(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+        struct Leaves : btDbvt::ICollide {
+            btCollisionWorld::RayResultCallback& cb;
+            btTransform fromT, toT;
+            Leaves(btCollisionWorld::RayResultCallback& c, const btVector3& f, const btVector3& t) : cb(c) {
+                fromT.setIdentity();
+                fromT.setOrigin(f);
+                toT.setIdentity();
+                toT.setOrigin(t);
+            }
+            void Process(const btDbvtNode* leaf) override {
+                auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+                if (!cb.needsCollision(proxy)) return;
+                auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+            }
+        } leaves(cb, from, to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        btVector3 inverse;
+        unsigned int signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            signs[i] = inverse[i] < 0 ? 1u : 0u;
+        }
+        const btScalar lambdaMax = dir.dot(to - from);
+        const btVector3 zero(0, 0, 0);
+        for (btDbvt& tree : broadphase.m_sets)
+            if (tree.m_root)
+                tree.rayTestInternal(tree.m_root, from, to, inverse, signs, lambdaMax, zero, zero, rayStack, leaves);
+    }
+    // Room for the deepest trees up front (the test grows it to twice its start size).
+    btAlignedObjectArray<const btDbvtNode*> rayStack = [] {
+        btAlignedObjectArray<const btDbvtNode*> a;
+        a.reserve(4 * btDbvt::DOUBLE_STACKSIZE);
+        return a;
+    }();
+
     // Parks a volume's bounds far away, each slot at its own spot, so that it overlaps nothing.
     void park(ColliderEntry& e, int32_t slot) {
         const btVector3 at(1e6f + 16.f * static_cast<float>(slot), -1e6f, 1e6f);
@@ -353,7 +393,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     const Vec3 dir = direction / len;
     const btVector3 from = bt(origin), to = bt(origin + dir * length);
     MaskedRay cb(from, to, *impl_, mask);
-    impl_->world.rayTest(from, to, cb);
+    impl_->rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     const ColliderEntry* e = impl_->entryOf(cb.m_collisionObject);
     if (!e) return std::nullopt;
@@ -429,6 +469,10 @@ void PhysicsWorld::step(float dt) {
         e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
         m.fitBounds(e);
     }
+    // Parked volumes are told too: one that the broadphase files as fixed costs tree nodes from
+    // the heap when it comes back (a pooled bullet or gem does so all the time).
+    for (const auto& parked : m.entries)
+        if (parked && parked->serial == 0) m.touchBounds(*parked);
 
     // 3. Broadphase pairs, then the contact tests of each pair.
     m.world.computeOverlappingPairs();
