@@ -3,20 +3,23 @@
 #include <cmath>
 
 #include "battle/GameController.h"
+#include "core/GameUtils.h"
+#include "core/PlayerData.h"
+#include "platform/scene/Scenes.h"
+#include "ui/home/HomeTexts.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/GameTime.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Ui.h"
-#include "platform/ui/UiRect.h"
 
 namespace app {
 using namespace platform;
 
 namespace {
+
+constexpr const char* kHomeScene = "HomeScene";
 
 Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
 
@@ -128,43 +131,25 @@ void BotPlayer::look() {
     });
 }
 
-void BotPlayer::tapResultButton() {
-    constexpr int kTouch = 1;
-    if (pressedPointer_ != 0) {
-        Input::feedPointer(PointerEvent{PointerPhase::Up, kTouch, Vec2{0.f}});
-        pressedPointer_ = 0;
-        readUntil_ = GameTime::unscaledTime() + 1.f;  // if nothing happened, look again later
+void BotPlayer::onFrame() {
+    if (screen_.busy()) {
+        screen_.frame();
         return;
     }
-    const float now = GameTime::unscaledTime();
-    if (readUntil_ < 0.f) readUntil_ = now + 1.5f;
-    if (now < readUntil_) return;
-    // The first button on screen that a tap at its middle would reach.
-    Vec2 target{-1.f};
-    World::get().forEachObject([&](SceneObject& o) {
-        if (target.x >= 0.f || !o.activeInHierarchy()) return;
-        const auto* button = o.getComponent<Button>();
-        const auto* rect = o.getComponent<UiRect>();
-        if (!button || !button->interactable || !button->isActiveAndEnabled() || !rect) return;
-        const Vec2 centre = rect->screenBox().centre();
-        if (rect->screenBox().size().x <= 0.f || UiSystem::hitTest(centre) != &o) return;
-        target = centre;
-    });
-    if (target.x < 0.f) return;
-    Input::feedPointer(PointerEvent{PointerPhase::Down, kTouch, target});
-    Input::feedPointer(PointerEvent{PointerPhase::Move, kTouch, target});
-    pressedPointer_ = kTouch;
-}
-
-void BotPlayer::onFrame() {
+    const std::string& scene = Scenes::current();
+    if (scene == kHomeScene) {
+        Input::clearScriptedAxes();
+        planHome();
+        return;
+    }
     if (const auto* gc = game::GameController::Instance;
         gc && (gc->gameState == game::GameStates::Succ || gc->gameState == game::GameStates::Fail)) {
         axes_ = Vec2{0.f};
         Input::setScriptedAxes(axes_);
-        tapResultButton();
+        // Read the result for a moment, then tap its button (the only one on screen then).
+        screen_.plan({{1.5f, ScreenReader::anyButton()}});
         return;
     }
-    readUntil_ = -1.f;
     const float now = GameTime::time();
     if (now < nextDecision_) return;
     nextDecision_ = now + reactionSeconds;
@@ -179,6 +164,23 @@ void BotPlayer::onFrame() {
     axes_ = glm::mix(axes_, want, 0.6f);
     if (glm::length(axes_) < 0.05f) axes_ = Vec2{0.f};
     Input::setScriptedAxes(axes_);
+}
+
+void BotPlayer::planHome() {
+    using game::HomeTexts::StartBattle;
+    using game::HomeTexts::TabHome;
+    using game::HomeTexts::TabRole;
+    using game::HomeTexts::Upgrade;
+    const std::string role = game::GameUtils::getLanguageCommonString(TabRole);
+    const std::string home = game::GameUtils::getLanguageCommonString(TabHome);
+    const std::string start = game::GameUtils::getLanguageCommonString(StartBattle);
+    const std::string upgrade = game::GameUtils::getLanguageCommonString(Upgrade);
+    // Look at the role page; buy a level when the price shown is within the coins owned; then
+    // back to the home page and into the next battle.
+    screen_.plan({{1.f, ScreenReader::captioned(role)},
+                  {0.8f, ScreenReader::affordable(upgrade, game::PlayerData::Instance().CoinCount())},
+                  {0.8f, ScreenReader::captioned(home)},
+                  {0.8f, ScreenReader::captioned(start)}});
 }
 
 void BotPlayer::onDeactivated() { Input::clearScriptedAxes(); }

@@ -6,6 +6,7 @@
 // the game's inner state.
 #include <vector>
 
+#include "app/bot/ScreenReader.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 
@@ -37,16 +38,15 @@ protected:
 
 private:
     void look();
-    // The result page is up: read it for a moment like a person, then tap its button.
-    void tapResultButton();
+    // The home screen: a look at the role page, a level bought when affordable, then start.
+    void planHome();
 
     BotView view_;
     platform::Vec2 axes_{0.f};
     float nextDecision_ = 0.f;
     float rotation_ = 1.f;
     float nextRotationChange_ = 0.f;
-    float readUntil_ = -1.f;          // unscaled time at which the screen has been read
-    int pressedPointer_ = 0;          // a touch held down over a button, released next frame
+    ScreenReader screen_;
 };
 
 }  // namespace app
