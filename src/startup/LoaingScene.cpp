@@ -1,0 +1,330 @@
+#include "startup/LoaingScene.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "core/Consts.h"
+#include "core/GlobalController.h"
+#include "core/GlobalData.h"
+#include "core/PlayerData.h"
+#include "core/SceneController.h"
+#include "data/ConfigManager.h"
+#include "platform/files/Files.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
+#include "platform/services/Account.h"
+#include "platform/services/AnalyticsUser.h"
+#include "platform/services/AntiAddiction.h"
+#include "platform/services/PlatformSettings.h"
+#include "platform/services/ServiceQueue.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+
+namespace game {
+namespace {
+
+using platform::AccountService;
+using platform::AntiAddictionKit;
+
+bool chinese() { return GlobalData::Instance().language == LanguageEnum::CN; }
+
+// What the loading screen says when a start-up step fails. The tables are not loaded yet (or
+// failed to load), so these texts cannot come from them.
+struct FailureText {
+    const char* cn;
+    const char* en;
+};
+constexpr FailureText kCopyFailed{"启动失败：无法复制游戏数据文件 Config.data，请重新安装游戏。",
+                                  "Start-up failed: the game data file Config.data could not be copied. "
+                                  "Please reinstall the game."};
+constexpr FailureText kLoadFailed{"启动失败：游戏数据文件 Config.data 已损坏，请重新安装游戏。",
+                                  "Start-up failed: the game data file Config.data is broken. "
+                                  "Please reinstall the game."};
+constexpr FailureText kSaveFailed{"启动失败：无法读取存档，存档未被改动。",
+                                  "Start-up failed: the save could not be read. It was left as it is."};
+constexpr FailureText kRecovered{"部分存档数据无法读取，已备份并恢复为默认值：",
+                                 "Some saved values could not be read; they were backed up and reset:"};
+
+const char* pick(const FailureText& t) { return chinese() ? t.cn : t.en; }
+
+template <typename T>
+platform::Routine waitFor(platform::Pending<T> pending) {
+    while (!pending.done()) co_await platform::nextFrame();
+}
+
+// Binds the analytics user; outlives the loading scene.
+platform::Routine tapDbFlow();
+
+}  // namespace
+
+LoaingScene::CopyFiles::Result LoaingScene::CopyFiles::DownloadFile(const std::string& url,
+                                                                     const std::string& parentPath,
+                                                                     const std::string& downloadFilePathAndName) {
+    // The whole read happens before anything on disk is touched.
+    const std::string bytes = platform::Files::readPackaged(url);
+    Result result;
+    result.bytes = bytes.size();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(parentPath, ec)) {
+        platform::Files::makeDirs(parentPath);
+        result.createdDirectory = true;
+    } else if (std::filesystem::exists(downloadFilePathAndName, ec)) {
+        result.replacedOld = platform::Files::deleteFile(downloadFilePathAndName);
+    }
+    platform::Files::writeFile(downloadFilePathAndName, bytes);
+    return result;
+}
+
+void LoaingScene::onStart() { runStartup(); }
+
+bool LoaingScene::runStartup() {
+    startupOk_ = false;
+    failure_.clear();
+    try {
+        setLanguange();
+    } catch (const std::exception& e) {
+        fail(pick(kSaveFailed), e.what());
+        return false;
+    }
+
+    const std::filesystem::path dir = platform::Files::dataDir() / kConfigDirName;
+    const std::filesystem::path file = dir / kConfigFileName;
+    try {
+        const auto copied = CopyFiles::DownloadFile(kPackagedConfig, dir.string(), file.string());
+        platform::logInfo("staged {} ({} bytes{})", file.string(), copied.bytes,
+                          copied.createdDirectory ? ", new folder" : copied.replacedOld ? ", old copy replaced" : "");
+    } catch (const std::exception& e) {
+        fail(pick(kCopyFailed), e.what());
+        return false;
+    }
+    try {
+        data::ConfigManager::LoadConfig(file.string());
+    } catch (const std::exception& e) {
+        fail(pick(kLoadFailed), e.what());
+        return false;
+    }
+    platform::logInfo("config done");
+    try {
+        PlayerData::Instance().InitData();
+    } catch (const std::exception& e) {
+        fail(pick(kSaveFailed), e.what());
+        return false;
+    }
+    if (const auto& notes = PlayerData::Instance().recoveryNotes(); !notes.empty()) {
+        std::string text = pick(kRecovered);
+        for (const std::string& note : notes) text += "\n" + note;
+        showNotice(text, false);
+    }
+
+    if (ysxyToggle) ysxyToggle->setIsOnWithoutNotify(PlayerData::Instance().HasAgreeYSXY());
+    if (loginResult) loginResult->setText("");
+    initTapTap();
+    startupOk_ = true;
+    return true;
+}
+
+void LoaingScene::fail(const std::string& line, const std::string& detail) {
+    failure_ = line;
+    platform::logError("start-up stopped: {} ({})", line, detail);
+    showNotice(line + "\n" + detail, true);
+}
+
+void LoaingScene::showNotice(const std::string& text, bool error) {
+    if (!startupNotice) return;
+    startupNotice->setText(text);
+    startupNotice->color = error ? platform::Vec4{1.f, 0.36f, 0.32f, 1.f} : platform::Vec4{1.f, 0.82f, 0.35f, 1.f};
+    startupNotice->object().setActive(true);
+}
+
+void LoaingScene::setLanguange() {
+    if (GlobalData::Instance().language == LanguageEnum::EN) {
+        if (loginBtnImg) loginBtnImg->setPicture(loginBtnTextures[0]);
+        if (CNGroup) CNGroup->setActive(false);
+        FangChenMiSucc = true;
+        PlayerData::Instance().setHasAgreeYSXY(true);
+    } else {
+        if (loginBtnImg) loginBtnImg->setPicture(loginBtnTextures[1]);
+        if (CNGroup) CNGroup->setActive(true);
+    }
+}
+
+void LoaingScene::onClickShowYSXYBtn() {
+    if (ysxyPanel) ysxyPanel->setActive(true);
+}
+
+void LoaingScene::onClickCloseYSXYBtn() {
+    if (ysxyPanel) ysxyPanel->setActive(false);
+}
+
+void LoaingScene::enterGameScene() {
+    if (chinese()) {
+        if (!FangChenMiSucc) {
+            initFangChenMi();
+            return;
+        }
+        if (!ysxyToggle || !ysxyToggle->isOn()) {
+            toast("请先同意隐私协议");
+            return;
+        }
+        PlayerData::Instance().setHasAgreeYSXY(true);
+    }
+    initTapTapDB();
+    const bool atHome = SceneController::ins ? SceneController::ins->judgeIsNowScene(StringConst::HomeSceneName)
+                                             : platform::Scenes::current() == StringConst::HomeSceneName;
+    if (!atHome) LoadHome();
+}
+
+void LoaingScene::LoadHome() {
+    if (SceneController::ins)
+        SceneController::ins->loadScene(StringConst::HomeSceneName);
+    else
+        platform::Scenes::load(StringConst::HomeSceneName);
+}
+
+void LoaingScene::guestLogin() { LoadHome(); }
+
+void LoaingScene::initTapTap() {
+    const LanguageEnum language = GlobalData::Instance().language;
+    auto& account = AccountService::instance();
+    if (language == LanguageEnum::CN) {
+        platform::TapConfig config;
+        config.settings = platform::PlatformSettings::china();
+        config.region = platform::TapRegion::China;
+        config.analyticsChannel = "taptapCN";
+        account.initPlatform(config);
+        account.initLogin(config.settings.clientId);
+    } else if (language == LanguageEnum::EN) {
+        platform::TapConfig config;
+        config.settings = platform::PlatformSettings::international();
+        config.region = platform::TapRegion::International;
+        config.analyticsChannel = "taptapIO";
+        account.initPlatform(config);
+        account.initLogin(config.settings.clientId, true, true);
+    }
+    if (tapLoginBtn) tapLoginBtn->onClick = [this] { OnLoginClicked(); };
+}
+
+void LoaingScene::OnLoginClicked() {
+    // Every press starts a flow of its own; nothing holds the button back.
+    startRoutine("", loginFlow());
+}
+
+platform::Routine LoaingScene::loginFlow() {
+    if (hasLogin) {
+        platform::logInfo("直接进游戏");
+        enterGameScene();
+        co_return;
+    }
+    auto& account = AccountService::instance();
+    const auto stored = account.currentToken();
+    co_await waitFor(stored);
+    if (stored.ok()) {
+        platform::logInfo("已登录");
+        hasLogin = true;
+        initFangChenMi();
+        co_return;
+    }
+    const auto login = account.login();
+    co_await waitFor(login);
+    if (login.ok()) {
+        platform::logInfo("TapTap 登录成功");
+        hasLogin = true;
+        initFangChenMi();
+    } else if (const platform::PlatformError* err = login.platformError()) {
+        platform::logWarn("encounter exception:{} message:{}", err->code, err->message);
+        if (err->code == AccountService::kLoginCancelled) platform::logInfo("登录取消");
+        appendLoginResult("login Err1: " + err->message);
+        toast(err->message);
+    } else {
+        platform::logWarn("TapTap login failed: {}", login.errorText());
+        appendLoginResult("login Err2: " + login.errorText());
+        toast(chinese() ? "网络异常" : "Login Fail");
+    }
+}
+
+void LoaingScene::initFangChenMi() {
+    if (!chinese()) FangChenMiSucc = true;
+    if (FangChenMiSucc) {
+        enterGameScene();
+        return;
+    }
+    startRoutine("", fangChenMiFlow());
+}
+
+platform::Routine LoaingScene::fangChenMiFlow() {
+    auto& account = AccountService::instance();
+    const auto first = account.getProfile();
+    co_await waitFor(first);
+    const auto profile = account.fetchProfile();
+    co_await waitFor(profile);
+    if (!profile.ok()) {
+        platform::logError("TapTap profile request failed: {}", profile.errorText());
+        co_return;
+    }
+    platform::logInfo("TapTap 登录成功 profile: {}", profile.value().toJson());
+
+    auto& kit = AntiAddictionKit::instance();
+    platform::AntiAddictionConfig config;
+    config.gameIdentifier = platform::PlatformSettings::china().clientId;
+    config.useTimeLimit = true;
+    config.usePaymentLimit = true;
+    config.showSwitchAccount = false;
+    // The kit answers on a later frame; the scene may be gone by then.
+    const platform::ObjectRef self = object().ref();
+    kit.init(
+        config,
+        [this, self](int code) {
+            if (!self.alive()) return;
+            if (code == AntiAddictionKit::kCanPlay) {
+                AntiAddictionKit::instance().enterGame();
+                platform::logInfo("玩家登录后判断当前玩家可以进行游戏");
+                FangChenMiSucc = true;
+                enterGameScene();
+            } else if (loginResult) {
+                loginResult->setText("需要通过实名制");
+            }
+        },
+        [this, self](const std::string& error) {
+            if (!self.alive()) return;
+            appendLoginResult("  AntiAddictionUIKit.InitErr: " + error);
+        });
+    kit.startup(true, profile.value().openid);
+}
+
+void LoaingScene::initTapTapDB() {
+    // The home scene replaces this one at the end of the frame, so the binding rides on a
+    // service-owned routine rather than on this scene's object.
+    platform::Routines::start(platform::ServiceQueue::kOwner, "", tapDbFlow());
+}
+
+namespace {
+
+platform::Routine tapDbFlow() {
+    auto& account = AccountService::instance();
+    const auto first = account.getProfile();
+    co_await waitFor(first);
+    const auto profile = account.fetchProfile();
+    co_await waitFor(profile);
+    if (!profile.ok()) {
+        platform::logError("TapTap profile request failed: {}", profile.errorText());
+        co_return;
+    }
+    platform::logInfo("TapTap 登录成功 profile: {}", profile.value().toJson());
+    platform::AnalyticsUser::set(profile.value().openid);
+}
+
+}  // namespace
+
+void LoaingScene::appendLoginResult(const std::string& text) {
+    if (loginResult) loginResult->setText(loginResult->text() + text);
+}
+
+void LoaingScene::toast(const std::string& text) {
+    if (GlobalController::ins)
+        GlobalController::ins->showToast(text);
+    else
+        platform::logWarn("toast \"{}\" not shown: no toast service", text);
+}
+
+}  // namespace game
