@@ -44,7 +44,9 @@ const Vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
 const Vec4 kPanel{0.13f, 0.15f, 0.22f, 0.94f};
 const Vec4 kCard{0.19f, 0.21f, 0.3f, 1.f};
 
-std::string common(int id) { return GameUtils::getLanguageCommonString(id); }
+std::string common(int id) {
+    return GameUtils::getLanguageCommonString(id);
+}
 
 // Anchors a rectangle at a share of its parent, with its pivot there too, at an offset.
 UiRect& at(UiRect& r, Vec2 anchor, Vec2 offset, Vec2 size) {
@@ -72,9 +74,11 @@ Button& button(std::string_view name, Transform& parent, std::string_view captio
 }
 
 // The coin picture followed by a number, lined up by a horizontal group.
-Label& coinAmount(Transform& parent, std::string_view name, float height, platform::LayoutGroup** group = nullptr) {
+Label& coinAmount(Transform& parent, std::string_view name, float height,
+                  platform::LayoutGroup** group = nullptr) {
     UiRect& row = UiSystem::makeRect(name, parent, Vec2{200.f, height});
-    auto& layout = row.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 8.f);
+    auto& layout =
+        row.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 8.f);
     layout.alignMain = platform::LayoutAlign::Center;
     Image& icon = UiSystem::makeImage("CoinIcon", row.transform(), Vec4{1.f}, Vec2{height * 0.8f});
     icon.setPicture(kCoinPicture);
@@ -89,24 +93,27 @@ Label& coinAmount(Transform& parent, std::string_view name, float height, platfo
 game::HomeUI& buildHomePanel(SceneObject& panel) {
     Transform& p = panel.transform();
     auto& home = panel.addComponent<game::HomeUI>();
-    Image& card = at(UiSystem::makeImage("ChapterCard", p, kPanel, Vec2{620.f, 300.f}), Vec2{0.5f}, Vec2{0.f, 50.f},
-                     Vec2{620.f, 300.f});
+    Image& card = at(UiSystem::makeImage("ChapterCard", p, kPanel, Vec2{620.f, 300.f}), Vec2{0.5f},
+                     Vec2{0.f, 50.f}, Vec2{620.f, 300.f});
     card.cornerRadius = 24.f;
     card.outlineWidth = 3.f;
     card.outlineColor = Vec4{0.4f, 0.75f, 0.45f, 1.f};
     home.chapterName = &at(label("ChapterName", card.transform(), "", 64.f, Vec2{560.f, 90.f}),
                            Vec2{0.5f, 1.f}, Vec2{0.f, -40.f}, Vec2{560.f, 90.f});
     home.chapterName->shadow = true;
-    Label& progressCaption = at(label("ProgressCaption", card.transform(), common(42), 28.f, Vec2{300.f, 40.f}, kDimInk),
-                                Vec2{0.5f}, Vec2{0.f, -10.f}, Vec2{300.f, 40.f});
+    Label& progressCaption =
+        at(label("ProgressCaption", card.transform(), common(42), 28.f, Vec2{300.f, 40.f}, kDimInk),
+           Vec2{0.5f}, Vec2{0.f, -10.f}, Vec2{300.f, 40.f});
     (void)progressCaption;
     home.chapterProcess = &at(label("ChapterProcess", card.transform(), "", 56.f, Vec2{300.f, 70.f}, kGold),
                               Vec2{0.5f, 0.f}, Vec2{0.f, 40.f}, Vec2{300.f, 70.f});
-    Button& start = at(button("StartBtn", p, common(T::StartBattle), Vec2{360.f, 96.f}, [&home] { home.onClickStartBtn(); }),
-                       Vec2{0.5f}, Vec2{0.f, -190.f}, Vec2{360.f, 96.f});
+    Button& start = at(
+        button("StartBtn", p, common(T::StartBattle), Vec2{360.f, 96.f}, [&home] { home.onClickStartBtn(); }),
+        Vec2{0.5f}, Vec2{0.f, -190.f}, Vec2{360.f, 96.f});
     (void)start;
-    Button& settings = at(button("SettingBtn", p, "", Vec2{72.f, 72.f}, [&home] { home.onClickSettingPanel(); }),
-                          Vec2{0.f, 1.f}, Vec2{24.f, -24.f}, Vec2{72.f, 72.f});
+    Button& settings =
+        at(button("SettingBtn", p, "", Vec2{72.f, 72.f}, [&home] { home.onClickSettingPanel(); }),
+           Vec2{0.f, 1.f}, Vec2{24.f, -24.f}, Vec2{72.f, 72.f});
     settings.object().getComponent<Image>()->color = Vec4{0.3f, 0.33f, 0.45f, 1.f};
     Image& gearImg = UiSystem::makeImage("Gear", settings.transform(), Vec4{1.f}, Vec2{56.f});
     gearImg.setPicture(kGearPicture);
@@ -118,33 +125,34 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
 void buildRolePanel(SceneObject& panel) {
     Transform& p = panel.transform();
     auto& role = panel.addComponent<game::NowUseRoleDetail>();
-    Image& card = at(UiSystem::makeImage("RoleCard", p, kPanel, Vec2{1080.f, 500.f}), Vec2{0.5f}, Vec2{0.f, 10.f},
-                     Vec2{1080.f, 500.f});
+    Image& card = at(UiSystem::makeImage("RoleCard", p, kPanel, Vec2{1080.f, 500.f}), Vec2{0.5f},
+                     Vec2{0.f, 10.f}, Vec2{1080.f, 500.f});
     card.cornerRadius = 20.f;
     Transform& c = card.transform();
 
-    Image& iconFrame = at(UiSystem::makeImage("IconFrame", c, kCard, Vec2{300.f}), Vec2{0.f, 1.f}, Vec2{40.f, -40.f},
-                          Vec2{300.f});
+    Image& iconFrame = at(UiSystem::makeImage("IconFrame", c, kCard, Vec2{300.f}), Vec2{0.f, 1.f},
+                          Vec2{40.f, -40.f}, Vec2{300.f});
     iconFrame.cornerRadius = 16.f;
-    role.nowUseIcon = &at(UiSystem::makeImage("NowUseIcon", iconFrame.transform(), Vec4{1.f}, Vec2{260.f}), Vec2{0.5f},
-                          Vec2{0.f}, Vec2{260.f});
+    role.nowUseIcon = &at(UiSystem::makeImage("NowUseIcon", iconFrame.transform(), Vec4{1.f}, Vec2{260.f}),
+                          Vec2{0.5f}, Vec2{0.f}, Vec2{260.f});
 
-    UiRect& nameRow = at(UiSystem::makeRect("NameAndLv", c, Vec2{640.f, 60.f}), Vec2{0.f, 1.f}, Vec2{380.f, -40.f},
-                         Vec2{640.f, 60.f});
-    auto& nameLayout = nameRow.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 20.f);
+    UiRect& nameRow = at(UiSystem::makeRect("NameAndLv", c, Vec2{640.f, 60.f}), Vec2{0.f, 1.f},
+                         Vec2{380.f, -40.f}, Vec2{640.f, 60.f});
+    auto& nameLayout =
+        nameRow.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 20.f);
     role.nameAndLvLayout = &nameLayout;
     role.roleNameLabel = &label("RoleName", nameRow.transform(), "", 46.f, Vec2{200.f, 60.f});
     role.roleNameLabel->fitToText = true;
     role.roleLvLabel = &label("RoleLv", nameRow.transform(), "", 36.f, Vec2{120.f, 60.f}, kGold);
     role.roleLvLabel->fitToText = true;
 
-    role.roleDesc = &at(label("RoleDesc", c, "", 26.f, Vec2{640.f, 80.f}, kDimInk), Vec2{0.f, 1.f}, Vec2{380.f, -110.f},
-                        Vec2{640.f, 80.f});
+    role.roleDesc = &at(label("RoleDesc", c, "", 26.f, Vec2{640.f, 80.f}, kDimInk), Vec2{0.f, 1.f},
+                        Vec2{380.f, -110.f}, Vec2{640.f, 80.f});
     role.roleDesc->wrap = true;
     role.roleDesc->align = platform::TextAlign::Left;
     role.roleDesc->valign = platform::TextVAlign::Top;
-    role.attackLabel = &at(label("Attack", c, "", 32.f, Vec2{300.f, 48.f}), Vec2{0.f, 1.f}, Vec2{380.f, -200.f},
-                           Vec2{300.f, 48.f});
+    role.attackLabel = &at(label("Attack", c, "", 32.f, Vec2{300.f, 48.f}), Vec2{0.f, 1.f},
+                           Vec2{380.f, -200.f}, Vec2{300.f, 48.f});
     role.attackLabel->align = platform::TextAlign::Left;
     role.hpLabel = &at(label("Hp", c, "", 32.f, Vec2{300.f, 48.f}), Vec2{0.f, 1.f}, Vec2{700.f, -200.f},
                        Vec2{300.f, 48.f});
@@ -174,7 +182,8 @@ void buildRolePanel(SceneObject& panel) {
     const auto* row = data::PlayerConfigCfgMgr::Instance().GetDataByID(game::PlayerData::Instance().RoleId());
     const int skills = row ? static_cast<int>(row->SkillIds.size()) : 0;
     for (int i = 0; i < skills; ++i) {
-        Button& b = at(button("SkillBtn" + std::to_string(i), c, "", Vec2{84.f}, [&role, i] { role.onClickSkillBtn(i); }),
+        Button& b = at(button("SkillBtn" + std::to_string(i), c, "", Vec2{84.f},
+                              [&role, i] { role.onClickSkillBtn(i); }),
                        Vec2{0.f, 0.f}, Vec2{40.f + 104.f * static_cast<float>(i), 20.f}, Vec2{84.f});
         b.object().getComponent<Image>()->color = kCard;
         Image& icon = UiSystem::makeImage("Icon", b.transform(), Vec4{1.f}, Vec2{76.f});
@@ -183,14 +192,15 @@ void buildRolePanel(SceneObject& panel) {
     }
 
     // The skill description pops up over the card; its close button hides it.
-    Image& detail = at(UiSystem::makeImage("SkillDetailPanel", c, Vec4{0.08f, 0.09f, 0.14f, 0.97f}, Vec2{640.f, 200.f}),
-                       Vec2{1.f, 0.f}, Vec2{-30.f, 20.f}, Vec2{640.f, 200.f});
+    Image& detail =
+        at(UiSystem::makeImage("SkillDetailPanel", c, Vec4{0.08f, 0.09f, 0.14f, 0.97f}, Vec2{640.f, 200.f}),
+           Vec2{1.f, 0.f}, Vec2{-30.f, 20.f}, Vec2{640.f, 200.f});
     detail.cornerRadius = 16.f;
     detail.outlineWidth = 2.f;
     detail.outlineColor = kGold;
     role.skillDetailPanel = &detail.object();
-    role.skillDetailLabel = &at(label("SkillDetail", detail.transform(), "", 26.f, Vec2{600.f, 130.f}), Vec2{0.5f, 1.f},
-                                Vec2{0.f, -14.f}, Vec2{600.f, 130.f});
+    role.skillDetailLabel = &at(label("SkillDetail", detail.transform(), "", 26.f, Vec2{600.f, 130.f}),
+                                Vec2{0.5f, 1.f}, Vec2{0.f, -14.f}, Vec2{600.f, 130.f});
     role.skillDetailLabel->wrap = true;
     role.skillDetailLabel->align = platform::TextAlign::Left;
     role.skillDetailLabel->valign = platform::TextVAlign::Top;
@@ -206,24 +216,26 @@ SceneObject& buildMagicItem(Transform* parent) {
     rowBg.cornerRadius = 14.f;
     Transform& r = rowBg.transform();
     auto& item = rowBg.object().addComponent<game::MagicDetailItem>();
-    item.magicIcon = &at(UiSystem::makeImage("MagicIcon", r, Vec4{1.f}, Vec2{76.f}), Vec2{0.f, 0.5f}, Vec2{12.f, 0.f},
-                         Vec2{76.f});
-    item.magicNameAndLv = &at(label("NameAndLv", r, "", 30.f, Vec2{560.f, 40.f}), Vec2{0.f, 1.f}, Vec2{104.f, -6.f},
-                              Vec2{560.f, 40.f});
+    item.magicIcon = &at(UiSystem::makeImage("MagicIcon", r, Vec4{1.f}, Vec2{76.f}), Vec2{0.f, 0.5f},
+                         Vec2{12.f, 0.f}, Vec2{76.f});
+    item.magicNameAndLv = &at(label("NameAndLv", r, "", 30.f, Vec2{560.f, 40.f}), Vec2{0.f, 1.f},
+                              Vec2{104.f, -6.f}, Vec2{560.f, 40.f});
     item.magicNameAndLv->align = platform::TextAlign::Left;
-    item.magicDesc = &at(label("Desc", r, "", 22.f, Vec2{640.f, 40.f}, kDimInk), Vec2{0.f, 0.f}, Vec2{104.f, 6.f},
-                         Vec2{640.f, 40.f});
+    item.magicDesc = &at(label("Desc", r, "", 22.f, Vec2{640.f, 40.f}, kDimInk), Vec2{0.f, 0.f},
+                         Vec2{104.f, 6.f}, Vec2{640.f, 40.f});
     item.magicDesc->align = platform::TextAlign::Left;
-    Button& up = at(button("UpLvBtn", r, "", Vec2{200.f, 70.f}, [&item] { item.onClickUpLvBtn(); }), Vec2{1.f, 0.5f},
-                    Vec2{-14.f, 0.f}, Vec2{200.f, 70.f});
+    Button& up = at(button("UpLvBtn", r, "", Vec2{200.f, 70.f}, [&item] { item.onClickUpLvBtn(); }),
+                    Vec2{1.f, 0.5f}, Vec2{-14.f, 0.f}, Vec2{200.f, 70.f});
     item.upLvBtn = &up.object();
     Label& cost = coinAmount(up.transform(), "UpLvCost", 40.f);
-    at(*cost.object().transform().parent()->object().getComponent<UiRect>(), Vec2{0.5f}, Vec2{0.f}, Vec2{200.f, 40.f});
+    at(*cost.object().transform().parent()->object().getComponent<UiRect>(), Vec2{0.5f}, Vec2{0.f},
+       Vec2{200.f, 40.f});
     cost.color = Vec4{0.3f, 0.15f, 0.f, 1.f};
     item.upLvCost = &cost;
     Image& max = at(UiSystem::makeImage("MaxLvObj", r, Vec4{0.35f, 0.7f, 0.4f, 1.f}, Vec2{200.f, 70.f}),
                     Vec2{1.f, 0.5f}, Vec2{-14.f, 0.f}, Vec2{200.f, 70.f});
     max.cornerRadius = 14.f;
+    item.maxLvObj = &max.object();
     label("Text", max.transform(), common(T::MaxBadge), 34.f, Vec2{200.f, 70.f});
     max.object().setActive(false);
     return rowBg.object();
@@ -231,9 +243,10 @@ SceneObject& buildMagicItem(Transform* parent) {
 
 void buildMagicPanel(SceneObject& panel) {
     Transform& p = panel.transform();
-    UiRect& content = at(UiSystem::makeRect("MagicItemContent", p, Vec2{1000.f, 520.f}), Vec2{0.5f}, Vec2{0.f, 10.f},
-                         Vec2{1000.f, 520.f});
-    auto& layout = content.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Vertical, 10.f);
+    UiRect& content = at(UiSystem::makeRect("MagicItemContent", p, Vec2{1000.f, 520.f}), Vec2{0.5f},
+                         Vec2{0.f, 10.f}, Vec2{1000.f, 520.f});
+    auto& layout =
+        content.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Vertical, 10.f);
     layout.alignMain = platform::LayoutAlign::Start;
     // The placeholder row the scene shows before the rows are built; MagicUI removes it.
     buildMagicItem(&content.transform()).setName("PlaceholderRow");
@@ -254,25 +267,26 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     auto& words = panelObj.addComponent<game::LanguageUtils>();
     words.scene = game::LanguageUtils::LuaguageSceneType::Home;
 
-    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{640.f, 420.f}), Vec2{0.5f},
-                       Vec2{0.f, 20.f}, Vec2{640.f, 420.f});
+    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{640.f, 420.f}),
+                       Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{640.f, 420.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
     Transform& w = window.transform();
-    words.settingBtn = &at(label("Title", w, "", 44.f, Vec2{400.f, 60.f}, kGold), Vec2{0.5f, 1.f}, Vec2{0.f, -24.f},
-                           Vec2{400.f, 60.f});
+    words.settingBtn = &at(label("Title", w, "", 44.f, Vec2{400.f, 60.f}, kGold), Vec2{0.5f, 1.f},
+                           Vec2{0.f, -24.f}, Vec2{400.f, 60.f});
 
     words.vibrateBtn = &at(label("VibrateCaption", w, "", 34.f, Vec2{220.f, 60.f}), Vec2{0.f, 1.f},
                            Vec2{60.f, -120.f}, Vec2{220.f, 60.f});
     words.vibrateBtn->align = platform::TextAlign::Left;
-    platform::Toggle& toggle = at(UiSystem::makeToggle("VibrateToggle", w, Vec2{64.f}, game::PlayerData::Instance().AllowVibrate(),
-                                                       [&settings](bool) { settings.onVibrateToggleChange(); }),
-                                  Vec2{1.f, 1.f}, Vec2{-60.f, -118.f}, Vec2{64.f});
+    platform::Toggle& toggle =
+        at(UiSystem::makeToggle("VibrateToggle", w, Vec2{64.f}, game::PlayerData::Instance().AllowVibrate(),
+                                [&settings](bool) { settings.onVibrateToggleChange(); }),
+           Vec2{1.f, 1.f}, Vec2{-60.f, -118.f}, Vec2{64.f});
     settings.vibrateToggle = &toggle;
 
-    at(label("LanguageCaption", w, common(T::Language), 34.f, Vec2{200.f, 60.f}), Vec2{0.f, 1.f}, Vec2{60.f, -210.f},
-       Vec2{200.f, 60.f})
+    at(label("LanguageCaption", w, common(T::Language), 34.f, Vec2{200.f, 60.f}), Vec2{0.f, 1.f},
+       Vec2{60.f, -210.f}, Vec2{200.f, 60.f})
         .align = platform::TextAlign::Left;
     Button& cn = at(button("LanguageCN", w, common(T::Chinese), Vec2{150.f, 60.f},
                            [&settings] { settings.onClickLanguage(game::LanguageEnum::CN); }),
@@ -283,8 +297,9 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     for (Button* b : {&cn, &en}) b->object().getComponentInChildren<Label>()->color = kInk;
     settings.languageCnBg = cn.object().getComponent<Image>();
     settings.languageEnBg = en.object().getComponent<Image>();
-    settings.languageNote = &at(label("LanguageNote", w, common(T::NextStart), 24.f, Vec2{520.f, 36.f}, kDimInk),
-                                Vec2{0.5f, 1.f}, Vec2{0.f, -280.f}, Vec2{520.f, 36.f});
+    settings.languageNote =
+        &at(label("LanguageNote", w, common(T::NextStart), 24.f, Vec2{520.f, 36.f}, kDimInk), Vec2{0.5f, 1.f},
+            Vec2{0.f, -280.f}, Vec2{520.f, 36.f});
 
     words.settingExitTip = &at(label("ExitTip", shade.transform(), "", 28.f, Vec2{600.f, 44.f}, kDimInk),
                                Vec2{0.5f, 0.f}, Vec2{0.f, 70.f}, Vec2{600.f, 44.f});
@@ -321,8 +336,8 @@ void buildHomeScene() {
                       Vec2{-24.f, -24.f}, Vec2{240.f, 64.f});
     purse.cornerRadius = 32.f;
     home.nowCoinText = &coinAmount(purse.transform(), "Coins", 48.f);
-    at(*home.nowCoinText->object().transform().parent()->object().getComponent<UiRect>(), Vec2{0.5f}, Vec2{0.f},
-       Vec2{240.f, 48.f});
+    at(*home.nowCoinText->object().transform().parent()->object().getComponent<UiRect>(), Vec2{0.5f},
+       Vec2{0.f}, Vec2{240.f, 48.f});
 
     // The tab bar.
     auto& tabs = canvas.object().addComponent<game::UIManager>();
@@ -356,7 +371,9 @@ void registerHomeContent() {
 namespace content {
 
 // Without the home screens' library the app keeps its stand-in home scene.
-void registerHomeContent() { registerHomePictures(); }
+void registerHomeContent() {
+    registerHomePictures();
+}
 
 }  // namespace content
 

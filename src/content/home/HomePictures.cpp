@@ -41,7 +41,8 @@ Picture roleIcon() {
     Picture p = Paint::blank(kSize, kSize);
     Paint::rect(p, Vec2{4.f}, Vec2{124.f}, Vec4{0.16f, 0.42f, 0.36f, 1.f}, 18.f);
     Paint::circle(p, Vec2{64.f, 46.f}, 22.f, Vec4{0.98f, 0.84f, 0.68f, 1.f});
-    Paint::polygon(p, {{30.f, 120.f}, {40.f, 78.f}, {88.f, 78.f}, {98.f, 120.f}}, Vec4{0.2f, 0.55f, 0.95f, 1.f});
+    Paint::polygon(p, {{30.f, 120.f}, {40.f, 78.f}, {88.f, 78.f}, {98.f, 120.f}},
+                   Vec4{0.2f, 0.55f, 0.95f, 1.f});
     Paint::polygon(p, {{38.f, 38.f}, {64.f, 14.f}, {90.f, 38.f}}, Vec4{0.35f, 0.2f, 0.1f, 1.f});
     Paint::line(p, Vec2{96.f, 60.f}, Vec2{118.f, 108.f}, 5.f, Vec4{0.55f, 0.35f, 0.15f, 1.f});
     return p;
@@ -78,7 +79,8 @@ Picture shieldIcon() {
     Picture p = badge(Vec4{0.45f, 0.5f, 0.58f, 1.f});
     Paint::polygon(p, {{64.f, 24.f}, {98.f, 36.f}, {94.f, 76.f}, {64.f, 106.f}, {34.f, 76.f}, {30.f, 36.f}},
                    Vec4{0.85f, 0.88f, 0.95f, 1.f});
-    Paint::polygon(p, {{64.f, 34.f}, {88.f, 43.f}, {85.f, 74.f}, {64.f, 96.f}}, Vec4{0.6f, 0.66f, 0.78f, 1.f});
+    Paint::polygon(p, {{64.f, 34.f}, {88.f, 43.f}, {85.f, 74.f}, {64.f, 96.f}},
+                   Vec4{0.6f, 0.66f, 0.78f, 1.f});
     return p;
 }
 
@@ -109,7 +111,8 @@ Picture skillBadge(int index) {
     Picture p = badge(colors[index % 3]);
     // Power (a bolt), lock-on (a crosshair), bullet storm (three dots).
     if (index == 0) {
-        Paint::polygon(p, {{70.f, 22.f}, {40.f, 70.f}, {60.f, 70.f}, {54.f, 106.f}, {88.f, 54.f}, {66.f, 54.f}},
+        Paint::polygon(p,
+                       {{70.f, 22.f}, {40.f, 70.f}, {60.f, 70.f}, {54.f, 106.f}, {88.f, 54.f}, {66.f, 54.f}},
                        Vec4{1.f});
     } else if (index == 1) {
         Paint::ring(p, kCentre, 28.f, 7.f, Vec4{1.f});
@@ -134,7 +137,8 @@ void registerHomePictures() {
     registerPicture(kCoinPicture, coin);
     registerPicture(kGearPicture, gear);
     for (int i = 0; i < 3; ++i)
-        registerPicture(std::string(kSkillPictureBase) + std::to_string(i + 1), [i] { return skillBadge(i); });
+        registerPicture(std::string(kSkillPictureBase) + std::to_string(i + 1),
+                        [i] { return skillBadge(i); });
 }
 
 }  // namespace content

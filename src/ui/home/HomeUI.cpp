@@ -19,11 +19,14 @@ void HomeUI::onStart() {
 void HomeUI::onDestroyed() {
     // The bus outlives the scene: take back exactly what was registered.
     if (registered_)
-        EventManager::Instance().RemoveEvent(EventConst::OnCoinCountChange, {this, &HomeUI::freshCoinCountEvent});
+        EventManager::Instance().RemoveEvent(EventConst::OnCoinCountChange,
+                                             {this, &HomeUI::freshCoinCountEvent});
     registered_ = false;
 }
 
-void HomeUI::onActivated() { initHome(); }
+void HomeUI::onActivated() {
+    initHome();
+}
 
 void HomeUI::initHome() {
     if (chapterName) chapterName->setText(kChapterName);
@@ -35,9 +38,13 @@ void HomeUI::freshCoinCount() {
     if (nowCoinText) nowCoinText->setText(std::to_string(PlayerData::Instance().CoinCount()));
 }
 
-void HomeUI::freshCoinCountEvent(void*, GameEventArgs&) { freshCoinCount(); }
+void HomeUI::freshCoinCountEvent(void*, GameEventArgs&) {
+    freshCoinCount();
+}
 
-void HomeUI::onClickStartBtn() { HomeActions::loadScene(StringConst::BattleSceneName); }
+void HomeUI::onClickStartBtn() {
+    HomeActions::loadScene(StringConst::BattleSceneName);
+}
 
 void HomeUI::onClickSettingPanel() {
     if (settingPanel) settingPanel->setActive(true);

@@ -23,7 +23,9 @@ const data::BattlePropsCfg* propRow(int32_t id) {
 }
 
 // The bought level of a prop; a save without an entry for it plays the prop at level 1.
-int propLevel(int32_t id) { return PlayerData::Instance().MagicInfo().get(id, 1); }
+int propLevel(int32_t id) {
+    return PlayerData::Instance().MagicInfo().get(id, 1);
+}
 
 // The price of going from level lv to lv + 1, or -1 when the row has none.
 int priceFrom(const data::BattlePropsCfg& row, int lv) {
@@ -40,9 +42,13 @@ void show(platform::SceneObject* o, bool on) {
 
 }  // namespace
 
-void MagicUI::onActivated() { freshItems(); }
+void MagicUI::onActivated() {
+    freshItems();
+}
 
-void MagicUI::onStart() { initItems(); }
+void MagicUI::onStart() {
+    initItems();
+}
 
 void MagicUI::initItems() {
     if (!magicItemContent) {
@@ -55,7 +61,8 @@ void MagicUI::initItems() {
     items.assign(props.size(), nullptr);
     props.forEachRecord([this](const data::BattlePropsCfg& row) {
         if (row.ID < 1 || row.ID > static_cast<int32_t>(items.size())) {
-            platform::logError("prop id {} is outside 1 to {}: no row on the magic panel", row.ID, items.size());
+            platform::logError("prop id {} is outside 1 to {}: no row on the magic panel", row.ID,
+                               items.size());
             return;
         }
         platform::SceneObject* obj = platform::Templates::instantiate(magicItemPrefab, magicItemContent);
@@ -92,11 +99,13 @@ void MagicDetailItem::freshUI() {
     const int lv = propLevel(magicId);
     if (magicNameAndLv)
         magicNameAndLv->setText(GameUtils::getLanguageString(row->Name) + "  " +
-                                GameUtils::getLanguageCommonString(HomeTexts::LevelPrefix) + std::to_string(lv));
+                                GameUtils::getLanguageCommonString(HomeTexts::LevelPrefix) +
+                                std::to_string(lv));
     if (magicDesc) {
         const std::string desc = GameUtils::getLanguageString(row->Desc);
         if (lv >= 1 && lv <= static_cast<int>(row->Params.size()))
-            magicDesc->setText(GameUtils::getFormatString(desc, row->Params[static_cast<std::size_t>(lv - 1)]));
+            magicDesc->setText(
+                GameUtils::getFormatString(desc, row->Params[static_cast<std::size_t>(lv - 1)]));
         else {
             platform::logError("prop {} has no strength for level {} in Params", magicId, lv);
             magicDesc->setText(desc);

@@ -17,7 +17,9 @@ namespace game {
 namespace {
 
 // The level of a role; a save without an entry for it plays the role at level 1.
-int roleLevel(int32_t id) { return PlayerData::Instance().RoleInfo().get(id, 1); }
+int roleLevel(int32_t id) {
+    return PlayerData::Instance().RoleInfo().get(id, 1);
+}
 
 const data::PlayerConfigCfg* roleRow(int32_t id) {
     const auto* row = data::PlayerConfigCfgMgr::Instance().GetDataByID(id);
@@ -58,14 +60,17 @@ void NowUseRoleDetail::initNowUse() {
     upLvFresh(lv, *role, levelRow(id, lv));
 }
 
-void NowUseRoleDetail::upLvFresh(int lv, const data::PlayerConfigCfg& role, const data::PlayerUpdateCfg* level) {
-    if (roleLvLabel) roleLvLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::LevelPrefix) + std::to_string(lv));
+void NowUseRoleDetail::upLvFresh(int lv, const data::PlayerConfigCfg& role,
+                                 const data::PlayerUpdateCfg* level) {
+    if (roleLvLabel)
+        roleLvLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::LevelPrefix) + std::to_string(lv));
     if (level) {
         if (attackLabel)
             attackLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Attack) + ":" +
                                  GameUtils::toText(level->Damage));
         if (hpLabel)
-            hpLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Hp) + ":" + GameUtils::toText(level->Hp));
+            hpLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Hp) + ":" +
+                             GameUtils::toText(level->Hp));
     }
     if (lv < role.MaxLv) {
         show(maxLvTips ? &maxLvTips->object() : nullptr, false);
@@ -123,6 +128,8 @@ void NowUseRoleDetail::onClickSkillBtn(int index) {
             GameUtils::getFormatStringByArr(GameUtils::getLanguageString(skill->Desc), skill->SkillDatas));
 }
 
-void NowUseRoleDetail::onClickCloseSkillPanel() { show(skillDetailPanel, false); }
+void NowUseRoleDetail::onClickCloseSkillPanel() {
+    show(skillDetailPanel, false);
+}
 
 }  // namespace game
