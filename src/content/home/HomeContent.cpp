@@ -267,8 +267,9 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     auto& words = panelObj.addComponent<game::LanguageUtils>();
     words.scene = game::LanguageUtils::LuaguageSceneType::Home;
 
-    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{640.f, 420.f}),
-                       Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{640.f, 420.f});
+    Image& window = at(
+        UiSystem::makeImage("Window", shade.transform(), Vec4{0.13f, 0.15f, 0.22f, 1.f}, Vec2{640.f, 360.f}),
+        Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{640.f, 360.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
@@ -356,12 +357,41 @@ void buildHomeScene() {
     buildSettingPanel(canvas.object(), home);
 }
 
+// Development previews: the home scene opened on one of its panels, for tuning the look.
+class OpenOnStart : public platform::Component {
+public:
+    int panel = 0;
+    bool settings = false;
+
+protected:
+    void onFrame() override {
+        auto* canvas = SceneObject::find("HomeCanvas");
+        if (!canvas) return;
+        if (auto* tabs = canvas->getComponent<game::UIManager>()) tabs->onClickPanelBtn(panel);
+        if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && settings)
+            home->onClickSettingPanel();
+        setEnabled(false);
+    }
+};
+
+void registerPreview(const char* name, int panel, bool settings) {
+    platform::Scenes::registerScene(name, [panel, settings] {
+        buildHomeScene();
+        auto& open = SceneObject::create("OpenOnStart").addComponent<OpenOnStart>();
+        open.panel = panel;
+        open.settings = settings;
+    });
+}
+
 }  // namespace
 
 void registerHomeContent() {
     registerHomePictures();
     platform::Templates::registerTemplate(kMagicItemPath, buildMagicItem);
     platform::Scenes::registerScene(kHomeSceneName, buildHomeScene);
+    registerPreview("HomeRolePreview", static_cast<int>(game::HomePanel::Role), false);
+    registerPreview("HomeMagicPreview", static_cast<int>(game::HomePanel::Magic), false);
+    registerPreview("HomeSettingsPreview", static_cast<int>(game::HomePanel::Home), true);
 }
 
 }  // namespace content
