@@ -5,6 +5,7 @@
 #include "content/home/HomeContent.h"
 #include "content/pickups/PickupsContent.h"
 #include "content/player/PlayerContent.h"
+#include "content/startup/StartupContent.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 
@@ -12,6 +13,7 @@ namespace content {
 
 void registerAll() {
     platform::Scenes::registerScene(kEmptyScene, [] { platform::SceneObject::create("Main Camera"); });
+    registerStartupContent();
     registerPlayerContent();
     registerEnemiesContent();
     registerPickupsContent();

@@ -9,6 +9,7 @@
 #include "core/PlayerData.h"
 #include "core/SceneController.h"
 #include "data/ConfigManager.h"
+#include "data/ConfigManagers.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -105,6 +106,7 @@ bool LoaingScene::runStartup() {
         return false;
     }
     platform::logInfo("config done");
+    applyTableCaptions();
     try {
         PlayerData::Instance().InitData();
     } catch (const std::exception& e) {
@@ -120,8 +122,20 @@ bool LoaingScene::runStartup() {
     if (ysxyToggle) ysxyToggle->setIsOnWithoutNotify(PlayerData::Instance().HasAgreeYSXY());
     if (loginResult) loginResult->setText("");
     initTapTap();
+    if (loadingCaption) loadingCaption->object().setActive(false);
     startupOk_ = true;
     return true;
+}
+
+void LoaingScene::applyTableCaptions() {
+    const auto caption = [](platform::Label* label, int id) {
+        if (!label) return;
+        if (const auto* row = data::LanguageCommonCfgMgr::Instance().GetDataByID(id))
+            label->setText(chinese() ? row->CN : row->EN);
+    };
+    caption(loginCaption, 33);
+    caption(ysxyCaption, 34);
+    caption(loadingCaption, 32);
 }
 
 void LoaingScene::fail(const std::string& line, const std::string& detail) {

@@ -53,6 +53,11 @@ public:
     platform::Toggle* ysxyToggle = nullptr;
     // Where a failed start-up step and the save's recovery notes are shown.
     platform::Label* startupNotice = nullptr;
+    // Captions the scene shows before the tables load; the common texts replace them once
+    // the tables are in (33 the login button, 34 the consent line, 32 the loading line).
+    platform::Label* loginCaption = nullptr;
+    platform::Label* ysxyCaption = nullptr;
+    platform::Label* loadingCaption = nullptr;
 
     bool FangChenMiSucc = false;
     bool hasLogin = false;
@@ -84,6 +89,7 @@ private:
     void toast(const std::string& text);
     void fail(const std::string& line, const std::string& detail);
     void showNotice(const std::string& text, bool error);
+    void applyTableCaptions();
 
     bool startupOk_ = false;
     std::string failure_;

@@ -74,7 +74,7 @@ void AccountService::initPlatform(const TapConfig& config) {
     platformReady_ = true;
     if (const std::string wrong = PlatformSettings::checkForm(config.settings); !wrong.empty())
         logWarn("TapTap platform settings of this build look wrong: {}", wrong);
-    logInfo("TapTap platform ready: region {}, analytics {} on channel {}",
+    logInfo("TapTap platform ready: region {}, analytics {}, channel {}",
             config.region == TapRegion::China ? "China" : "international", config.analyticsEnabled ? "on" : "off",
             config.analyticsChannel);
 }
