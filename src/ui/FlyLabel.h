@@ -1,0 +1,32 @@
+#pragma once
+// The toast label: shows a text on the persistent screen layer, floats up 300 units in 0.3 s,
+// rests 0.6 s and returns to the pool.
+#include <string_view>
+
+#include "core/GlobalController.h"
+
+namespace platform {
+class Label;
+class UiRect;
+}  // namespace platform
+
+namespace game {
+
+class FlyLabel : public ToastLabel {
+public:
+    // Set by the template.
+    platform::Label* tipText = nullptr;
+    platform::UiRect* rt = nullptr;
+    platform::Vec3 originPos{0.f, 300.f, 0.f};
+
+    void initText(std::string_view text) override;
+
+    static constexpr float kRise = 300.f;
+    static constexpr float kRiseSeconds = 0.3f;
+    static constexpr float kRestSeconds = 0.6f;
+
+protected:
+    void onStart() override;
+};
+
+}  // namespace game

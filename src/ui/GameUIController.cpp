@@ -1,0 +1,85 @@
+#include "ui/GameUIController.h"
+
+#include <string>
+
+#include "core/Consts.h"
+#include "core/SceneController.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
+#include "platform/time/GameTime.h"
+#include "platform/ui/Graphics.h"
+#include "ui/ResultPage.h"
+
+namespace game {
+
+namespace {
+
+void setActive(platform::SceneObject* obj, bool active) {
+    if (obj) obj->setActive(active);
+}
+
+}  // namespace
+
+void loadHomeScene() {
+    if (SceneController::ins) {
+        SceneController::ins->loadScene(StringConst::HomeSceneName);
+        return;
+    }
+    // A battle started straight from the command line has no switcher; load the scene anyway.
+    platform::logWarn("no scene switcher is running; loading {} directly", StringConst::HomeSceneName);
+    platform::Scenes::load(StringConst::HomeSceneName);
+}
+
+void GameUIController::onActivated() { setActive(bossTip, false); }
+
+void GameUIController::onDeactivated() {
+    setActive(bossTip, false);
+    stopAllRoutines();
+}
+
+void GameUIController::changeBattleModel() {
+    setActive(GameUIGroup, true);
+    freshNowGetExpCountText(0);
+    freshNowGetCoinCountText(0);
+    setActive(pauseGamePanel, false);
+}
+
+void GameUIController::freshNowGetExpCountText(int count) {
+    if (nowGetExpCountText) nowGetExpCountText->setText(std::to_string(count));
+}
+
+void GameUIController::freshNowGetCoinCountText(int count) {
+    if (nowGetCoinCountText) nowGetCoinCountText->setText(std::to_string(count));
+}
+
+void GameUIController::showBossTip() {
+    setActive(bossTip, true);
+    // Each warning runs its own hide, so the first one's hide cuts a second warning short.
+    startRoutine("", hideBossTip());
+}
+
+platform::Routine GameUIController::hideBossTip() {
+    co_await platform::waitSeconds(kBossTipSeconds);
+    setActive(bossTip, false);
+}
+
+void GameUIController::showResult(ResultType type, float progress) {
+    if (resultPage) resultPage->showResult(type, progress);
+    setActive(GameUIGroup, false);
+}
+
+void GameUIController::hideResult() {
+    if (resultPage) resultPage->hideResult();
+}
+
+void GameUIController::showHome() { loadHomeScene(); }
+
+void GameUIController::onClickPauseBtn() {
+    setActive(pauseGamePanel, true);
+    platform::GameTime::setTimeScale(0.f);
+}
+
+void GameUIController::onClickResumeBtn() { setActive(pauseGamePanel, false); }
+
+}  // namespace game

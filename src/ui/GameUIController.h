@@ -1,0 +1,70 @@
+#pragma once
+// The battle HUD: the group shown during a battle (bars, counters, pause button), the boss
+// warning, the pause panel and the result page. The battle controller reaches it through its
+// uiController field.
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "player/SkillTypes.h"
+
+namespace platform {
+class Label;
+class SceneObject;
+}  // namespace platform
+
+namespace game {
+
+class UIExp;
+class UILv;
+class ResultPage;
+
+enum class ResultType : int32_t { Success = 0, Fail = 1 };
+
+class GameUIController : public platform::Component {
+public:
+    // Set by the scene.
+    platform::SceneObject* GameUIGroup = nullptr;
+    platform::Label* nowGetExpCountText = nullptr;
+    platform::Label* nowGetCoinCountText = nullptr;
+    UIExp* uiExp = nullptr;
+    UILv* uiLv = nullptr;
+    ResultPage* resultPage = nullptr;
+    platform::SceneObject* bossTip = nullptr;
+    platform::SceneObject* pauseGamePanel = nullptr;
+    // Kept for the upgrade choices; nothing reads it.
+    std::vector<SkillLvUpInfo> lvUpSkillInfos;
+
+    // Battle start: the HUD group shows, both counters read 0, the pause panel hides.
+    void changeBattleModel();
+    void freshNowGetExpCountText(int count);
+    void freshNowGetCoinCountText(int count);
+    // Shows the boss warning for 2 s.
+    void showBossTip();
+    // The battle's end: the result page shows, the HUD group hides.
+    void showResult(ResultType type, float progress);
+    void hideResult();
+    // Loads the home scene; the time scale is left alone.
+    void showHome();
+    // The pause button: panel up, time scale 0.
+    void onClickPauseBtn();
+    // The pause panel's button: panel down; the battle stays frozen until the joystick is touched.
+    void onClickResumeBtn();
+
+    static constexpr float kBossTipSeconds = 2.f;
+
+protected:
+    void onActivated() override;
+    void onDeactivated() override;
+
+private:
+    platform::Routine hideBossTip();
+};
+
+// The upgrade-choice panel: no behaviour.
+class UIChooseSkillPanel : public platform::Component {};
+
+// Loads the home scene through the scene switcher (or straight away when there is none).
+void loadHomeScene();
+
+}  // namespace game

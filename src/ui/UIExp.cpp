@@ -1,0 +1,72 @@
+#include "ui/UIExp.h"
+
+#include <string>
+
+#include "core/GameUtils.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/UiRect.h"
+#include "battle/GameController.h"
+#include "player/PlayerBase.h"
+#include "player/PlayerEffects.h"
+
+namespace game {
+
+void UIExp::onActivated() { initUI(); }
+
+void UIExp::initUI() {
+    seq.kill();
+    const float height = expImg ? expImg->size().y : 0.f;
+    expDelta = platform::Vec2{0.f, height};
+    nowShowLv = 1;
+    setFill(0.f);
+    FreshLv(1);
+}
+
+void UIExp::FreshLv(int lv) {
+    if (lvLabel) lvLabel->setText(GameUtils::getLanguageCommonString(2) + std::to_string(lv));
+}
+
+void UIExp::setFill(float width) {
+    if (expImg) expImg->setSize(platform::Vec2{width, expDelta.y});
+}
+
+void UIExp::showLevelGained() {
+    nowShowLv += 1;
+    FreshLv(nowShowLv);
+    setFill(0.f);
+    GameUtils::Vibrate(kLevelUpVibrateMs);
+    if (GameController* gc = GameController::Instance; gc && gc->playerScript && gc->playerScript->playerUpLvEff)
+        gc->playerScript->playerUpLvEff->showUpLvEff();
+}
+
+void UIExp::FreshPlayerExp(int lv, float p) {
+    seq.kill();
+    const float width = p * kFullBarWidth;
+    platform::SceneObject& owner = expImg ? expImg->object() : object();
+    seq = platform::Tweens::sequence(owner);
+    auto fillTween = [this, &owner](float from, float to, float seconds) {
+        return platform::Tweens::value(owner, platform::Vec3{from, 0.f, 0.f}, platform::Vec3{to, 0.f, 0.f},
+                                       seconds, [this](const platform::Vec3& v) { setFill(v.x); });
+    };
+    const float current = expImg ? expImg->size().x : 0.f;
+    if (nowShowLv < lv) {
+        float from = current;
+        for (int i = nowShowLv; i < lv; ++i) {
+            seq.append(fillTween(from, kFullBarWidth, kLevelFillSeconds));
+            seq.appendCallback([this] { showLevelGained(); });
+            from = 0.f;
+        }
+        seq.appendCallback([] {
+            if (GameController* gc = GameController::Instance) gc->upLv();
+        });
+        expDelta.x = width;
+        seq.append(fillTween(0.f, width, kAfterLevelSeconds));
+    } else {
+        expDelta.x = width;
+        seq.append(fillTween(current, width, kFillSeconds));
+        GameUtils::Vibrate(kFillVibrateMs);
+    }
+}
+
+}  // namespace game
