@@ -1,5 +1,4 @@
 #include "battle/EnemyCreateController.h"
-#include "battle/SliceLinks.h"
 
 #include <cmath>
 #include <string>
@@ -18,12 +17,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
-#if GAME_HAS_UI
 #include "ui/GameUIController.h"
-#endif
-#if GAME_HAS_UI
 #include "ui/UILv.h"
-#endif
 
 namespace game {
 
@@ -179,12 +174,10 @@ void EnemyCreateController::CreateEnemy(int32_t enemyId) {
     // 4. Configured for this level.
     enemy->initCfg(enemyId, nowLvEnemyHpAdd, nowLvEnemyDamageAdd);
     hasCreateEnemysCount += 1;
-#if GAME_HAS_UI
     GameUIController* ui = gameController->uiController;
     if (ui && ui->uiLv)
         ui->uiLv->FreshLvProgress(static_cast<float>(hasCreateEnemysCount) /
                                   static_cast<float>(maxLvEnemyCount));
-#endif
 }
 
 bool EnemyCreateController::checkFinishLv(int killCount) const {

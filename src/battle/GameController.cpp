@@ -1,5 +1,4 @@
 #include "battle/GameController.h"
-#include "battle/SliceLinks.h"
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GroundController.h"
@@ -14,12 +13,8 @@
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerBase.h"
 #include "startup/TapTapEventManager.h"
-#if GAME_HAS_UI
 #include "ui/DamageText.h"
-#endif
-#if GAME_HAS_UI
 #include "ui/GameUIController.h"
-#endif
 
 namespace game {
 
@@ -54,9 +49,7 @@ void GameController::onStart() {
 }
 
 void GameController::onClickStartGameBtn() {
-#if GAME_HAS_UI
     if (uiController) uiController->changeBattleModel();
-#endif
     initLv(PlayerData::Instance().GameLv());
 }
 
@@ -109,20 +102,14 @@ void GameController::setGameState(GameStates state) {
         gameState = GameStates::Succ;
         bus.SendEvent(this, EventConst::OnGameOver);
         clearEnemy();
-#if GAME_HAS_UI
         if (uiController) uiController->showResult(ResultType::Success, 1.f);
-#endif
         if (playerScript) playerScript->setPlayerState(PlayerStates::Succ);
     } else {
         const float progress = enemyCreateController ? enemyCreateController->getLvProgress() : 0.f;
         gameState = GameStates::Fail;
         clearEnemy();
         bus.SendEvent(this, EventConst::OnGameOver);
-#if GAME_HAS_UI
         if (uiController) uiController->showResult(ResultType::Fail, progress);
-#else
-        (void)progress;
-#endif
     }
 }
 
@@ -136,15 +123,11 @@ void GameController::addHp(float hp) {
 }
 
 void GameController::showBossTip() {
-#if GAME_HAS_UI
     if (uiController) uiController->showBossTip();
-#endif
 }
 
 void GameController::showHome() {
-#if GAME_HAS_UI
     if (uiController) uiController->showHome();
-#endif
 }
 
 void GameController::ShowDamageText(void* /*sender*/, GameEventArgs& args) {
@@ -159,10 +142,8 @@ void GameController::ShowDamageText(void* /*sender*/, GameEventArgs& args) {
         if (!obj) return;
         obj->setName(NodePoolNameConst::DEMAGE_TEXT);
     }
-#if GAME_HAS_UI
     if (auto* text = obj->getComponent<DamageText>())
         text->initDamageText(gameObjGroup, data->pos, data->text, data->type);
-#endif
 }
 
 // Pausing and resuming only apply to a running battle: a resume that came after the result

@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "battle/GameController.h"
-#include "battle/SliceLinks.h"
 #include "core/GameUtils.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
-#if GAME_HAS_UI
 #include "ui/GameUIController.h"
-#endif
-#if GAME_HAS_UI
 #include "ui/UIExp.h"
-#endif
 
 namespace game {
 
@@ -49,11 +44,7 @@ std::vector<SkillLvUpInfo> GameController::getNewSkillsIdToChoose() {
 
 void GameController::upLv() {
     if (!playerScript || !playerScript->playerSkillController) return;
-#if GAME_HAS_UI
     const int shownLv = uiController && uiController->uiExp ? uiController->uiExp->nowShowLv : 1;
-#else
-    const int shownLv = 1;
-#endif
     playerScript->playerSkillController->addPlayerSkill(SkillType::Attribute, shownLv % 2 != 0 ? 2 : 1);
 }
 

@@ -5,7 +5,6 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
-#include "battle/SliceLinks.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
@@ -20,9 +19,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
-#if GAME_HAS_UI
 #include "ui/GameUIController.h"
-#endif
 
 namespace game {
 
@@ -169,9 +166,7 @@ void GameController::AddCoin(int count, Coin* coin) {
                             FlyTextType::GetCoin);
     EventManager::Instance().SendEvent(this, EventConst::ShowDamageText, text);
     getCoinCount += count;
-#if GAME_HAS_UI
     if (uiController) uiController->freshNowGetCoinCountText(getCoinCount);
-#endif
 }
 
 void GameController::handleEnemyDie(EnemyBase* enemy) {

@@ -3,7 +3,6 @@
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
 #include "battle/GroundController.h"
-#include "battle/SliceLinks.h"
 #include "content/Build.h"
 #include "content/player/PlayerContent.h"
 #include "core/EventManager.h"
@@ -17,9 +16,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
-#if GAME_HAS_UI
 #include "ui/GameUIController.h"
-#endif
 
 namespace content {
 
@@ -151,12 +148,10 @@ void buildBattleScene() {
     SceneObject& propsGroup = SceneObject::create("GamePropsGroup");
 
     game::GameUIController* ui = nullptr;
-#if GAME_HAS_UI
     if (SceneObject* hud = platform::Templates::instantiate(kBattleHudPath))
         ui = hud->getComponentInChildren<game::GameUIController>(true);
     if (!ui)
         platform::logError("the battle HUD \"{}\" is missing; the battle runs without it", kBattleHudPath);
-#endif
 
     SceneObject& propsObj = SceneObject::create("GamePropsController");
     auto* props = &propsObj.addComponent<game::GamePropsController>();
