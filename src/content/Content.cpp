@@ -6,6 +6,7 @@
 #include "content/pickups/PickupsContent.h"
 #include "content/player/PlayerContent.h"
 #include "content/startup/StartupContent.h"
+#include "content/ui/UiContent.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 
@@ -19,6 +20,7 @@ void registerAll() {
     registerPickupsContent();
     registerBattleContent();
     registerHomeContent();
+    registerUiContent();
 }
 
 }  // namespace content
