@@ -19,6 +19,7 @@
 #include "platform/services/AntiAddiction.h"
 #include "platform/services/PlatformSettings.h"
 #include "platform/services/ServiceQueue.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
@@ -28,7 +29,9 @@ namespace {
 using platform::AccountService;
 using platform::AntiAddictionKit;
 
-bool chinese() { return GlobalData::Instance().language == LanguageEnum::CN; }
+bool chinese() {
+    return GlobalData::Instance().language == LanguageEnum::CN;
+}
 
 // What the loading screen says when a start-up step fails. The tables are not loaded yet (or
 // failed to load), so these texts cannot come from them.
@@ -44,10 +47,15 @@ constexpr FailureText kLoadFailed{"启动失败：游戏数据文件 Config.data
                                   "Please reinstall the game."};
 constexpr FailureText kSaveFailed{"启动失败：无法读取存档，存档未被改动。",
                                   "Start-up failed: the save could not be read. It was left as it is."};
+constexpr FailureText kDataDirFailed{"启动失败：无法写入游戏数据目录，请检查存储空间与权限。",
+                                     "Start-up failed: the game's data folder cannot be written. "
+                                     "Check the free space and the folder's permissions."};
 constexpr FailureText kRecovered{"部分存档数据无法读取，已备份并恢复为默认值：",
                                  "Some saved values could not be read; they were backed up and reset:"};
 
-const char* pick(const FailureText& t) { return chinese() ? t.cn : t.en; }
+const char* pick(const FailureText& t) {
+    return chinese() ? t.cn : t.en;
+}
 
 template <typename T>
 platform::Routine waitFor(platform::Pending<T> pending) {
@@ -59,9 +67,8 @@ platform::Routine tapDbFlow();
 
 }  // namespace
 
-LoaingScene::CopyFiles::Result LoaingScene::CopyFiles::DownloadFile(const std::string& url,
-                                                                     const std::string& parentPath,
-                                                                     const std::string& downloadFilePathAndName) {
+LoaingScene::CopyFiles::Result LoaingScene::CopyFiles::DownloadFile(
+    const std::string& url, const std::string& parentPath, const std::string& downloadFilePathAndName) {
     // The whole read happens before anything on disk is touched.
     const std::string bytes = platform::Files::readPackaged(url);
     Result result;
@@ -77,11 +84,20 @@ LoaingScene::CopyFiles::Result LoaingScene::CopyFiles::DownloadFile(const std::s
     return result;
 }
 
-void LoaingScene::onStart() { runStartup(); }
+void LoaingScene::onStart() {
+    runStartup();
+}
 
 bool LoaingScene::runStartup() {
     startupOk_ = false;
     failure_.clear();
+    // Every later step writes into the data location; say so plainly when it cannot.
+    try {
+        platform::Files::dataDir();
+    } catch (const std::exception& e) {
+        fail(pick(kDataDirFailed), e.what());
+        return false;
+    }
     try {
         setLanguange();
     } catch (const std::exception& e) {
@@ -89,12 +105,15 @@ bool LoaingScene::runStartup() {
         return false;
     }
 
-    const std::filesystem::path dir = platform::Files::dataDir() / kConfigDirName;
-    const std::filesystem::path file = dir / kConfigFileName;
+    std::filesystem::path file;
     try {
+        const std::filesystem::path dir = platform::Files::dataDir() / kConfigDirName;
+        file = dir / kConfigFileName;
         const auto copied = CopyFiles::DownloadFile(kPackagedConfig, dir.string(), file.string());
         platform::logInfo("staged {} ({} bytes{})", file.string(), copied.bytes,
-                          copied.createdDirectory ? ", new folder" : copied.replacedOld ? ", old copy replaced" : "");
+                          copied.createdDirectory ? ", new folder"
+                          : copied.replacedOld    ? ", old copy replaced"
+                                                  : "");
     } catch (const std::exception& e) {
         fail(pick(kCopyFailed), e.what());
         return false;
@@ -113,11 +132,17 @@ bool LoaingScene::runStartup() {
         fail(pick(kSaveFailed), e.what());
         return false;
     }
+    std::string notice;
+    if (const auto& broken = platform::SettingsStore::instance().brokenCopy(); !broken.empty())
+        notice = (chinese() ? "存档无法读取，已另存为 " + broken.filename().string() + " 并开始新的存档。"
+                            : "The save could not be read; it was kept as " + broken.filename().string() +
+                                  " and a new save was started.");
     if (const auto& notes = PlayerData::Instance().recoveryNotes(); !notes.empty()) {
-        std::string text = pick(kRecovered);
-        for (const std::string& note : notes) text += "\n" + note;
-        showNotice(text, false);
+        if (!notice.empty()) notice += "\n";
+        notice += pick(kRecovered);
+        for (const std::string& note : notes) notice += "\n" + note;
     }
+    if (!notice.empty()) showNotice(notice, false);
 
     if (ysxyToggle) ysxyToggle->setIsOnWithoutNotify(PlayerData::Instance().HasAgreeYSXY());
     if (loginResult) loginResult->setText("");
@@ -147,7 +172,8 @@ void LoaingScene::fail(const std::string& line, const std::string& detail) {
 void LoaingScene::showNotice(const std::string& text, bool error) {
     if (!startupNotice) return;
     startupNotice->setText(text);
-    startupNotice->color = error ? platform::Vec4{1.f, 0.36f, 0.32f, 1.f} : platform::Vec4{1.f, 0.82f, 0.35f, 1.f};
+    startupNotice->color =
+        error ? platform::Vec4{1.f, 0.36f, 0.32f, 1.f} : platform::Vec4{1.f, 0.82f, 0.35f, 1.f};
     startupNotice->object().setActive(true);
 }
 
@@ -184,8 +210,9 @@ void LoaingScene::enterGameScene() {
         PlayerData::Instance().setHasAgreeYSXY(true);
     }
     initTapTapDB();
-    const bool atHome = SceneController::ins ? SceneController::ins->judgeIsNowScene(StringConst::HomeSceneName)
-                                             : platform::Scenes::current() == StringConst::HomeSceneName;
+    const bool atHome = SceneController::ins
+                            ? SceneController::ins->judgeIsNowScene(StringConst::HomeSceneName)
+                            : platform::Scenes::current() == StringConst::HomeSceneName;
     if (!atHome) LoadHome();
 }
 
@@ -196,7 +223,9 @@ void LoaingScene::LoadHome() {
         platform::Scenes::load(StringConst::HomeSceneName);
 }
 
-void LoaingScene::guestLogin() { LoadHome(); }
+void LoaingScene::guestLogin() {
+    LoadHome();
+}
 
 void LoaingScene::initTapTap() {
     const LanguageEnum language = GlobalData::Instance().language;

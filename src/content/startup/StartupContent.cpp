@@ -40,10 +40,13 @@ struct Rgb {
     float r, g, b;
 };
 
-uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 void put(Picture& p, int x, int y, Rgb c, float a = 1.f) {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
     p.rgba[i] = byte(c.r);
     p.rgba[i + 1] = byte(c.g);
     p.rgba[i + 2] = byte(c.b);
@@ -62,8 +65,10 @@ Picture background() {
         for (int x = 0; x < p.width; ++x) {
             const float u = static_cast<float>(x) / static_cast<float>(p.width - 1);
             const float glow = std::exp(-((u - 0.5f) * (u - 0.5f) * 6.f + (t - 0.78f) * (t - 0.78f) * 18.f));
-            Rgb c{0.05f + 0.05f * t + 0.10f * glow, 0.07f + 0.22f * t + 0.22f * glow, 0.16f + 0.18f * t + 0.16f * glow};
-            const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
+            Rgb c{0.05f + 0.05f * t + 0.10f * glow, 0.07f + 0.22f * t + 0.22f * glow,
+                  0.16f + 0.18f * t + 0.16f * glow};
+            const uint32_t h =
+                (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
             if (h % 211u == 0u && t < 0.7f) c = Rgb{0.7f, 0.85f, 1.f};
             put(p, x, y, c);
         }
@@ -92,7 +97,9 @@ Picture pill(Rgb base) {
     return p;
 }
 
-UiRect& rectOf(platform::Component& c) { return *c.object().getComponent<UiRect>(); }
+UiRect& rectOf(platform::Component& c) {
+    return *c.object().getComponent<UiRect>();
+}
 
 Label& label(std::string_view name, Transform& parent, std::string_view text, float size, Vec2 box, Vec2 at,
              Vec4 color = kText) {
@@ -115,18 +122,20 @@ void buildPrivacyPanel(game::LoaingScene& scene, Transform& canvas) {
     panelRect.stretchToParent();
     Image& dim = UiSystem::makeImage("Dim", panel.transform(), Vec4{0.f, 0.f, 0.f, 0.6f});
     rectOf(dim).stretchToParent();
-    Image& box = UiSystem::makeImage("Box", panel.transform(), Vec4{0.1f, 0.14f, 0.22f, 0.97f}, Vec2{900.f, 560.f});
+    Image& box =
+        UiSystem::makeImage("Box", panel.transform(), Vec4{0.1f, 0.14f, 0.22f, 0.97f}, Vec2{900.f, 560.f});
     box.cornerRadius = 24.f;
     box.outlineWidth = 2.f;
     box.outlineColor = Vec4{0.35f, 0.75f, 0.85f, 1.f};
     label("Title", box.object().transform(), "隐私协议", 38.f, Vec2{840.f, 60.f}, Vec2{0.f, 230.f});
-    Label& body = label("Body", box.object().transform(), kPrivacyText, 24.f, Vec2{820.f, 360.f}, Vec2{0.f, 10.f},
-                        kSoftText);
+    Label& body = label("Body", box.object().transform(), kPrivacyText, 24.f, Vec2{820.f, 360.f},
+                        Vec2{0.f, 10.f}, kSoftText);
     body.wrap = true;
     body.align = platform::TextAlign::Left;
     body.valign = platform::TextVAlign::Top;
-    platform::Button& close = UiSystem::makeButton("CloseYSXYBtn", box.object().transform(), "关闭",
-                                                   Vec2{220.f, 70.f}, [&scene] { scene.onClickCloseYSXYBtn(); });
+    platform::Button& close =
+        UiSystem::makeButton("CloseYSXYBtn", box.object().transform(), "关闭", Vec2{220.f, 70.f},
+                             [&scene] { scene.onClickCloseYSXYBtn(); });
     rectOf(close).setAnchoredPosition(Vec2{0.f, -222.f});
     scene.ysxyPanel = &panel;
     panel.setActive(false);
@@ -137,13 +146,15 @@ void buildConsentGroup(game::LoaingScene& scene, Transform& canvas) {
     UiRect& groupRect = group.addComponent<UiRect>();
     groupRect.setSize(Vec2{760.f, 56.f});
     groupRect.setAnchoredPosition(Vec2{0.f, -250.f});
-    platform::Toggle& tick = UiSystem::makeToggle("ysxyToggle", group.transform(), Vec2{40.f, 40.f}, false, {});
+    platform::Toggle& tick =
+        UiSystem::makeToggle("ysxyToggle", group.transform(), Vec2{40.f, 40.f}, false, {});
     rectOf(tick).setAnchoredPosition(Vec2{-300.f, 0.f});
     Label& caption = label("ysxyText", group.transform(), "我已阅读并同意隐私协议", 26.f, Vec2{440.f, 48.f},
                            Vec2{-50.f, 0.f});
     caption.align = platform::TextAlign::Left;
-    platform::Button& show = UiSystem::makeButton("ShowYSXYBtn", group.transform(), "查看协议", Vec2{150.f, 50.f},
-                                                  [&scene] { scene.onClickShowYSXYBtn(); });
+    platform::Button& show =
+        UiSystem::makeButton("ShowYSXYBtn", group.transform(), "查看协议", Vec2{150.f, 50.f},
+                             [&scene] { scene.onClickShowYSXYBtn(); });
     rectOf(show).setAnchoredPosition(Vec2{270.f, 0.f});
     scene.CNGroup = &group;
     scene.ysxyToggle = &tick;
@@ -175,8 +186,8 @@ void buildLoadingScene() {
     Label& title = label("Title", root, "SWARMFIRE", 92.f, Vec2{1000.f, 120.f}, Vec2{0.f, 190.f});
     title.shadow = true;
     const bool english = game::GlobalData::Instance().language == game::LanguageEnum::EN;
-    scene.loadingCaption = &label("LoadingText", root, english ? "Loading…" : "加载中…", 28.f, Vec2{600.f, 44.f},
-                                  Vec2{0.f, 100.f}, kSoftText);
+    scene.loadingCaption = &label("LoadingText", root, english ? "Loading…" : "加载中…", 28.f,
+                                  Vec2{600.f, 44.f}, Vec2{0.f, 100.f}, kSoftText);
 
     Label& notice = label("StartupNotice", root, "", 26.f, Vec2{1100.f, 150.f}, Vec2{0.f, 20.f});
     notice.wrap = true;

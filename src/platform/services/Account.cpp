@@ -62,7 +62,9 @@ PlatformError notLoggedIn(bool english) {
 
 }  // namespace
 
-std::string TapProfile::toJson() const { return json{{"openid", openid}, {"name", name}}.dump(); }
+std::string TapProfile::toJson() const {
+    return json{{"openid", openid}, {"name", name}}.dump();
+}
 
 AccountService& AccountService::instance() {
     static AccountService service;
@@ -75,8 +77,8 @@ void AccountService::initPlatform(const TapConfig& config) {
     if (const std::string wrong = PlatformSettings::checkForm(config.settings); !wrong.empty())
         logWarn("TapTap platform settings of this build look wrong: {}", wrong);
     logInfo("TapTap platform ready: region {}, analytics {}, channel {}",
-            config.region == TapRegion::China ? "China" : "international", config.analyticsEnabled ? "on" : "off",
-            config.analyticsChannel);
+            config.region == TapRegion::China ? "China" : "international",
+            config.analyticsEnabled ? "on" : "off", config.analyticsChannel);
 }
 
 void AccountService::initLogin(const std::string& clientId, bool notChina, bool roundCorner) {
@@ -86,8 +88,12 @@ void AccountService::initLogin(const std::string& clientId, bool notChina, bool 
     if (!loginReady_) logWarn("TapTap login service started without a client id");
 }
 
-std::filesystem::path AccountService::accountFile() const { return Files::dataDir() / kAccountFile; }
-std::filesystem::path AccountService::tokenFile() const { return Files::dataDir() / kTokenFile; }
+std::filesystem::path AccountService::accountFile() const {
+    return Files::dataDir() / kAccountFile;
+}
+std::filesystem::path AccountService::tokenFile() const {
+    return Files::dataDir() / kTokenFile;
+}
 
 std::optional<std::pair<AccessToken, std::string>> AccountService::readToken() const {
     const auto path = tokenFile();
@@ -98,7 +104,8 @@ std::optional<std::pair<AccessToken, std::string>> AccountService::readToken() c
         !stored.contains("openid") || !stored["openid"].is_string() ||
         stored["access_token"].get<std::string>().empty())
         throw FileError("the stored TapTap login in " + path.string() + " is not readable");
-    return std::make_pair(AccessToken{stored["access_token"].get<std::string>()}, stored["openid"].get<std::string>());
+    return std::make_pair(AccessToken{stored["access_token"].get<std::string>()},
+                          stored["openid"].get<std::string>());
 }
 
 void AccountService::writeToken(const AccessToken& token, const std::string& openid) const {
@@ -132,13 +139,15 @@ TapProfile AccountService::loadOrCreateAccount() {
             !stored["openid"].get<std::string>().empty()) {
             TapProfile p;
             p.openid = stored["openid"].get<std::string>();
-            if (stored.contains("name") && stored["name"].is_string()) p.name = stored["name"].get<std::string>();
+            if (stored.contains("name") && stored["name"].is_string())
+                p.name = stored["name"].get<std::string>();
             return p;
         }
         // Keep what was there for a look, and start a new local account.
         std::filesystem::rename(path, path.string() + ".broken", ec);
-        logWarn("the local TapTap account in {} was not readable; it was kept as {}.broken and a new one made",
-                path.string(), path.string());
+        logWarn(
+            "the local TapTap account in {} was not readable; it was kept as {}.broken and a new one made",
+            path.string(), path.string());
     }
     TapProfile p;
     p.openid = randomHex(32);
@@ -202,14 +211,18 @@ Pending<TapProfile> AccountService::getProfile() {
     return pending;
 }
 
-Pending<TapProfile> AccountService::fetchProfile() { return getProfile(); }
+Pending<TapProfile> AccountService::fetchProfile() {
+    return getProfile();
+}
 
 void AccountService::logout() {
     std::error_code ec;
     std::filesystem::remove(tokenFile(), ec);
 }
 
-bool AccountService::panelOpen() const { return TapLoginPanel::current() != nullptr; }
+bool AccountService::panelOpen() const {
+    return TapLoginPanel::current() != nullptr;
+}
 
 void AccountService::confirmPanel() {
     if (TapLoginPanel* p = TapLoginPanel::current()) p->confirm();

@@ -17,8 +17,12 @@ void set(const std::string& openid) {
     logInfo("analytics: events of this run belong to player {}", openid);
 }
 
-const std::string& current() { return user(); }
+const std::string& current() {
+    return user();
+}
 
-void clear() { user().clear(); }
+void clear() {
+    user().clear();
+}
 
 }  // namespace platform::AnalyticsUser

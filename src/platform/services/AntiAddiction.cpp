@@ -19,7 +19,8 @@ AntiAddictionKit& AntiAddictionKit::instance() {
     return kit;
 }
 
-void AntiAddictionKit::init(const AntiAddictionConfig& config, ResultCallback onResult, ErrorCallback onError) {
+void AntiAddictionKit::init(const AntiAddictionConfig& config, ResultCallback onResult,
+                            ErrorCallback onError) {
     config_ = config;
     onResult_ = std::move(onResult);
     onError_ = std::move(onError);
@@ -27,7 +28,9 @@ void AntiAddictionKit::init(const AntiAddictionConfig& config, ResultCallback on
     ++initCount_;
 }
 
-std::filesystem::path AntiAddictionKit::settingsFile() const { return Files::dataDir() / kSettingsFile; }
+std::filesystem::path AntiAddictionKit::settingsFile() const {
+    return Files::dataDir() / kSettingsFile;
+}
 
 AntiAddictionRules AntiAddictionKit::loadRules() const {
     const auto path = settingsFile();
@@ -46,17 +49,20 @@ AntiAddictionRules AntiAddictionKit::loadRules() const {
     };
     AntiAddictionRules rules;
     if (!j.is_object() || !flag("realNameVerified", rules.realNameVerified) || !flag("adult", rules.adult))
-        throw FileError(path.string() +
-                        " is not readable: expected {\"realNameVerified\": true|false, \"adult\": true|false}");
+        throw FileError(
+            path.string() +
+            " is not readable: expected {\"realNameVerified\": true|false, \"adult\": true|false}");
     return rules;
 }
 
 void AntiAddictionKit::saveRules(const AntiAddictionRules& rules) const {
-    Files::writeFile(settingsFile(),
-                     json{{"realNameVerified", rules.realNameVerified}, {"adult", rules.adult}}.dump(2) + "\n");
+    Files::writeFile(
+        settingsFile(),
+        json{{"realNameVerified", rules.realNameVerified}, {"adult", rules.adult}}.dump(2) + "\n");
 }
 
-int AntiAddictionKit::evaluate(const AntiAddictionRules& rules, std::chrono::system_clock::time_point localNow) {
+int AntiAddictionKit::evaluate(const AntiAddictionRules& rules,
+                               std::chrono::system_clock::time_point localNow) {
     if (!rules.realNameVerified) return kNeedRealName;
     if (rules.adult) return kCanPlay;
     const std::time_t t = std::chrono::system_clock::to_time_t(localNow);
@@ -87,7 +93,9 @@ void AntiAddictionKit::startup(bool useTapLogin, const std::string& openid) {
     });
 }
 
-void AntiAddictionKit::enterGame() { inGame_ = true; }
+void AntiAddictionKit::enterGame() {
+    inGame_ = true;
+}
 
 void AntiAddictionKit::reset() {
     config_ = {};

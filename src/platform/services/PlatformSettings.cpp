@@ -7,9 +7,13 @@
 
 namespace platform::PlatformSettings {
 
-RegionSettings china() { return {build::kCnClientId, build::kCnClientToken, build::kCnServerUrl}; }
+RegionSettings china() {
+    return {build::kCnClientId, build::kCnClientToken, build::kCnServerUrl};
+}
 
-RegionSettings international() { return {build::kIoClientId, build::kIoClientToken, build::kIoServerUrl}; }
+RegionSettings international() {
+    return {build::kIoClientId, build::kIoClientToken, build::kIoServerUrl};
+}
 
 std::string checkForm(const RegionSettings& s) {
     const auto lowerOrDigit = [](unsigned char c) { return std::islower(c) || std::isdigit(c); };

@@ -12,6 +12,8 @@ Routine deliver(std::function<void()> fn) {
 
 }  // namespace
 
-void post(std::function<void()> fn) { Routines::start(kOwner, "", deliver(std::move(fn))); }
+void post(std::function<void()> fn) {
+    Routines::start(kOwner, "", deliver(std::move(fn)));
+}
 
 }  // namespace platform::ServiceQueue

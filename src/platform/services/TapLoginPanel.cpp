@@ -17,7 +17,8 @@ const Vec4 kCancelFill{0.88f, 0.89f, 0.91f, 1.f};
 
 }  // namespace
 
-TapLoginPanel& TapLoginPanel::open(Pending<AccessToken> pending, const std::string& accountName, bool english) {
+TapLoginPanel& TapLoginPanel::open(Pending<AccessToken> pending, const std::string& accountName,
+                                   bool english) {
     Canvas& canvas = UiSystem::makeCanvas(kObjectName, CanvasMode::Screen, 1000);
     SceneObject& root = canvas.object();
     auto& panel = root.addComponent<TapLoginPanel>();
@@ -37,8 +38,9 @@ TapLoginPanel& TapLoginPanel::open(Pending<AccessToken> pending, const std::stri
     Label& title = UiSystem::makeLabel("Title", band.object().transform(), "TapTap", 40.f, Vec2{520.f, 70.f});
     title.color = Vec4{1.f};
 
-    Label& ask = UiSystem::makeLabel("Ask", boxT, english ? "Log in with your TapTap account" : "使用 TapTap 账号登录",
-                                     28.f, Vec2{520.f, 44.f});
+    Label& ask =
+        UiSystem::makeLabel("Ask", boxT, english ? "Log in with your TapTap account" : "使用 TapTap 账号登录",
+                            28.f, Vec2{520.f, 44.f});
     ask.color = kInk;
     ask.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{0.f, 50.f});
     Label& who = UiSystem::makeLabel("Account", boxT, accountName, 26.f, Vec2{520.f, 40.f});
@@ -63,7 +65,9 @@ TapLoginPanel& TapLoginPanel::open(Pending<AccessToken> pending, const std::stri
     return panel;
 }
 
-TapLoginPanel* TapLoginPanel::current() { return openPanel; }
+TapLoginPanel* TapLoginPanel::current() {
+    return openPanel;
+}
 
 void TapLoginPanel::close(bool confirmed) {
     if (closed_) return;
