@@ -1,0 +1,125 @@
+#include <string>
+
+#include "HudFixture.h"
+#include "platform/ui/Graphics.h"
+#include "ui/ResultPage.h"
+
+namespace {
+
+using game::ResultType;
+using platform::GameTime;
+
+// The result pays the battle's coins into the savings and, after a win, opens the next chapter
+// while the saved one is below the last (8).
+TEST_F(HudTest, ResultPaysTheCoinsReportsAndAdvancesTheChapterUpToTheLast) {
+    struct Case {
+        ResultType result;
+        int savedLv;
+        int savedCoins;
+        int battleCoins;
+        float progress;
+        int lvAfter;
+        const char* event;
+        const char* properties;
+    };
+    const Case cases[] = {
+        {ResultType::Success, 1, 0, 25, 1.f, 2, "#succ", R"({"#lvId":"1"})"},
+        {ResultType::Success, 7, 100, 0, 1.f, 8, "#succ", R"({"#lvId":"7"})"},
+        {ResultType::Success, 8, 100, 3, 1.f, 8, "#succ", R"({"#lvId":"8"})"},
+        {ResultType::Fail, 3, 40, 9, 0.5f, 3, "#fail", R"({"#lvId":"3","#lvProgress":"0.5"})"},
+        {ResultType::Fail, 1, 0, 0, 0.f, 1, "#fail", R"({"#lvId":"1","#lvProgress":"0"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.result == ResultType::Success ? "win" : "loss") << " of chapter "
+                                        << c.savedLv);
+        platform::Engine::reset();
+        platform::UiSystem::install();
+        content::registerUiContent();
+        save().setGameLv(c.savedLv);
+        save().setCoinCount(c.savedCoins);
+        game::GameUIController& ui = openHud();
+        gc_->getCoinCount = c.battleCoins;
+        recordedEvents().clear();
+
+        ui.showResult(c.result, c.progress);
+        game::ResultPage& page = *ui.resultPage;
+        EXPECT_TRUE(page.object().activeSelf());
+        EXPECT_FALSE(ui.GameUIGroup->activeSelf());
+        EXPECT_EQ(page.coinCountText->text(), std::to_string(c.battleCoins));
+        EXPECT_EQ(page.succPanel->activeSelf(), c.result == ResultType::Success);
+        EXPECT_EQ(page.failPanel->activeSelf(), c.result == ResultType::Fail);
+        EXPECT_EQ(save().CoinCount(), c.savedCoins + c.battleCoins);
+        EXPECT_EQ(save().GameLv(), c.lvAfter);
+        EXPECT_EQ(platform::SettingsStore::instance().findInt("GameLv").value_or(-1), c.lvAfter)
+            << "the chapter is saved";
+        ASSERT_EQ(recordedEvents().size(), 1u);
+        EXPECT_EQ(recordedEvents()[0].name, c.event);
+        EXPECT_EQ(recordedEvents()[0].properties, c.properties);
+    }
+}
+
+TEST_F(HudTest, ABattleShowsItsResultOnce) {
+    game::GameUIController& ui = openHud();
+    gc_->getCoinCount = 10;
+    ui.showResult(ResultType::Success, 1.f);
+    gc_->getCoinCount = 99;
+    ui.showResult(ResultType::Fail, 0.3f);
+    ui.showResult(ResultType::Success, 1.f);
+    EXPECT_EQ(save().CoinCount(), 10);
+    EXPECT_EQ(save().GameLv(), 2);
+    EXPECT_TRUE(ui.resultPage->succPanel->activeSelf());
+    EXPECT_FALSE(ui.resultPage->failPanel->activeSelf());
+    EXPECT_EQ(ui.resultPage->coinCountText->text(), "10");
+    EXPECT_EQ(recordedEvents().back().name, "#succ");
+
+    // Hidden and asked again, the page shows but pays and reports nothing more.
+    const std::size_t events = recordedEvents().size();
+    ui.hideResult();
+    EXPECT_FALSE(ui.resultPage->object().activeSelf());
+    ui.showResult(ResultType::Success, 1.f);
+    EXPECT_TRUE(ui.resultPage->object().activeSelf());
+    EXPECT_EQ(save().CoinCount(), 10);
+    EXPECT_EQ(save().GameLv(), 2);
+    EXPECT_EQ(recordedEvents().size(), events);
+}
+
+TEST_F(HudTest, SavedCoinsStopAtTheLargestCountInsteadOfWrapping) {
+    save().setCoinCount(2147483600);
+    game::GameUIController& ui = openHud();
+    gc_->getCoinCount = 1000;
+    ui.showResult(ResultType::Fail, 0.1f);
+    EXPECT_EQ(save().CoinCount(), 2147483647);
+}
+
+// The page's buttons carry the texts of the player's language, are the only buttons on screen
+// and lead home on a tap at their middle, leaving the time scale alone.
+TEST_F(HudTest, ResultButtonsAreLocalisedHitTestableAndLeadHome) {
+    game::GameUIController& ui = openHud();
+    ui.showResult(ResultType::Fail, 0.4f);
+    frames(1);
+    platform::UiSystem::layoutNow();
+    auto& cont = hudPart<platform::Button>("ContinueBtn");
+    auto& exit = hudPart<platform::Button>("ExitBtn");
+    EXPECT_EQ(cont.object().getComponentInChildren<platform::Label>()->text(),
+              game::GameUtils::getLanguageCommonString(16));
+    EXPECT_EQ(exit.object().getComponentInChildren<platform::Label>()->text(),
+              game::GameUtils::getLanguageCommonString(17));
+    EXPECT_EQ(hudPart<platform::Label>("Title").text().empty(), false);
+
+    auto& pause = hudPart<platform::Button>("PauseBtn");
+    EXPECT_FALSE(pause.object().activeInHierarchy()) << "the pause button goes with the HUD group";
+    for (platform::Button* b : {&cont, &exit}) {
+        const platform::Vec2 centre = b->object().getComponent<platform::UiRect>()->screenBox().centre();
+        EXPECT_GT(b->object().getComponent<platform::UiRect>()->screenBox().size().x, 0.f);
+        EXPECT_EQ(platform::UiSystem::hitTest(centre), &b->object()) << b->object().name();
+    }
+
+    GameTime::setTimeScale(0.5f);
+    tap(cont.object().getComponent<platform::UiRect>()->screenBox().centre());
+    EXPECT_FALSE(ui.resultPage->object().activeSelf());
+    frames(1);
+    EXPECT_EQ(platform::Scenes::current(), "HomeScene");
+    EXPECT_EQ(GameTime::timeScale(), 0.5f) << "going home does not touch the time scale";
+}
+
+}  // namespace
