@@ -1,0 +1,188 @@
+#include <cstdlib>
+
+#include "StartupFixture.h"
+#include "content/startup/StartupContent.h"
+#include "core/PlayerData.h"
+#include "platform/render/VirtualDisplay.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Graphics.h"
+
+using namespace game;
+using platform::SceneObject;
+using platform::UiRect;
+using platform::Vec2;
+
+namespace {
+
+// The game's own loading scene, driven by taps on the screen as a player would.
+class LoadingScreenTest : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        // Replaces the fixture's stand-in scene; the recording toast stays registered.
+        content::registerStartupContent();
+    }
+    void startReal() {
+        start();
+        SceneObject* canvas = SceneObject::find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        scene = canvas->getComponent<LoaingScene>();
+        ASSERT_NE(scene, nullptr);
+        frames(1);
+    }
+    static Vec2 centreOf(std::string_view name) {
+        SceneObject* o = SceneObject::find(name);
+        EXPECT_NE(o, nullptr) << name;
+        if (!o) return Vec2{-1.f};
+        platform::UiSystem::layoutNow();
+        return o->getComponent<UiRect>()->screenBox().centre();
+    }
+    void tapOn(std::string_view name) {
+        tap(centreOf(name));
+        settle();
+    }
+};
+
+TEST_F(LoadingScreenTest, APlayerTapsThroughLoginConsentAndIntoHome) {
+    startReal();
+    ASSERT_TRUE(scene->startupSucceeded()) << scene->startupFailure();
+    ASSERT_NE(scene->loadingCaption, nullptr);
+    EXPECT_FALSE(scene->loadingCaption->object().activeSelf()) << "the loading line goes once loaded";
+
+    tapOn("tapLoginBtn");
+    ASSERT_NE(panel(), nullptr);
+    tapOn(platform::TapLoginPanel::kConfirmName);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(scene->FangChenMiSucc);
+    EXPECT_EQ(RecordingToast::shown, std::vector<std::string>{"请先同意隐私协议"});
+
+    tapOn("ShowYSXYBtn");
+    EXPECT_TRUE(scene->ysxyPanel->activeSelf());
+    tapOn("CloseYSXYBtn");
+    EXPECT_FALSE(scene->ysxyPanel->activeSelf());
+
+    tapOn("ysxyToggle");
+    EXPECT_TRUE(scene->ysxyToggle->isOn());
+    tapOn("tapLoginBtn");
+    EXPECT_TRUE(atHome());
+    EXPECT_TRUE(PlayerData::Instance().HasAgreeYSXY());
+}
+
+TEST_F(LoadingScreenTest, TheLoginPanelKeepsTapsOffTheScreenBelow) {
+    startReal();
+    tapOn("tapLoginBtn");
+    ASSERT_NE(panel(), nullptr);
+    tapOn("ysxyToggle");
+    EXPECT_FALSE(scene->ysxyToggle->isOn()) << "the consent box under the panel took the tap";
+    tapOn(platform::TapLoginPanel::kCancelName);
+    EXPECT_EQ(scene->loginResult->text(), "login Err1: 登录已取消");
+}
+
+TEST_F(LoadingScreenTest, AFailedStartShowsItsLineAndTheButtonDoesNothing) {
+    std::filesystem::remove(packaged() / "Config" / "Config.data");
+    startReal();
+    SceneObject* notice = SceneObject::find("StartupNotice");
+    ASSERT_TRUE(notice && notice->activeInHierarchy());
+    EXPECT_EQ(notice->getComponent<platform::Label>()->text().rfind(scene->startupFailure(), 0), 0u);
+    tapOn("tapLoginBtn");
+    EXPECT_EQ(panel(), nullptr);
+}
+
+// The screens on a real (virtual) display: what a player sees at each step. Setting
+// GAME_TEST_SHOTS to a folder keeps a PNG of each for a look.
+class LoadingPixelTest : public LoadingScreenTest {
+protected:
+    void SetUp() override {
+        LoadingScreenTest::SetUp();
+        REQUIRE_VIRTUAL_DISPLAY();
+        platform::WindowOptions w;
+        w.vsync = false;
+        platform::Render::openWindow(w);
+        platform::Render::install();
+        platform::UiSystem::install();
+        platform::Render::keepFrames(true);
+        windowOpen_ = true;
+    }
+    void TearDown() override {
+        if (windowOpen_) {
+            platform::Render::keepFrames(false);
+            platform::Render::closeWindow();
+            platform::Fonts::unload();
+        }
+        LoadingScreenTest::TearDown();
+    }
+    // The frame as drawn; also saved when asked for.
+    std::vector<uint8_t> shot(const std::string& name) {
+        frames(2);
+        std::vector<uint8_t> px = platform::Render::readFrame(w_, h_);
+        if (const char* dir = std::getenv("GAME_TEST_SHOTS"); dir && *dir && !px.empty())
+            platform::Render::writePng(std::filesystem::path(dir) / (name + ".png"), w_, h_, px);
+        return px;
+    }
+    platform::Vec3 pixel(const std::vector<uint8_t>& px, Vec2 at) const {
+        const std::size_t i = (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(at.x)) * 4;
+        return {static_cast<float>(px[i]), static_cast<float>(px[i + 1]), static_cast<float>(px[i + 2])};
+    }
+    // Pixels of a named element's box that are mostly red (an error line's text).
+    int reddish(const std::vector<uint8_t>& px, std::string_view name) const {
+        const auto box = SceneObject::find(name)->getComponent<UiRect>()->screenBox();
+        int n = 0;
+        for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y)
+            for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x) {
+                const auto c = pixel(px, Vec2{static_cast<float>(x), static_cast<float>(y)});
+                if (c.x > 200.f && c.y < 140.f && c.z < 140.f) ++n;
+            }
+        return n;
+    }
+    int w_ = 0, h_ = 0;
+    bool windowOpen_ = false;
+};
+
+TEST_F(LoadingPixelTest, ChineseScreensShowTheButtonThePanelAndTheAgreement) {
+    startReal();
+    auto px = shot("loading_cn");
+    ASSERT_FALSE(px.empty());
+    const auto button = pixel(px, centreOf("tapLoginBtn") + Vec2{-120.f, 0.f});
+    EXPECT_GT(button.y, 120.f);  // the teal Chinese button, not the night sky
+    EXPECT_LT(button.x, 60.f);
+
+    scene->tapLoginBtn->click();
+    settle();
+    px = shot("login_panel_cn");
+    const auto confirm = pixel(px, centreOf(platform::TapLoginPanel::kConfirmName) + Vec2{-90.f, 0.f});
+    EXPECT_GT(confirm.y, 150.f);
+    EXPECT_GT(confirm.z, 150.f);
+    EXPECT_LT(confirm.x, 60.f);
+    panel()->cancel();
+    settle();
+    shot("login_cancelled_cn");
+
+    scene->onClickShowYSXYBtn();
+    px = shot("privacy_cn");
+    const auto dimmed = pixel(px, Vec2{40.f, 40.f});
+    EXPECT_LT(dimmed.x + dimmed.y + dimmed.z, 90.f) << "the agreement dims the screen behind it";
+}
+
+TEST_F(LoadingPixelTest, EnglishScreensShowTheBlueButtonAndNoConsent) {
+    GlobalData::Instance().language = LanguageEnum::EN;
+    startReal();
+    auto px = shot("loading_en");
+    ASSERT_FALSE(px.empty());
+    const auto button = pixel(px, centreOf("tapLoginBtn") + Vec2{-120.f, 0.f});
+    EXPECT_GT(button.z, 150.f);
+    EXPECT_GT(button.z, button.y + 30.f);  // blue, not teal
+    scene->tapLoginBtn->click();
+    settle();
+    shot("login_panel_en");
+}
+
+TEST_F(LoadingPixelTest, TheFailureLineIsReadableOnScreen) {
+    std::filesystem::remove(packaged() / "Config" / "Config.data");
+    startReal();
+    const auto px = shot("startup_failed_cn");
+    ASSERT_FALSE(px.empty());
+    EXPECT_GT(reddish(px, "StartupNotice"), 200);
+}
+
+}  // namespace
