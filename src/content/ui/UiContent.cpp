@@ -168,9 +168,9 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     at(rectOf(coins), Vec2{0.5f}, Vec2{110.f, 20.f}, Vec2{160.f, 56.f});
 
     // Both buttons lead home, where the next chapter is started.
-    Button& cont = button("ContinueBtn", box.transform(), "", Vec2{0.5f, 0.f}, Vec2{-130.f, 40.f},
+    Button& cont = button("ContinueBtn", box.transform(), common(16), Vec2{0.5f, 0.f}, Vec2{-130.f, 40.f},
                           Vec2{220.f, 76.f}, [&page] { page.returnHome(); });
-    Button& exit = button("ExitBtn", box.transform(), "", Vec2{0.5f, 0.f}, Vec2{130.f, 40.f}, Vec2{220.f, 76.f},
+    Button& exit = button("ExitBtn", box.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{130.f, 40.f}, Vec2{220.f, 76.f},
                           [&page] { page.returnHome(); });
     exit.object().getComponent<Image>()->color = Vec4{0.62f, 0.66f, 0.76f, 1.f};
 
