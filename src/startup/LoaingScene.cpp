@@ -167,6 +167,9 @@ void LoaingScene::fail(const std::string& line, const std::string& detail) {
     failure_ = line;
     platform::logError("start-up stopped: {} ({})", line, detail);
     showNotice(line + "\n" + detail, true);
+    // Nothing is loading any more, and the button leads nowhere: say so by the look too.
+    if (loadingCaption) loadingCaption->object().setActive(false);
+    if (tapLoginBtn) tapLoginBtn->interactable = false;
 }
 
 void LoaingScene::showNotice(const std::string& text, bool error) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Graphics.h"
+#include "startup/ToastText.h"
 
 using namespace game;
 using platform::SceneObject;
@@ -121,7 +122,9 @@ protected:
         return px;
     }
     platform::Vec3 pixel(const std::vector<uint8_t>& px, Vec2 at) const {
-        const std::size_t i = (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(at.x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(at.x)) *
+            4;
         return {static_cast<float>(px[i]), static_cast<float>(px[i + 1]), static_cast<float>(px[i + 2])};
     }
     // Pixels of a named element's box that are mostly red (an error line's text).
@@ -183,6 +186,30 @@ TEST_F(LoadingPixelTest, TheFailureLineIsReadableOnScreen) {
     const auto px = shot("startup_failed_cn");
     ASSERT_FALSE(px.empty());
     EXPECT_GT(reddish(px, "StartupNotice"), 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadingScreenTest, ThePlainToastRisesOverEveryCanvasAndReturnsToThePool) {
+    using namespace platform;
+    Image& strip = UiSystem::makeImage("Toast", UiSystem::topLayer().transform(), Vec4{0.f, 0.f, 0.f, 0.8f});
+    strip.object().setName(NodePoolNameConst::FLY_LABEL);
+    Label& text = UiSystem::makeLabel("Text", strip.object().transform(), "", 28.f);
+    auto& toast = strip.object().addComponent<ToastText>();
+    toast.text = &text;
+    toast.strip = strip.object().getComponent<UiRect>();
+    frames(1);
+    toast.initText("请先同意隐私协议");
+    EXPECT_EQ(text.text(), "请先同意隐私协议");
+    EXPECT_EQ(strip.object().transform().parent(), &UiSystem::topLayer().transform());
+    runFor(0.5f);
+    EXPECT_GT(toast.strip->anchoredPosition().y, 0.f) << "it rises";
+    EXPECT_TRUE(strip.object().activeSelf());
+    runFor(toast.showSeconds);
+    EXPECT_FALSE(strip.object().activeSelf());
+    EXPECT_EQ(GameObjectPool::Instance().GetObj(NodePoolNameConst::FLY_LABEL), &strip.object());
 }
 
 }  // namespace

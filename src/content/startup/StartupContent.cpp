@@ -69,7 +69,7 @@ Picture background() {
                   0.16f + 0.18f * t + 0.16f * glow};
             const uint32_t h =
                 (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
-            if (h % 211u == 0u && t < 0.7f) c = Rgb{0.7f, 0.85f, 1.f};
+            if (h % 613u == 0u && t < 0.7f) c = Rgb{0.7f, 0.85f, 1.f};
             put(p, x, y, c);
         }
     }

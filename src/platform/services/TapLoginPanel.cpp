@@ -35,6 +35,9 @@ TapLoginPanel& TapLoginPanel::open(Pending<AccessToken> pending, const std::stri
     Image& band = UiSystem::makeImage("Brand", boxT, kBrand, Vec2{560.f, 84.f});
     band.cornerRadius = 22.f;
     band.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{0.f, 138.f});
+    // Squares off the band's lower corners where it meets the box.
+    Image& seam = UiSystem::makeImage("BrandSeam", band.object().transform(), kBrand, Vec2{560.f, 24.f});
+    seam.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{0.f, -30.f});
     Label& title = UiSystem::makeLabel("Title", band.object().transform(), "TapTap", 40.f, Vec2{520.f, 70.f});
     title.color = Vec4{1.f};
 
@@ -54,6 +57,7 @@ TapLoginPanel& TapLoginPanel::open(Pending<AccessToken> pending, const std::stri
         img->color = kBrand;
         img->cornerRadius = 36.f;
     }
+    if (auto* caption = ok.object().getComponentInChildren<Label>()) caption->color = Vec4{1.f};
     Button& no = UiSystem::makeButton(kCancelName, boxT, english ? "Cancel" : "取消", Vec2{230.f, 72.f},
                                       [&panel] { panel.cancel(); });
     no.object().getComponent<UiRect>()->setAnchoredPosition(Vec2{-128.f, -110.f});
