@@ -339,3 +339,43 @@ TEST_F(SettingsTest, ChoosingALanguageSavesItForTheNextStartOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press and release at the centre of the button that shows the text, as a finger would.
+bool tapCaption(const std::string& caption) {
+    platform::UiSystem::layoutNow();
+    std::vector<platform::Button*> buttons;
+    platform::SceneObject::find("HomeCanvas")->getComponentsInChildren(buttons);
+    for (platform::Button* b : buttons) {
+        std::vector<platform::Label*> labels;
+        b->object().getComponentsInChildren(labels);
+        for (platform::Label* l : labels) {
+            if (l->text() != caption) continue;
+            const platform::Vec2 at = b->object().getComponent<platform::UiRect>()->screenBox().centre();
+            if (platform::UiSystem::hitTest(at) != &b->object()) return false;
+            platform::Input::feedPointer({platform::PointerPhase::Down, 0, at});
+            platform::Input::feedPointer({platform::PointerPhase::Up, 0, at});
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(HomeTest, TappingTheScreenBuysALevelAndStartsTheBattle) {
+    platform::Scenes::registerScene("BattleScene", [] { platform::SceneObject::create("Battle"); });
+    save().setCoinCount(100);
+    openHome();
+    ASSERT_TRUE(tapCaption("角色"));
+    frames(2);
+    ASSERT_TRUE(tapCaption("升级"));
+    frames(2);
+    EXPECT_EQ(save().RoleInfo().get(1, 0), 2);
+    ASSERT_TRUE(tapCaption("主页"));
+    frames(2);
+    ASSERT_TRUE(tapCaption("开始战斗"));
+    frames(2);
+    EXPECT_EQ(platform::Scenes::current(), "BattleScene");
+}
+
+}  // namespace
