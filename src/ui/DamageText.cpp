@@ -9,15 +9,27 @@
 
 namespace game {
 
-void DamageText::onStart() { object().setName(NodePoolNameConst::DEMAGE_TEXT); }
+void DamageText::onStart() {
+    object().setName(NodePoolNameConst::DEMAGE_TEXT);
+}
 
 bool DamageText::colorOf(FlyTextType type, platform::Vec4& color) {
     switch (type) {
-        case FlyTextType::DamageText: color = {1.f, 1.f, 1.f, 1.f}; return true;
-        case FlyTextType::HurtText: color = {1.f, 0.f, 0.f, 1.f}; return true;
-        case FlyTextType::GetCoin: color = {1.f, 0.92156863f, 0.015686275f, 1.f}; return true;
-        case FlyTextType::AddHp: color = {0.f, 1.f, 0.f, 1.f}; return true;
-        case FlyTextType::AddHudun: color = {0.5f, 0.5f, 0.5f, 1.f}; return true;
+        case FlyTextType::DamageText:
+            color = {1.f, 1.f, 1.f, 1.f};
+            return true;
+        case FlyTextType::HurtText:
+            color = {1.f, 0.f, 0.f, 1.f};
+            return true;
+        case FlyTextType::GetCoin:
+            color = {1.f, 0.92156863f, 0.015686275f, 1.f};
+            return true;
+        case FlyTextType::AddHp:
+            color = {0.f, 1.f, 0.f, 1.f};
+            return true;
+        case FlyTextType::AddHudun:
+            color = {0.5f, 0.5f, 0.5f, 1.f};
+            return true;
     }
     return false;
 }

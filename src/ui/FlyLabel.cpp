@@ -10,7 +10,9 @@
 
 namespace game {
 
-void FlyLabel::onStart() { object().setName(NodePoolNameConst::FLY_LABEL); }
+void FlyLabel::onStart() {
+    object().setName(NodePoolNameConst::FLY_LABEL);
+}
 
 void FlyLabel::initText(std::string_view text) {
     platform::UiRect* layer = GlobalController::ins ? GlobalController::ins->getCanvasRT() : nullptr;

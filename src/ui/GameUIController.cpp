@@ -31,7 +31,9 @@ void loadHomeScene() {
     platform::Scenes::load(StringConst::HomeSceneName);
 }
 
-void GameUIController::onActivated() { setActive(bossTip, false); }
+void GameUIController::onActivated() {
+    setActive(bossTip, false);
+}
 
 void GameUIController::onDeactivated() {
     setActive(bossTip, false);
@@ -73,13 +75,17 @@ void GameUIController::hideResult() {
     if (resultPage) resultPage->hideResult();
 }
 
-void GameUIController::showHome() { loadHomeScene(); }
+void GameUIController::showHome() {
+    loadHomeScene();
+}
 
 void GameUIController::onClickPauseBtn() {
     setActive(pauseGamePanel, true);
     platform::GameTime::setTimeScale(0.f);
 }
 
-void GameUIController::onClickResumeBtn() { setActive(pauseGamePanel, false); }
+void GameUIController::onClickResumeBtn() {
+    setActive(pauseGamePanel, false);
+}
 
 }  // namespace game

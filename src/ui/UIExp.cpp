@@ -2,17 +2,19 @@
 
 #include <string>
 
+#include "battle/GameController.h"
 #include "core/GameUtils.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiRect.h"
-#include "battle/GameController.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerEffects.h"
 
 namespace game {
 
-void UIExp::onActivated() { initUI(); }
+void UIExp::onActivated() {
+    initUI();
+}
 
 void UIExp::initUI() {
     seq.kill();
@@ -36,7 +38,8 @@ void UIExp::showLevelGained() {
     FreshLv(nowShowLv);
     setFill(0.f);
     GameUtils::Vibrate(kLevelUpVibrateMs);
-    if (GameController* gc = GameController::Instance; gc && gc->playerScript && gc->playerScript->playerUpLvEff)
+    if (GameController* gc = GameController::Instance;
+        gc && gc->playerScript && gc->playerScript->playerUpLvEff)
         gc->playerScript->playerUpLvEff->showUpLvEff();
 }
 

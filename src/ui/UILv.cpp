@@ -10,7 +10,9 @@
 
 namespace game {
 
-void UILv::onActivated() { initUI(); }
+void UILv::onActivated() {
+    initUI();
+}
 
 void UILv::initUI() {
     seq.kill();
@@ -33,9 +35,9 @@ void UILv::FreshLvProgress(float p) {
     platform::UiRect* fill = lvProgressImg;
     const platform::Vec2 from = fill->size();
     seq = platform::Tweens::sequence(fill->object());
-    seq.append(platform::Tweens::value(fill->object(), platform::Vec3{from, 0.f},
-                                       platform::Vec3{lvDelta.x, lvDelta.y, 0.f}, kProgressSeconds,
-                                       [fill](const platform::Vec3& v) { fill->setSize(platform::Vec2{v}); }));
+    seq.append(platform::Tweens::value(
+        fill->object(), platform::Vec3{from, 0.f}, platform::Vec3{lvDelta.x, lvDelta.y, 0.f},
+        kProgressSeconds, [fill](const platform::Vec3& v) { fill->setSize(platform::Vec2{v}); }));
 }
 
 }  // namespace game

@@ -54,7 +54,9 @@ protected:
         });
         return out;
     }
-    static Vec2 centreOf(Button& b) { return b.object().getComponent<platform::UiRect>()->screenBox().centre(); }
+    static Vec2 centreOf(Button& b) {
+        return b.object().getComponent<platform::UiRect>()->screenBox().centre();
+    }
 
     GameController* gc = nullptr;
 };
@@ -93,7 +95,8 @@ TEST_F(BattleHudTest, TheResultPageIsAllATapReachesAfterTheBattle) {
     EXPECT_TRUE(ui_->resultPage->isShown());
     const std::vector<Button*> buttons = reachableButtons();
     ASSERT_EQ(buttons.size(), 2u);
-    for (Button* b : buttons) EXPECT_EQ(b->object().transform().parent()->parent()->object().name(), "ResultPage");
+    for (Button* b : buttons)
+        EXPECT_EQ(b->object().transform().parent()->parent()->object().name(), "ResultPage");
     EXPECT_EQ(save().CoinCount(), 6);
     tap(centreOf(*buttons.front()));
     frames(1);

@@ -11,7 +11,9 @@ namespace {
 using game::GameUtils;
 using platform::GameTime;
 
-float fillWidth(const platform::UiRect* r) { return r->size().x; }
+float fillWidth(const platform::UiRect* r) {
+    return r->size().x;
+}
 
 TEST_F(HudTest, BattleStartShowsTheGroupWithZeroCountersAndNoPausePanel) {
     game::GameUIController& ui = openHud();
@@ -53,8 +55,8 @@ TEST_F(HudTest, ProgressBarTweensToItsShareInPointTwoSeconds) {
         float second;  // requested 0.1 s after the first; < 0 for none
         float width;
     };
-    const Case cases[] = {{0.5f, -1.f, 245.f}, {1.f, -1.f, 490.f}, {0.f, -1.f, 0.f}, {1.f, 0.2f, 98.f},
-                          {0.25f, 1.f, 490.f}};
+    const Case cases[] = {
+        {0.5f, -1.f, 245.f}, {1.f, -1.f, 490.f}, {0.f, -1.f, 0.f}, {1.f, 0.2f, 98.f}, {0.25f, 1.f, 490.f}};
     game::GameUIController& ui = openHud();
     game::UILv& bar = *ui.uiLv;
     for (const Case& c : cases) {
@@ -75,7 +77,8 @@ TEST_F(HudTest, ProgressBarTweensToItsShareInPointTwoSeconds) {
             const float restart = GameTime::time();
             bar.FreshLvProgress(c.second);
             frames(1, 0.001f);
-            EXPECT_NEAR(fillWidth(bar.lvProgressImg), midway, 12.f) << "the new tween starts where the fill is";
+            EXPECT_NEAR(fillWidth(bar.lvProgressImg), midway, 12.f)
+                << "the new tween starts where the fill is";
             runUntil(restart, 0.21f);
         }
         EXPECT_FLOAT_EQ(fillWidth(bar.lvProgressImg), c.width);
@@ -116,7 +119,8 @@ TEST_F(HudTest, LevelBarCountsUpEveryLevelGainedThenFillsToTheShare) {
     runUntil(start, 0.71f);
     EXPECT_FLOAT_EQ(fillWidth(bar.expImg), 245.f);
     int levelUps = 0;
-    for (const auto& call : platform::VibrationBridge::instance().calls()) levelUps += call.milliseconds == 60;
+    for (const auto& call : platform::VibrationBridge::instance().calls())
+        levelUps += call.milliseconds == 60;
     EXPECT_EQ(levelUps, 2) << "one 60 ms vibration per level gained";
     EXPECT_EQ(platform::VibrationBridge::instance().callCount(), 2u);
 }

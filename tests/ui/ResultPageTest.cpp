@@ -30,8 +30,8 @@ TEST_F(HudTest, ResultPaysTheCoinsReportsAndAdvancesTheChapterUpToTheLast) {
         {ResultType::Fail, 1, 0, 0, 0.f, 1, "#fail", R"({"#lvId":"1","#lvProgress":"0"})"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.result == ResultType::Success ? "win" : "loss") << " of chapter "
-                                        << c.savedLv);
+        SCOPED_TRACE(testing::Message()
+                     << (c.result == ResultType::Success ? "win" : "loss") << " of chapter " << c.savedLv);
         platform::Engine::reset();
         platform::UiSystem::install();
         content::registerUiContent();

@@ -51,9 +51,13 @@ constexpr int kTextCoins = 36;
 
 constexpr float kBarHeight = 22.f;
 
-std::string common(int id) { return GameUtils::getLanguageCommonString(id); }
+std::string common(int id) {
+    return GameUtils::getLanguageCommonString(id);
+}
 
-UiRect& rectOf(platform::Component& c) { return *c.object().getComponent<UiRect>(); }
+UiRect& rectOf(platform::Component& c) {
+    return *c.object().getComponent<UiRect>();
+}
 
 // Anchors a rectangle at a share of its parent, its pivot there too, at an offset.
 UiRect& at(UiRect& r, Vec2 anchor, Vec2 offset, Vec2 size) {
@@ -83,12 +87,13 @@ struct Bar {
     Label* label;
 };
 Bar bar(std::string_view name, Transform& parent, Vec2 anchor, Vec2 offset, Vec4 fillColor) {
-    Image& track = UiSystem::makeImage(name, parent, kTrack, Vec2{game::kFullBarWidth + 8.f, kBarHeight + 8.f});
+    Image& track =
+        UiSystem::makeImage(name, parent, kTrack, Vec2{game::kFullBarWidth + 8.f, kBarHeight + 8.f});
     track.cornerRadius = 8.f;
     track.raycastTarget = false;
     at(rectOf(track), anchor, offset, track.object().getComponent<UiRect>()->sizeDelta);
     Image& fill = UiSystem::makeImage("Fill", track.transform(), fillColor, Vec2{0.f, kBarHeight});
-    fill.cornerRadius = 6.f;
+    fill.cornerRadius = 0.f;
     fill.raycastTarget = false;
     at(rectOf(fill), Vec2{0.f, 0.5f}, Vec2{4.f, 0.f}, Vec2{0.f, kBarHeight});
     Label& text = label("Label", track.transform(), "", 24.f, Vec2{240.f, 30.f});
@@ -121,7 +126,9 @@ Button& button(std::string_view name, Transform& parent, std::string_view captio
     return b;
 }
 
-Label& captionOf(Button& b) { return *b.object().getComponentInChildren<Label>(true); }
+Label& captionOf(Button& b) {
+    return *b.object().getComponentInChildren<Label>(true);
+}
 
 SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     Image& dim = fullScreen("PauseGamePanel", parent, kDim);
@@ -130,8 +137,8 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     at(rectOf(box), Vec2{0.5f}, Vec2{0.f}, Vec2{420.f, 260.f});
     at(rectOf(label("Title", box.transform(), common(kTextPaused), 44.f, Vec2{380.f, 60.f})), Vec2{0.5f, 1.f},
        Vec2{0.f, -30.f}, Vec2{380.f, 60.f});
-    button("ResumeBtn", box.transform(), common(kTextResume), Vec2{0.5f, 0.f}, Vec2{0.f, 36.f}, Vec2{240.f, 72.f},
-           [&ui] { ui.onClickResumeBtn(); });
+    button("ResumeBtn", box.transform(), common(kTextResume), Vec2{0.5f, 0.f}, Vec2{0.f, 36.f},
+           Vec2{240.f, 72.f}, [&ui] { ui.onClickResumeBtn(); });
     dim.object().setActive(false);
     return dim.object();
 }
@@ -140,8 +147,8 @@ SceneObject& buildBossTip(Transform& parent) {
     Image& band = UiSystem::makeImage("BossTip", parent, kWarn, Vec2{1400.f, 96.f});
     band.raycastTarget = false;
     at(rectOf(band), Vec2{0.5f}, Vec2{0.f, 140.f}, Vec2{1400.f, 96.f});
-    at(rectOf(label("Text", band.transform(), common(kTextBossIncoming), 52.f, Vec2{800.f, 90.f})), Vec2{0.5f},
-       Vec2{0.f}, Vec2{800.f, 90.f});
+    at(rectOf(label("Text", band.transform(), common(kTextBossIncoming), 52.f, Vec2{800.f, 90.f})),
+       Vec2{0.5f}, Vec2{0.f}, Vec2{800.f, 90.f});
     band.object().setActive(false);
     return band.object();
 }
@@ -155,7 +162,8 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
 
     SceneObject& fail = UiSystem::makeRect("FailPanel", box.transform(), Vec2{520.f, 90.f}).object();
     at(*fail.getComponent<UiRect>(), Vec2{0.5f, 1.f}, Vec2{0.f, -30.f}, Vec2{520.f, 90.f});
-    Label& failTitle = label("Title", fail.transform(), "", 60.f, Vec2{520.f, 90.f}, Vec4{1.f, 0.42f, 0.38f, 1.f});
+    Label& failTitle =
+        label("Title", fail.transform(), "", 60.f, Vec2{520.f, 90.f}, Vec4{1.f, 0.42f, 0.38f, 1.f});
     rectOf(failTitle).stretchToParent();
     SceneObject& succ = UiSystem::makeRect("SuccPanel", box.transform(), Vec2{520.f, 90.f}).object();
     at(*succ.getComponent<UiRect>(), Vec2{0.5f, 1.f}, Vec2{0.f, -30.f}, Vec2{520.f, 90.f});
@@ -170,8 +178,8 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     // Both buttons lead home, where the next chapter is started.
     Button& cont = button("ContinueBtn", box.transform(), common(16), Vec2{0.5f, 0.f}, Vec2{-130.f, 40.f},
                           Vec2{220.f, 76.f}, [&page] { page.returnHome(); });
-    Button& exit = button("ExitBtn", box.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{130.f, 40.f}, Vec2{220.f, 76.f},
-                          [&page] { page.returnHome(); });
+    Button& exit = button("ExitBtn", box.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{130.f, 40.f},
+                          Vec2{220.f, 76.f}, [&page] { page.returnHome(); });
     exit.object().getComponent<Image>()->color = Vec4{0.62f, 0.66f, 0.76f, 1.f};
 
     page.failPanel = &fail;
@@ -220,7 +228,8 @@ SceneObject& buildGameUi(Transform* parent) {
 
     Label& gems = counter("GemCounter", g, -24.f, kGem, false, kTextGems);
     Label& coins = counter("CoinCounter", g, -70.f, kGold, true, kTextCoins);
-    button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-24.f, -24.f}, Vec2{72.f, 72.f}, [&ui] { ui.onClickPauseBtn(); });
+    button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-24.f, -24.f}, Vec2{72.f, 72.f},
+           [&ui] { ui.onClickPauseBtn(); });
 
     ui.GameUIGroup = &group.object();
     ui.nowGetExpCountText = &gems;
