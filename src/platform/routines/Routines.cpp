@@ -28,8 +28,9 @@ namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;
 std::array<std::vector<void*>, kClasses>& freeFrames() {
-    static std::array<std::vector<void*>, kClasses> lists;
-    return lists;
+    // Never destroyed: pooled frames stay reachable until the process ends.
+    static auto* lists = new std::array<std::vector<void*>, kClasses>();
+    return *lists;
 }
 
 struct Scheduler {
