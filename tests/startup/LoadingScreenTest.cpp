@@ -188,6 +188,15 @@ TEST_F(LoadingPixelTest, TheFailureLineIsReadableOnScreen) {
     EXPECT_GT(reddish(px, "StartupNotice"), 200);
 }
 
+TEST_F(LoadingPixelTest, TheEnglishFailureLineIsReadableOnScreen) {
+    GlobalData::Instance().language = LanguageEnum::EN;
+    platform::Files::writeFile(packaged() / "Config" / "Config.data", std::string("\x04\x00\x00\x00\x01", 5));
+    startReal();
+    const auto px = shot("startup_failed_en");
+    ASSERT_FALSE(px.empty());
+    EXPECT_GT(reddish(px, "StartupNotice"), 200);
+}
+
 }  // namespace
 
 namespace {
