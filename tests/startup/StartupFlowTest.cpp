@@ -226,3 +226,20 @@ TEST_F(StartupTest, GuestLoginGoesHomeWithoutAnyCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two presses before the panel shows start two flows; both get the one answer the player gives.
+TEST_F(StartupTest, TwoQuickPressesShareOneLoginPanel) {
+    start();
+    scene->tapLoginBtn->click();
+    scene->tapLoginBtn->click();
+    settle();
+    ASSERT_NE(panel(), nullptr);
+    confirmLogin();
+    EXPECT_EQ(log.count("登录取消"), 0) << "nobody cancelled";
+    EXPECT_EQ(log.count("TapTap 登录成功"), 2);
+    EXPECT_TRUE(scene->hasLogin);
+}
+
+}  // namespace

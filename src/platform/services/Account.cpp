@@ -159,8 +159,9 @@ TapProfile AccountService::loadOrCreateAccount() {
 Pending<AccessToken> AccountService::login() {
     Pending<AccessToken> pending;
     if (TapLoginPanel* open = TapLoginPanel::current()) {
-        // One panel at a time: a second request answers like the first.
-        open->cancel();
+        // One panel at a time: a second request gets the answer the player gives to it.
+        open->join(pending);
+        return pending;
     }
     std::string name;
     try {
@@ -172,19 +173,20 @@ Pending<AccessToken> AccountService::login() {
     return pending;
 }
 
-void AccountService::finishLogin(Pending<AccessToken> pending, bool confirmed) {
-    ServiceQueue::post([this, pending, confirmed]() mutable {
+void AccountService::finishLogin(std::vector<Pending<AccessToken>> waiting, bool confirmed) {
+    ServiceQueue::post([this, waiting, confirmed]() mutable {
         if (!confirmed) {
-            pending.failWith({kLoginCancelled, notChina_ ? "Login cancelled" : "登录已取消"});
+            for (auto& p : waiting)
+                p.failWith({kLoginCancelled, notChina_ ? "Login cancelled" : "登录已取消"});
             return;
         }
         try {
             const TapProfile account = loadOrCreateAccount();
-            AccessToken token{randomHex(40)};
+            const AccessToken token{randomHex(40)};
             writeToken(token, account.openid);
-            pending.complete(std::move(token));
+            for (auto& p : waiting) p.complete(token);
         } catch (const std::exception& e) {
-            pending.fail(e.what());
+            for (auto& p : waiting) p.fail(e.what());
         }
     });
 }

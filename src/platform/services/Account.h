@@ -10,6 +10,7 @@
 // that reaches the game (errors, the profile's JSON) holds it.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/services/Pending.h"
 #include "platform/services/PlatformSettings.h"
@@ -72,7 +73,7 @@ public:
 
 private:
     friend class TapLoginPanel;
-    void finishLogin(Pending<AccessToken> pending, bool confirmed);
+    void finishLogin(std::vector<Pending<AccessToken>> waiting, bool confirmed);
     TapProfile loadOrCreateAccount();
     // The stored login, or nullopt when there is none; throws FileError when it is broken.
     std::optional<std::pair<AccessToken, std::string>> readToken() const;

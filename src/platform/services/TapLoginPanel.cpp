@@ -22,7 +22,7 @@ TapLoginPanel& TapLoginPanel::open(Pending<AccessToken> pending, const std::stri
     Canvas& canvas = UiSystem::makeCanvas(kObjectName, CanvasMode::Screen, 1000);
     SceneObject& root = canvas.object();
     auto& panel = root.addComponent<TapLoginPanel>();
-    panel.pending_ = std::move(pending);
+    panel.pending_.push_back(std::move(pending));
     openPanel = &panel;
 
     Image& dim = UiSystem::makeImage("Dim", root.transform(), kDim);
@@ -84,7 +84,8 @@ void TapLoginPanel::close(bool confirmed) {
 void TapLoginPanel::onDestroyed() {
     if (openPanel == this) openPanel = nullptr;
     // Torn down with its scene while the player had not answered: the login did not happen.
-    if (!closed_) pending_.fail("the login panel was closed");
+    if (!closed_)
+        for (auto& pending : pending_) pending.fail("the login panel was closed");
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // The platform's own login panel: a dimmed screen with a box that names the local account and
 // offers "log in" and "cancel". It sits above every game canvas and answers one login request.
 #include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/services/Account.h"
@@ -19,6 +20,8 @@ public:
     // The open panel, or nullptr.
     static TapLoginPanel* current();
 
+    // Another login asked for while the panel is open gets the same answer.
+    void join(Pending<AccessToken> pending) { pending_.push_back(std::move(pending)); }
     void confirm() { close(true); }
     void cancel() { close(false); }
 
@@ -27,7 +30,7 @@ protected:
 
 private:
     void close(bool confirmed);
-    Pending<AccessToken> pending_;
+    std::vector<Pending<AccessToken>> pending_;
     bool closed_ = false;
 };
 
