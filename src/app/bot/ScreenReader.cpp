@@ -76,7 +76,7 @@ void ScreenReader::plan(std::initializer_list<Step> steps) {
 
 void ScreenReader::frame() {
     if (held_) {
-        Input::feedPointer(PointerEvent{PointerPhase::Up, kTouch, Vec2{0.f}});
+        Input::feedPointer(PointerEvent{PointerPhase::Up, kTouch, heldAt_});
         held_ = false;
         return;
     }
@@ -99,6 +99,7 @@ void ScreenReader::frame() {
     Input::feedPointer(PointerEvent{PointerPhase::Down, kTouch, target->centre});
     Input::feedPointer(PointerEvent{PointerPhase::Move, kTouch, target->centre});
     held_ = true;
+    heldAt_ = target->centre;
     ++next_;
     readUntil_ = -1.f;
 }

@@ -51,6 +51,7 @@ private:
     float readUntil_ = -1.f;
     float giveUpAt_ = -1.f;
     bool held_ = false;
+    platform::Vec2 heldAt_{0.f};  // released where it was pressed, so it counts as a click
 };
 
 }  // namespace app

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> analyticsEvents(const TempDataDir& data) {
+    std::vector<json> events;
+    std::ifstream in(data.path / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) events.push_back(json::parse(line));
+    return events;
+}
+
+// The bot plays chapter 1 from a fresh save to its result, headless.
+TEST(BotChapterTest, ChapterOneFromAFreshSaveKeepsTheReportsPromises) {
+    TempDataDir data("bot-chapter-1");
+    const GameRun run = runGame("--headless --bot --seed 1 --scene BattleScene --battles 1 --max-seconds 900 "
+                                "--report - --data-dir " +
+                                data.path.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const json report = json::parse(run.out);
+    ASSERT_EQ(report["battles"].size(), 1u) << run.out;
+    const json& b = report["battles"][0];
+    const std::string result = b["result"];
+    ASSERT_TRUE(result == "Success" || result == "Fail") << "the battle reached its result: " << result;
+    EXPECT_EQ(b["level"], 1);
+    EXPECT_LE(b["kills"].get<int>(), b["spawned"].get<int>());
+    EXPECT_LE(b["spawned"].get<int>(), b["level_enemies"].get<int>());
+    if (result == "Success") {
+        EXPECT_EQ(b["kills"], b["level_enemies"]) << "a won chapter has every enemy killed";
+        EXPECT_DOUBLE_EQ(b["progress"].get<double>(), 1.0);
+        EXPECT_EQ(report["save"]["GameLv"], 2) << "a win opens the next chapter";
+    } else {
+        EXPECT_LE(b["player_hp_end"].get<double>(), 0.0);
+        EXPECT_EQ(report["save"]["GameLv"], 1);
+    }
+    EXPECT_EQ(report["save"]["CoinCount"], b["coins"]) << "the battle's coins are paid into a fresh save";
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+
+    std::vector<std::string> names;
+    for (const json& e : analyticsEvents(data)) names.push_back(e["event"]);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names.front(), "#startLv");
+    EXPECT_EQ(names.back(), result == "Success" ? "#succ" : "#fail");
+}
+
+}  // namespace
