@@ -27,7 +27,7 @@ void loadHomeScene() {
         return;
     }
     // A battle started straight from the command line has no switcher; load the scene anyway.
-    platform::logWarn("no scene switcher is running; loading {} directly", StringConst::HomeSceneName);
+    platform::logInfo("no scene switcher is running; loading {} directly", StringConst::HomeSceneName);
     platform::Scenes::load(StringConst::HomeSceneName);
 }
 
