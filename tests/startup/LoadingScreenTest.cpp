@@ -180,6 +180,32 @@ TEST_F(LoadingPixelTest, EnglishScreensShowTheBlueButtonAndNoConsent) {
     shot("login_panel_en");
 }
 
+TEST_F(LoadingPixelTest, NoticesOfTheSaveAndTheKitShowOnScreen) {
+    {
+        platform::SettingsStore store(dataDir() / platform::SettingsStore::kFileName);
+        store.setInt("Is20221010ver", 1);
+        store.setString("CreateTime", "638000000000000000");
+        store.setString("MagicInfo", "1,1;2");
+    }
+    writeKitRules(R"({"realNameVerified": false, "adult": true})");
+    startReal();
+    ASSERT_TRUE(scene->startupNotice->object().activeSelf());
+    scene->tapLoginBtn->click();
+    settle();
+    panel()->confirm();
+    settle();
+    ASSERT_EQ(scene->loginResult->text(), "需要通过实名制");
+    const auto px = shot("notices_cn");
+    ASSERT_FALSE(px.empty());
+    const auto box = SceneObject::find("loginResult")->getComponent<UiRect>()->screenBox();
+    int lit = 0;  // the status line's amber text
+    for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x) {
+        const auto c = pixel(px, Vec2{static_cast<float>(x), box.centre().y});
+        if (c.x > 200.f && c.y > 150.f && c.z < 150.f) ++lit;
+    }
+    EXPECT_GT(lit, 5);
+}
+
 TEST_F(LoadingPixelTest, TheFailureLineIsReadableOnScreen) {
     std::filesystem::remove(packaged() / "Config" / "Config.data");
     startReal();
