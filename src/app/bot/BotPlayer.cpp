@@ -6,6 +6,7 @@
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
 #include "platform/scene/Scenes.h"
+#include "platform/services/TapLoginPanel.h"
 #include "ui/home/HomeTexts.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
@@ -19,7 +20,9 @@ using namespace platform;
 
 namespace {
 
+constexpr const char* kLoadingScene = "LoadingScene";
 constexpr const char* kHomeScene = "HomeScene";
+constexpr const char* kLoginButton = "tapLoginBtn";
 
 Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
 
@@ -137,6 +140,13 @@ void BotPlayer::onFrame() {
         return;
     }
     const std::string& scene = Scenes::current();
+    if (scene == kLoadingScene) {
+        // Tick the consent box if it shows, press the login button, confirm the login panel.
+        screen_.plan({{1.f, ScreenReader::uncheckedToggle()},
+                      {0.6f, ScreenReader::named(kLoginButton)},
+                      {1.f, ScreenReader::named(platform::TapLoginPanel::kConfirmName)}});
+        return;
+    }
     if (scene == kHomeScene) {
         Input::clearScriptedAxes();
         planHome();

@@ -31,12 +31,16 @@ std::vector<ScreenButton> buttonsOnScreen() {
     std::vector<ScreenButton> out;
     World::get().forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) return;
-        const auto* button = o.getComponent<Button>();
+        const auto* control = o.getComponent<Selectable>();
         const auto* rect = o.getComponent<UiRect>();
-        if (!button || !button->interactable || !button->isActiveAndEnabled() || !rect) return;
+        if (!control || !control->interactable || !control->isActiveAndEnabled() || !rect) return;
         const Vec2 centre = rect->screenBox().centre();
         if (rect->screenBox().size().x <= 0.f || UiSystem::hitTest(centre) != &o) return;
-        ScreenButton b{&o, centre, {}};
+        ScreenButton b{&o, centre, {}, false, false};
+        if (const auto* toggle = dynamic_cast<const Toggle*>(control)) {
+            b.isToggle = true;
+            b.isOn = toggle->isOn();
+        }
         std::vector<Label*> labels;
         o.getComponentsInChildren<Label>(labels);
         for (const Label* l : labels) b.texts.push_back(l->text());
@@ -46,7 +50,27 @@ std::vector<ScreenButton> buttonsOnScreen() {
 }
 
 ScreenReader::Choice ScreenReader::anyButton() {
-    return [](const std::vector<ScreenButton>& all) { return all.empty() ? nullptr : &all.front(); };
+    return [](const std::vector<ScreenButton>& all) -> const ScreenButton* {
+        for (const ScreenButton& b : all)
+            if (!b.isToggle) return &b;
+        return nullptr;
+    };
+}
+
+ScreenReader::Choice ScreenReader::uncheckedToggle() {
+    return [](const std::vector<ScreenButton>& all) -> const ScreenButton* {
+        for (const ScreenButton& b : all)
+            if (b.isToggle && !b.isOn) return &b;
+        return nullptr;
+    };
+}
+
+ScreenReader::Choice ScreenReader::named(std::string objectName) {
+    return [name = std::move(objectName)](const std::vector<ScreenButton>& all) -> const ScreenButton* {
+        for (const ScreenButton& b : all)
+            if (b.object->name() == name) return &b;
+        return nullptr;
+    };
 }
 
 ScreenReader::Choice ScreenReader::captioned(std::string text) {

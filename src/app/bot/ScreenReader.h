@@ -19,9 +19,11 @@ struct ScreenButton {
     platform::SceneObject* object = nullptr;
     platform::Vec2 centre{0.f};
     std::vector<std::string> texts;
+    bool isToggle = false;
+    bool isOn = false;  // a toggle's tick
 };
 
-// The buttons a tap can reach now, in scene order.
+// The buttons and toggles a tap can reach now, in scene order.
 std::vector<ScreenButton> buttonsOnScreen();
 
 class ScreenReader {
@@ -34,6 +36,10 @@ public:
     };
 
     static Choice anyButton();
+    // A toggle whose tick is off (a consent box).
+    static Choice uncheckedToggle();
+    // A button known by its look rather than a text (a picture button); found by its object name.
+    static Choice named(std::string objectName);
     // The button showing exactly this text.
     static Choice captioned(std::string text);
     // The button showing this text and a price no higher than coins.
