@@ -362,6 +362,7 @@ class OpenOnStart : public platform::Component {
 public:
     int panel = 0;
     bool settings = false;
+    int skill = -1;
 
 protected:
     void onFrame() override {
@@ -370,16 +371,19 @@ protected:
         if (auto* tabs = canvas->getComponent<game::UIManager>()) tabs->onClickPanelBtn(panel);
         if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && settings)
             home->onClickSettingPanel();
+        if (auto* role = canvas->getComponentInChildren<game::NowUseRoleDetail>(true); role && skill >= 0)
+            role->onClickSkillBtn(skill);
         setEnabled(false);
     }
 };
 
-void registerPreview(const char* name, int panel, bool settings) {
-    platform::Scenes::registerScene(name, [panel, settings] {
+void registerPreview(const char* name, int panel, bool settings, int skill = -1) {
+    platform::Scenes::registerScene(name, [panel, settings, skill] {
         buildHomeScene();
         auto& open = SceneObject::create("OpenOnStart").addComponent<OpenOnStart>();
         open.panel = panel;
         open.settings = settings;
+        open.skill = skill;
     });
 }
 
@@ -390,6 +394,7 @@ void registerHomeContent() {
     platform::Templates::registerTemplate(kMagicItemPath, buildMagicItem);
     platform::Scenes::registerScene(kHomeSceneName, buildHomeScene);
     registerPreview("HomeRolePreview", static_cast<int>(game::HomePanel::Role), false);
+    registerPreview("HomeSkillPreview", static_cast<int>(game::HomePanel::Role), false, 1);
     registerPreview("HomeMagicPreview", static_cast<int>(game::HomePanel::Magic), false);
     registerPreview("HomeSettingsPreview", static_cast<int>(game::HomePanel::Home), true);
 }
