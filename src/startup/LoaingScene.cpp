@@ -85,7 +85,12 @@ LoaingScene::CopyFiles::Result LoaingScene::CopyFiles::DownloadFile(
 }
 
 void LoaingScene::onStart() {
+    current = this;
     runStartup();
+}
+
+void LoaingScene::onDestroyed() {
+    if (current == this) current = nullptr;
 }
 
 bool LoaingScene::runStartup() {

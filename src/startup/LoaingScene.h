@@ -42,6 +42,9 @@ public:
                                    const std::string& downloadFilePathAndName);
     };
 
+    // The loading scene's controller while that scene runs (the bot finds its buttons here).
+    static inline LoaingScene* current = nullptr;
+
     platform::Image* loginBtnImg = nullptr;
     // Picture paths: element 0 the English login button, element 1 the Chinese one.
     std::array<std::string, 2> loginBtnTextures;
@@ -81,6 +84,7 @@ public:
 
 protected:
     void onStart() override;
+    void onDestroyed() override;
 
 private:
     platform::Routine loginFlow();

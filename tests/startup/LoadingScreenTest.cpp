@@ -30,6 +30,7 @@ protected:
         ASSERT_NE(canvas, nullptr);
         scene = canvas->getComponent<LoaingScene>();
         ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(LoaingScene::current, scene);
         frames(1);
     }
     static Vec2 centreOf(std::string_view name) {
@@ -67,6 +68,7 @@ TEST_F(LoadingScreenTest, APlayerTapsThroughLoginConsentAndIntoHome) {
     EXPECT_TRUE(scene->ysxyToggle->isOn());
     tapOn("tapLoginBtn");
     EXPECT_TRUE(atHome());
+    EXPECT_EQ(LoaingScene::current, nullptr) << "gone with its scene";
     EXPECT_TRUE(PlayerData::Instance().HasAgreeYSXY());
 }
 
