@@ -144,11 +144,11 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
 }
 
 SceneObject& buildBossTip(Transform& parent) {
-    Image& band = UiSystem::makeImage("BossTip", parent, kWarn, Vec2{1400.f, 96.f});
+    Image& band = UiSystem::makeImage("BossTip", parent, kWarn, Vec2{1400.f, 76.f});
     band.raycastTarget = false;
-    at(rectOf(band), Vec2{0.5f}, Vec2{0.f, 140.f}, Vec2{1400.f, 96.f});
-    at(rectOf(label("Text", band.transform(), common(kTextBossIncoming), 52.f, Vec2{800.f, 90.f})),
-       Vec2{0.5f}, Vec2{0.f}, Vec2{800.f, 90.f});
+    at(rectOf(band), Vec2{0.5f}, Vec2{0.f, 175.f}, Vec2{1400.f, 76.f});
+    at(rectOf(label("Text", band.transform(), common(kTextBossIncoming), 46.f, Vec2{800.f, 72.f})),
+       Vec2{0.5f}, Vec2{0.f}, Vec2{800.f, 72.f});
     band.object().setActive(false);
     return band.object();
 }

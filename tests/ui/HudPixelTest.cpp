@@ -1,0 +1,136 @@
+// The HUD on a real (virtual) display: what a player sees during the battle and on its result
+// page. Setting GAME_TEST_SHOTS to a folder keeps a PNG of each for a look.
+#include <cstdlib>
+#include <vector>
+
+#include "HudFixture.h"
+#include "battle/EnemyCreateController.h"
+#include "battle/GameController.h"
+#include "content/Content.h"
+#include "content/battle/BattleContent.h"
+#include "platform/anim/Animator.h"
+#include "platform/nav/Nav.h"
+#include "platform/physics/Physics.h"
+#include "platform/random/Random.h"
+#include "platform/render/VirtualDisplay.h"
+#include "platform/ui/Fonts.h"
+#include "ui/UILv.h"
+
+namespace {
+
+using platform::SceneObject;
+using platform::UiRect;
+using platform::Vec2;
+using platform::Vec3;
+
+class HudPixelTest : public HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        REQUIRE_VIRTUAL_DISPLAY();
+        platform::WindowOptions w;
+        w.vsync = false;
+        platform::Render::openWindow(w);
+        platform::Render::install();
+        platform::UiSystem::install();
+        platform::Render::keepFrames(true);
+        windowOpen_ = true;
+        platform::Physics::install();
+        platform::PhysicsLayers::defineStandard();
+        platform::NavMesh::install();
+        platform::Animator::install();
+        platform::Random::seed(5);
+        content::registerAll();
+        platform::Scenes::loadNow(content::kBattleSceneName);
+        frames(2);
+        gc = game::GameController::Instance;
+        ASSERT_NE(gc, nullptr);
+        ui_ = gc->uiController;
+        ASSERT_NE(ui_, nullptr);
+    }
+    void TearDown() override {
+        if (windowOpen_) {
+            platform::Render::keepFrames(false);
+            platform::Render::closeWindow();
+            platform::Fonts::unload();
+        }
+        HudTest::TearDown();
+    }
+    std::vector<uint8_t> shot(const std::string& name) {
+        frames(2);
+        std::vector<uint8_t> px = platform::Render::readFrame(w_, h_);
+        if (const char* dir = std::getenv("GAME_TEST_SHOTS"); dir && *dir && !px.empty())
+            platform::Render::writePng(std::filesystem::path(dir) / (name + ".png"), w_, h_, px);
+        return px;
+    }
+    Vec3 pixel(const std::vector<uint8_t>& px, int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
+        return {static_cast<float>(px[i]), static_cast<float>(px[i + 1]), static_cast<float>(px[i + 2])};
+    }
+    // The share of a named HUD element's pixels for which test holds.
+    template <typename F>
+    float share(const std::vector<uint8_t>& px, std::string_view name, F test) {
+        const platform::UiBox box = hudPart<UiRect>(name).screenBox();
+        int n = 0, all = 0;
+        for (int y = static_cast<int>(box.min.y) + 2; y < static_cast<int>(box.max.y) - 2; ++y)
+            for (int x = static_cast<int>(box.min.x) + 2; x < static_cast<int>(box.max.x) - 2; ++x) {
+                ++all;
+                n += test(pixel(px, x, y)) ? 1 : 0;
+            }
+        return all > 0 ? static_cast<float>(n) / static_cast<float>(all) : 0.f;
+    }
+
+    game::GameController* gc = nullptr;
+    int w_ = 0, h_ = 0;
+    bool windowOpen_ = false;
+};
+
+bool orange(const Vec3& c) {
+    return c.x > 200.f && c.y > 120.f && c.y < 200.f && c.z < 90.f;
+}
+
+TEST_F(HudPixelTest, TheProgressBarFillsAndTheResultPageShowsItsButtons) {
+    // The spawner keeps off the bar.
+    gc->setGameState(game::GameStates::Playing_Pause);
+    gc->enemyCreateController->object().setActive(false);
+    ui_->uiLv->FreshLvProgress(0.5f);
+    runUntil(platform::GameTime::time(), 0.3f);
+    const auto battle = shot("hud_battle");
+    ASSERT_FALSE(battle.empty());
+    // The fill's left half is drawn in its colour, the track's right half is not.
+    const platform::UiBox track = hudPart<UiRect>("UILv").screenBox();
+    const float midY = track.centre().y;
+    EXPECT_TRUE(orange(
+        pixel(battle, static_cast<int>(track.min.x + track.size().x * 0.25f), static_cast<int>(midY))));
+    EXPECT_FALSE(orange(
+        pixel(battle, static_cast<int>(track.min.x + track.size().x * 0.75f), static_cast<int>(midY))));
+
+    ui_->showBossTip();
+    ui_->onClickPauseBtn();
+    const auto paused = shot("hud_paused");
+    EXPECT_GT(share(paused, "BossTip", [](const Vec3& c) { return c.x > 60.f && c.y < 40.f && c.z < 40.f; }),
+              0.3f)
+        << "the boss warning's band shows through the pause panel's shade";
+    const float resume = share(paused, "ResumeBtn", [](const Vec3& c) { return c.x > 220.f && c.z < 80.f; });
+    EXPECT_GT(resume, 0.4f) << "the pause panel's button is drawn";
+    ui_->onClickResumeBtn();
+    platform::GameTime::setTimeScale(1.f);
+
+    gc->getCoinCount = 17;
+    gc->setGameState(game::GameStates::Fail);
+    const auto result = shot("hud_result_fail");
+    auto buttonColour = [](const Vec3& c) { return c.x > 220.f && c.y > 160.f && c.y < 210.f && c.z < 80.f; };
+    auto dark = [](const Vec3& c) { return c.x < 90.f && c.y < 90.f; };
+    for (const char* name : {"ContinueBtn", "ExitBtn"}) {
+        SCOPED_TRACE(name);
+        const float text = share(result, name, dark);
+        EXPECT_GT(text, 0.01f) << "the caption is drawn";
+        EXPECT_LT(text, 0.5f);
+    }
+    EXPECT_GT(share(result, "ContinueBtn", buttonColour), 0.4f);
+    EXPECT_GT(share(result, "FailPanel", [](const Vec3& c) { return c.x > 200.f && c.y < 150.f; }), 0.01f)
+        << "the failure title is drawn in red";
+}
+
+}  // namespace
