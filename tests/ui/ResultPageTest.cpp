@@ -3,6 +3,8 @@
 #include "HudFixture.h"
 #include "platform/ui/Graphics.h"
 #include "ui/ResultPage.h"
+#include "ui/UIExp.h"
+#include "ui/UILv.h"
 
 namespace {
 
@@ -120,6 +122,29 @@ TEST_F(HudTest, ResultButtonsAreLocalisedHitTestableAndLeadHome) {
     frames(1);
     EXPECT_EQ(platform::Scenes::current(), "HomeScene");
     EXPECT_EQ(GameTime::timeScale(), 0.5f) << "going home does not touch the time scale";
+}
+
+}  // namespace
+
+namespace {
+
+// In English mode the HUD's fixed texts and the level labels come from the English column.
+TEST_F(HudTest, EnglishModeFillsTheHudFromTheEnglishTexts) {
+    game::GlobalData::Instance().language = game::LanguageEnum::EN;
+    save().setGameLv(4);
+    game::GameUIController& ui = openHud();
+    ui.showResult(ResultType::Success, 1.f);
+    EXPECT_EQ(
+        hudPart<platform::Button>("ContinueBtn").object().getComponentInChildren<platform::Label>()->text(),
+        "Continue");
+    EXPECT_EQ(hudPart<platform::Button>("ExitBtn").object().getComponentInChildren<platform::Label>()->text(),
+              "Exit");
+    std::vector<platform::Label*> titles;
+    ui.resultPage->succPanel->getComponentsInChildren<platform::Label>(titles, true);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->text(), "Victory");
+    EXPECT_EQ(ui.uiExp->lvLabel->text(), "Lv.1");
+    EXPECT_EQ(ui.uiLv->lvLabel->text(), "Chapter 4");
 }
 
 }  // namespace
