@@ -13,9 +13,11 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--scene", o.scene, "Start in this scene after the start-up work");
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this much game time")->check(CLI::NonNegativeNumber);
     cli.add_option("--report", o.reportPath, "Write the run report as JSON to FILE, or - for stdout");
+    cli.add_flag("--fixed-frames", o.fixedFrames,
+                 "Every frame advances 1/60 s of game time, so a window replays the headless run of a seed");
     cli.add_flag("--bot", o.bot, "The built-in player logs in, clicks through the screens and plays");
     cli.add_option("--battles", o.battles, "Stop after N battles have shown their result")->check(CLI::PositiveNumber);
-    cli.add_option("--lang", o.lang, "Interface language: cn (Chinese, the default) or en")
+    auto* lang = cli.add_option("--lang", o.lang, "Interface language: cn (Chinese, the default) or en")
         ->transform(CLI::IsMember({"cn", "en"}, CLI::ignore_case));
     cli.add_option("--screenshot", o.screenshotPath,
                    "Save the frame at --screenshot-at (or the first frame) as a PNG, then stop unless "
@@ -34,6 +36,7 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
     o.seedGiven = seed->count() > 0;
+    o.langGiven = lang->count() > 0;
     o.screenshotAtGiven = shotAt->count() > 0;
     exitCode = 0;
     return o;

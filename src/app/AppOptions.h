@@ -15,8 +15,10 @@ struct AppOptions {
     float maxSeconds = -1.f; // game time; negative: no limit
     std::string reportPath;  // "-" for stdout; empty: no report
     bool bot = false;        // the built-in player plays
+    bool fixedFrames = false; // a windowed run advances 1/60 s per frame, as a headless one does
     int battles = 0;         // stop after this many battles have shown their result; 0: no limit
     std::string lang = "cn"; // interface language: "cn" or "en"
+    bool langGiven = false;  // otherwise the language saved on the settings screen applies
     std::string screenshotPath;  // empty: none
     float screenshotAt = 0.f;    // game time of the screenshot
     bool screenshotAtGiven = false;

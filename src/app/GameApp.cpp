@@ -12,6 +12,7 @@
 #include "app/bot/BotPlayer.h"
 #include "content/Content.h"
 #include "core/GlobalData.h"
+#include "ui/home/LanguageSetting.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/input/Devices.h"
@@ -86,6 +87,8 @@ int runGame(const AppOptions& options) {
     Random::seed(seed);
     logInfo("start: seed {}, data in {}", seed, Files::dataDir().string());
     game::GlobalData::Instance().language = options.lang == "en" ? game::LanguageEnum::EN : game::LanguageEnum::CN;
+    // The language chosen on the settings screen takes effect from the next start on.
+    if (!options.langGiven) game::LanguageSetting::applySaved();
 
     if (!openWindow(options)) return 1;
     installEngineSystems();
@@ -138,7 +141,7 @@ int runGame(const AppOptions& options) {
         const auto frameStart = Clock::now();
         Engine::runFrame(frameSeconds);
         report.addFrame(msSince(frameStart));
-        if (!options.headless) {
+        if (!options.headless && !options.fixedFrames) {
             const auto next = frameStart + std::chrono::duration<double>(kFrameSeconds);
             std::this_thread::sleep_until(next);
             frameSeconds = std::clamp(static_cast<float>(msSince(frameStart) / 1000.0), 0.001f, 0.1f);
