@@ -17,7 +17,9 @@ public:
     // Set by the template.
     platform::Label* tipText = nullptr;
     platform::UiRect* rt = nullptr;
-    platform::Vec3 originPos{0.f, 300.f, 0.f};
+    // Below the middle of our 720-unit-high landscape screen, so that after its 300-unit rise it
+    // rests in sight (from 300 units up it would leave through the top within a tenth of a second).
+    platform::Vec3 originPos{0.f, -120.f, 0.f};
 
     void initText(std::string_view text) override;
 

@@ -104,9 +104,12 @@ TEST_F(HudTest, ToastFloatsUpOnTheMainCanvasAndReturnsToThePool) {
         frames(1, 0.f);
         EXPECT_EQ(label->name(), "FLY_LABEL");
         EXPECT_EQ(labels[0]->tipText->text(), message);
-        EXPECT_FLOAT_EQ(label->transform().localPosition().y, 300.f);
+        const float origin = labels[0]->originPos.y;
+        EXPECT_FLOAT_EQ(label->transform().localPosition().y, origin);
         runUntil(start, 0.31f);
-        EXPECT_FLOAT_EQ(label->transform().localPosition().y, 600.f);
+        EXPECT_FLOAT_EQ(label->transform().localPosition().y, origin + game::FlyLabel::kRise);
+        platform::UiSystem::layoutNow();
+        EXPECT_GE(labels[0]->rt->screenBox().min.y, 0.f) << "the toast rests in sight, below the top edge";
         runUntil(start, 0.85f);
         EXPECT_TRUE(label->activeSelf());
         runUntil(start, 0.92f);
