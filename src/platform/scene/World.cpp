@@ -95,17 +95,28 @@ void World::runFrames() {
     }
 }
 
-void World::free(SceneObject& obj) {
-    // Children go first, last to first, so a parent outlives everything under it.
-    while (!obj.transform_.children_.empty()) free(obj.transform_.children_.back()->object_);
+void World::free(SceneObject& root) {
+    // The hooks see the whole tree still standing: first every deactivated hook, then every
+    // destroyed hook, parents before children; only then is memory freed, children first.
+    root.propagateActive(false);
+    runDestroyedHooks(root);
+    release(root);
+}
 
-    for (std::size_t i = 0; i < obj.components_.size(); ++i) obj.runDeactivated(*obj.components_[i]);
-    obj.activeInHierarchy_ = false;
+void World::runDestroyedHooks(SceneObject& obj) {
     obj.stopAllRoutines();
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         if (c.created_) c.onDestroyed();
     }
+    for (std::size_t i = 0; i < obj.transform_.children_.size(); ++i)
+        runDestroyedHooks(obj.transform_.children_[i]->object_);
+}
+
+void World::release(SceneObject& obj) {
+    // Last to first, so a parent outlives everything under it.
+    while (!obj.transform_.children_.empty()) release(obj.transform_.children_.back()->object_);
+
     for (auto& l : destroyListeners_) l(obj);
     for (auto& c : obj.components_) untrack(*c);
 

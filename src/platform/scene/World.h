@@ -57,7 +57,9 @@ private:
     void track(Component& c);
     void untrack(Component& c);
     void notifyActive(SceneObject& obj, bool active);
-    void free(SceneObject& obj);
+    void free(SceneObject& root);
+    void runDestroyedHooks(SceneObject& obj);
+    void release(SceneObject& obj);
 
     std::vector<Slot> slots_{1};  // slot 0 stays empty so a zero ObjectRef never resolves
     std::vector<uint32_t> freeSlots_;

@@ -71,7 +71,29 @@ TEST_F(SceneTest, HooksRunInLifecycleOrderOnATree) {
     SceneObject::destroy(root);
     EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";
     Engine::runFrame(0.f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"child.destroyed", "root.destroyed"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.destroyed", "child.destroyed"}));
+}
+
+// A parent's hooks may still reach its children while the tree goes (a HUD hiding its parts).
+TEST_F(SceneTest, ATreeBeingDestroyedStandsWhileItsHooksRun) {
+    struct Parent : Component {
+        SceneObject* part = nullptr;
+        void onDeactivated() override {
+            journal.push_back("parent hides its part");
+            part->setActive(false);
+        }
+        void onDestroyed() override { journal.push_back("parent sees part " + part->name()); }
+    };
+    SceneObject& root = SceneObject::create("hud");
+    SceneObject& part = SceneObject::create("bossTip", &root.transform());
+    part.addComponent<Recorder>();
+    root.addComponent<Parent>().part = &part;
+    journal.clear();
+    SceneObject::destroy(root);
+    Engine::runFrame(0.f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent hides its part", "bossTip.deactivated",
+                                                 "parent sees part bossTip", "bossTip.destroyed"}));
+    EXPECT_EQ(World::get().objectCount(), 0u);
 }
 
 TEST_F(SceneTest, DisablingAComponentRunsItsHooksOnlyWhileTheObjectIsActive) {
