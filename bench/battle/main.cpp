@@ -66,10 +66,12 @@ Result run(int n) {
         std::exit(1);
     }
     gc->enemyCreateController->resumeController();  // no waves: the benchmark places the pack
+    for (game::EnemyBase* early : gc->enemyScripts) early->initCfg(1, 1e7f, 0.f);  // the first batch too
     gc->playerScript->getImmune(1e9f);
     for (int i = 0; i < n; ++i) spawnEnemy1(*gc, i, n);
 
-    for (int i = 0; i < 180; ++i) Engine::runFrame(1.f / 60.f);  // warm-up: pools, paths, contacts
+    // Warm-up: the pools, paths and contact tables grow to what this crowd needs.
+    for (int i = 0; i < 600; ++i) Engine::runFrame(1.f / 60.f);
     constexpr int kFrames = 600;
     std::vector<double> ms;
     ms.reserve(kFrames);
@@ -80,13 +82,14 @@ Result run(int n) {
         Engine::runFrame(1.f / 60.f);
         ms.push_back(nowMs() - t0);
     }
+    bench::stopTrappingAllocations();
     const uint64_t allocs = bench::allocationCount() - allocs0;
     std::sort(ms.begin(), ms.end());
     Result r;
     r.median = ms[ms.size() / 2];
     r.p99 = ms[ms.size() * 99 / 100];
     r.allocs = static_cast<double>(allocs) / kFrames;
-    if (static_cast<int>(gc->enemyScripts.size()) != n)
+    if (static_cast<int>(gc->enemyScripts.size()) < n)
         std::fprintf(stderr, "warning: %zu of %d enemies alive at the end\n", gc->enemyScripts.size(), n);
     return r;
 }

@@ -44,6 +44,7 @@ uint64_t libraryAllocationCount() { return gLibCount; }
 uint64_t bulletAllocationCount() { return gBulletCount; }
 
 void trapAllocationsFromNowOn() { gTrap = std::getenv("BENCH_TRAP_ALLOCS") != nullptr; }
+void stopTrappingAllocations() { gTrap = false; }
 
 }  // namespace bench
 

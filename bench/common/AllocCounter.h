@@ -15,5 +15,6 @@ uint64_t bulletAllocationCount();
 // With the environment variable BENCH_TRAP_ALLOCS set, the first allocation after this call
 // stops the program (run it under gdb to see who allocates in steady state).
 void trapAllocationsFromNowOn();
+void stopTrappingAllocations();
 
 }  // namespace bench

@@ -4,6 +4,10 @@
 
 namespace game {
 
+namespace {
+constexpr std::size_t kQueueReserved = 256;
+}  // namespace
+
 void GameObjectPool::Queue::push(platform::ObjectRef ref) {
     // Close the taken gap once it is most of the array, so the array does not creep.
     if (head > 0 && head >= refs.size() / 2) {
@@ -44,7 +48,11 @@ int GameObjectPool::GetObjCount(std::string_view name) const {
 void GameObjectPool::RecycleObj(platform::SceneObject& obj) {
     obj.setActive(false);
     auto it = pool.find(std::string_view(obj.name()));
-    if (it == pool.end()) it = pool.emplace(obj.name(), Queue{}).first;
+    if (it == pool.end()) {
+        it = pool.emplace(obj.name(), Queue{}).first;
+        // A battle's pools hold tens to hundreds of objects; room up front spares regrowth in play.
+        it->second.refs.reserve(kQueueReserved);
+    }
     it->second.push(obj.ref());
 }
 

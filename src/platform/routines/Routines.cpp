@@ -38,6 +38,12 @@ struct Scheduler {
     std::vector<RoutineSlot*> freeSlots;
     int liveCount = 0;
 
+    // Room for a big battle's routines up front, so the lists do not regrow in play.
+    Scheduler() {
+        slots.reserve(4096);
+        freeSlots.reserve(4096);
+    }
+
     RoutineSlot* find(RoutineOwner owner, std::string_view name) {
         for (auto& s : slots)
             if (s->live && !s->stopRequested && s->owner == owner && s->name == name) return s.get();

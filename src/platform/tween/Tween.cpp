@@ -35,6 +35,9 @@ struct Rec {
     float waitLeft = 0.f;
 };
 
+// Room for the steps of a usual sequence, made once per record and kept when it is reused.
+constexpr std::size_t kStepsReserved = 8;
+
 struct Pool {
     std::vector<Rec> recs{1};  // index 0 unused
     std::vector<uint32_t> freeList;
@@ -58,12 +61,15 @@ struct Pool {
             freeList.pop_back();
         } else {
             index = static_cast<uint32_t>(recs.size());
-            recs.emplace_back();
+            recs.emplace_back().steps.reserve(kStepsReserved);
         }
         Rec& r = recs[index];
         const uint32_t gen = r.generation;
+        std::vector<Step> steps = std::move(r.steps);  // keeps its room: steady play allocates nothing
+        steps.clear();
         r = Rec{};
         r.generation = gen;
+        r.steps = std::move(steps);
         r.live = true;
         r.kind = kind;
         r.target = target.ref();
