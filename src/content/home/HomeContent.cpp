@@ -1,11 +1,11 @@
 #include "content/home/HomeContent.h"
+#include "content/UiBuild.h"
 
 #include "content/home/HomePictures.h"
 
 #if GAME_HAS_HOME
 #include <string>
 
-#include "core/GameUtils.h"
 #include "core/GlobalController.h"
 #include "core/LanguageUtils.h"
 #include "core/PlayerData.h"
@@ -26,7 +26,6 @@
 namespace content {
 namespace {
 
-using game::GameUtils;
 using platform::Button;
 using platform::Image;
 using platform::Label;
@@ -43,23 +42,6 @@ const Vec4 kDimInk{0.72f, 0.76f, 0.86f, 1.f};
 const Vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
 const Vec4 kPanel{0.13f, 0.15f, 0.22f, 0.94f};
 const Vec4 kCard{0.19f, 0.21f, 0.3f, 1.f};
-
-std::string common(int id) {
-    return GameUtils::getLanguageCommonString(id);
-}
-
-// Anchors a rectangle at a share of its parent, with its pivot there too, at an offset.
-UiRect& at(UiRect& r, Vec2 anchor, Vec2 offset, Vec2 size) {
-    r.anchorAt(anchor, size);
-    r.pivot = anchor;
-    r.setAnchoredPosition(offset);
-    return r;
-}
-template <typename C>
-C& at(C& c, Vec2 anchor, Vec2 offset, Vec2 size) {
-    at(*c.object().template getComponent<UiRect>(), anchor, offset, size);
-    return c;
-}
 
 Label& label(std::string_view name, Transform& parent, std::string_view text, float size, Vec2 box,
              Vec4 color = kInk) {

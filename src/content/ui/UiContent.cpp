@@ -1,11 +1,11 @@
 #include "content/ui/UiContent.h"
+#include "content/UiBuild.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/Consts.h"
-#include "core/GameUtils.h"
 #include "core/LanguageUtils.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -20,7 +20,6 @@
 namespace content {
 namespace {
 
-using game::GameUtils;
 using platform::Button;
 using platform::Image;
 using platform::Label;
@@ -51,20 +50,8 @@ constexpr int kTextCoins = 36;
 
 constexpr float kBarHeight = 22.f;
 
-std::string common(int id) {
-    return GameUtils::getLanguageCommonString(id);
-}
-
 UiRect& rectOf(platform::Component& c) {
     return *c.object().getComponent<UiRect>();
-}
-
-// Anchors a rectangle at a share of its parent, its pivot there too, at an offset.
-UiRect& at(UiRect& r, Vec2 anchor, Vec2 offset, Vec2 size) {
-    r.anchorAt(anchor, size);
-    r.pivot = anchor;
-    r.setAnchoredPosition(offset);
-    return r;
 }
 
 Label& label(std::string_view name, Transform& parent, std::string_view text, float size, Vec2 box,
