@@ -8,6 +8,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Graphics.h"
 #include "startup/ToastText.h"
+#include "support/FrameCapture.h"
 
 using namespace game;
 using platform::SceneObject;
@@ -118,16 +119,10 @@ protected:
     // The frame as drawn; also saved when asked for.
     std::vector<uint8_t> shot(const std::string& name) {
         frames(2);
-        std::vector<uint8_t> px = platform::Render::readFrame(w_, h_);
-        if (const char* dir = std::getenv("GAME_TEST_SHOTS"); dir && *dir && !px.empty())
-            platform::Render::writePng(std::filesystem::path(dir) / (name + ".png"), w_, h_, px);
-        return px;
+        return captureFrame(name, w_, h_);
     }
     platform::Vec3 pixel(const std::vector<uint8_t>& px, Vec2 at) const {
-        const std::size_t i =
-            (static_cast<std::size_t>(at.y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(at.x)) *
-            4;
-        return {static_cast<float>(px[i]), static_cast<float>(px[i + 1]), static_cast<float>(px[i + 2])};
+        return pixelAt(px, w_, static_cast<int>(at.x), static_cast<int>(at.y));
     }
     // Pixels of a named element's box that are mostly red (an error line's text).
     int reddish(const std::vector<uint8_t>& px, std::string_view name) const {

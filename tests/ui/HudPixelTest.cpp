@@ -15,6 +15,7 @@
 #include "platform/render/VirtualDisplay.h"
 #include "platform/ui/Fonts.h"
 #include "ui/UILv.h"
+#include "support/FrameCapture.h"
 
 namespace {
 
@@ -58,16 +59,9 @@ protected:
     }
     std::vector<uint8_t> shot(const std::string& name) {
         frames(2);
-        std::vector<uint8_t> px = platform::Render::readFrame(w_, h_);
-        if (const char* dir = std::getenv("GAME_TEST_SHOTS"); dir && *dir && !px.empty())
-            platform::Render::writePng(std::filesystem::path(dir) / (name + ".png"), w_, h_, px);
-        return px;
+        return captureFrame(name, w_, h_);
     }
-    Vec3 pixel(const std::vector<uint8_t>& px, int x, int y) const {
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
-        return {static_cast<float>(px[i]), static_cast<float>(px[i + 1]), static_cast<float>(px[i + 2])};
-    }
+    Vec3 pixel(const std::vector<uint8_t>& px, int x, int y) const { return pixelAt(px, w_, x, y); }
     // The share of a named HUD element's pixels for which test holds.
     template <typename F>
     float share(const std::vector<uint8_t>& px, std::string_view name, F test) {
