@@ -25,6 +25,10 @@
 #include "platform/services/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
+#include "platform/ui/Controls.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
+#include "core/GameSettings.h"
 
 namespace app {
 namespace {
@@ -91,6 +95,11 @@ int runGame(const AppOptions& options) {
     if (!options.langGiven) game::LanguageSetting::applySaved();
 
     if (!openWindow(options)) return 1;
+    platform::Audio::open(!options.headless);
+    game::GameSettings::Instance().load();
+    platform::Selectable::clickFeedback = [] {
+        platform::Audio::play(game::SoundConst::UiTap, platform::SoundBus::Ui);
+    };
     installEngineSystems();
     if (!options.screenshotPath.empty()) {
         Render::scheduleScreenshot(options.screenshotPath, options.screenshotAt);
@@ -164,6 +173,7 @@ int runGame(const AppOptions& options) {
     // Tear the world down while every facility its components use is still alive.
     World::get().destroyAll(true);
     SettingsStore::closeInstance();
+    Audio::close();
     closeWindow();
     return code;
 }
