@@ -4,6 +4,9 @@
 
 #include "content/enemies/EnemiesContent.h"
 #include "core/Consts.h"
+#include "enemies/Enemy10.h"
+#include "enemies/Enemy7.h"
+#include "enemies/Enemy9.h"
 #include "enemies/EnemyFixture.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
@@ -49,6 +52,9 @@ TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
     EXPECT_EQ(dynamic_cast<game::Enemy4*>(enemy) != nullptr, kind == "Enemy4");
     EXPECT_EQ(dynamic_cast<game::Enemy8*>(enemy) != nullptr, kind == "Enemy8");
     EXPECT_EQ(dynamic_cast<game::Enemy1*>(enemy) != nullptr, kind == "Enemy1");
+    EXPECT_EQ(dynamic_cast<game::Enemy7*>(enemy) != nullptr, kind == "Enemy7");
+    EXPECT_EQ(dynamic_cast<game::Enemy9*>(enemy) != nullptr, kind == "Enemy9");
+    EXPECT_EQ(dynamic_cast<game::Enemy10*>(enemy) != nullptr, kind == "Enemy10");
     EXPECT_NE(enemy->navigation, nullptr);
     EXPECT_NE(obj->getComponent<platform::Collider>(), nullptr);
     ASSERT_NE(enemy->enemyAnimCtl, nullptr) << "found at creation";
@@ -57,12 +63,13 @@ TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
     EXPECT_EQ(enemy->targetAnimTransform, role);
 
     // The clips: Attack raises the hit before its end, both inside the clip; the state numbers
-    // are the clip indices.
+    // are the clip indices. The charger's Attack is its dash, which raises nothing.
     const platform::AnimatorController* ctl = enemy->enemyAnimCtl->anim->controller();
     ASSERT_NE(ctl, nullptr);
     ASSERT_GE(ctl->states.size(), 7u);
     const auto& attack = ctl->states[static_cast<size_t>(EnemyStates::Attack)];
     EXPECT_EQ(attack.name, "Attack");
+    if (kind == "Enemy9") return;
     float hit = -1.f, end = -1.f;
     for (const auto& e : attack.events) {
         if (e.name == "attackMakeDamage") hit = e.time;
@@ -80,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     Enemy, TemplateKinds,
     ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy1"}, KindCase{3, "Enemy1"},
                       KindCase{4, "Enemy4"}, KindCase{5, "Enemy1"}, KindCase{6, "Enemy1"},
-                      KindCase{7, "Enemy1"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy1"},
+                      KindCase{7, "Enemy7"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy1"},
                       KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"}, KindCase{104, "Enemy4"},
                       KindCase{108, "Enemy8"}, KindCase{110, "Enemy1"}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return "Id" + std::to_string(info.param.id); });

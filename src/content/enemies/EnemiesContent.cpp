@@ -1,5 +1,6 @@
 #include "content/enemies/EnemiesContent.h"
 #include "content/Build.h"
+#include "content/enemies/MultiPhaseContent.h"
 
 #include <fmt/format.h>
 
@@ -351,15 +352,17 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     buildLook(kind, model);
     if (boss) crown(model, look.height);
     auto& animator = model.addComponent<platform::Animator>();
-    animator.setController(kindAnimator(kind));
+    auto phased = multiPhaseAnimator(kind);
+    animator.setController(phased ? phased : kindAnimator(kind));
     animator.setPoseTarget(&model.transform());
     auto& bridge = model.addComponent<game::EnemyAnimCtl>();
     bridge.anim = &animator;
     animator.setReceiver(&bridge);
 
-    game::EnemyBase& enemy = addBehaviour(kind, root);
+    game::EnemyBase* multiPhase = addMultiPhaseKind(kind, root, scale);
+    game::EnemyBase& enemy = multiPhase ? *multiPhase : addBehaviour(kind, root);
     enemy.navigation = &nav;
-    if (kind != 1 && kind != 4 && kind != 8) noteStandIn(id, kind);
+    if (kind != 1 && kind != 4 && kind != 8 && !multiPhase) noteStandIn(id, kind);
     root.setActive(true);
     return root;
 }
@@ -374,6 +377,7 @@ void registerEnemiesContent() {
     }
     platform::Templates::registerTemplate(game::PathConst::EnemyDieParticle, buildDieParticle);
     platform::Templates::registerTemplate(game::PathConst::CircleNotice, buildCircleNotice);
+    registerMultiPhaseContent();
     platform::Scenes::registerScene(kEnemyGalleryScene, buildGallery);
 }
 
