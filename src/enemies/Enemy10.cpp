@@ -112,7 +112,7 @@ void Enemy10::attackMakeDamage() {
     if (enemyState == EnemyStates::Attack) {
         EnemyBattle& battle = EnemyBattle::current();
         if (doRay(kMeleeFan) && battle.playerAlive()) {
-            battle.hitPlayer(damage, SkillEffectType::Empty);
+            battle.hitPlayer(damage, SkillEffectType::Empty, kindNumber());
             showNormalAttackEff(battle.playerPosition());
         }
     }
@@ -156,7 +156,7 @@ void Enemy10::judgeJumpDamage() {
     EnemyBattle& battle = EnemyBattle::current();
     if (isNotAlive() || !battle.playerAlive()) return;
     if (platform::sqrMagnitude(battle.playerPosition() - transform().position()) < kLandingSqrRange)
-        battle.hitPlayer(damage * kJumpDamageMul, SkillEffectType::Empty);
+        battle.hitPlayer(damage * kJumpDamageMul, SkillEffectType::Empty, kindNumber());
 }
 
 }  // namespace game

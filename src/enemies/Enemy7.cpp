@@ -119,6 +119,7 @@ void Enemy7::doAttack() {
             GameObjectPool::Instance().RecycleObj(*shell);
             return;
         }
+        bullet->sourceKind = kindNumber();
         const platform::Transform& muzzle = bulletBornTransform ? bulletBornTransform->transform() : transform();
         bullet->initBullet(muzzle.position(), muzzle.forward(), aim, damage);
     }

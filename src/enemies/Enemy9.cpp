@@ -95,7 +95,7 @@ void Enemy9::moveToSafePos() {
 
 void Enemy9::doAttack() {
     EnemyBattle& battle = EnemyBattle::current();
-    if (battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty);
+    if (battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty, kindNumber());
 }
 
 void Enemy9::preAttackEnd() {

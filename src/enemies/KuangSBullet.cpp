@@ -63,7 +63,7 @@ void KuangSBullet::explode() {
     EnemyBattle& battle = EnemyBattle::current();
     if (battle.playerAlive() &&
         platform::sqrMagnitude(battle.playerPosition() - transform().position()) < kBlastSqrRadius) {
-        battle.hitPlayer(damage, SkillEffectType::Empty);
+        battle.hitPlayer(damage, SkillEffectType::Empty, sourceKind);
     }
     recycle();
 }
@@ -73,7 +73,7 @@ void KuangSBullet::onTriggerEnter(platform::SceneObject& other) {
     if (!object().activeInHierarchy()) return;
     if (other.layer() != LayerConst::PLAYER()) return;
     EnemyBattle& battle = EnemyBattle::current();
-    if (battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty);
+    if (battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty, sourceKind);
     if (platform::SceneObject* eff = showEffect()) {
         const Vec3 at = other.transform().position();
         if (platform::sqrMagnitude(at - eff->transform().position()) > 1e-10f) eff->transform().lookAt(at);

@@ -29,6 +29,8 @@ public:
     float damage = 0.f;
     // 1 = first flight, 2 = after the bounce.
     int bulletState = 1;
+    // The kind number of the miner that fired it, for the battle's tally of who hurt the player.
+    int sourceKind = 0;
 
 protected:
     void onCreated() override;

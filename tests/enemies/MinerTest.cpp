@@ -186,6 +186,7 @@ TEST_F(MinerVolley, ShellsLeaveTheMuzzleAlongItsForwardAxisFacingThePlayer) {
             EXPECT_NEAR(glm::dot(s->transform().forward(), Vec3{0.f, 0.f, 1.f}), 1.f, 1e-4f);
             EXPECT_FLOAT_EQ(s->damage, 13.f);
             EXPECT_EQ(s->bulletState, 1);
+            EXPECT_EQ(s->sourceKind, 7) << "the tally puts its hurt on the miner";
         }
         recycleShells();
     }
@@ -245,6 +246,7 @@ TEST_F(PhaseTest, AWholeDiscAttackFromItsClipSweepsThePlayerAndEndsInMove) {
     ASSERT_FALSE(battle.hits.empty()) << "a player 3.5 units ahead is in the discs' path";
     EXPECT_LE(battle.hits.size(), 6u) << "two discs, each at most every 0.5 s";
     for (float h : battle.hits) EXPECT_FLOAT_EQ(h, 8.f);
+    for (int k : battle.hitKinds) EXPECT_EQ(k, 7);
 }
 
 // ---- one disc -----------------------------------------------------------------------------------
