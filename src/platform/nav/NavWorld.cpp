@@ -174,11 +174,17 @@ public:
     }
 
     void resetFields() {
+        // A fresh start: nothing carried over may steer the next scene's agents differently.
+        clock = 0.0;
         for (Field& f : fields) {
             f.used = f.ready = f.building = false;
             ++f.gen;
+            f.reach = 0;
+            f.side = kFieldSide;
+            f.startedAt = -1e9;
         }
-        for (Request& r : recent) r.at = -1e9;
+        for (Request& r : recent) r = Request{};
+        recentHead = 0;
         for (Path& p : paths) p.owner = -1;
         for (Body& b : bodies) {
             b.field = -1;
