@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     Enemy, TemplateKinds,
     ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy2"}, KindCase{3, "Enemy3"},
                       KindCase{4, "Enemy4"}, KindCase{5, "Enemy5"}, KindCase{6, "Enemy6"},
-                      KindCase{7, "Enemy7"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy1"},
+                      KindCase{7, "Enemy7"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy9"},
                       KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"}, KindCase{103, "Enemy3"},
                       KindCase{104, "Enemy4"}, KindCase{105, "Enemy5"},
                       KindCase{108, "Enemy8"}, KindCase{110, "Enemy1"}),
