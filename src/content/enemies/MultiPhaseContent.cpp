@@ -358,7 +358,6 @@ std::shared_ptr<const platform::AnimatorController> buildAnimator(int kind) {
 }  // namespace
 
 std::shared_ptr<const platform::AnimatorController> multiPhaseAnimator(int kind) {
-    if (kind != 7) return nullptr;  // the charger and the jumper are not wired yet
     static const std::array<std::shared_ptr<const platform::AnimatorController>, 3> controllers{
         buildAnimator(7), buildAnimator(9), buildAnimator(10)};
     switch (kind) {
@@ -374,7 +373,6 @@ std::shared_ptr<const platform::AnimatorController> multiPhaseAnimator(int kind)
 }
 
 game::EnemyBase* addMultiPhaseKind(int kind, SceneObject& root, float scale) {
-    if (kind != 7) return nullptr;  // the charger and the jumper are not wired yet
     switch (kind) {
         case 7: {
             auto& miner = root.addComponent<game::Enemy7>();
