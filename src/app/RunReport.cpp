@@ -114,7 +114,8 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
     j["save"] = save;
     j["errors"] = platform::Log::errorLines();
     j["state_hash"] = fmt::format("{:016x}", worldStateHash());
-    return j.dump(2);
+    // Saved texts may hold any bytes (a hostile save): they are shown, never a reason to fail.
+    return j.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
 bool RunReport::write(const std::string& path, uint64_t seed, double gameSeconds, double wallSeconds,
