@@ -1,5 +1,6 @@
 // Audio by name on the null device and on SDL's file-writing "disk" device: the one log line,
 // the voice cap, pausing with the game, ducking, volumes, and real samples in the file.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Devices.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/GameTime.h"
 
@@ -81,6 +84,30 @@ TEST_F(AudioTest, AStoppedGameHoldsItsSoundsButNotTheInterfaces) {
     frames(1);
     EXPECT_FALSE(Audio::gameHeld());
     EXPECT_TRUE(Audio::play("shot"));
+}
+
+TEST_F(AudioTest, AHiddenWindowHoldsEverySoundUntilItIsShownAgain) {
+    platform::Input::reset();
+    ASSERT_TRUE(platform::Input::openDevices());
+    platform::Input::install();
+    Audio::install();
+    Audio::open(false);
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+        frames(1);
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(Audio::gameHeld());
+    EXPECT_FALSE(Audio::play("shot"));
+    EXPECT_FALSE(Audio::play("ui_tap", platform::SoundBus::Ui));
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_FALSE(Audio::gameHeld());
+    EXPECT_TRUE(Audio::play("ui_tap", platform::SoundBus::Ui));
+    platform::Input::closeDevices();
+    platform::Input::reset();
 }
 
 TEST_F(AudioTest, DuckingLowersTheMusicForAWhileThenBringsItBack) {
