@@ -96,38 +96,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy2"}, KindCase{3, "Enemy3"},
                       KindCase{4, "Enemy4"}, KindCase{5, "Enemy5"}, KindCase{6, "Enemy6"},
                       KindCase{7, "Enemy7"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy9"},
-                      KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"}, KindCase{103, "Enemy3"},
+                      KindCase{10, "Enemy10"}, KindCase{101, "Enemy1"}, KindCase{103, "Enemy3"},
                       KindCase{104, "Enemy4"}, KindCase{105, "Enemy5"},
-                      KindCase{108, "Enemy8"}, KindCase{110, "Enemy1"}),
+                      KindCase{108, "Enemy8"}, KindCase{110, "Enemy10"}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return "Id" + std::to_string(info.param.id); });
 
-TEST_F(EnemyTemplates, AStandInKindIsLoggedOncePerId) {
+TEST_F(EnemyTemplates, EveryKindAndItsBossIsBuiltWithItsOwnBehaviour) {
     std::vector<std::string> lines;
     const int listener = platform::Log::addListener([&](platform::LogLevel, std::string_view line) {
         if (line.find("plain melee") != std::string_view::npos) lines.emplace_back(line);
     });
-    for (int i = 0; i < 3; ++i) {
-        make(10);
-        make(1);
-        make(4);
-        make(3);
-        make(7);
+    for (int kind = 1; kind <= 10; ++kind) {
+        for (int id : {kind, 100 + kind}) {
+            platform::SceneObject* obj = make(id);
+            ASSERT_NE(obj, nullptr) << id;
+            auto* enemy = obj->getComponent<game::EnemyBase>();
+            ASSERT_NE(enemy, nullptr) << id;
+            // Only kind 1 is the plain melee enemy itself.
+            EXPECT_EQ(dynamic_cast<game::Enemy1*>(enemy) != nullptr, kind == 1) << id;
+        }
     }
-    make(110);
     platform::Log::removeListener(listener);
-    // Earlier tests of this process may have built id 10 already; at most one line per id.
-    int for10 = 0, for110 = 0, others = 0;
-    for (const auto& l : lines) {
-        if (l.rfind("Enemy10:", 0) == 0)
-            ++for10;
-        else if (l.rfind("Enemy110:", 0) == 0)
-            ++for110;
-        else
-            ++others;
-    }
-    EXPECT_LE(for10, 1);
-    EXPECT_EQ(for110, 1);
-    EXPECT_EQ(others, 0) << "kinds 1, 3, 4 and 7 are built, nothing to say";
+    EXPECT_TRUE(lines.empty()) << "no kind stands in for another: " << (lines.empty() ? "" : lines[0]);
 }
 
 TEST_F(EnemyTemplates, TheClipsDriveAWholeAttackCycleAndTheHitLandsAtTheDamageMoment) {
