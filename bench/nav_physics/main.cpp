@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "FrameTimes.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
@@ -215,9 +216,9 @@ Result run(int n, int warmup, int measured) {
     r.allocs = static_cast<double>(bench::allocationCount() - all0) / measured;
     r.libAllocs = static_cast<double>(bench::libraryAllocationCount() - lib0) / measured;
     r.bulletAllocs = static_cast<double>(bench::bulletAllocationCount() - bt0) / measured;
-    std::sort(times.begin(), times.end());
-    r.median = times[times.size() / 2];
-    r.p99 = times[std::min(times.size() - 1, static_cast<std::size_t>(times.size() * 0.99))];
+    const bench::FrameTimes summary = bench::summarize(times);
+    r.median = summary.median;
+    r.p99 = summary.p99;
     r.navMs = gNavMs / measured;
     r.physMs = gPhysMs / measured;
     r.hits = scene.hits;
