@@ -3,6 +3,7 @@
 // opened when a battle controller starts playing and closed when it shows a result or leaves.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/ObjectRef.h"
@@ -20,6 +21,9 @@ struct BattleRecord {
     double gameSeconds = 0.0;
     int maxLiveEnemies = 0;
     double playerHpEnd = 0.0;
+    int levelReached = 1;
+    // The upgrades the level-ups gave, in order: "Attribute" or "Coin" with the skill id.
+    std::vector<std::pair<std::string, int>> choices;
 };
 
 class BattleWatch {

@@ -64,6 +64,8 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
     j["scenes"] = platform::Scenes::history();
     j["battles"] = json::array();
     for (const BattleRecord& b : battles) {
+        json choices = json::array();
+        for (const auto& [type, id] : b.choices) choices.push_back({{"type", type}, {"id", id}});
         j["battles"].push_back({{"level", b.level},
                                 {"result", b.result},
                                 {"kills", b.kills},
@@ -73,7 +75,9 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"coins", b.coins},
                                 {"game_seconds", b.gameSeconds},
                                 {"max_live_enemies", b.maxLiveEnemies},
-                                {"player_hp_end", b.playerHpEnd}});
+                                {"player_hp_end", b.playerHpEnd},
+                                {"level_reached", b.levelReached},
+                                {"choices", choices}});
     }
     json save = json::object();
     for (const auto& e : platform::SettingsStore::instance().entries()) {

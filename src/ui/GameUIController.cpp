@@ -45,6 +45,7 @@ void GameUIController::changeBattleModel() {
     freshNowGetExpCountText(0);
     freshNowGetCoinCountText(0);
     setActive(pauseGamePanel, false);
+    if (chooseSkillPanel) chooseSkillPanel->hide();
 }
 
 void GameUIController::freshNowGetExpCountText(int count) {
@@ -69,6 +70,9 @@ platform::Routine GameUIController::hideBossTip() {
 void GameUIController::showResult(ResultType type, float progress) {
     if (resultPage) resultPage->showResult(type, progress);
     setActive(GameUIGroup, false);
+    setActive(pauseGamePanel, false);
+    setActive(bossTip, false);
+    if (chooseSkillPanel) chooseSkillPanel->hide();
 }
 
 void GameUIController::hideResult() {

@@ -237,6 +237,30 @@ void buildMagicPanel(SceneObject& panel) {
     magic.magicItemContent = &content.transform();
 }
 
+// The battle settings under the language: choosing upgrades on a level-up, reduced flashing.
+void addBattleSettings(Transform& w, game::UISettingPanel& settings) {
+    struct Line {
+        const char* name;
+        int caption;
+        float y;
+        platform::Toggle** field;
+        void (game::UISettingPanel::*onChange)();
+    };
+    const Line lines[] = {{"ChooseUpgrade", 134, -340.f, &settings.chooseUpgradeToggle,
+                           &game::UISettingPanel::onChooseUpgradeToggleChange},
+                          {"ReducedFlashing", 135, -410.f, &settings.reducedFlashingToggle,
+                           &game::UISettingPanel::onReducedFlashingToggleChange}};
+    for (const Line& line : lines) {
+        at(label(std::string(line.name) + "Caption", w, common(line.caption), 30.f, Vec2{440.f, 60.f}),
+           Vec2{0.f, 1.f}, Vec2{60.f, line.y}, Vec2{440.f, 60.f})
+            .align = platform::TextAlign::Left;
+        const auto onChange = line.onChange;
+        *line.field = &at(UiSystem::makeToggle(std::string(line.name) + "Toggle", w, Vec2{64.f}, false,
+                                               [&settings, onChange](bool) { (settings.*onChange)(); }),
+                          Vec2{1.f, 1.f}, Vec2{-60.f, line.y + 2.f}, Vec2{64.f});
+    }
+}
+
 // The settings panel over everything: vibration, language, tap outside to close.
 void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     Transform& t = root.transform();
@@ -250,8 +274,8 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     words.scene = game::LanguageUtils::LuaguageSceneType::Home;
 
     Image& window = at(
-        UiSystem::makeImage("Window", shade.transform(), Vec4{0.13f, 0.15f, 0.22f, 1.f}, Vec2{640.f, 360.f}),
-        Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{640.f, 360.f});
+        UiSystem::makeImage("Window", shade.transform(), Vec4{0.13f, 0.15f, 0.22f, 1.f}, Vec2{640.f, 500.f}),
+        Vec2{0.5f}, Vec2{0.f, 30.f}, Vec2{640.f, 500.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
@@ -283,6 +307,8 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     settings.languageNote =
         &at(label("LanguageNote", w, common(T::NextStart), 24.f, Vec2{520.f, 36.f}, kDimInk), Vec2{0.5f, 1.f},
             Vec2{0.f, -280.f}, Vec2{520.f, 36.f});
+
+    addBattleSettings(w, settings);
 
     words.settingExitTip = &at(label("ExitTip", shade.transform(), "", 28.f, Vec2{600.f, 44.f}, kDimInk),
                                Vec2{0.5f, 0.f}, Vec2{0.f, 70.f}, Vec2{600.f, 44.f});
