@@ -2,10 +2,12 @@
 // Watches the battles of a run from the outside for the report: one record per battle,
 // opened when a battle controller starts playing and closed when it shows a result or leaves.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "enemies/EnemyTally.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace app {
@@ -24,6 +26,10 @@ struct BattleRecord {
     int levelReached = 1;
     // The upgrades the level-ups gave, in order: "Attribute" or "Coin" with the skill id.
     std::vector<std::pair<std::string, int>> choices;
+    // By enemy kind number (table id % 100) as text: kills, and the hits and hit points the hero
+    // lost to that kind and its projectiles. Kinds with nothing to count are left out.
+    std::map<std::string, int> killsByKind;
+    std::map<std::string, game::KindHurt> hurtByKind;
 };
 
 class BattleWatch {
@@ -39,11 +45,14 @@ public:
 
 private:
     void sample(BattleRecord& r) const;
+    // The by-kind counts since the battle opened; when the battle closes (they cost strings).
+    void sampleKinds(BattleRecord& r) const;
 
     std::vector<BattleRecord> battles_;
     platform::ObjectRef controller_;
     bool open_ = false;
     float startTime_ = 0.f;
+    game::EnemyTally tallyAtStart_;  // the process-wide counters when the battle opened
     int results_ = 0;
 };
 

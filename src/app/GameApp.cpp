@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <thread>
 
@@ -25,6 +27,11 @@
 #include "platform/services/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
+#include "platform/ui/Controls.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
+#include "core/GameSettings.h"
+#include "startup/LoaingScene.h"
 
 namespace app {
 namespace {
@@ -56,6 +63,26 @@ bool openWindow(const AppOptions& options) {
     return true;
 }
 
+// SIGINT and SIGTERM end a headless run after the frame in progress, with its report, as the
+// window's close does for a windowed run.
+std::atomic<int> stopSignal{0};
+extern "C" void onStopSignal(int sig) {
+    stopSignal.store(sig);
+}
+void catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+// The loading scene stopped at a failed step (its screen says which).
+bool startupStopped() {
+    const game::LoaingScene* loading = game::LoaingScene::current;
+    return loading && !loading->startupSucceeded() && !loading->startupFailure().empty();
+}
+
 void closeWindow() {
     platform::Render::closeWindow();
     platform::Input::closeDevices();
@@ -76,27 +103,51 @@ void registerStandInHome() {
 int runGame(const AppOptions& options) {
     using namespace platform;
     if (!options.dataDir.empty()) Files::setDataDir(options.dataDir);
-    try {
+    // One copy of the game per data folder: the claim comes before the log, which a second copy
+    // would otherwise truncate. A folder that cannot be claimed is reported by the loading
+    // screen (or the start-up work of --scene); the log then goes to the console only.
+    const Files::DataDirClaim& claim = Files::claimDataDir();
+    if (claim.ok) {
         Log::openFile((Files::dataDir() / "game.log").string());
-    } catch (const FileError& e) {
-        logError("{}", e.what());
-        return 1;
+    } else {
+        logError("the data folder cannot be used: {}", claim.problem);
     }
+    if (options.headless) catchStopSignals();
 
     const uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
     Random::seed(seed);
-    logInfo("start: seed {}, data in {}", seed, Files::dataDir().string());
+    logInfo("start: seed {}, data in {}", seed, Files::dataDirPath().string());
     game::GlobalData::Instance().language = options.lang == "en" ? game::LanguageEnum::EN : game::LanguageEnum::CN;
     // The language chosen on the settings screen takes effect from the next start on.
-    if (!options.langGiven) game::LanguageSetting::applySaved();
+    if (!options.langGiven && claim.ok) {
+        try {
+            game::LanguageSetting::applySaved();
+        } catch (const StoreError& e) {
+            logWarn("the saved language is not readable: {}", e.what());
+        }
+    }
 
     if (!openWindow(options)) return 1;
+    platform::Audio::open(!options.headless);
+    // The sound and display settings apply from the start; an unreadable store keeps the defaults.
+    try {
+        if (claim.ok) game::GameSettings::Instance().load();
+    } catch (const StoreError& e) {
+        logWarn("the saved sound and display settings are not readable: {}", e.what());
+        game::GameSettings::Instance().apply();
+    }
+    platform::Selectable::clickFeedback = [] {
+        platform::Audio::play(game::SoundConst::UiTap, platform::SoundBus::Ui);
+    };
     installEngineSystems();
     if (!options.screenshotPath.empty()) {
         Render::scheduleScreenshot(options.screenshotPath, options.screenshotAt);
         Engine::addSystem(Phase::EndOfFrame, "screenshot-exit", [&options] {
-            // The run ends with the screenshot unless a longer run was asked for.
-            if (options.maxSeconds < 0.f && !Render::screenshotsWritten().empty()) Engine::requestQuit();
+            // The run ends with the screenshot unless a longer run was asked for; a screenshot
+            // that could not be written ends it too (the error is in the log).
+            if (options.maxSeconds >= 0.f) return;
+            const bool written = !Render::screenshotsWritten().empty();
+            if (written || GameTime::time() > options.screenshotAt + 1.f) Engine::requestQuit();
         });
     }
     content::registerAll();
@@ -109,11 +160,14 @@ int runGame(const AppOptions& options) {
         }
         first = content::kEmptyScene;
     }
+    bool startupWorkFailed = false;
     if (first != content::kFirstScene && first != content::kEmptyScene) {
-        // A later scene needs what the loading scene would have done.
+        // A later scene needs what the loading scene would have done; without it the run ends
+        // at once, with its report.
         if (const std::string failed = runStartupWork(); !failed.empty()) {
             logError("start-up failed: {}", failed);
-            return 1;
+            startupWorkFailed = true;
+            Engine::requestQuit();
         }
     }
 
@@ -126,12 +180,17 @@ int runGame(const AppOptions& options) {
     Engine::addSystem(Phase::EndOfFrame, "battle-watch", [&watch, &options] {
         watch.observe();
         if (options.battles > 0 && watch.resultsShown() >= options.battles) Engine::requestQuit();
+        // Headless, nobody reads a loading screen that stopped: the run ends with its report.
+        if (options.headless && startupStopped()) Engine::requestQuit();
+        if (const int sig = stopSignal.load()) {
+            logInfo("stopping on signal {}", sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "?");
+            Engine::requestQuit();
+        }
     });
 
-    Scenes::loadNow(first);
+    if (!startupWorkFailed) Scenes::loadNow(first);
 
     RunReport report;
-    if (options.maxSeconds > 0.f) report.reserveFrames(static_cast<std::size_t>(options.maxSeconds * 60.f) + 16);
     const auto start = Clock::now();
     // Headless frames run back to back at a fixed 1/60 s; a windowed run advances by the real
     // time of the last frame and is paced to at most 60 Hz (vsync may pace it already).
@@ -153,6 +212,7 @@ int runGame(const AppOptions& options) {
             wallSeconds);
 
     int code = 0;
+    if (startupStopped() || startupWorkFailed) code = 1;
     if (!options.reportPath.empty() &&
         !report.write(options.reportPath, seed, GameTime::time(), wallSeconds, watch.battles()))
         code = 1;
@@ -164,7 +224,9 @@ int runGame(const AppOptions& options) {
     // Tear the world down while every facility its components use is still alive.
     World::get().destroyAll(true);
     SettingsStore::closeInstance();
+    Audio::close();
     closeWindow();
+    Files::releaseDataDir();
     return code;
 }
 

@@ -7,6 +7,7 @@
 #include "core/BattleSettings.h"
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
@@ -85,6 +86,8 @@ bool GameController::offerSkillChoice() {
     const std::vector<SkillLvUpInfo> choices = getNewSkillsIdToChoose();
     if (!choosing_) {
         choosing_ = true;
+        // The panel takes the screen: a boss warning waiting for its hide would show through.
+        if (uiController->bossTip) uiController->bossTip->setActive(false);
         platform::GameTime::setTimeScale(0.f);
         EventManager::Instance().SendEvent(this, EventConst::OnGamePause);
     }

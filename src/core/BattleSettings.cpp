@@ -25,11 +25,5 @@ bool chooseUpgrades() {
 void setChooseUpgrades(bool choose) {
     writeFlag(kChooseUpgradeKey, choose);
 }
-bool reducedFlashing() {
-    return readFlag(kReducedFlashingKey, false);
-}
-void setReducedFlashing(bool reduced) {
-    writeFlag(kReducedFlashingKey, reduced);
-}
 
 }  // namespace game::BattleSettings

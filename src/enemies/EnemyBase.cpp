@@ -19,6 +19,8 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -143,7 +145,7 @@ void EnemyBase::judgeResetPos(float distance) {
 
 void EnemyBase::attackMakeDamage() {
     EnemyBattle& battle = EnemyBattle::current();
-    if (doRay(60.f) && battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty);
+    if (doRay(60.f) && battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty, kindNumber());
 }
 
 bool EnemyBase::doRay(float angle) {
@@ -184,6 +186,7 @@ void EnemyBase::setEnemyState(EnemyStates state) {
     }
     setAgentEnabled(false);
     if (bodyCollider) bodyCollider->setEnabled(false);
+    platform::Audio::play(SoundConst::EnemyDie);
     battle.handleEnemyDie(*this);
     RecycleEnemy();
 }
@@ -195,6 +198,10 @@ void EnemyBase::RecycleEnemy() {
     GameObjectPool::Instance().RecycleObj(object());
 }
 
+int EnemyBase::kindNumber() const {
+    return enemyCfg ? enemyCfg->ID % 100 : 0;
+}
+
 void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const EffParam> effParameList) {
     sendDamageText(damage_);
     if (isNotAlive()) return;
@@ -204,6 +211,7 @@ void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const E
         setEnemyState(EnemyStates::Die);
         return;
     }
+    platform::Audio::play(SoundConst::EnemyHit);
     switch (eff) {
         case SkillEffectType::Dizziness:
             lastDizzTimer = kStunSeconds;

@@ -6,6 +6,7 @@
 
 #include "battle/GameController.h"
 #include "core/BattleSettings.h"
+#include "core/GameSettings.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyBase.h"
 #include "platform/input/Input.h"
@@ -106,7 +107,7 @@ void UIBattleStatus::freshLowHp() {
     }
     if (low && !lowHpShown()) {
         // The setting is read when the warning comes up, not every frame.
-        steady_ = BattleSettings::reducedFlashing();
+        steady_ = GameSettings::Instance().reducedFlashing();
         pulseClock_ = 0.f;
     }
     setActive(lowHpWarning, low);

@@ -2,6 +2,7 @@
 
 #include "battle/GameController.h"
 #include "core/BattleSettings.h"
+#include "core/GameSettings.h"
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -16,7 +17,7 @@ void UIPausePanel::onActivated() {
     showPage(mainPage);
     if (vibrateToggle) vibrateToggle->setIsOnWithoutNotify(PlayerData::Instance().AllowVibrate());
     if (chooseUpgradeToggle) chooseUpgradeToggle->setIsOnWithoutNotify(BattleSettings::chooseUpgrades());
-    if (reducedFlashingToggle) reducedFlashingToggle->setIsOnWithoutNotify(BattleSettings::reducedFlashing());
+    if (reducedFlashingToggle) reducedFlashingToggle->setIsOnWithoutNotify(GameSettings::Instance().reducedFlashing());
 }
 
 void UIPausePanel::showPage(platform::SceneObject* page) {
@@ -61,7 +62,7 @@ void UIPausePanel::onChooseUpgradeChange(bool on) {
 }
 
 void UIPausePanel::onReducedFlashingChange(bool on) {
-    BattleSettings::setReducedFlashing(on);
+    GameSettings::Instance().setReducedFlashing(on);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
 #include "core/BattleSettings.h"
+#include "core/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "player/PlayerBase.h"
 #include "ui/BattleTexts.h"
@@ -25,12 +26,18 @@ class PausePanelTest : public BattleHudTest {
 protected:
     void SetUp() override {
         BattleHudTest::SetUp();
+        game::GameSettings::Instance().setReducedFlashing(false);
         gc->lvLastTime = -1.f;  // the spawner's gate: no enemies come
     }
     static void loseFocus() {
         platform::Engine::addSystem(platform::Phase::Input, "test-focus", [] { platform::Input::feedFocusLost(); });
         frames(1);
         platform::Engine::removeSystem("test-focus");
+    }
+    void TearDown() override {
+        // The display settings live for the process: leave them as a fresh save has them.
+        game::GameSettings::Instance().setReducedFlashing(false);
+        BattleHudTest::TearDown();
     }
     void tapButton(std::string_view name) {
         frames(1);
@@ -102,7 +109,7 @@ TEST_F(PausePanelTest, ThePanelsSettingsAreSaved) {
     pause.reducedFlashingToggle->click();
     pause.vibrateToggle->click();
     EXPECT_FALSE(game::BattleSettings::chooseUpgrades());
-    EXPECT_TRUE(game::BattleSettings::reducedFlashing());
+    EXPECT_TRUE(game::GameSettings::Instance().reducedFlashing());
     EXPECT_FALSE(save().AllowVibrate());
     tapButton("BackBtn");
     EXPECT_TRUE(pause.mainPage->activeSelf());
@@ -114,7 +121,7 @@ TEST_F(PausePanelTest, LowHealthWarnsPulsingOrSteady) {
     EXPECT_FALSE(status().lowHpShown()) << "full health";
     for (bool reduced : {false, true}) {
         SCOPED_TRACE(reduced);
-        game::BattleSettings::setReducedFlashing(reduced);
+        game::GameSettings::Instance().setReducedFlashing(reduced);
         hero.nowHp = hero.getNowMaxHp();
         frames(2);
         EXPECT_FALSE(status().lowHpShown());

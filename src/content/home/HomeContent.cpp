@@ -1,6 +1,7 @@
 #include "content/home/HomeContent.h"
 #include "content/UiBuild.h"
 
+#include "content/home/FeelSettingsContent.h"
 #include "content/home/HomePictures.h"
 
 #if GAME_HAS_HOME
@@ -22,6 +23,8 @@
 #include "ui/home/NowUseRoleDetail.h"
 #include "ui/home/UIManager.h"
 #include "ui/home/UISettingPanel.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace content {
 namespace {
@@ -237,30 +240,6 @@ void buildMagicPanel(SceneObject& panel) {
     magic.magicItemContent = &content.transform();
 }
 
-// The battle settings under the language: choosing upgrades on a level-up, reduced flashing.
-void addBattleSettings(Transform& w, game::UISettingPanel& settings) {
-    struct Line {
-        const char* name;
-        int caption;
-        float y;
-        platform::Toggle** field;
-        void (game::UISettingPanel::*onChange)();
-    };
-    const Line lines[] = {{"ChooseUpgrade", 134, -340.f, &settings.chooseUpgradeToggle,
-                           &game::UISettingPanel::onChooseUpgradeToggleChange},
-                          {"ReducedFlashing", 135, -410.f, &settings.reducedFlashingToggle,
-                           &game::UISettingPanel::onReducedFlashingToggleChange}};
-    for (const Line& line : lines) {
-        at(label(std::string(line.name) + "Caption", w, common(line.caption), 30.f, Vec2{440.f, 60.f}),
-           Vec2{0.f, 1.f}, Vec2{60.f, line.y}, Vec2{440.f, 60.f})
-            .align = platform::TextAlign::Left;
-        const auto onChange = line.onChange;
-        *line.field = &at(UiSystem::makeToggle(std::string(line.name) + "Toggle", w, Vec2{64.f}, false,
-                                               [&settings, onChange](bool) { (settings.*onChange)(); }),
-                          Vec2{1.f, 1.f}, Vec2{-60.f, line.y + 2.f}, Vec2{64.f});
-    }
-}
-
 // The settings panel over everything: vibration, language, tap outside to close.
 void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     Transform& t = root.transform();
@@ -274,8 +253,8 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     words.scene = game::LanguageUtils::LuaguageSceneType::Home;
 
     Image& window = at(
-        UiSystem::makeImage("Window", shade.transform(), Vec4{0.13f, 0.15f, 0.22f, 1.f}, Vec2{640.f, 500.f}),
-        Vec2{0.5f}, Vec2{0.f, 30.f}, Vec2{640.f, 500.f});
+        UiSystem::makeImage("Window", shade.transform(), Vec4{0.13f, 0.15f, 0.22f, 1.f}, Vec2{640.f, 360.f}),
+        Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{640.f, 360.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
@@ -308,10 +287,9 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
         &at(label("LanguageNote", w, common(T::NextStart), 24.f, Vec2{520.f, 36.f}, kDimInk), Vec2{0.5f, 1.f},
             Vec2{0.f, -280.f}, Vec2{520.f, 36.f});
 
-    addBattleSettings(w, settings);
-
     words.settingExitTip = &at(label("ExitTip", shade.transform(), "", 28.f, Vec2{600.f, 44.f}, kDimInk),
                                Vec2{0.5f, 0.f}, Vec2{0.f, 70.f}, Vec2{600.f, 44.f});
+    buildFeelSettings(shade.transform());
     panelObj.setActive(false);
 }
 
@@ -323,6 +301,7 @@ void buildHomeScene() {
         SceneObject::create("SceneController").addComponent<game::SceneController>();
 
     SceneObject::create("Main Camera").addComponent<platform::Camera>();
+    platform::Audio::playMusic(game::SoundConst::MusicHome);
     platform::Canvas& canvas = UiSystem::makeCanvas("HomeCanvas");
     canvas.object().setTag(platform::Canvas::kMainTag);
     Transform& root = canvas.transform();

@@ -339,11 +339,44 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     return panel;
 }
 
-// The live parts: timer and kills (top right and in the counter row), the boss's health bar,
-// the low-health warning (red screen edges and a line over the hero), the resume hint.
-game::UIBattleStatus& buildBattleStatus(SceneObject& root, Transform& group, game::GameUIController& ui) {
+// Low health: the four screen edges glow red and a line stands below the hero. Made before the
+// rest of the HUD, so that the bars and counters are drawn over the glowing edges.
+void buildLowHpWarning(Transform& group, game::UIBattleStatus& status) {
     namespace T = game::BattleTexts;
-    auto& status = root.addComponent<game::UIBattleStatus>();
+    UiRect& warn = UiSystem::makeRect("LowHpWarning", group);
+    warn.stretchToParent();
+    const Vec4 edge{0.95f, 0.05f, 0.05f, 0.55f};
+    struct EdgeAt {
+        const char* name;
+        Vec2 anchor;
+        Vec2 size;
+    };
+    const EdgeAt edges[] = {{"Top", {0.5f, 1.f}, {3000.f, 14.f}},
+                            {"Bottom", {0.5f, 0.f}, {3000.f, 14.f}},
+                            {"Left", {0.f, 0.5f}, {14.f, 2000.f}},
+                            {"Right", {1.f, 0.5f}, {14.f, 2000.f}}};
+    for (const EdgeAt& e : edges) {
+        Image& img = UiSystem::makeImage(e.name, warn.transform(), edge, e.size);
+        img.raycastTarget = false;
+        at(rectOf(img), e.anchor, Vec2{0.f}, e.size);
+        status.lowHpParts.push_back(&img);
+    }
+    Image& plate = UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 0.85f}, Vec2{340.f, 48.f});
+    plate.raycastTarget = false;
+    plate.cornerRadius = 10.f;
+    at(rectOf(plate), Vec2{0.5f}, Vec2{0.f, -130.f}, Vec2{340.f, 48.f});
+    status.lowHpParts.push_back(&plate);
+    at(rectOf(label("Text", plate.transform(), common(T::LowHealth), 30.f, Vec2{330.f, 44.f})), Vec2{0.5f},
+       Vec2{0.f}, Vec2{330.f, 44.f});
+    status.lowHpWarning = &warn.object();
+
+}
+
+// The live parts: timer and kills (top right and in the counter row), the boss's health bar,
+// the resume hint.
+game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObject& root, Transform& group,
+                                        game::GameUIController& ui) {
+    namespace T = game::BattleTexts;
     status.ui = &ui;
     status.killText = &counter("KillCounter", group, 196.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, true, T::Kills);
 
@@ -372,34 +405,6 @@ game::UIBattleStatus& buildBattleStatus(SceneObject& root, Transform& group, gam
     status.bossBar = &bossTrack.object();
     status.bossFill = &rectOf(bossFill);
 
-    // Low health: the four screen edges glow red and a line stands below the hero.
-    UiRect& warn = UiSystem::makeRect("LowHpWarning", group);
-    warn.stretchToParent();
-    const Vec4 edge{0.95f, 0.05f, 0.05f, 0.55f};
-    struct EdgeAt {
-        const char* name;
-        Vec2 anchor;
-        Vec2 size;
-    };
-    const EdgeAt edges[] = {{"Top", {0.5f, 1.f}, {3000.f, 22.f}},
-                            {"Bottom", {0.5f, 0.f}, {3000.f, 22.f}},
-                            {"Left", {0.f, 0.5f}, {22.f, 2000.f}},
-                            {"Right", {1.f, 0.5f}, {22.f, 2000.f}}};
-    for (const EdgeAt& e : edges) {
-        Image& img = UiSystem::makeImage(e.name, warn.transform(), edge, e.size);
-        img.raycastTarget = false;
-        at(rectOf(img), e.anchor, Vec2{0.f}, e.size);
-        status.lowHpParts.push_back(&img);
-    }
-    Image& plate = UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 0.85f}, Vec2{340.f, 48.f});
-    plate.raycastTarget = false;
-    plate.cornerRadius = 10.f;
-    at(rectOf(plate), Vec2{0.5f}, Vec2{0.f, -130.f}, Vec2{340.f, 48.f});
-    status.lowHpParts.push_back(&plate);
-    at(rectOf(label("Text", plate.transform(), common(T::LowHealth), 30.f, Vec2{330.f, 44.f})), Vec2{0.5f},
-       Vec2{0.f}, Vec2{330.f, 44.f});
-    status.lowHpWarning = &warn.object();
-
     // After "resume" the battle waits for the joystick.
     Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.f, 0.f, 0.f, 0.72f}, Vec2{620.f, 64.f});
     hint.raycastTarget = false;
@@ -424,6 +429,8 @@ SceneObject& buildGameUi(Transform* parent) {
     UiRect& group = UiSystem::makeRect("GameUIGroup", top);
     group.stretchToParent();
     Transform& g = group.transform();
+    auto& status = root.addComponent<game::UIBattleStatus>();
+    buildLowHpWarning(g, status);
 
     // The chapter's progress and the battle level: two thin bars at the top centre.
     // The bars reset themselves on activation, so their references are set while inactive.
@@ -451,7 +458,7 @@ SceneObject& buildGameUi(Transform* parent) {
     ui.nowGetCoinCountText = &coins;
     ui.uiExp = &uiExp;
     ui.uiLv = &uiLv;
-    ui.battleStatus = &buildBattleStatus(root, g, ui);
+    ui.battleStatus = &buildBattleStatus(status, root, g, ui);
     ui.bossTip = &buildBossTip(top);
     ui.chooseSkillPanel = &buildChoosePanel(top);
     ui.pauseGamePanel = &buildPausePanel(top, ui);

@@ -1,6 +1,5 @@
 #include "ui/home/UISettingPanel.h"
 
-#include "core/BattleSettings.h"
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -14,8 +13,6 @@ namespace game {
 void UISettingPanel::onActivated() {
     // Showing the saved state is no change by the player: nothing is logged, saved or reported.
     if (vibrateToggle) vibrateToggle->setIsOnWithoutNotify(PlayerData::Instance().AllowVibrate());
-    if (chooseUpgradeToggle) chooseUpgradeToggle->setIsOnWithoutNotify(BattleSettings::chooseUpgrades());
-    if (reducedFlashingToggle) reducedFlashingToggle->setIsOnWithoutNotify(BattleSettings::reducedFlashing());
     freshLanguage(LanguageSetting::load().value_or(GlobalData::Instance().language));
 }
 
@@ -25,14 +22,6 @@ void UISettingPanel::onVibrateToggleChange() {
     platform::logInfo("vibrate switch: {}", on ? "True" : "False");
     PlayerData::Instance().setAllowVibrate(on);
     TapTapEventManager::TapTapEventSetVibrate(on ? 1 : 2);
-}
-
-void UISettingPanel::onChooseUpgradeToggleChange() {
-    if (chooseUpgradeToggle) BattleSettings::setChooseUpgrades(chooseUpgradeToggle->isOn());
-}
-
-void UISettingPanel::onReducedFlashingToggleChange() {
-    if (reducedFlashingToggle) BattleSettings::setReducedFlashing(reducedFlashingToggle->isOn());
 }
 
 void UISettingPanel::onClickLanguage(LanguageEnum language) {

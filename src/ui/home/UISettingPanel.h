@@ -16,9 +16,6 @@ class UISettingPanel : public platform::Component {
 public:
     // Set by the scene.
     platform::Toggle* vibrateToggle = nullptr;
-    // The battle settings (core/BattleSettings.h).
-    platform::Toggle* chooseUpgradeToggle = nullptr;
-    platform::Toggle* reducedFlashingToggle = nullptr;
     // The two language buttons' faces, highlighted by the chosen language, and the note that
     // the choice waits for the next start (shown while it differs from the running language).
     platform::Image* languageCnBg = nullptr;
@@ -29,8 +26,6 @@ public:
 
     // The switch's value change.
     void onVibrateToggleChange();
-    void onChooseUpgradeToggleChange();
-    void onReducedFlashingToggleChange();
     // The language buttons.
     void onClickLanguage(LanguageEnum language);
 
