@@ -55,8 +55,8 @@ constexpr float kWindUpClip = 0.8f;   // the charger paws the ground, its lane s
 constexpr float kRecoverClip = 0.6f;
 constexpr float kMeleeClip = 0.8f;
 constexpr float kMeleeAt = 0.4f;
-constexpr float kJumpClip = 1.3f;     // landing, within the 1.5 s of the warning circle
-constexpr float kTakeOffAt = 0.95f;   // then 0.26 s in the air
+constexpr float kJumpClip = 1.45f;    // landing, within the 1.5 s of the warning circle
+constexpr float kTakeOffAt = 1.15f;   // then 0.26 s in the air
 
 platform::ParticleEffect& particles(SceneObject& o, Vec4 color) {
     auto& p = o.addComponent<platform::ParticleEffect>();

@@ -12,6 +12,8 @@
 #include "platform/ui/Graphics.h"
 #include "ui/home/HomeActions.h"
 #include "ui/home/HomeTexts.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 namespace {
@@ -139,6 +141,7 @@ void MagicDetailItem::onClickUpLvBtn() {
         return;
     }
     save.setCoinCount(save.CoinCount() - cost);
+    platform::Audio::play(SoundConst::Purchase, platform::SoundBus::Ui);
     save.updateMagicInfo(magicId, lv + 1);
     platform::logInfo("prop {} raised to level {} for {} coins", magicId, lv + 1, cost);
     freshUI();
