@@ -20,12 +20,32 @@
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 
 using namespace platform;
 
 namespace {
+
+// The benchmark's layers: a hero, a crowd of enemies and the hero's bullets, which meet as in
+// the game (enemies never pair with each other; bullets skip the hero and each other).
+namespace PhysicsLayers {
+constexpr int kPlayer = 8;
+constexpr int kEnemy = 9;
+constexpr int kPlayerBullet = 13;
+
+void defineStandard() {
+    Layers::define(kPlayer, "Player");
+    Layers::define(kEnemy, "Enemy");
+    Layers::define(kPlayerBullet, "PlayerBullet");
+    Physics::setAllLayersCollide();
+    Physics::setLayerCollision(kEnemy, kEnemy, false);
+    Physics::setCrowdLayers(1u << kEnemy);
+    Physics::setLayerCollision(kPlayerBullet, kPlayerBullet, false);
+    Physics::setLayerCollision(kPlayerBullet, kPlayer, false);
+}
+}  // namespace PhysicsLayers
 
 double nowMs() {
     using namespace std::chrono;
