@@ -8,6 +8,7 @@
 // first_frame_ms: loading the scene and its first frame).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -44,9 +45,11 @@ void spawnEnemy1(game::GameController& gc, int i, int n) {
     if (!obj) return;
     auto* enemy = obj->getComponent<game::EnemyBase>();
     gc.enemyScripts.push_back(enemy);
-    // Evenly round the hero, 8 to 30 units out, as a big pack would stand.
+    // Evenly round the hero, 8 to 30 units out, as a big pack would stand; a pack too big to
+    // stand side by side in that ring (about 1.2 enemies a square unit) gets a wider one.
+    const float outer = std::max(30.f, std::sqrt(64.f + static_cast<float>(n) / (1.2f * 3.14159265f)));
     const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    const float r = 8.f + 22.f * static_cast<float>((i * 7919) % n) / static_cast<float>(n);
+    const float r = 8.f + (outer - 8.f) * static_cast<float>((i * 7919) % n) / static_cast<float>(n);
     const Vec3 pos{r * std::cos(a), 0.f, r * std::sin(a)};
     if (!enemy->navigation || !enemy->navigation->warp(pos)) obj->transform().setPosition(pos);
     obj->transform().setParent(gc.enemyGroup, true);
