@@ -5,7 +5,9 @@
 //   battle N=1000 median_ms=... p99_ms=... allocs_per_frame=... overlap=... first_frame_ms=...
 // (wall time of whole headless 1/60 s engine frames and heap allocations per frame, both after
 // a warm-up; overlap: the mean number of other enemies within 0.8 units of an enemy at the end;
-// first_frame_ms: loading the scene and its first frame).
+// first_frame_ms: the battle's first frame, when its objects start and the ground is set up).
+// With --screenshot FILE (and a display) it opens a window, saves the frame after the warm-up
+// of the one N given and stops.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,6 +28,8 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
+#include "platform/render/Render.h"
+#include "platform/time/GameTime.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
@@ -76,10 +80,12 @@ double meanNeighbours(const std::vector<game::EnemyBase*>& enemies, float range)
     return at.empty() ? 0.0 : 2.0 * static_cast<double>(pairs) / static_cast<double>(at.size());
 }
 
+std::string gShot;  // --screenshot FILE: a picture of the pack after the warm-up, no timing
+
 Result run(int n) {
+    Scenes::loadNow("BattleScene");  // also frees the previous run's battle
     const double f0 = nowMs();
-    Scenes::loadNow("BattleScene");
-    Engine::runFrame(1.f / 60.f);
+    Engine::runFrame(1.f / 60.f);  // the battle's first frame: its objects start, the ground is set up
     const double firstFrame = nowMs() - f0;
     game::GameController* gc = game::GameController::Instance;
     if (!gc || !gc->playerScript || !gc->enemyCreateController) {
@@ -93,6 +99,11 @@ Result run(int n) {
 
     // Warm-up: the pools, paths and contact tables grow to what this crowd needs.
     for (int i = 0; i < 600; ++i) Engine::runFrame(1.f / 60.f);
+    if (!gShot.empty()) {
+        Render::scheduleScreenshot(gShot, GameTime::time() + 0.02f);
+        for (int i = 0; i < 5; ++i) Engine::runFrame(1.f / 60.f);
+        return Result{};
+    }
     constexpr int kFrames = 600;
     std::vector<double> ms;
     ms.reserve(kFrames);
@@ -122,6 +133,16 @@ Result run(int n) {
 int main(int argc, char** argv) {
     bench::hookLibraryAllocators();
     Log::setConsoleLevel(LogLevel::Error);
+    std::vector<int> sizes{250, 1000, 2000, 4000, 10000, 16000};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--screenshot" && i + 1 < argc) {
+            gShot = argv[++i];
+        } else {
+            sizes = {std::atoi(a.c_str())};
+        }
+    }
+    if (!gShot.empty()) Render::openWindow({});
     const auto dir = std::filesystem::temp_directory_path() / "bench-battle";
     std::filesystem::remove_all(dir);
     Files::setDataDir(dir);
@@ -132,10 +153,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", failed.c_str());
         return 1;
     }
-    std::vector<int> sizes{250, 1000, 2000, 4000, 10000, 16000};
-    if (argc > 1) sizes = {std::atoi(argv[1])};
     for (int n : sizes) {
         const Result r = run(n);
+        if (!gShot.empty()) break;
         std::printf("battle N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f overlap=%.2f first_frame_ms=%.1f\n", n,
                     r.median, r.p99, r.allocs, r.overlap, r.firstFrame);
         std::fflush(stdout);
