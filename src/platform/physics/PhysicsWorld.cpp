@@ -148,6 +148,11 @@ struct PhysicsWorld::Impl {
     void buildCrowdGrid() {
         crowdItems.clear();
         crowdFresh.clear();
+        // Room for every crowd volume straddling four cells, so that growth comes in a few steps.
+        if (crowdItems.capacity() < 4 * active.size()) {
+            crowdItems.reserve(8 * active.size());
+            crowdSorted.reserve(8 * active.size());
+        }
         for (int32_t slot : active) {
             ColliderEntry& e = *entries[static_cast<std::size_t>(slot)];
             if (!e.crowd) continue;
@@ -158,6 +163,10 @@ struct PhysicsWorld::Impl {
         uint32_t buckets = 1024;
         while (buckets < 2 * crowdItems.size()) buckets <<= 1;
         crowdBuckets = buckets;
+        if (crowdStart.capacity() < buckets + 1) {
+            crowdStart.reserve(2 * buckets + 1);
+            crowdCursor.reserve(2 * buckets);
+        }
         crowdStart.assign(buckets + 1, 0u);
         for (const CrowdItem& it : crowdItems) ++crowdStart[(cellKey(it.cx, it.cz) & (buckets - 1)) + 1];
         for (uint32_t k = 0; k < buckets; ++k) crowdStart[k + 1] += crowdStart[k];
