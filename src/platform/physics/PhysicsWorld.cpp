@@ -730,7 +730,7 @@ void PhysicsWorld::step(float dt) {
         const Vec3 s = glm::abs(t.lossyScale());
         const float scale = std::max({s.x, s.y, s.z});
         if (e.poseKnown && pos == e.pos && rot == e.rot && scale == e.scale) {
-            m.touchBounds(e);
+            if (!e.crowd) m.touchBounds(e);
             continue;
         }
         if (scale != e.scale) {
@@ -746,8 +746,9 @@ void PhysicsWorld::step(float dt) {
         const Vec3 centre = pos + rot * (e.collider->def_.center * scale);
         e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
         if (e.crowd) {
+            // Parked and left alone: the broadphase files it among its fixed volumes, far from
+            // the play, where the walks of moving volumes never go.
             m.crowdBounds(e);
-            m.touchBounds(e);  // parked: kept among the broadphase's moving volumes
         } else {
             m.fitBounds(e);
         }
