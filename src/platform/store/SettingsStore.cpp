@@ -28,7 +28,13 @@ struct SettingsStore::Impl {
 
     static SQLite::Database open(const fs::path& path) {
         SQLite::Database db(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+#ifdef __EMSCRIPTEN__
+        // The browser's file system has no shared memory for a write-ahead log: a rollback
+        // journal, and the whole file is copied to the page's storage after each write.
+        db.exec("PRAGMA journal_mode=DELETE");
+#else
         db.exec("PRAGMA journal_mode=WAL");
+#endif
         db.exec("PRAGMA synchronous=NORMAL");
         db.exec(
             "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, ivalue INTEGER, svalue TEXT, "
@@ -113,6 +119,7 @@ void SettingsStore::setInt(const std::string& key, int value) {
     st.bind(1, key);
     st.bind(2, value);
     st.exec();
+    Files::persistData();
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
@@ -121,6 +128,7 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
     st.bind(1, key);
     st.bind(2, value);
     st.exec();
+    Files::persistData();
 }
 
 bool SettingsStore::hasKey(const std::string& key) const { return impl_->find(key); }
@@ -130,9 +138,13 @@ void SettingsStore::deleteKey(const std::string& key) {
     st.reset();
     st.bind(1, key);
     st.exec();
+    Files::persistData();
 }
 
-void SettingsStore::deleteAll() { impl_->db.exec("DELETE FROM settings"); }
+void SettingsStore::deleteAll() {
+    impl_->db.exec("DELETE FROM settings");
+    Files::persistData();
+}
 
 void SettingsStore::save() { impl_->db.exec("PRAGMA wal_checkpoint(PASSIVE)"); }
 

@@ -1,0 +1,128 @@
+#include "platform/host/Host.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace platform::Host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+double secondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+#ifdef __EMSCRIPTEN__
+// The page is hidden (another tab, the screen off) or asks for a pause (a phone held upright,
+// see page/index.html).
+EM_JS(int, game_page_paused, (), { return document.hidden || Module.gameBlocked ? 1 : 0; });
+
+struct PageLoop {
+    std::function<bool(float)> frame;
+    std::function<void()> done;
+    Clock::time_point last{};
+    bool first = true;
+    bool paused = false;
+    bool ended = false;
+};
+
+PageLoop& loop() {
+    // Never freed: the page may call in until it is closed.
+    static auto* l = new PageLoop();
+    return *l;
+}
+
+void pause(PageLoop& l, bool paused) {
+    if (paused == l.paused) return;
+    l.paused = paused;
+    if (paused) {
+        Input::releaseAllPointers();
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) Input::feedKey(static_cast<Key>(k), false);
+        logInfo("the page is hidden or held upright: the game pauses");
+    } else {
+        // The first frame back counts as a fresh one: the paused time is skipped.
+        l.first = true;
+        logInfo("the game goes on");
+    }
+}
+
+void pageFrame() {
+    PageLoop& l = loop();
+    if (l.ended) return;
+    pause(l, game_page_paused() != 0);
+    if (l.paused) return;
+    const Clock::time_point now = Clock::now();
+    const float seconds =
+        l.first ? static_cast<float>(kFrameSeconds) : static_cast<float>(secondsBetween(l.last, now));
+    l.first = false;
+    l.last = now;
+    if (l.frame(seconds)) return;
+    l.ended = true;
+    emscripten_cancel_main_loop();
+    l.done();
+}
+#endif
+
+}  // namespace
+
+bool isBrowser() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return false;
+#endif
+}
+
+void run(bool paced, std::function<bool(float)> frame, std::function<void()> done) {
+#ifdef __EMSCRIPTEN__
+    (void)paced;  // the browser paces animation frames to the display
+    PageLoop& l = loop();
+    l.frame = std::move(frame);
+    l.done = std::move(done);
+    emscripten_set_main_loop(pageFrame, 0, 0);
+#else
+    float seconds = static_cast<float>(kFrameSeconds);
+    while (true) {
+        const Clock::time_point start = Clock::now();
+        if (!frame(seconds)) break;
+        if (paced) {
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(kFrameSeconds));
+            seconds = static_cast<float>(secondsBetween(start, Clock::now()));
+        }
+    }
+    done();
+#endif
+}
+
+bool pagePaused() {
+#ifdef __EMSCRIPTEN__
+    return loop().paused;
+#else
+    return false;
+#endif
+}
+
+#ifdef __EMSCRIPTEN__
+EM_JS(void, game_page_finished, (int code, const char* report), {
+    if (Module.onGameFinished) Module.onGameFinished(code, UTF8ToString(report));
+});
+#endif
+
+void finished(int exitCode, const std::string& reportFile) {
+#ifdef __EMSCRIPTEN__
+    game_page_finished(exitCode, reportFile.c_str());
+#else
+    (void)exitCode;
+    (void)reportFile;
+#endif
+}
+
+}  // namespace platform::Host
