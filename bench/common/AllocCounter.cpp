@@ -1,8 +1,6 @@
 #include "AllocCounter.h"
 
-#include <DetourAlloc.h>
 #include <LinearMath/btAlignedAllocator.h>
-#include <RecastAlloc.h>
 
 #include <cstdlib>
 #include <new>
@@ -26,8 +24,6 @@ void* countedBullet(size_t size) {
     ++gBulletCount;
     return countedLib(size);
 }
-void* countedDetour(size_t size, dtAllocHint) { return countedLib(size); }
-void* countedRecast(size_t size, rcAllocHint) { return countedLib(size); }
 void plainFree(void* p) { std::free(p); }
 }  // namespace
 
@@ -35,8 +31,6 @@ namespace bench {
 
 void hookLibraryAllocators() {
     btAlignedAllocSetCustom(countedBullet, plainFree);
-    dtAllocSetCustom(countedDetour, plainFree);
-    rcAllocSetCustom(countedRecast, plainFree);
 }
 
 uint64_t allocationCount() { return gNewCount + gLibCount; }

@@ -1,11 +1,11 @@
 #pragma once
 // Heap allocations made by this process since start: operator new, and (once hooked) Bullet's
-// and Recast/Detour's own allocators.
+// own allocator.
 #include <cstdint>
 
 namespace bench {
 
-// Routes the physics and navigation libraries' allocations through the counter; call first.
+// Routes the physics library's allocations through the counter; call first.
 void hookLibraryAllocators();
 // Every allocation: operator new and the libraries' allocators.
 uint64_t allocationCount();

@@ -1,9 +1,10 @@
 // N agents chase a target that circles the origin over a 240 x 240 mesh with obstacles; each
 // carries a capsule trigger on "Enemy". 200 bullets fly by velocity with trigger contacts
 // against them, and 100 rays are cast per physics step. Prints one line per N:
-//   nav_physics N=1000 median_ms=... p99_ms=... allocs_per_frame=...
+//   nav_physics N=1000 median_ms=... p99_ms=... allocs_per_frame=... overlap=...
 // (wall time of whole 1/60 s engine frames after a warm-up; allocations counted from operator
-// new and from the physics and navigation libraries' own allocators), then a detail line.
+// new and from the physics library's own allocator; overlap: the mean number of other agents
+// within 0.8 units of an agent at the end), then a detail line.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -109,6 +110,19 @@ private:
     std::size_t cursor_ = 0;
 };
 
+// The mean number of other agents within range of an agent (ground distance).
+double meanNeighbours(const std::vector<NavAgent*>& agents, float range) {
+    std::vector<Vec2> at;
+    at.reserve(agents.size());
+    for (const NavAgent* a : agents) at.push_back({a->transform().position().x, a->transform().position().z});
+    std::sort(at.begin(), at.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+    long pairs = 0;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        for (std::size_t j = i + 1; j < at.size() && at[j].x - at[i].x < range; ++j)
+            if (glm::length(at[j] - at[i]) < range) ++pairs;
+    return agents.empty() ? 0.0 : 2.0 * static_cast<double>(pairs) / static_cast<double>(agents.size());
+}
+
 struct Result {
     double median = 0, p99 = 0, allocs = 0, libAllocs = 0, bulletAllocs = 0, navMs = 0, physMs = 0;
     long hits = 0, rayHits = 0;
@@ -121,9 +135,7 @@ Result run(int n, int warmup, int measured) {
     Random::seed(1234);
     PhysicsLayers::defineStandard();
     Physics::install();
-    NavMeshSettings ns;
-    ns.maxAgents = 2048;
-    NavMesh::install(ns);
+    NavMesh::install();
     // Timed wrappers replace the systems under the same names.
     Engine::addSystem(Phase::Physics, "physics", [] {
         const double t0 = nowMs();
@@ -211,15 +223,15 @@ Result run(int n, int warmup, int measured) {
     r.hits = scene.hits;
     r.rayHits = scene.rayHits;
     const NavBuildStats& bs = NavMesh::buildStats();
-    std::printf("nav_physics N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.3f\n", n, r.median, r.p99,
-                r.allocs);
+    std::printf("nav_physics N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.3f overlap=%.2f\n", n, r.median,
+                r.p99, r.allocs, meanNeighbours(scene.agents, 0.8f));
     std::printf(
         "# N=%d allocs_total=%.0f nav_ms=%.3f physics_ms=%.3f lib_allocs_per_frame=%.2f "
         "of_which_collision=%.2f "
         "bullet_hits=%ld ray_hits=%ld "
-        "agents_on_mesh=%d tiles=%d tile_build_ms_avg=%.3f tile_build_ms_max=%.3f build_all_ms=%.1f\n",
+        "agents_on_grid=%d flow_fields=%d tiles=%d tile_build_ms_avg=%.3f tile_build_ms_max=%.3f build_all_ms=%.1f\n",
         n, r.allocs * measured, r.navMs, r.physMs, r.libAllocs, r.bulletAllocs, r.hits, r.rayHits,
-        NavMesh::agentCount(), NavMesh::tileCount(), bs.totalMs / std::max(1, bs.tilesBuilt), bs.maxMs,
+        NavMesh::agentCount(), NavMesh::readyFlowFieldCount(), NavMesh::tileCount(), bs.totalMs / std::max(1, bs.tilesBuilt), bs.maxMs,
         buildAll);
     std::fflush(stdout);
     gScene = nullptr;
@@ -243,15 +255,14 @@ int main(int argc, char** argv) {
             warmup = std::max(0, std::atoi(argv[++i]));
         } else {
             const int n = std::atoi(a.c_str());
-            if (n <= 0 || n > 2048) {
-                std::fprintf(stderr,
-                             "usage: bench_nav_physics [N ...] [--frames F] [--warmup W]; 1 <= N <= 2048\n");
+            if (n <= 0) {
+                std::fprintf(stderr, "usage: bench_nav_physics [N ...] [--frames F] [--warmup W]; N >= 1\n");
                 return 2;
             }
             counts.push_back(n);
         }
     }
-    if (counts.empty()) counts = {100, 500, 1000, 2000};
+    if (counts.empty()) counts = {250, 1000, 2000, 4000, 10000, 16000};
     for (int n : counts) run(n, warmup, measured);
     return 0;
 }

@@ -30,10 +30,25 @@ void BattleWatch::sample(BattleRecord& r) const {
     r.gameSeconds = platform::GameTime::time() - startTime_;
 }
 
+void BattleWatch::sampleKinds(BattleRecord& r) const {
+    r.killsByKind.clear();
+    r.hurtByKind.clear();
+    const game::EnemyTally& now = game::EnemyTally::Instance();
+    for (int k = 0; k < game::EnemyTally::kKinds; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (const int kills = now.kills[i] - tallyAtStart_.kills[i]; kills > 0)
+            r.killsByKind[std::to_string(k)] = kills;
+        const game::KindHurt& a = now.hurt[i];
+        const game::KindHurt& b = tallyAtStart_.hurt[i];
+        if (a.hits > b.hits) r.hurtByKind[std::to_string(k)] = {a.hits - b.hits, a.damage - b.damage};
+    }
+}
+
 void BattleWatch::observe() {
     GameController* gc = GameController::Instance;
     const bool sameBattle = gc && open_ && controller_.get() == &gc->object();
     if (open_ && !sameBattle) {
+        sampleKinds(battles_.back());
         open_ = false;  // the battle scene went away without a result
     }
     if (!gc) return;
@@ -41,6 +56,7 @@ void BattleWatch::observe() {
         controller_ = gc->object().ref();
         open_ = true;
         startTime_ = platform::GameTime::time();
+        tallyAtStart_ = game::EnemyTally::Instance();
         battles_.emplace_back();
     }
     if (!open_) return;
@@ -48,13 +64,17 @@ void BattleWatch::observe() {
     sample(r);
     if (gc->gameState == GameStates::Succ || gc->gameState == GameStates::Fail) {
         r.result = gc->gameState == GameStates::Succ ? "Success" : "Fail";
+        sampleKinds(r);
         open_ = false;
         ++results_;
     }
 }
 
 void BattleWatch::finish() {
-    if (open_) sample(battles_.back());
+    if (open_) {
+        sample(battles_.back());
+        sampleKinds(battles_.back());
+    }
     open_ = false;
 }
 

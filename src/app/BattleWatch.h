@@ -2,9 +2,11 @@
 // Watches the battles of a run from the outside for the report: one record per battle,
 // opened when a battle controller starts playing and closed when it shows a result or leaves.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "enemies/EnemyTally.h"
 #include "platform/scene/ObjectRef.h"
 
 namespace app {
@@ -20,6 +22,10 @@ struct BattleRecord {
     double gameSeconds = 0.0;
     int maxLiveEnemies = 0;
     double playerHpEnd = 0.0;
+    // By enemy kind number (table id % 100) as text: kills, and the hits and hit points the hero
+    // lost to that kind and its projectiles. Kinds with nothing to count are left out.
+    std::map<std::string, int> killsByKind;
+    std::map<std::string, game::KindHurt> hurtByKind;
 };
 
 class BattleWatch {
@@ -35,11 +41,14 @@ public:
 
 private:
     void sample(BattleRecord& r) const;
+    // The by-kind counts since the battle opened; when the battle closes (they cost strings).
+    void sampleKinds(BattleRecord& r) const;
 
     std::vector<BattleRecord> battles_;
     platform::ObjectRef controller_;
     bool open_ = false;
     float startTime_ = 0.f;
+    game::EnemyTally tallyAtStart_;  // the process-wide counters when the battle opened
     int results_ = 0;
 };
 

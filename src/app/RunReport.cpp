@@ -64,6 +64,8 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
     j["scenes"] = platform::Scenes::history();
     j["battles"] = json::array();
     for (const BattleRecord& b : battles) {
+        json hurt = json::object();
+        for (const auto& [kind, h] : b.hurtByKind) hurt[kind] = {{"hits", h.hits}, {"damage", h.damage}};
         j["battles"].push_back({{"level", b.level},
                                 {"result", b.result},
                                 {"kills", b.kills},
@@ -73,7 +75,9 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"coins", b.coins},
                                 {"game_seconds", b.gameSeconds},
                                 {"max_live_enemies", b.maxLiveEnemies},
-                                {"player_hp_end", b.playerHpEnd}});
+                                {"player_hp_end", b.playerHpEnd},
+                                {"kills_by_kind", b.killsByKind},
+                                {"hurt_by_kind", hurt}});
     }
     json save = json::object();
     for (const auto& e : platform::SettingsStore::instance().entries()) {

@@ -33,11 +33,16 @@ GameObjectPool& GameObjectPool::Instance() {
 
 platform::SceneObject* GameObjectPool::GetObj(std::string_view name) {
     auto it = pool.find(name);
-    if (it == pool.end() || it->second.size() == 0) return nullptr;
-    platform::SceneObject* obj = it->second.pop().get();
-    if (!obj) return nullptr;
-    obj->setActive(true);
-    return obj;
+    if (it == pool.end()) return nullptr;
+    // Entries of objects destroyed meanwhile (a scene change) are dropped on the way to the
+    // oldest live one, so a later battle reuses what is left instead of making new copies.
+    while (it->second.size() > 0) {
+        if (platform::SceneObject* obj = it->second.pop().get()) {
+            obj->setActive(true);
+            return obj;
+        }
+    }
+    return nullptr;
 }
 
 int GameObjectPool::GetObjCount(std::string_view name) const {

@@ -2,7 +2,7 @@
 // The named object pool: objects that come and go in a battle are deactivated and kept under
 // their object name instead of being destroyed, and the next request for that name gets the
 // oldest one back. Held objects still belong to their scene; when the scene goes they are
-// destroyed with it and their entries go stale (a stale entry is never handed out).
+// destroyed with it and their entries go stale (a stale entry is skipped and dropped).
 //
 //   SceneObject* coin = GameObjectPool::Instance().GetObj(NodePoolNameConst::Coin);
 //   if (!coin) { coin = Templates::instantiate(PathConst::Coin); coin->setName(NodePoolNameConst::Coin); }
@@ -23,8 +23,8 @@ class GameObjectPool {
 public:
     static GameObjectPool& Instance();
 
-    // The oldest object held under name, activated; nullptr when none is held or when the oldest
-    // was destroyed meanwhile (that stale entry is dropped, so the caller makes a fresh object).
+    // The oldest live object held under name, activated; nullptr when none is held. Stale
+    // entries (objects destroyed meanwhile) met on the way are dropped.
     platform::SceneObject* GetObj(std::string_view name);
     // Objects held under name, stale ones included; 0 for a name never used.
     int GetObjCount(std::string_view name) const;

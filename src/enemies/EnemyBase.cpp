@@ -141,7 +141,7 @@ void EnemyBase::judgeResetPos(float distance) {
 
 void EnemyBase::attackMakeDamage() {
     EnemyBattle& battle = EnemyBattle::current();
-    if (doRay(60.f) && battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty);
+    if (doRay(60.f) && battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty, kindNumber());
 }
 
 bool EnemyBase::doRay(float angle) {
@@ -191,6 +191,10 @@ void EnemyBase::RecycleEnemy() {
     setEnemyState(EnemyStates::Pool);
     setAgentEnabled(false);
     GameObjectPool::Instance().RecycleObj(object());
+}
+
+int EnemyBase::kindNumber() const {
+    return enemyCfg ? enemyCfg->ID % 100 : 0;
 }
 
 void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const EffParam> effParameList) {

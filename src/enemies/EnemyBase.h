@@ -67,6 +67,8 @@ public:
     bool isNotAlive() const { return enemyState == EnemyStates::Die || enemyState == EnemyStates::Pool; }
     // Parks the enemy at the origin and returns its object to the pool.
     void RecycleEnemy();
+    // The kind of the enemy's table row: id % 100, so a boss counts with its kind; 0 unconfigured.
+    int kindNumber() const;
 
     // The agent on the enemy's own object (set by the template).
     platform::NavAgent* navigation = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // What an enemy needs from the battle around it: the player it hurts and the battle controller
 // it reports to. The live game goes through GameController::Instance; a test installs its own
-// recorder so that an enemy's decisions can be watched without a whole battle.
+// recorder so that an enemy's decisions can be watched without a whole battle. Enemy
+// projectiles go through it too (the loose-object group, the player's intake).
 #include "enemies/EnemyStates.h"
 #include "platform/scene/Math.h"
 
@@ -13,6 +14,7 @@ class Transform;
 namespace game {
 
 class EnemyBase;
+class Exp;
 
 class EnemyBattle {
 public:
@@ -23,13 +25,19 @@ public:
     // The player exists and its state is not Die.
     virtual bool playerAlive() = 0;
     virtual platform::Vec3 playerPosition() = 0;
-    // The player's damage intake (it decides about immunity and shields).
-    virtual void hitPlayer(float damage, SkillEffectType eff) = 0;
+    // The player's damage intake (it decides about immunity and shields). sourceKind is the
+    // kind number of the enemy that hurt, its projectiles included (table id % 100; 0 unknown).
+    virtual void hitPlayer(float damage, SkillEffectType eff, int sourceKind) = 0;
     virtual void showBossTip() = 0;
     virtual void handleEnemyDie(EnemyBase& enemy) = 0;
     virtual void CreateCoin(const platform::Vec3& pos, int count) = 0;
     // The parent of all loose battle objects (effects, projectiles); nullptr without a battle.
     virtual platform::Transform* gameObjGroup() = 0;
+    // A random gem on the ground within 10 units of pos, else the nearest gem on the ground,
+    // else nullptr.
+    virtual Exp* getPlayerNearExp(const platform::Vec3& pos) = 0;
+    // The gem leaves the battle's gem list and goes back to the pool; the player never gets it.
+    virtual void loseExp(Exp* exp) = 0;
 
     // The installed battle, or the link to GameController::Instance when none is installed.
     static EnemyBattle& current();

@@ -6,7 +6,7 @@ namespace game {
 
 void Enemy4::attackMakeDamage() {
     EnemyBattle& battle = EnemyBattle::current();
-    if (doRay(75.f) && battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty);
+    if (doRay(75.f) && battle.playerAlive()) battle.hitPlayer(damage, SkillEffectType::Empty, kindNumber());
 }
 
 void Enemy8::doUpdate() {

@@ -20,6 +20,9 @@ namespace game {
 
 namespace {
 // Bullets come from one pool name and one template: "Prefabs/Weapon/Weapon" + "Base".
+// The volley's waiting bullets share one routine name, so game over can stop just them.
+constexpr std::string_view kBaseBulletRoutine = "baseBullet";
+
 const std::string& bulletTemplatePath() {
     static const std::string path = std::string(PathConst::WeaponPathBase) + std::string(StringConst::Base);
     return path;
@@ -128,7 +131,7 @@ void PlayerSkillController::doBaseAttack(float attackCd) {
         for (int32_t i = 0; i < n; ++i) {
             const platform::Vec3 pos = target->transform().position();
             const float delay = attackCd * 0.5f / static_cast<float>(n) * static_cast<float>(i);
-            startRoutine({}, baseBullet(delay, pos, damage, SkillEffectType::Empty));
+            startRoutineAlongside(kBaseBulletRoutine, baseBullet(delay, pos, damage, SkillEffectType::Empty));
         }
     }
 }
@@ -238,7 +241,9 @@ void PlayerSkillController::initLv() {
 }
 
 void PlayerSkillController::onGameOver() {
-    stopAllRoutines();
+    // Only the volley's waiting bullets: the player's other routines share this object (the one
+    // that ends immunity among them) and must run on.
+    stopRoutine(kBaseBulletRoutine);
 }
 
 }  // namespace game

@@ -67,29 +67,57 @@ TEST_F(PoolTest, TheObjectsNameAtRecyclingIsItsKey) {
     EXPECT_EQ(pool.GetObj("Enemy5"), &obj);
 }
 
-TEST_F(PoolTest, ADestroyedHeldObjectIsNeverHandedOut) {
-    SceneObject& gone = SceneObject::create("EXP");
-    SceneObject& kept = SceneObject::create("EXP");
-    pool.RecycleObj(gone);
-    pool.RecycleObj(kept);
-    SceneObject::destroy(gone);
-    EXPECT_EQ(pool.GetObj("EXP"), nullptr) << "even before the end of the frame frees it";
-    EXPECT_EQ(pool.GetObjCount("EXP"), 1) << "the stale entry is dropped";
-    frames(1);
-    EXPECT_EQ(pool.GetObj("EXP"), &kept);
+// Which entries are destroyed before the requests, and what the requests then get.
+struct StaleCase {
+    const char* name;
+    std::vector<bool> destroyed;  // per held object, oldest first
+    std::vector<int> expected;    // index of the object each request gets, -1 for none
+};
+
+class PoolStaleEntries : public PoolTest, public ::testing::WithParamInterface<StaleCase> {};
+
+TEST_P(PoolStaleEntries, DestroyedEntriesAreSkippedAndLiveOnesBehindThemHandedOut) {
+    const StaleCase& c = GetParam();
+    std::vector<SceneObject*> held;
+    for (std::size_t i = 0; i < c.destroyed.size(); ++i) {
+        held.push_back(&SceneObject::create("EXP"));
+        pool.RecycleObj(*held.back());
+    }
+    for (std::size_t i = 0; i < held.size(); ++i)
+        if (c.destroyed[i]) SceneObject::destroy(*held[i]);
+    for (std::size_t r = 0; r < c.expected.size(); ++r) {
+        SceneObject* got = pool.GetObj("EXP");
+        SceneObject* want = c.expected[r] < 0 ? nullptr : held[static_cast<std::size_t>(c.expected[r])];
+        EXPECT_EQ(got, want) << "request " << r << ", even before the end of the frame frees the destroyed";
+        if (got) {
+            EXPECT_TRUE(got->activeSelf());
+        }
+    }
+    EXPECT_EQ(pool.GetObjCount("EXP"), 0) << "the stale entries met on the way are dropped";
 }
 
-TEST_F(PoolTest, AfterASceneChangeHeldObjectsAreStaleOneRequestAtATime) {
+INSTANTIATE_TEST_SUITE_P(
+    Pool, PoolStaleEntries,
+    ::testing::Values(StaleCase{"OldestDestroyedNextOneHandedOut", {true, false}, {1, -1}},
+                      StaleCase{"SeveralDestroyedInFrontOfALiveOne", {true, true, true, false}, {3, -1}},
+                      StaleCase{"DestroyedBetweenLiveOnes", {false, true, false}, {0, 2, -1}},
+                      StaleCase{"AllDestroyedGivesNothing", {true, true}, {-1}}),
+    [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PoolTest, AfterASceneChangeOnlyObjectsHeldSinceAreHandedOut) {
     platform::Scenes::registerScene("PoolSceneA", [] {});
     platform::Scenes::registerScene("PoolSceneB", [] {});
     platform::Scenes::loadNow("PoolSceneA");
     pool.RecycleObj(SceneObject::create("Coin"));
     pool.RecycleObj(SceneObject::create("Coin"));
     platform::Scenes::loadNow("PoolSceneB");
-    EXPECT_EQ(pool.GetObj("Coin"), nullptr);
-    EXPECT_EQ(pool.GetObjCount("Coin"), 1);
-    EXPECT_EQ(pool.GetObj("Coin"), nullptr);
+    // The second battle recycles its first coin behind the two stale entries of the first.
+    SceneObject& fresh = SceneObject::create("Coin");
+    pool.RecycleObj(fresh);
+    EXPECT_EQ(pool.GetObjCount("Coin"), 3);
+    EXPECT_EQ(pool.GetObj("Coin"), &fresh);
     EXPECT_EQ(pool.GetObjCount("Coin"), 0);
+    EXPECT_EQ(pool.GetObj("Coin"), nullptr);
 }
 
 TEST_F(PoolTest, CopiesOfDifferentTemplatesUnderOneNameAreInterchangeable) {

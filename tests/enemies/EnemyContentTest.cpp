@@ -4,6 +4,10 @@
 
 #include "content/enemies/EnemiesContent.h"
 #include "core/Consts.h"
+#include "enemies/Enemy2.h"
+#include "enemies/Enemy3.h"
+#include "enemies/Enemy5.h"
+#include "enemies/Enemy6.h"
 #include "enemies/EnemyFixture.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
@@ -49,6 +53,10 @@ TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
     EXPECT_EQ(dynamic_cast<game::Enemy4*>(enemy) != nullptr, kind == "Enemy4");
     EXPECT_EQ(dynamic_cast<game::Enemy8*>(enemy) != nullptr, kind == "Enemy8");
     EXPECT_EQ(dynamic_cast<game::Enemy1*>(enemy) != nullptr, kind == "Enemy1");
+    EXPECT_EQ(dynamic_cast<game::Enemy2*>(enemy) != nullptr, kind == "Enemy2");
+    EXPECT_EQ(dynamic_cast<game::Enemy3*>(enemy) != nullptr, kind == "Enemy3");
+    EXPECT_EQ(dynamic_cast<game::Enemy5*>(enemy) != nullptr, kind == "Enemy5");
+    EXPECT_EQ(dynamic_cast<game::Enemy6*>(enemy) != nullptr, kind == "Enemy6");
     EXPECT_NE(enemy->navigation, nullptr);
     EXPECT_NE(obj->getComponent<platform::Collider>(), nullptr);
     ASSERT_NE(enemy->enemyAnimCtl, nullptr) << "found at creation";
@@ -78,10 +86,11 @@ TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Enemy, TemplateKinds,
-    ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy1"}, KindCase{3, "Enemy1"},
-                      KindCase{4, "Enemy4"}, KindCase{5, "Enemy1"}, KindCase{6, "Enemy1"},
+    ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy2"}, KindCase{3, "Enemy3"},
+                      KindCase{4, "Enemy4"}, KindCase{5, "Enemy5"}, KindCase{6, "Enemy6"},
                       KindCase{7, "Enemy1"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy1"},
-                      KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"}, KindCase{104, "Enemy4"},
+                      KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"}, KindCase{103, "Enemy3"},
+                      KindCase{104, "Enemy4"}, KindCase{105, "Enemy5"},
                       KindCase{108, "Enemy8"}, KindCase{110, "Enemy1"}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return "Id" + std::to_string(info.param.id); });
 
@@ -91,25 +100,26 @@ TEST_F(EnemyTemplates, AStandInKindIsLoggedOncePerId) {
         if (line.find("plain melee") != std::string_view::npos) lines.emplace_back(line);
     });
     for (int i = 0; i < 3; ++i) {
-        make(3);
+        make(7);
         make(1);
         make(4);
+        make(3);
     }
-    make(103);
+    make(107);
     platform::Log::removeListener(listener);
-    // Earlier tests of this process may have built id 3 already; at most one line per id.
-    int for3 = 0, for103 = 0, others = 0;
+    // Earlier tests of this process may have built id 7 already; at most one line per id.
+    int for7 = 0, for107 = 0, others = 0;
     for (const auto& l : lines) {
-        if (l.rfind("Enemy3:", 0) == 0)
-            ++for3;
-        else if (l.rfind("Enemy103:", 0) == 0)
-            ++for103;
+        if (l.rfind("Enemy7:", 0) == 0)
+            ++for7;
+        else if (l.rfind("Enemy107:", 0) == 0)
+            ++for107;
         else
             ++others;
     }
-    EXPECT_LE(for3, 1);
-    EXPECT_EQ(for103, 1);
-    EXPECT_EQ(others, 0) << "kinds 1 and 4 are built, nothing to say";
+    EXPECT_LE(for7, 1);
+    EXPECT_EQ(for107, 1);
+    EXPECT_EQ(others, 0) << "kinds 1, 3 and 4 are built, nothing to say";
 }
 
 TEST_F(EnemyTemplates, TheClipsDriveAWholeAttackCycleAndTheHitLandsAtTheDamageMoment) {

@@ -84,6 +84,13 @@ public:
     bool alive = true;
     std::vector<std::string> calls;
     std::vector<float> hits;
+    std::vector<int> hitKinds;  // the source kind of each hit
+    // Gems the battle offers, in order: each getPlayerNearExp hands out the next (nullptr past
+    // the end) and records the position it was asked about.
+    std::vector<game::Exp*> nearExps;
+    std::size_t nextNearExp = 0;
+    std::vector<Vec3> nearExpAsks;
+    std::vector<game::Exp*> lostExps;
     std::vector<int> coinCounts;
     std::vector<Vec3> coinPositions;
     std::vector<DeathSnapshot> deaths;
@@ -93,9 +100,19 @@ public:
     platform::SceneObject* playerRole() override { return role; }
     bool playerAlive() override { return alive && player; }
     Vec3 playerPosition() override { return player ? player->transform().position() : Vec3{0.f}; }
-    void hitPlayer(float damage, game::SkillEffectType) override {
+    void hitPlayer(float damage, game::SkillEffectType, int sourceKind) override {
         calls.push_back("hitPlayer");
         hits.push_back(damage);
+        hitKinds.push_back(sourceKind);
+    }
+    game::Exp* getPlayerNearExp(const Vec3& pos) override {
+        calls.push_back("getPlayerNearExp");
+        nearExpAsks.push_back(pos);
+        return nextNearExp < nearExps.size() ? nearExps[nextNearExp++] : nullptr;
+    }
+    void loseExp(game::Exp* exp) override {
+        calls.push_back("loseExp");
+        lostExps.push_back(exp);
     }
     void showBossTip() override {
         calls.push_back("showBossTip");

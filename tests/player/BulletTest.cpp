@@ -166,6 +166,25 @@ TEST_F(BattleTest, PendingBulletsAreCancelledAtGameOver) {
               1);
 }
 
+// Game over cancels the waiting bullets only: the other routines on the player's object, such
+// as the one that ends immunity, still run, so the hero is not left immune behind the result page.
+TEST_F(BattleTest, GameOverKeepsThePlayersOtherRoutinesRunning) {
+    auto& p = makeBattlePlayer();
+    skills().setNowPower(60.f);
+    skills().setNowPower(120.f);  // two bullets per target: the second one waits
+    addListedEnemy({0.f, 0.f, 5.f});
+    p.getImmune(0.5f);
+    skills().doBaseAttack(1.f);
+    const int firedAtOnce = static_cast<int>(flyingBullets().size());
+    p.gameOver();
+    runSeconds(0.6f);
+    EXPECT_FALSE(p.isImmune) << "the immunity routine ran out";
+    EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(NodePoolNameConst::BaseBullet) +
+                  static_cast<int>(flyingBullets().size()),
+              firedAtOnce)
+        << "the waiting bullet never left";
+}
+
 TEST_F(BattleTest, VolleyAimsWhereTheTargetStoodAndBulletsClimbTowardIt) {
     makeBattlePlayer();
     addListedEnemy({3.f, 4.f, 0.f});

@@ -1,5 +1,6 @@
 #include "content/enemies/EnemiesContent.h"
 #include "content/Build.h"
+#include "content/enemies/ShooterContent.h"
 
 #include <fmt/format.h>
 
@@ -53,7 +54,8 @@ struct KindLook {
 // Index 0 is kind 1.
 constexpr std::array<KindLook, kKinds> kLooks{{
     {"Grunt", {0.22f, 0.5f, 0.16f, 1.f}, {0.5f, 0.32f, 0.16f, 1.f}, 1.5f, 0.8f, 0.8f, 0.4f},
-    {"Bomber", {1.f, 0.55f, 0.1f, 1.f}, {0.25f, 0.2f, 0.2f, 1.f}, 1.2f, 1.f, 0.7f, 0.35f},
+    // The bomber's attack clip is its fuse: it explodes at the clip's end.
+    {"Bomber", {1.f, 0.55f, 0.1f, 1.f}, {0.25f, 0.2f, 0.2f, 1.f}, 1.2f, 1.f, 1.f, 0.5f},
     {"Thief", {0.6f, 0.3f, 0.8f, 1.f}, {0.15f, 0.1f, 0.2f, 1.f}, 1.6f, 0.6f, 0.8f, 0.4f},
     {"Brute", {0.6f, 0.4f, 0.2f, 1.f}, {0.35f, 0.22f, 0.1f, 1.f}, 1.8f, 1.2f, 1.f, 0.55f},
     {"Ninja", {0.2f, 0.3f, 0.75f, 1.f}, {0.9f, 0.2f, 0.2f, 1.f}, 1.6f, 0.6f, 0.7f, 0.3f},
@@ -249,7 +251,8 @@ void noteStandIn(int id, int kind) {
                       kLooks[static_cast<std::size_t>(kind - 1)].name, kind);
 }
 
-game::EnemyBase& addBehaviour(int kind, SceneObject& root) {
+game::EnemyBase& addBehaviour(int kind, int id, SceneObject& root) {
+    if (game::EnemyBase* own = addShooterKind(kind, id, root)) return *own;
     switch (kind) {
         case 4:
             return root.addComponent<game::Enemy4>();
@@ -357,9 +360,9 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     bridge.anim = &animator;
     animator.setReceiver(&bridge);
 
-    game::EnemyBase& enemy = addBehaviour(kind, root);
+    game::EnemyBase& enemy = addBehaviour(kind, id, root);
     enemy.navigation = &nav;
-    if (kind != 1 && kind != 4 && kind != 8) noteStandIn(id, kind);
+    if (kind != 1 && dynamic_cast<game::Enemy1*>(&enemy)) noteStandIn(id, kind);
     root.setActive(true);
     return root;
 }
@@ -374,6 +377,7 @@ void registerEnemiesContent() {
     }
     platform::Templates::registerTemplate(game::PathConst::EnemyDieParticle, buildDieParticle);
     platform::Templates::registerTemplate(game::PathConst::CircleNotice, buildCircleNotice);
+    registerShooterContent();
     platform::Scenes::registerScene(kEnemyGalleryScene, buildGallery);
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 bool gOpen = false;
 SDL_GameController* gPad = nullptr;
+bool gWindowHidden = false;
 
 // The pattern playing: vibration segments by their start in SDL ticks.
 struct Segment {
@@ -124,6 +125,11 @@ void handle(const SDL_Event& e) {
             break;
         }
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                gWindowHidden = true;
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                gWindowHidden = false;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 releaseAllPointers();
                 for (int k = 0; k < static_cast<int>(Key::Count); ++k) feedKey(static_cast<Key>(k), false);
@@ -165,6 +171,7 @@ void closeDevices() {
     gPad = nullptr;
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
     gOpen = false;
+    gWindowHidden = false;
 }
 
 bool devicesOpen() {
@@ -177,6 +184,10 @@ void pumpDevices() {
     while (SDL_PollEvent(&e)) handle(e);
     if (gPad)
         feedGamepadStick(Vec2{stickAxis(SDL_CONTROLLER_AXIS_LEFTX), -stickAxis(SDL_CONTROLLER_AXIS_LEFTY)});
+}
+
+bool windowHidden() {
+    return gOpen && gWindowHidden;
 }
 
 bool gamepadPresent() {

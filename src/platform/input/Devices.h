@@ -15,6 +15,9 @@ bool devicesOpen();
 // Reads every pending SDL event into Input; a window close asks the engine to quit.
 void pumpDevices();
 
+// The window is minimised or hidden (sound pauses then); false without a window.
+bool windowHidden();
+
 bool gamepadPresent();
 // Rumbles the first gamepad for ms milliseconds at strength 0..1. Does nothing (and answers
 // false) when no gamepad is present or it cannot rumble.

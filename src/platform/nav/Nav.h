@@ -1,12 +1,15 @@
 #pragma once
-// Navigation: a tiled navigation mesh over flat ground inside a box centred on the origin, and
-// agents that walk it as one crowd (path following, local avoidance, separation).
+// Navigation: a grid of walkable cells over flat ground inside a box centred on the origin, and
+// agents that walk it as one crowd (flow fields, own paths, separation, overlap resolution).
 //
-// The box only grows. Growing builds the tiles that are new and leaves the others alone;
-// obstacles (big decorations) cut holes into the tiles they cover, rebuilding just those tiles.
-// Tile builds are spread over frames within a time budget. Agents keep their objects'
+// The box only grows, by whole tiles of cells. Growing builds the tiles that are new and leaves
+// the others alone; obstacles (big decorations) block the cells under their footprint, widened
+// by the agent radius, rebuilding just the tiles they cover. Agents that chase one target share
+// one flow field towards it; an agent with a destination of its own walks straight at it,
+// sliding along obstacles, or follows a path planned on the grid. Agents keep their objects'
 // transforms in sync: the crowd moves the object, and an object moved from outside (a knock
-// back, a pool putting it back at the origin) takes its agent along.
+// back, a pool putting it back at the origin) takes its agent along. Everything runs on work
+// counts, never on the clock, so a seeded run moves every agent the same way.
 #include <cstdint>
 #include <optional>
 
@@ -17,15 +20,13 @@ namespace platform {
 
 struct NavMeshSettings {
     float tileSize = 24.f;     // world units per tile side [Limit: > 0]
-    float cellSize = 0.3f;     // voxel size across [Limit: > 0]
-    float cellHeight = 0.2f;   // voxel size up [Limit: > 0]
-    float agentRadius = 0.4f;  // walls and obstacle holes are kept this far from the walkable area
-    float agentHeight = 2.f;
+    float cellSize = 0.5f;     // grid cell side; a tile holds a whole number of cells [Limit: > 0]
+    float agentRadius = 0.4f;  // obstacles block the cells within this distance of their footprint
     float groundY = 0.f;
-    int maxTiles = 4096;   // tiles the mesh holds, anywhere within 256 tiles of the origin [Limit: 1..4096]
-    int maxAgents = 2048;  // crowd capacity [Limit: >= 1]
+    int maxTiles = 4096;    // tiles the grid holds, anywhere within 256 tiles of the origin [Limit: 1..4096]
+    int maxAgents = 32768;  // crowd capacity [Limit: >= 1]
     float maxAgentRadius = 1.5f;  // largest agent radius the crowd expects
-    float buildBudgetMs = 1.f;    // tile building per frame; at least one tile is built
+    int tilesPerFrame = 8;        // tile builds in the Navigation phase per frame [Limit: >= 1]
 };
 
 struct NavBuildStats {
@@ -48,8 +49,9 @@ public:
     // Drops every tile, obstacle hole and agent path; the box goes back to zero.
     static void clear();
 
-    // Builds waiting tiles for up to budgetMs (at least one); the Navigation phase does this
-    // every frame with the settings' budget. Returns how many were built.
+    // Builds waiting tiles for up to budgetMs (at least one); the Navigation phase builds the
+    // settings' tilesPerFrame instead (a count, so that a seeded run does not depend on the
+    // clock). Returns how many were built.
     static int buildPending(double budgetMs);
     static void buildAllPending();
     static int pendingTileCount();
@@ -67,6 +69,10 @@ public:
     // objects follow.
     static void update(float dt);
     static int agentCount();
+    // Flow fields in use (one per distinct target that several agents chase) and how many of
+    // them are built and steering agents.
+    static int flowFieldCount();
+    static int readyFlowFieldCount();
 };
 
 // The scene's navigation-mesh builder: the game sets the x and z sizes of its build box.
@@ -86,7 +92,7 @@ private:
     Vec3 size_{0.f, 10.f, 0.f};
 };
 
-// Marks its object as an obstacle: the walkable area gets a hole under its footprint.
+// Marks its object as an obstacle: the cells under its footprint are not walkable.
 struct NavObstacleShape {
     bool cylinder = false;
     float radius = 1.f;               // cylinder
@@ -118,20 +124,21 @@ struct NavAgentSettings {
     float angularSpeed = 360.f;  // degrees per second the object turns toward its motion
     float stoppingDistance = 0.f;
     bool updateRotation = true;
-    bool avoidance = true;     // steer round and away from other agents (overlaps are pushed apart anyway)
-    int avoidanceQuality = 0;  // 0 low .. 3 high
+    // Keeps apart from other agents and yields to them. Without it (the player) the agent is
+    // never pushed; the others make room for it.
+    bool avoidance = true;
     float separationWeight = 2.f;
 };
 
-// A crowd agent on its object. It joins the crowd while active and enabled; off the mesh it
-// waits and joins once a tile is built under it.
+// A crowd agent on its object. It joins the crowd while active and enabled; off the walkable
+// grid it waits and joins once a tile is built under it.
 class NavAgent : public Component {
 public:
     explicit NavAgent(const NavAgentSettings& settings = {});
     ~NavAgent() override;
 
-    // Follows a path to the nearest walkable point to target. False (and no change) when no
-    // walkable point lies near it or the agent is not on the mesh.
+    // Walks to the nearest walkable point to target (within 10 units). False (and no change)
+    // when no walkable point lies near it or the agent is not on the grid.
     bool setDestination(const Vec3& target);
     Vec3 destination() const { return destination_; }
     bool hasPath() const;
@@ -160,7 +167,7 @@ public:
     // (nothing moves) when no walkable point lies within the warp range.
     bool warp(const Vec3& p);
     bool isOnNavMesh() const { return index_ >= 0; }
-    // Path distance left when the path's end is in sight, else the straight-line distance.
+    // Distance left along the agent's own path, else the straight-line distance.
     float remainingDistance() const;
 
 protected:
@@ -171,12 +178,14 @@ protected:
 private:
     friend class NavWorld;
     NavAgentSettings settings_;
-    int32_t index_ = -1;    // crowd slot while on the mesh
+    int32_t index_ = -1;    // crowd slot while on the grid
     int32_t waiting_ = -1;  // slot in the waiting list while off the mesh
     bool stopped_ = false;
     bool hasTarget_ = false;
     bool velocityMode_ = false;
     Vec3 destination_{0.f};
+    Vec2 goal_{0.f};       // the walkable point nearest to the destination
+    Vec3 velocity_{0.f};   // the velocity set for a velocity-steered agent
     Vec3 written_{0.f};  // where the crowd last put the object
 };
 

@@ -1,32 +1,46 @@
-// The navigation world: a tiled Detour mesh built tile by tile with Recast, and one DetourCrowd.
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-#include <Recast.h>
-
+// The navigation world: a grid of walkable cells kept in tiles, flow fields towards shared
+// targets, own paths, and one crowd with separation and overlap resolution on a uniform grid.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
-#include "platform/nav/NavTileBuild.h"
+#include "platform/nav/NavGrid.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 
 namespace platform {
 namespace {
 
-constexpr int kMaxTiles = 4096;
 constexpr int kGridSide = 512;      // tile places kept track of, centred on the origin
 constexpr float kWarpRange = 10.f;  // across; destinations and warps search this far
 constexpr float kJoinRange = 2.f;
-constexpr float kUpRange = 4.f;
 constexpr float kSetUpReach = 36.f;  // enemies of the first wave come 15 to 30 units from the start
-constexpr float kSlideRange = 3.f;   // a new destination this near the old one slides the path's end
+
+// Flow fields.
+constexpr int kMaxFields = 8;
+constexpr int kFieldSide = 192;               // cells across a field's window, centred on its target
+constexpr float kShareRadius = 2.f;           // destinations this near an existing field's target use it
+constexpr float kShareWindow = 0.5f;          // two agents asking for one spot within this time share it
+constexpr float kFieldRebuildSeconds = 0.1f;  // a field is rebuilt at most this often
+constexpr float kFieldIdleSeconds = 2.f;      // a field nobody asked for this long is dropped
+constexpr int kFieldCellsPerFrame = kFieldSide * kFieldSide / 4;  // a build takes six frames
+
+// Own paths.
+constexpr int kPathSlots = 64;
+constexpr int kPathPoints = 32;
+constexpr float kWaypointReach = 0.35f;
+
+// Crowd.
+constexpr float kNeighbourCell = 1.f;  // the uniform grid of agents
+constexpr float kSeparationGap = 0.3f;  // separation acts this far beyond touching
+constexpr float kContactSlack = 0.05f;
+constexpr float kArrivalSlack = 0.05f;
 
 double nowMs() {
     using namespace std::chrono;
@@ -36,6 +50,12 @@ double nowMs() {
 float yawOf(const Quat& q) {
     const Vec3 f = q * kForward;
     return std::atan2(f.x, f.z);
+}
+
+uint32_t nextPow2(uint32_t v) {
+    uint32_t p = 1;
+    while (p < v) p <<= 1;
+    return p;
 }
 
 }  // namespace
@@ -48,138 +68,151 @@ public:
     }
 
     NavMeshSettings s;
-    dtNavMesh* mesh = nullptr;
-    dtNavMeshQuery* query = nullptr;
-    dtCrowd* crowd = nullptr;
-    dtQueryFilter filter;
-    rcContext ctx{false};
-    int side = 0;
-    float origin = 0.f;  // x and z of the grid's lower corner
+    bool installed = false;
+    navgrid::Grid grid;
+    NavBuildStats stats;
     Vec2 box{0.f};
-    std::vector<uint32_t> tileBuild;  // per grid cell: build id, 0 = not built
-    std::vector<uint8_t> queued;
+    std::vector<uint8_t> queued;  // per tile place
     std::vector<int> queue;
     std::size_t queueHead = 0;
-    uint32_t nextBuildId = 1;
-    NavBuildStats stats;
-    bool warnedGrid = false;
-    bool warnedFull = false;
-    bool warnedFullMesh = false;
-    std::vector<int> built;  // cells with a build, in build order
     std::vector<int> fresh;  // scratch of growBox
+    bool warnedGrid = false;
+    bool warnedFullMesh = false;
+    bool warnedFull = false;
+    uint32_t gridVersion = 1;  // changes whenever a tile is built: fields see new walls
+    double clock = 0.0;        // navigation time: the sum of the frame times it was given
 
-    std::vector<navtile::Footprint> obstacles;  // by slot; free slots are inactive
+    std::vector<navgrid::Footprint> obstacles;  // by slot; free slots are inactive
     std::vector<int32_t> freeObstacles;
 
-    std::vector<NavAgent*> agents;   // by crowd index
-    std::vector<NavAgent*> waiting;  // enabled, off the mesh
+    // ---- agents ------------------------------------------------------------------------
+    struct Body {
+        NavAgent* agent = nullptr;
+        float x = 0.f, z = 0.f;
+        float vx = 0.f, vz = 0.f;
+        float dvx = 0.f, dvz = 0.f;  // desired velocity of this step
+        float radius = 0.4f;
+        int cx = 0, cz = 0;  // cell of the neighbour grid
+        int field = -1;      // the shared field it follows
+        uint32_t fieldGen = 0;
+        int path = -1;  // own path slot
+        bool pushable = true;
+    };
+    std::vector<Body> bodies;        // dense; NavAgent::index_ points here
+    std::vector<NavAgent*> waiting;  // enabled, off the grid
+
+    // ---- flow fields -------------------------------------------------------------------
+    struct Field {
+        bool used = false;
+        uint32_t gen = 0;
+        Vec2 want{0.f};  // the newest target asked for
+        double lastAsked = 0.0;
+        // The field that steers: distances to its target, window origin in grid cells.
+        bool ready = false;
+        std::vector<uint16_t> dist;
+        int ox = 0, oz = 0;
+        int tx = 0, tz = 0;  // target cell in the window
+        // The build in progress.
+        bool building = false;
+        int stage = 0;  // 0 copying walkable cells, 1 distances
+        int copied = 0;
+        double startedAt = -1e9;
+        uint32_t builtVersion = 0;
+        Vec2 buildTarget{0.f};
+        int box_ = 0, boz = 0, btx = 0, btz = 0;
+        navgrid::Dijkstra work;
+    };
+    std::array<Field, kMaxFields> fields;
+    struct Request {
+        float x = 0.f, z = 0.f;
+        double at = -1e9;
+    };
+    std::array<Request, 16> recent{};
+    int recentHead = 0;
+
+    // ---- own paths ---------------------------------------------------------------------
+    struct Path {
+        int owner = -1;  // body index
+        int count = 0, at = 0;
+        std::array<Vec2, kPathPoints> points;
+    };
+    std::array<Path, kPathSlots> paths;
+    navgrid::Dijkstra planner;
+    std::vector<Vec2> cellTrail;
+
+    // ---- neighbour grid ----------------------------------------------------------------
+    std::vector<uint32_t> bucketStart;
+    std::vector<uint32_t> sorted;
+    std::vector<uint32_t> keyOf;
+    uint32_t bucketMask = 0;
+    float maxRadius = 0.f;
 
     NavWorld() {
-        agents.reserve(4096);
+        bodies.reserve(4096);
         waiting.reserve(4096);
+        cellTrail.reserve(4096);
     }
 
-    bool ready() const { return crowd != nullptr; }
+    bool ready() const { return installed; }
 
     // ---- set-up ------------------------------------------------------------------------
 
     void create(const NavMeshSettings& settings) {
-        // Agents on the old crowd wait for the new one.
-        for (NavAgent* a : agents)
-            if (a) park(*a);
-        destroyDetour();
+        for (std::size_t i = bodies.size(); i-- > 0;) park(*bodies[i].agent);
         s = settings;
-        s.maxTiles = std::clamp(s.maxTiles, 1, kMaxTiles);
+        s.maxTiles = std::clamp(s.maxTiles, 1, 4096);
         s.maxAgents = std::max(1, s.maxAgents);
-        // Tile edges must fall on cell edges, or neighbouring tiles would not join.
-        const float cells = std::max(1.f, std::round(s.tileSize / s.cellSize));
-        s.cellSize = s.tileSize / cells;
-        side = kGridSide;
-        origin = -0.5f * static_cast<float>(side) * s.tileSize;
-
-        mesh = dtAllocNavMesh();
-        dtNavMeshParams p{};
-        p.orig[0] = origin;
-        p.orig[1] = s.groundY;
-        p.orig[2] = origin;
-        p.tileWidth = s.tileSize;
-        p.tileHeight = s.tileSize;
-        p.maxTiles = s.maxTiles;
-        p.maxPolys = navtile::kMaxPolysPerTile;
-        if (dtStatusFailed(mesh->init(&p))) logError("navigation mesh: init failed for {} tiles", s.maxTiles);
-        query = dtAllocNavMeshQuery();
-        query->init(mesh, 4096);
-        crowd = dtAllocCrowd();
-        crowd->init(s.maxAgents, s.maxAgentRadius, mesh);
-        setAvoidanceQualities();
-        agents.assign(static_cast<std::size_t>(s.maxAgents), nullptr);
-        tileBuild.assign(static_cast<std::size_t>(side * side), 0);
-        queued.assign(static_cast<std::size_t>(side * side), 0);
+        s.tilesPerFrame = std::max(1, s.tilesPerFrame);
+        if (!(s.tileSize > 0.f)) s.tileSize = 24.f;
+        if (!(s.cellSize > 0.f)) s.cellSize = 0.5f;
+        grid.init(kGridSide, s.tileSize, s.cellSize, s.maxTiles);
+        s.cellSize = grid.cell;
+        queued.assign(static_cast<std::size_t>(kGridSide * kGridSide), 0);
         queue.clear();
-        queue.reserve(static_cast<std::size_t>(s.maxTiles));
-        built.clear();
-        built.reserve(static_cast<std::size_t>(s.maxTiles));
-        warnedFullMesh = false;
         queueHead = 0;
         box = Vec2{0.f};
-        warnedGrid = false;
+        warnedGrid = warnedFullMesh = false;
+        installed = true;
+        resetFields();
     }
 
-    void setAvoidanceQualities() {
-        // Low to high: more sampling rings and depth cost more per agent and steer better.
-        const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
-        for (int i = 0; i < 4; ++i) {
-            dtObstacleAvoidanceParams q = *crowd->getObstacleAvoidanceParams(i);
-            q.velBias = 0.5f;
-            q.adaptiveDivs = divs[i];
-            q.adaptiveRings = rings[i];
-            q.adaptiveDepth = depth[i];
-            crowd->setObstacleAvoidanceParams(i, &q);
+    void resetFields() {
+        for (Field& f : fields) {
+            f.used = f.ready = f.building = false;
+            ++f.gen;
         }
-    }
-
-    void destroyDetour() {
-        dtFreeCrowd(crowd);
-        dtFreeNavMeshQuery(query);
-        dtFreeNavMesh(mesh);
-        crowd = nullptr;
-        query = nullptr;
-        mesh = nullptr;
+        for (Request& r : recent) r.at = -1e9;
+        for (Path& p : paths) p.owner = -1;
+        for (Body& b : bodies) {
+            b.field = -1;
+            b.path = -1;
+        }
     }
 
     void clear() {
         if (!ready()) return;
-        for (int i : built) {
-            const dtTileRef ref = mesh->getTileRefAt(i % side, i / side, 0);
-            if (ref) mesh->removeTile(ref, nullptr, nullptr);
-            tileBuild[i] = 0;
-        }
-        built.clear();
+        grid.clearTiles();
         std::fill(queued.begin(), queued.end(), 0);
         queue.clear();
         queueHead = 0;
         box = Vec2{0.f};
-        for (NavAgent* a : agents)
-            if (a) park(*a);
+        ++gridVersion;
+        for (std::size_t i = bodies.size(); i-- > 0;) park(*bodies[i].agent);
+        resetFields();
     }
 
     // ---- tiles -------------------------------------------------------------------------
 
-    int cellIndex(int gx, int gz) const { return gz * side + gx; }
-    int gridOf(float v) const { return static_cast<int>(std::floor((v - origin) / s.tileSize)); }
-
-    void enqueue(int gx, int gz) {
-        const int i = cellIndex(gx, gz);
-        if (queued[i]) return;
-        if (tileBuild[i] == 0 && static_cast<int>(built.size()) + pending() >= s.maxTiles) {
+    void enqueue(int tile) {
+        if (queued[tile]) return;
+        if (!grid.hasTile(tile) && grid.tileCount() + pending() >= s.maxTiles) {
             if (!warnedFullMesh)
-                logWarn("navigation mesh holds {} tiles, its most; the walkable area stops growing",
-                        s.maxTiles);
+                logWarn("navigation grid holds {} tiles, its most; the walkable area stops growing", s.maxTiles);
             warnedFullMesh = true;
             return;
         }
-        queued[i] = 1;
-        queue.push_back(i);
+        queued[tile] = 1;
+        queue.push_back(tile);
     }
 
     void growBox(float sx, float sz) {
@@ -189,31 +222,32 @@ public:
             return;
         }
         box = glm::max(box, Vec2{sx, sz});
-        // Cells whose square meets the box; an edge on a tile border needs no further tile.
+        const int side = grid.side;
         const float eps = 1e-3f;
-        int x0 = gridOf(-0.5f * box.x + eps), x1 = gridOf(0.5f * box.x - eps);
-        int z0 = gridOf(-0.5f * box.y + eps), z1 = gridOf(0.5f * box.y - eps);
+        int x0 = grid.tileOf(-0.5f * box.x + eps), x1 = grid.tileOf(0.5f * box.x - eps);
+        int z0 = grid.tileOf(-0.5f * box.y + eps), z1 = grid.tileOf(0.5f * box.y - eps);
         if (x0 < 0 || z0 < 0 || x1 >= side || z1 >= side) {
             if (!warnedGrid)
-                logWarn("navigation box {} x {} reaches past the mesh grid of {} units; the mesh stops there",
+                logWarn("navigation box {} x {} reaches past the grid of {} units; the walkable area stops there",
                         box.x, box.y, static_cast<float>(side) * s.tileSize);
             warnedGrid = true;
             x0 = std::max(x0, 0), z0 = std::max(z0, 0);
             x1 = std::min(x1, side - 1), z1 = std::min(z1, side - 1);
         }
-        // New tiles nearest the centre first: that is where the game is (and what a full mesh keeps).
+        // New tiles nearest the centre first: that is where the game is (and what a full grid keeps).
         auto dist = [&](int i) {
-            const float cx = origin + (static_cast<float>(i % side) + 0.5f) * s.tileSize;
-            const float cz = origin + (static_cast<float>(i / side) + 0.5f) * s.tileSize;
+            const float cx = grid.origin + (static_cast<float>(i % side) + 0.5f) * s.tileSize;
+            const float cz = grid.origin + (static_cast<float>(i / side) + 0.5f) * s.tileSize;
             return cx * cx + cz * cz;
         };
         fresh.clear();
         for (int gz = z0; gz <= z1; ++gz)
-            for (int gx = x0; gx <= x1; ++gx)
-                if (tileBuild[cellIndex(gx, gz)] == 0 && !queued[cellIndex(gx, gz)])
-                    fresh.push_back(cellIndex(gx, gz));
+            for (int gx = x0; gx <= x1; ++gx) {
+                const int t = gz * side + gx;
+                if (!grid.hasTile(t) && !queued[t]) fresh.push_back(t);
+            }
         std::stable_sort(fresh.begin(), fresh.end(), [&](int a, int b) { return dist(a) < dist(b); });
-        for (int i : fresh) enqueue(i % side, i / side);
+        for (int t : fresh) enqueue(t);
     }
 
     int pending() const {
@@ -222,71 +256,71 @@ public:
         return n;
     }
 
+    void compactQueue() {
+        if (queueHead == queue.size()) {
+            queue.clear();
+            queueHead = 0;
+        }
+    }
+
     int buildPending(double budgetMs) {
         if (!ready()) return 0;
         const double start = nowMs();
         int count = 0;
         while (queueHead < queue.size()) {
-            const int i = queue[queueHead++];
-            if (i < 0) continue;  // built ahead of its turn
-            queued[i] = 0;
-            buildTile(i % side, i / side);
+            const int t = queue[queueHead++];
+            if (t < 0) continue;  // built ahead of its turn
+            queued[t] = 0;
+            buildTile(t);
             ++count;
             if (nowMs() - start >= budgetMs) break;
         }
-        if (queueHead == queue.size()) {
-            queue.clear();
-            queueHead = 0;
+        compactQueue();
+        return count;
+    }
+
+    int buildCount(int most) {
+        int count = 0;
+        while (queueHead < queue.size() && count < most) {
+            const int t = queue[queueHead++];
+            if (t < 0) continue;
+            queued[t] = 0;
+            buildTile(t);
+            ++count;
         }
+        compactQueue();
         return count;
     }
 
     // Builds the waiting tiles that come within radius of the origin now.
     int buildWithin(float radius) {
         int count = 0;
+        const int side = grid.side;
         for (std::size_t k = queueHead; k < queue.size(); ++k) {
-            const int i = queue[k];
-            if (i < 0) continue;
-            const float x0 = origin + static_cast<float>(i % side) * s.tileSize;
-            const float z0 = origin + static_cast<float>(i / side) * s.tileSize;
+            const int t = queue[k];
+            if (t < 0) continue;
+            const float x0 = grid.origin + static_cast<float>(t % side) * s.tileSize;
+            const float z0 = grid.origin + static_cast<float>(t / side) * s.tileSize;
             const float dx = std::max({x0, 0.f, -(x0 + s.tileSize)}),
                         dz = std::max({z0, 0.f, -(z0 + s.tileSize)});
             if (dx * dx + dz * dz > radius * radius) continue;
             queue[k] = -1;
-            queued[i] = 0;
-            buildTile(i % side, i / side);
+            queued[t] = 0;
+            buildTile(t);
             ++count;
         }
         return count;
     }
 
-    void buildTile(int gx, int gz) {
+    void buildTile(int tile) {
         const double start = nowMs();
-        const navtile::Result r = navtile::build(ctx, s, origin, gx, gz, obstacles);
-        unsigned char* data = r.data;
-        const int dataSize = r.size;
-        const bool ok = r.ok;
-
-        if (const dtTileRef old = mesh->getTileRefAt(gx, gz, 0)) mesh->removeTile(old, nullptr, nullptr);
-        if (data && dtStatusFailed(mesh->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
-            logError("navigation tile ({}, {}) could not be added", gx, gz);
-            dtFree(data);
-        }
-        if (!ok) logError("navigation tile ({}, {}) failed to build", gx, gz);
-        if (tileBuild[cellIndex(gx, gz)] == 0) built.push_back(cellIndex(gx, gz));
-        tileBuild[cellIndex(gx, gz)] = nextBuildId++;
+        grid.buildTile(tile, obstacles, s.agentRadius);
+        ++gridVersion;
         const double ms = nowMs() - start;
         ++stats.tilesBuilt;
         stats.lastMs = ms;
         stats.maxMs = std::max(stats.maxMs, ms);
         stats.totalMs += ms;
-    }
-
-    uint32_t buildIdAt(const Vec3& p) const {
-        if (!ready()) return 0;
-        const int gx = gridOf(p.x), gz = gridOf(p.z);
-        if (gx < 0 || gz < 0 || gx >= side || gz >= side) return 0;
-        return tileBuild[cellIndex(gx, gz)];
     }
 
     // ---- obstacles ---------------------------------------------------------------------
@@ -295,16 +329,19 @@ public:
         if (n.slot_ >= 0) return;
         const Transform& t = n.transform();
         const Vec3 sc = glm::abs(t.lossyScale());
-        navtile::Footprint o;
+        navgrid::Footprint o;
         o.active = true;
         o.cylinder = n.shape_.cylinder;
-        o.yaw = yawOf(t.rotation());
-        o.pos = t.transformPoint(n.shape_.center);
+        const float yaw = yawOf(t.rotation());
+        o.axisZ = Vec2{std::sin(yaw), std::cos(yaw)};
+        o.axisX = Vec2{o.axisZ.y, -o.axisZ.x};
+        const Vec3 p = t.transformPoint(n.shape_.center);
+        o.pos = Vec2{p.x, p.z};
         o.radius = n.shape_.radius * std::max(sc.x, sc.z);
-        o.half = n.shape_.halfExtents * sc;
-        const float reach = o.cylinder ? o.radius : std::sqrt(o.half.x * o.half.x + o.half.z * o.half.z);
-        o.lo = Vec2{o.pos.x - reach, o.pos.z - reach};
-        o.hi = Vec2{o.pos.x + reach, o.pos.z + reach};
+        o.half = Vec2{n.shape_.halfExtents.x * sc.x, n.shape_.halfExtents.z * sc.z};
+        const float reach = o.cylinder ? o.radius : glm::length(o.half);
+        o.lo = o.pos - Vec2{reach};
+        o.hi = o.pos + Vec2{reach};
         if (!freeObstacles.empty()) {
             n.slot_ = freeObstacles.back();
             freeObstacles.pop_back();
@@ -318,58 +355,26 @@ public:
 
     void removeObstacle(NavObstacle& n) {
         if (n.slot_ < 0) return;
-        const navtile::Footprint o = obstacles[n.slot_];
-        obstacles[n.slot_] = navtile::Footprint{};
+        const navgrid::Footprint o = obstacles[n.slot_];
+        obstacles[n.slot_] = navgrid::Footprint{};
         freeObstacles.push_back(n.slot_);
         n.slot_ = -1;
         touchTiles(o);
     }
 
-    // Built tiles under an obstacle's footprint (and the border that reaches it) build again.
-    void touchTiles(const navtile::Footprint& o) {
+    // Built tiles under an obstacle's footprint (widened by the agent radius) build again.
+    void touchTiles(const navgrid::Footprint& o) {
         if (!ready()) return;
-        const float margin = s.agentRadius + 4.f * s.cellSize;
-        const int x0 = std::max(0, gridOf(o.lo.x - margin)), x1 = std::min(side - 1, gridOf(o.hi.x + margin));
-        const int z0 = std::max(0, gridOf(o.lo.y - margin)), z1 = std::min(side - 1, gridOf(o.hi.y + margin));
+        const float margin = s.agentRadius + s.cellSize;
+        const int side = grid.side;
+        const int x0 = std::max(0, grid.tileOf(o.lo.x - margin)), x1 = std::min(side - 1, grid.tileOf(o.hi.x + margin));
+        const int z0 = std::max(0, grid.tileOf(o.lo.y - margin)), z1 = std::min(side - 1, grid.tileOf(o.hi.y + margin));
         for (int gz = z0; gz <= z1; ++gz)
             for (int gx = x0; gx <= x1; ++gx)
-                if (tileBuild[cellIndex(gx, gz)] != 0) enqueue(gx, gz);
+                if (grid.hasTile(gz * side + gx)) enqueue(gz * side + gx);
     }
 
-    // ---- agents ------------------------------------------------------------------------
-
-    bool nearest(const Vec3& p, float across, dtPolyRef& ref, Vec3& out) const {
-        if (!ready()) return false;
-        const float ext[3] = {across, kUpRange, across};
-        const float pos[3] = {p.x, p.y, p.z};
-        float n[3];
-        ref = 0;
-        if (dtStatusFailed(query->findNearestPoly(pos, ext, &filter, &ref, n)) || ref == 0) return false;
-        // The search takes polygons whose bounds meet the box; their nearest point may lie outside it.
-        if (std::abs(n[0] - p.x) > across || std::abs(n[2] - p.z) > across || std::abs(n[1] - p.y) > kUpRange)
-            return false;
-        out = Vec3{n[0], n[1], n[2]};
-        return true;
-    }
-
-    dtCrowdAgentParams paramsOf(const NavAgent& a) const {
-        const NavAgentSettings& st = a.settings_;
-        dtCrowdAgentParams p{};
-        p.radius = std::clamp(st.radius, 0.05f, s.maxAgentRadius);
-        p.height = st.height;
-        p.maxAcceleration = std::max(st.acceleration, 0.01f);
-        p.maxSpeed = std::max(st.speed, 0.f);
-        // About four radii: wider ranges cost much more with thousands of agents.
-        p.collisionQueryRange = p.radius * 4.f;
-        p.pathOptimizationRange = p.radius * 30.f;
-        p.separationWeight = st.separationWeight;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS;
-        if (st.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(st.avoidanceQuality, 0, 3));
-        p.queryFilterType = 0;
-        p.userData = const_cast<NavAgent*>(&a);
-        return p;
-    }
+    // ---- agents: joining and leaving -----------------------------------------------------
 
     void startWaiting(NavAgent& a) {
         if (a.waiting_ >= 0) return;
@@ -386,38 +391,55 @@ public:
         a.waiting_ = -1;
     }
 
+    void removeBody(NavAgent& a) {
+        const int i = a.index_;
+        if (i < 0) return;
+        dropPath(bodies[i]);
+        const int last = static_cast<int>(bodies.size()) - 1;
+        if (i != last) {
+            bodies[i] = bodies[last];
+            bodies[i].agent->index_ = i;
+            if (bodies[i].path >= 0) paths[bodies[i].path].owner = i;
+        }
+        bodies.pop_back();
+        a.index_ = -1;
+    }
+
     // Out of the crowd but still enabled: waits for walkable ground under it.
     void park(NavAgent& a) {
-        if (a.index_ >= 0) {
-            if (crowd) crowd->removeAgent(a.index_);
-            agents[a.index_] = nullptr;
-            a.index_ = -1;
-        }
+        removeBody(a);
         startWaiting(a);
     }
 
     bool join(NavAgent& a, float across) {
         if (!ready() || a.index_ >= 0) return a.index_ >= 0;
-        dtPolyRef ref;
-        Vec3 at;
-        if (!nearest(a.transform().position(), across, ref, at)) return false;
-        const dtCrowdAgentParams p = paramsOf(a);
-        const float pos[3] = {at.x, at.y, at.z};
-        const int idx = crowd->addAgent(pos, &p);
-        if (idx < 0) {
-            if (warnedFull) return false;
-            warnedFull = true;
-            logError("navigation crowd is full ({} agents); {} stays off the mesh", s.maxAgents,
-                     a.object().name());
+        Vec2 at;
+        if (!grid.nearest(Vec2{a.transform().position().x, a.transform().position().z}, across, at)) return false;
+        if (static_cast<int>(bodies.size()) >= s.maxAgents) {
+            if (!warnedFull) {
+                warnedFull = true;
+                logError("navigation crowd is full ({} agents); {} stays off the grid", s.maxAgents,
+                         a.object().name());
+            }
             return false;
         }
         stopWaiting(a);
-        a.index_ = idx;
-        agents[idx] = &a;
-        a.transform().setPosition(at);
-        a.written_ = a.transform().position();
+        a.index_ = static_cast<int32_t>(bodies.size());
+        Body b;
+        b.agent = &a;
+        b.x = at.x;
+        b.z = at.y;
+        b.radius = std::clamp(a.settings_.radius, 0.05f, s.maxAgentRadius);
+        b.pushable = a.settings_.avoidance;
+        bodies.push_back(b);
+        place(a, at);
         if (a.hasTarget_) requestTarget(a);
         return true;
+    }
+
+    void place(NavAgent& a, Vec2 at) {
+        a.transform().setPosition(Vec3{at.x, s.groundY, at.y});
+        a.written_ = a.transform().position();
     }
 
     void enable(NavAgent& a) {
@@ -426,123 +448,484 @@ public:
 
     void disable(NavAgent& a) {
         stopWaiting(a);
-        if (a.index_ >= 0) {
-            crowd->removeAgent(a.index_);
-            agents[a.index_] = nullptr;
-            a.index_ = -1;
+        removeBody(a);
+    }
+
+    // ---- destinations --------------------------------------------------------------------
+
+    void dropPath(Body& b) {
+        if (b.path < 0) return;
+        paths[b.path].owner = -1;
+        b.path = -1;
+    }
+
+    int fieldNear(Vec2 p) const {
+        int best = -1;
+        float bestD = kShareRadius * kShareRadius;
+        for (int f = 0; f < kMaxFields; ++f) {
+            if (!fields[f].used) continue;
+            const Vec2 d = fields[f].want - p;
+            const float dd = glm::dot(d, d);
+            if (dd < bestD) best = f, bestD = dd;
         }
+        return best;
+    }
+
+    int openField(Vec2 target) {
+        for (int f = 0; f < kMaxFields; ++f) {
+            Field& fl = fields[f];
+            if (fl.used) continue;
+            fl.used = true;
+            ++fl.gen;
+            fl.want = target;
+            fl.lastAsked = clock;
+            fl.ready = fl.building = false;
+            fl.startedAt = -1e9;
+            if (fl.dist.empty()) {
+                fl.dist.assign(static_cast<std::size_t>(kFieldSide * kFieldSide), navgrid::kUnreached);
+                fl.work.init(kFieldSide);
+            }
+            return f;
+        }
+        return -1;
     }
 
     bool requestTarget(NavAgent& a) {
-        // A chased target moves a little between refreshes: sliding the end of the current
-        // path along the ground costs far less than planning again, and gives the same path
-        // when nothing stands between the old end and the new one.
-        dtCrowdAgent* ag = crowd->getEditableAgent(a.index_);
-        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
-            ag->corridor.getPathCount() > 0) {
-            const float* end = ag->corridor.getTarget();
-            const float dx = a.destination_.x - end[0], dz = a.destination_.z - end[2];
-            if (dx * dx + dz * dz < kSlideRange * kSlideRange) {
-                const float want[3] = {a.destination_.x, end[1], a.destination_.z};
-                if (ag->corridor.moveTargetPosition(want, query, &filter)) {
-                    const float* got = ag->corridor.getTarget();
-                    const float ex = got[0] - want[0], ez = got[2] - want[2];
-                    if (ex * ex + ez * ez < 0.01f) {
-                        dtVcopy(ag->targetPos, got);
-                        ag->targetRef = ag->corridor.getLastPoly();
-                        return true;
+        Vec2 at;
+        if (!grid.nearest(Vec2{a.destination_.x, a.destination_.z}, kWarpRange, at)) return false;
+        a.goal_ = at;
+        Body& b = bodies[a.index_];
+        // Many agents chasing one spot share a field towards it.
+        int f = fieldNear(at);
+        if (f < 0) {
+            bool shared = false;
+            for (const Request& r : recent) {
+                const float dx = r.x - at.x, dz = r.z - at.y;
+                if (clock - r.at <= kShareWindow && dx * dx + dz * dz < kShareRadius * kShareRadius) shared = true;
+            }
+            if (shared) f = openField(at);
+            if (f < 0) {
+                recent[static_cast<std::size_t>(recentHead)] = Request{at.x, at.y, clock};
+                recentHead = (recentHead + 1) % static_cast<int>(recent.size());
+            }
+        }
+        if (f >= 0) {
+            Field& fl = fields[f];
+            fl.want = at;
+            fl.lastAsked = clock;
+            b.field = f;
+            b.fieldGen = fl.gen;
+            dropPath(b);
+            return true;
+        }
+        b.field = -1;
+        planOwn(b, at);
+        return true;
+    }
+
+    // An own destination: straight when nothing stands between, else a path on the grid.
+    void planOwn(Body& b, Vec2 goal) {
+        const Vec2 from{b.x, b.z};
+        if (grid.lineWalkable(from, goal)) {
+            dropPath(b);
+            return;
+        }
+        if (b.path < 0) {
+            for (int k = 0; k < kPathSlots; ++k)
+                if (paths[k].owner < 0) {
+                    b.path = k;
+                    paths[k].owner = static_cast<int>(&b - bodies.data());
+                    break;
+                }
+            if (b.path < 0) return;  // every slot taken: it walks straight and slides
+        }
+        Path& p = paths[b.path];
+        p.count = p.at = 0;
+        // Distances from the goal over a window round both ends, until the start is reached.
+        const int sx = grid.cellOf(from.x), sz = grid.cellOf(from.y);
+        const int gx = grid.cellOf(goal.x), gz = grid.cellOf(goal.y);
+        const int ox = (sx + gx) / 2 - kFieldSide / 2, oz = (sz + gz) / 2 - kFieldSide / 2;
+        const auto inside = [&](int x, int z) {
+            return x - ox > 0 && z - oz > 0 && x - ox < kFieldSide - 1 && z - oz < kFieldSide - 1;
+        };
+        if (!inside(sx, sz) || !inside(gx, gz)) {
+            dropPath(b);
+            return;
+        }
+        if (planner.side == 0) planner.init(kFieldSide);
+        grid.copyWindow(ox, oz, kFieldSide, planner.open.data(), 0, kFieldSide);
+        planner.begin();
+        planner.seed((gz - oz) * kFieldSide + (gx - ox));
+        const int start = (sz - oz) * kFieldSide + (sx - ox);
+        planner.run(1 << 30, start);
+        if (planner.dist[start] == navgrid::kUnreached) {
+            dropPath(b);  // no way there: straight, sliding
+            return;
+        }
+        // Down the distances to the goal, keeping only the corners the line of sight needs.
+        cellTrail.clear();
+        int c = start;
+        while (planner.dist[c] != 0 && cellTrail.size() < 4096) {
+            c = planner.downhill(c);
+            if (c < 0) break;
+            cellTrail.push_back(grid.cellCentre(ox + c % kFieldSide, oz + c / kFieldSide));
+        }
+        Vec2 anchor = from;
+        std::size_t k = 0;
+        while (k < cellTrail.size() && p.count < kPathPoints - 1) {
+            std::size_t far = k;
+            while (far + 1 < cellTrail.size() && grid.lineWalkable(anchor, cellTrail[far + 1])) ++far;
+            if (far + 1 >= cellTrail.size() && grid.lineWalkable(anchor, goal)) break;
+            p.points[static_cast<std::size_t>(p.count++)] = cellTrail[far];
+            anchor = cellTrail[far];
+            k = far + 1;
+        }
+        p.points[static_cast<std::size_t>(p.count++)] = goal;
+    }
+
+    // ---- flow fields ---------------------------------------------------------------------
+
+    void startBuild(Field& f) {
+        f.building = true;
+        f.stage = 0;
+        f.copied = 0;
+        f.startedAt = clock;
+        f.builtVersion = gridVersion;
+        f.buildTarget = f.want;
+        f.btx = grid.cellOf(f.want.x);
+        f.btz = grid.cellOf(f.want.y);
+        f.box_ = f.btx - kFieldSide / 2;
+        f.boz = f.btz - kFieldSide / 2;
+        f.work.begin();
+    }
+
+    void stepFields() {
+        for (int i = 0; i < kMaxFields; ++i) {
+            Field& f = fields[i];
+            if (!f.used) continue;
+            if (clock - f.lastAsked > kFieldIdleSeconds) {
+                f.used = f.ready = f.building = false;
+                ++f.gen;
+                continue;
+            }
+            if (!f.building) {
+                const bool stale = !f.ready || f.builtVersion != gridVersion ||
+                                   glm::length(f.want - Vec2{grid.cellCentre(f.tx + f.ox, f.tz + f.oz)}) > 0.25f;
+                if (stale && clock - f.startedAt >= kFieldRebuildSeconds - 1e-6) startBuild(f);
+                if (!f.building) continue;
+            }
+            int budget = kFieldCellsPerFrame;
+            if (f.stage == 0) {
+                // Walkable cells of the window, a band of rows at a time.
+                const int rows = std::max(1, budget / kFieldSide);
+                const int to = std::min(kFieldSide, f.copied + rows);
+                grid.copyWindow(f.box_, f.boz, kFieldSide, f.work.open.data(), f.copied, to);
+                budget -= (to - f.copied) * kFieldSide;
+                f.copied = to;
+                if (f.copied < kFieldSide) continue;
+                f.stage = 1;
+                f.work.seed((f.btz - f.boz) * kFieldSide + (f.btx - f.box_));
+                if (budget <= 0) continue;
+            }
+            if (f.work.run(budget, -1)) {
+                f.dist.swap(f.work.dist);
+                f.ox = f.box_;
+                f.oz = f.boz;
+                f.tx = f.btx - f.box_;
+                f.tz = f.btz - f.boz;
+                f.ready = true;
+                f.building = false;
+            }
+        }
+    }
+
+    // ---- steering ------------------------------------------------------------------------
+
+    // Straight at p, braking so as to come to rest short of the goal by the stopping distance.
+    void steerTo(Body& b, const NavAgent& a, Vec2 p, float left, float speed) {
+        const float dx = p.x - b.x, dz = p.y - b.z;
+        const float len = std::sqrt(dx * dx + dz * dz);
+        const float room = left - a.settings_.stoppingDistance;
+        if (room <= kArrivalSlack || len < 1e-5f) {
+            b.dvx = b.dvz = 0.f;
+            return;
+        }
+        speed = std::min(speed, std::sqrt(2.f * std::max(a.settings_.acceleration, 0.01f) * room));
+        b.dvx = dx / len * speed;
+        b.dvz = dz / len * speed;
+    }
+
+    void steer(Body& b) {
+        NavAgent& a = *b.agent;
+        b.dvx = b.dvz = 0.f;
+        if (a.velocityMode_ || !a.hasTarget_ || a.stopped_) return;
+        const float speed = std::max(a.settings_.speed, 0.f);
+        const Vec2 goal = a.goal_;
+        const float straight = glm::length(goal - Vec2{b.x, b.z});
+        if (b.path >= 0) {
+            Path& p = paths[b.path];
+            while (p.at < p.count - 1 && glm::length(p.points[p.at] - Vec2{b.x, b.z}) < kWaypointReach) ++p.at;
+            float left = glm::length(p.points[p.at] - Vec2{b.x, b.z});
+            for (int k = p.at + 1; k < p.count; ++k) left += glm::length(p.points[k] - p.points[k - 1]);
+            steerTo(b, a, p.points[p.at], left, speed);
+            return;
+        }
+        if (b.field >= 0) {
+            const Field& f = fields[b.field];
+            if (f.gen != b.fieldGen || !f.used) {
+                b.field = -1;
+            } else if (f.ready) {
+                const int lx = grid.cellOf(b.x) - f.ox, lz = grid.cellOf(b.z) - f.oz;
+                if (lx > 0 && lz > 0 && lx < kFieldSide - 1 && lz < kFieldSide - 1) {
+                    const int c = lz * kFieldSide + lx;
+                    const int d = f.dist[c];
+                    const int ax = std::abs(lx - f.tx), az = std::abs(lz - f.tz);
+                    const int octile = 10 * std::max(ax, az) + 4 * std::min(ax, az);
+                    if (d != navgrid::kUnreached && d > octile + 14) {
+                        // Something stands between: down the field.
+                        const int n = navgrid::downhill(f.dist.data(), kFieldSide, c);
+                        if (n >= 0) {
+                            const Vec2 next = grid.cellCentre(f.ox + n % kFieldSide, f.oz + n / kFieldSide);
+                            steerTo(b, a, next, straight, speed);
+                            return;
+                        }
                     }
                 }
             }
         }
-        dtPolyRef ref;
-        Vec3 at;
-        if (!nearest(a.destination_, kWarpRange, ref, at)) return false;
-        const float pos[3] = {at.x, at.y, at.z};
-        crowd->requestMoveTarget(a.index_, ref, pos);
-        return true;
+        steerTo(b, a, goal, straight, speed);
     }
 
-    // Puts a crowd agent at pos on ref at once, keeping what it was asked to do.
-    void teleport(NavAgent& a, dtPolyRef ref, const Vec3& pos) {
-        dtCrowdAgent* ag = crowd->getEditableAgent(a.index_);
-        const float p[3] = {pos.x, pos.y, pos.z};
-        ag->corridor.reset(ref, p);
-        ag->boundary.reset();
-        ag->partial = false;
-        ag->topologyOptTime = 0.f;
-        ag->targetReplanTime = 0.f;
-        ag->nneis = 0;
-        ag->ncorners = 0;
-        ag->desiredSpeed = 0.f;
-        dtVcopy(ag->npos, p);
-        dtVset(ag->dvel, 0, 0, 0);
-        dtVset(ag->nvel, 0, 0, 0);
-        dtVset(ag->vel, 0, 0, 0);
-        ag->state = DT_CROWDAGENT_STATE_WALKING;
-        if (a.hasTarget_) requestTarget(a);
-        a.transform().setPosition(pos);
-        a.written_ = a.transform().position();
+    // ---- the neighbour grid --------------------------------------------------------------
+
+    static uint32_t hashCell(int cx, int cz) {
+        return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
     }
+
+    void buildNeighbourGrid() {
+        const uint32_t n = static_cast<uint32_t>(bodies.size());
+        const uint32_t buckets = std::max<uint32_t>(4096, nextPow2(2 * n));
+        if (bucketStart.size() < buckets + 1) bucketStart.resize(buckets + 1);
+        if (sorted.size() < n) {
+            sorted.resize(std::max<std::size_t>(n, sorted.size() * 2));
+            keyOf.resize(sorted.size());
+        }
+        bucketMask = buckets - 1;
+        std::fill(bucketStart.begin(), bucketStart.begin() + buckets + 1, 0u);
+        maxRadius = 0.f;
+        for (uint32_t i = 0; i < n; ++i) {
+            Body& b = bodies[i];
+            b.cx = static_cast<int>(std::floor(b.x / kNeighbourCell));
+            b.cz = static_cast<int>(std::floor(b.z / kNeighbourCell));
+            keyOf[i] = hashCell(b.cx, b.cz) & bucketMask;
+            ++bucketStart[keyOf[i] + 1];
+            maxRadius = std::max(maxRadius, b.radius);
+        }
+        for (uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
+        // Bucket k holds sorted[bucketStart[k] .. bucketStart[k + 1]), its agents in index order.
+        if (cursor.size() < buckets) cursor.resize(buckets);
+        std::copy(bucketStart.begin(), bucketStart.begin() + buckets, cursor.begin());
+        for (uint32_t i = 0; i < n; ++i) sorted[cursor[keyOf[i]]++] = i;
+    }
+
+    std::vector<uint32_t> cursor;
+
+    // Calls f(j) for every other agent whose grid cell lies within reach of body i.
+    template <typename F>
+    void forNeighbours(uint32_t i, float reach, F&& f) const {
+        const Body& b = bodies[i];
+        const int x0 = static_cast<int>(std::floor((b.x - reach) / kNeighbourCell));
+        const int x1 = static_cast<int>(std::floor((b.x + reach) / kNeighbourCell));
+        const int z0 = static_cast<int>(std::floor((b.z - reach) / kNeighbourCell));
+        const int z1 = static_cast<int>(std::floor((b.z + reach) / kNeighbourCell));
+        for (int cz = z0; cz <= z1; ++cz)
+            for (int cx = x0; cx <= x1; ++cx) {
+                const uint32_t k = hashCell(cx, cz) & bucketMask;
+                for (uint32_t e = bucketStart[k]; e < bucketStart[k + 1]; ++e) {
+                    const uint32_t j = sorted[e];
+                    if (j == i || bodies[j].cx != cx || bodies[j].cz != cz) continue;
+                    f(j);
+                }
+            }
+    }
+
+    void separate(uint32_t i) {
+        Body& b = bodies[i];
+        const NavAgent& a = *b.agent;
+        if (!b.pushable || a.velocityMode_) return;
+        float sx = 0.f, sz = 0.f;
+        float dvx = b.dvx, dvz = b.dvz;
+        const float reach = b.radius + maxRadius + kSeparationGap + 0.2f;
+        forNeighbours(i, reach, [&](uint32_t j) {
+            const Body& o = bodies[j];
+            const float dx = o.x - b.x, dz = o.z - b.z;
+            const float touch = b.radius + o.radius;
+            const float range = touch + kSeparationGap;
+            const float dd = dx * dx + dz * dz;
+            if (dd >= range * range || dd < 1e-12f) return;
+            const float d = std::sqrt(dd);
+            const float nx = dx / d, nz = dz / d;
+            const float w = (range - d) / range;
+            sx -= nx * w;
+            sz -= nz * w;
+            // Pressing into a neighbour it touches gets it nowhere: slide along it instead.
+            if (d < touch + kContactSlack) {
+                const float into = dvx * nx + dvz * nz;
+                if (into > 0.f) {
+                    dvx -= into * nx;
+                    dvz -= into * nz;
+                }
+            }
+        });
+        const float speed = std::max(a.settings_.speed, 0.f);
+        const float k = a.settings_.separationWeight * 0.5f * speed;
+        dvx += sx * k;
+        dvz += sz * k;
+        const float len = std::sqrt(dvx * dvx + dvz * dvz);
+        if (len > speed && len > 0.f) {
+            dvx *= speed / len;
+            dvz *= speed / len;
+        }
+        b.dvx = dvx;
+        b.dvz = dvz;
+    }
+
+    // Moves body b by (dx, dz), sliding along cells that are not walkable.
+    void moveBy(Body& b, float dx, float dz, bool zeroBlocked) {
+        const float nx = b.x + dx, nz = b.z + dz;
+        if (grid.walkable(nx, nz)) {
+            b.x = nx;
+            b.z = nz;
+        } else if (dx != 0.f && grid.walkable(nx, b.z)) {
+            b.x = nx;
+            if (zeroBlocked) b.vz = 0.f;
+        } else if (dz != 0.f && grid.walkable(b.x, nz)) {
+            b.z = nz;
+            if (zeroBlocked) b.vx = 0.f;
+        } else if (zeroBlocked) {
+            b.vx = b.vz = 0.f;
+        }
+    }
+
+    void resolveOverlaps() {
+        const uint32_t n = static_cast<uint32_t>(bodies.size());
+        for (uint32_t i = 0; i < n; ++i) {
+            const float reach = bodies[i].radius + maxRadius + 0.2f;
+            forNeighbours(i, reach, [&](uint32_t j) {
+                if (j < i) return;
+                Body& p = bodies[i];
+                Body& q = bodies[j];
+                const bool mp = p.pushable && !p.agent->velocityMode_;
+                const bool mq = q.pushable && !q.agent->velocityMode_;
+                if (!mp && !mq) return;
+                float dx = q.x - p.x, dz = q.z - p.z;
+                const float touch = p.radius + q.radius;
+                float dd = dx * dx + dz * dz;
+                if (dd >= touch * touch) return;
+                float d = std::sqrt(dd);
+                if (d < 1e-4f) {
+                    // Exactly on top of each other: apart along a direction fixed by the pair.
+                    const float a = static_cast<float>((i * 7 + j * 13) % 64) * (6.2831853f / 64.f);
+                    dx = std::cos(a);
+                    dz = std::sin(a);
+                    d = 1.f;
+                    dd = 0.f;
+                }
+                const float pen = touch - std::sqrt(dd);
+                const float nx = dx / d, nz = dz / d;
+                const float sp = mp && mq ? 0.5f : (mp ? 1.f : 0.f);
+                const float sq = 1.f - sp;
+                if (sp > 0.f) moveBy(p, -nx * pen * sp, -nz * pen * sp, false);
+                if (sq > 0.f) moveBy(q, nx * pen * sq, nz * pen * sq, false);
+            });
+        }
+    }
+
+    // ---- the frame ------------------------------------------------------------------------
 
     void update(float dt) {
         if (!ready()) return;
-        // 1. Tiles waiting to be built, within the frame's budget.
-        if (pending() > 0) buildPending(s.buildBudgetMs);
+        if (dt > 0.f) clock += dt;
+        // 1. Tiles waiting to be built.
+        if (queueHead < queue.size()) buildCount(s.tilesPerFrame);
 
-        // 2. Agents that wait for ground try again.
-        for (std::size_t i = 0; i < waiting.size();) {
-            NavAgent* a = waiting[i];
-            if (!join(*a, kJoinRange)) ++i;
-        }
+        // 2. Agents that wait for ground try again (while the crowd has room).
+        if (static_cast<int>(bodies.size()) < s.maxAgents)
+            for (std::size_t i = 0; i < waiting.size();) {
+                NavAgent* a = waiting[i];
+                if (!join(*a, kJoinRange)) ++i;
+            }
 
-        // 3. Agents moved from outside follow their objects; halted ones get no speed.
-        for (NavAgent* a : agents) {
-            if (!a) continue;
-            dtCrowdAgent* ag = crowd->getEditableAgent(a->index_);
-            const Vec3 at = a->transform().position();
-            const float dx = at.x - a->written_.x, dz = at.z - a->written_.z;
-            if (dx * dx + dz * dz > 1e-6f || ag->state == DT_CROWDAGENT_STATE_INVALID) {
-                dtPolyRef ref;
-                Vec3 snapped;
-                if (nearest(at, kWarpRange, ref, snapped)) {
-                    teleport(*a, ref, snapped);
-                } else {
-                    park(*a);
+        // 3. Agents moved from outside follow their objects.
+        for (std::size_t i = 0; i < bodies.size();) {
+            NavAgent& a = *bodies[i].agent;
+            const Vec3 at = a.transform().position();
+            const float dx = at.x - a.written_.x, dz = at.z - a.written_.z;
+            if (dx * dx + dz * dz > 1e-6f) {
+                Vec2 snapped;
+                if (!grid.nearest(Vec2{at.x, at.z}, kWarpRange, snapped)) {
+                    park(a);
                     continue;
                 }
+                teleport(bodies[i], snapped);
             }
-            float speed = a->stopped_ ? 0.f : std::max(a->settings_.speed, 0.f);
-            if (a->hasTarget_ && a->settings_.stoppingDistance > 0.f && speed > 0.f) {
-                // Brake so as to come to rest at the stopping distance.
-                const float room = a->remainingDistance() - a->settings_.stoppingDistance;
-                speed =
-                    room <= 0.f ? 0.f : std::min(speed, std::sqrt(2.f * ag->params.maxAcceleration * room));
-            }
-            ag->params.maxSpeed = speed;
+            ++i;
         }
+        if (!(dt > 0.f)) return;
 
-        // 4. The crowd: paths, steering, avoidance, moves.
-        if (dt > 0.f) crowd->update(dt, nullptr);
+        // 4. Flow fields, a slice of a build per frame.
+        stepFields();
 
-        // 5. Objects follow their agents.
-        for (NavAgent* a : agents) {
-            if (!a) continue;
-            const dtCrowdAgent* ag = crowd->getAgent(a->index_);
-            const Vec3 pos{ag->npos[0], ag->npos[1], ag->npos[2]};
-            Transform& t = a->transform();
-            t.setPosition(pos);
-            a->written_ = t.position();  // as read back: a parent's rounding is no outside move
-            const float vx = ag->vel[0], vz = ag->vel[2];
-            if (a->settings_.updateRotation && vx * vx + vz * vz > 0.01f && dt > 0.f) {
-                const float want = std::atan2(vx, vz);
+        // 5. Desired velocities, separation, moves, one pass of overlap resolution.
+        const uint32_t n = static_cast<uint32_t>(bodies.size());
+        for (uint32_t i = 0; i < n; ++i) steer(bodies[i]);
+        buildNeighbourGrid();
+        for (uint32_t i = 0; i < n; ++i) separate(i);
+        for (uint32_t i = 0; i < n; ++i) {
+            Body& b = bodies[i];
+            const NavAgent& a = *b.agent;
+            if (!a.velocityMode_) {
+                const float ax = b.dvx - b.vx, az = b.dvz - b.vz;
+                const float len = std::sqrt(ax * ax + az * az);
+                const float most = std::max(a.settings_.acceleration, 0.01f) * dt;
+                const float k = len > most ? most / len : 1.f;
+                b.vx += ax * k;
+                b.vz += az * k;
+            }
+            moveBy(b, b.vx * dt, b.vz * dt, true);
+        }
+        resolveOverlaps();
+
+        // 6. Objects follow their agents.
+        for (uint32_t i = 0; i < n; ++i) {
+            Body& b = bodies[i];
+            NavAgent& a = *b.agent;
+            Transform& t = a.transform();
+            t.setPosition(Vec3{b.x, s.groundY, b.z});
+            a.written_ = t.position();  // as read back: a parent's rounding is no outside move
+            if (a.settings_.updateRotation && b.vx * b.vx + b.vz * b.vz > 0.01f) {
+                const float want = std::atan2(b.vx, b.vz);
                 const float have = yawOf(t.rotation());
                 float diff = std::remainder(want - have, 2.f * glm::pi<float>());
-                const float maxTurn = glm::radians(a->settings_.angularSpeed) * dt;
+                const float maxTurn = glm::radians(a.settings_.angularSpeed) * dt;
                 diff = std::clamp(diff, -maxTurn, maxTurn);
-                t.setRotation(glm::angleAxis(have + diff, kUp));
+                if (diff != 0.f) t.setRotation(glm::angleAxis(have + diff, kUp));
             }
         }
+    }
+
+    // Puts a crowd agent at p at once, keeping what it was asked to do.
+    void teleport(Body& b, Vec2 p) {
+        b.x = p.x;
+        b.z = p.y;
+        b.vx = b.vz = 0.f;
+        NavAgent& a = *b.agent;
+        if (a.velocityMode_) {
+            b.vx = a.velocity_.x;
+            b.vz = a.velocity_.z;
+        }
+        place(a, p);
+        if (a.hasTarget_) requestTarget(a);
     }
 };
 
@@ -552,78 +935,62 @@ void NavMesh::install(const NavMeshSettings& settings) {
     NavWorld& w = NavWorld::get();
     const NavMeshSettings& s = w.s;
     const bool same = w.ready() && s.tileSize == settings.tileSize && s.cellSize == settings.cellSize &&
-                      s.cellHeight == settings.cellHeight && s.agentRadius == settings.agentRadius &&
-                      s.agentHeight == settings.agentHeight && s.groundY == settings.groundY &&
+                      s.agentRadius == settings.agentRadius && s.groundY == settings.groundY &&
                       s.maxTiles == settings.maxTiles && s.maxAgents == settings.maxAgents &&
                       s.maxAgentRadius == settings.maxAgentRadius;
     if (same) {
         w.clear();
-        w.s.buildBudgetMs = settings.buildBudgetMs;
+        w.s.tilesPerFrame = std::max(1, settings.tilesPerFrame);
     } else {
         w.create(settings);
     }
+    w.warnedFull = false;
     Engine::addSystem(Phase::Navigation, "navigation", [] { NavWorld::get().update(GameTime::deltaTime()); });
 }
 
-const NavMeshSettings& NavMesh::settings() {
-    return NavWorld::get().s;
-}
-void NavMesh::growBox(float sizeX, float sizeZ) {
-    NavWorld::get().growBox(sizeX, sizeZ);
-}
-Vec2 NavMesh::boxSize() {
-    return NavWorld::get().box;
-}
-void NavMesh::clear() {
-    NavWorld::get().clear();
-}
-int NavMesh::buildPending(double budgetMs) {
-    return NavWorld::get().buildPending(budgetMs);
-}
+const NavMeshSettings& NavMesh::settings() { return NavWorld::get().s; }
+void NavMesh::growBox(float sizeX, float sizeZ) { NavWorld::get().growBox(sizeX, sizeZ); }
+Vec2 NavMesh::boxSize() { return NavWorld::get().box; }
+void NavMesh::clear() { NavWorld::get().clear(); }
+int NavMesh::buildPending(double budgetMs) { return NavWorld::get().buildPending(budgetMs); }
 void NavMesh::buildAllPending() {
     NavWorld& w = NavWorld::get();
     while (w.pending() > 0) w.buildPending(1e9);
 }
-int NavMesh::pendingTileCount() {
-    return NavWorld::get().pending();
-}
-
-int NavMesh::tileCount() {
-    const NavWorld& w = NavWorld::get();
-    return static_cast<int>(w.built.size());
-}
-
-bool NavMesh::hasTileAt(const Vec3& p) {
-    return NavWorld::get().buildIdAt(p) != 0;
-}
+int NavMesh::pendingTileCount() { return NavWorld::get().pending(); }
+int NavMesh::tileCount() { return NavWorld::get().grid.tileCount(); }
+bool NavMesh::hasTileAt(const Vec3& p) { return tileBuildId(p) != 0; }
 uint32_t NavMesh::tileBuildId(const Vec3& p) {
-    return NavWorld::get().buildIdAt(p);
+    const NavWorld& w = NavWorld::get();
+    return w.ready() ? w.grid.buildIdAt(p.x, p.z) : 0;
 }
-const NavBuildStats& NavMesh::buildStats() {
-    return NavWorld::get().stats;
-}
+const NavBuildStats& NavMesh::buildStats() { return NavWorld::get().stats; }
 
 std::optional<Vec3> NavMesh::nearestPoint(const Vec3& p, float searchRadius) {
-    dtPolyRef ref;
-    Vec3 at;
-    if (!NavWorld::get().nearest(p, searchRadius, ref, at)) return std::nullopt;
-    return at;
-}
-
-void NavMesh::update(float dt) {
-    NavWorld::get().update(dt);
-}
-
-int NavMesh::agentCount() {
     const NavWorld& w = NavWorld::get();
-    return static_cast<int>(std::count_if(w.agents.begin(), w.agents.end(), [](NavAgent* a) { return a; }));
+    Vec2 at;
+    if (!w.ready() || !w.grid.nearest(Vec2{p.x, p.z}, searchRadius, at)) return std::nullopt;
+    return Vec3{at.x, w.s.groundY, at.y};
+}
+
+void NavMesh::update(float dt) { NavWorld::get().update(dt); }
+int NavMesh::agentCount() { return static_cast<int>(NavWorld::get().bodies.size()); }
+
+int NavMesh::flowFieldCount() {
+    const NavWorld& w = NavWorld::get();
+    return static_cast<int>(std::count_if(w.fields.begin(), w.fields.end(), [](const auto& f) { return f.used; }));
+}
+int NavMesh::readyFlowFieldCount() {
+    const NavWorld& w = NavWorld::get();
+    return static_cast<int>(
+        std::count_if(w.fields.begin(), w.fields.end(), [](const auto& f) { return f.used && f.ready; }));
 }
 
 // ---- NavMeshBuilder ---------------------------------------------------------------------
 
 void NavMeshBuilder::initialize() {
     // Set-up time: the ground round the start (where the first enemies come) is walkable at
-    // once; the rest of the box follows within the frame budget.
+    // once; the rest of the box follows over the next frames.
     NavMesh::growBox(size_.x, size_.z);
     const double start = nowMs();
     const int tiles = NavWorld::get().buildWithin(kSetUpReach);
@@ -638,46 +1005,32 @@ void NavMeshBuilder::setSize(const Vec3& size) {
     NavMesh::growBox(size.x, size.z);
 }
 
-void NavMeshBuilder::onDestroyed() {
-    NavMesh::clear();
-}
+void NavMeshBuilder::onDestroyed() { NavMesh::clear(); }
 
 // ---- NavObstacle ------------------------------------------------------------------------
 
-NavObstacle::~NavObstacle() {
-    NavWorld::get().removeObstacle(*this);
-}
-void NavObstacle::onActivated() {
-    NavWorld::get().addObstacle(*this);
-}
-void NavObstacle::onDeactivated() {
-    NavWorld::get().removeObstacle(*this);
-}
+NavObstacle::~NavObstacle() { NavWorld::get().removeObstacle(*this); }
+void NavObstacle::onActivated() { NavWorld::get().addObstacle(*this); }
+void NavObstacle::onDeactivated() { NavWorld::get().removeObstacle(*this); }
 
 // ---- NavAgent ---------------------------------------------------------------------------
 
 NavAgent::NavAgent(const NavAgentSettings& settings) : settings_(settings) {}
-NavAgent::~NavAgent() {
-    NavWorld::get().disable(*this);
-}
-void NavAgent::onActivated() {
-    NavWorld::get().enable(*this);
-}
-void NavAgent::onDeactivated() {
-    NavWorld::get().disable(*this);
-}
-void NavAgent::onDestroyed() {
-    NavWorld::get().disable(*this);
-}
+NavAgent::~NavAgent() { NavWorld::get().disable(*this); }
+void NavAgent::onActivated() { NavWorld::get().enable(*this); }
+void NavAgent::onDeactivated() { NavWorld::get().disable(*this); }
+void NavAgent::onDestroyed() { NavWorld::get().disable(*this); }
 
 bool NavAgent::setDestination(const Vec3& target) {
     if (index_ < 0) return false;
     const Vec3 old = destination_;
+    const Vec2 oldGoal = goal_;
     const bool hadTarget = hasTarget_;
     destination_ = target;
     hasTarget_ = true;
     if (!NavWorld::get().requestTarget(*this)) {
         destination_ = old;
+        goal_ = oldGoal;
         hasTarget_ = hadTarget;
         return false;
     }
@@ -685,72 +1038,55 @@ bool NavAgent::setDestination(const Vec3& target) {
     return true;
 }
 
-bool NavAgent::hasPath() const {
-    if (index_ < 0 || !hasTarget_) return false;
-    const dtCrowdAgent* ag = NavWorld::get().crowd->getAgent(index_);
-    return ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
-}
+bool NavAgent::hasPath() const { return index_ >= 0 && hasTarget_; }
 
 void NavAgent::resetPath() {
     hasTarget_ = false;
     velocityMode_ = false;
-    if (index_ >= 0) NavWorld::get().crowd->resetMoveTarget(index_);
+    if (index_ >= 0) {
+        NavWorld& w = NavWorld::get();
+        w.dropPath(w.bodies[index_]);
+        w.bodies[index_].field = -1;
+    }
 }
 
-void NavAgent::setStopped(bool stopped) {
-    stopped_ = stopped;
-}
-
-void NavAgent::setSpeed(float speed) {
-    settings_.speed = speed;
-    if (index_ >= 0 && !stopped_)
-        NavWorld::get().crowd->getEditableAgent(index_)->params.maxSpeed = std::max(speed, 0.f);
-}
-
-void NavAgent::setAcceleration(float a) {
-    settings_.acceleration = a;
-    if (index_ >= 0)
-        NavWorld::get().crowd->getEditableAgent(index_)->params.maxAcceleration = std::max(a, 0.01f);
-}
-
-void NavAgent::setStoppingDistance(float d) {
-    settings_.stoppingDistance = std::max(d, 0.f);
-}
+void NavAgent::setStopped(bool stopped) { stopped_ = stopped; }
+void NavAgent::setSpeed(float speed) { settings_.speed = speed; }
+void NavAgent::setAcceleration(float a) { settings_.acceleration = a; }
+void NavAgent::setStoppingDistance(float d) { settings_.stoppingDistance = std::max(d, 0.f); }
 
 Vec3 NavAgent::velocity() const {
     if (index_ < 0) return Vec3{0.f};
-    const dtCrowdAgent* ag = NavWorld::get().crowd->getAgent(index_);
-    return Vec3{ag->vel[0], ag->vel[1], ag->vel[2]};
+    const NavWorld::Body& b = NavWorld::get().bodies[index_];
+    return Vec3{b.vx, 0.f, b.vz};
 }
 
 void NavAgent::setVelocity(const Vec3& v) {
     if (index_ < 0) return;
-    dtCrowd* crowd = NavWorld::get().crowd;
-    const float vel[3] = {v.x, 0.f, v.z};
-    crowd->requestMoveVelocity(index_, vel);
-    // At once: the crowd would otherwise reach it at the agent's acceleration.
-    dtCrowdAgent* ag = crowd->getEditableAgent(index_);
-    dtVcopy(ag->vel, vel);
-    dtVcopy(ag->nvel, vel);
-    dtVcopy(ag->dvel, vel);
+    NavWorld& w = NavWorld::get();
+    NavWorld::Body& b = w.bodies[index_];
+    // At once: no acceleration for a velocity-steered agent.
+    b.vx = v.x;
+    b.vz = v.z;
+    velocity_ = Vec3{v.x, 0.f, v.z};
+    w.dropPath(b);
+    b.field = -1;
     hasTarget_ = false;
     velocityMode_ = true;
 }
 
 bool NavAgent::warp(const Vec3& p) {
     NavWorld& w = NavWorld::get();
-    dtPolyRef ref;
-    Vec3 at;
-    if (!w.nearest(p, kWarpRange, ref, at)) {
+    Vec2 at;
+    if (!w.ready() || !w.grid.nearest(Vec2{p.x, p.z}, kWarpRange, at)) {
         logWarn("{}: warp to ({:.2f}, {:.2f}, {:.2f}) refused, no walkable ground within {} units",
                 object().name(), p.x, p.y, p.z, kWarpRange);
         return false;
     }
     if (index_ >= 0) {
-        w.teleport(*this, ref, at);
+        w.teleport(w.bodies[index_], at);
     } else {
-        transform().setPosition(at);
-        written_ = transform().position();
+        w.place(*this, at);
         if (waiting_ >= 0) w.join(*this, kJoinRange);
     }
     return true;
@@ -758,15 +1094,15 @@ bool NavAgent::warp(const Vec3& p) {
 
 float NavAgent::remainingDistance() const {
     if (index_ < 0 || !hasTarget_) return 0.f;
-    const dtCrowdAgent* ag = NavWorld::get().crowd->getAgent(index_);
-    if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-        float d = dtVdist2D(ag->npos, &ag->cornerVerts[0]);
-        for (int i = 1; i < ag->ncorners; ++i)
-            d += dtVdist2D(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
-        return d;
+    const NavWorld& w = NavWorld::get();
+    const NavWorld::Body& b = w.bodies[index_];
+    if (b.path >= 0) {
+        const auto& p = w.paths[b.path];
+        float left = glm::length(p.points[p.at] - Vec2{b.x, b.z});
+        for (int k = p.at + 1; k < p.count; ++k) left += glm::length(p.points[k] - p.points[k - 1]);
+        return left;
     }
-    const float dx = destination_.x - ag->npos[0], dz = destination_.z - ag->npos[2];
-    return std::sqrt(dx * dx + dz * dz);
+    return glm::length(goal_ - Vec2{b.x, b.z});
 }
 
 }  // namespace platform

@@ -90,6 +90,9 @@ namespace Routines {
 // Starts routine under owner and name, stopping a pending one of the same name first.
 // An empty name makes an anonymous routine, stopped only by stopAll.
 void start(RoutineOwner owner, std::string_view name, Routine routine);
+// Starts routine under owner and a name that many pending routines share (a volley's bullets):
+// none of them is stopped; stop(owner, name) stops them all.
+void startAlongside(RoutineOwner owner, std::string_view name, Routine routine);
 void stop(RoutineOwner owner, std::string_view name);
 void stopAll(RoutineOwner owner);
 bool isRunning(RoutineOwner owner, std::string_view name);

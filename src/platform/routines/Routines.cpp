@@ -169,12 +169,9 @@ void WaitNextFrame::await_suspend(Routine::Handle h) noexcept {
 namespace Routines {
 using detail::scheduler;
 
-void start(RoutineOwner owner, std::string_view name, Routine routine) {
-    if (!routine.valid()) return;
+namespace {
+void launch(RoutineOwner owner, std::string_view name, Routine routine) {
     auto& sch = scheduler();
-    if (!name.empty()) {
-        if (auto* old = sch.find(owner, name)) sch.requestStop(old);
-    }
     detail::RoutineSlot* slot;
     if (!sch.freeSlots.empty()) {
         slot = sch.freeSlots.back();
@@ -192,6 +189,21 @@ void start(RoutineOwner owner, std::string_view name, Routine routine) {
     slot->stopRequested = false;
     ++sch.liveCount;
     sch.resume(slot);
+}
+}  // namespace
+
+void start(RoutineOwner owner, std::string_view name, Routine routine) {
+    if (!routine.valid()) return;
+    auto& sch = scheduler();
+    if (!name.empty()) {
+        if (auto* old = sch.find(owner, name)) sch.requestStop(old);
+    }
+    launch(owner, name, std::move(routine));
+}
+
+void startAlongside(RoutineOwner owner, std::string_view name, Routine routine) {
+    if (!routine.valid()) return;
+    launch(owner, name, std::move(routine));
 }
 
 void stop(RoutineOwner owner, std::string_view name) {

@@ -28,6 +28,7 @@ public:
 
     // Routines bound to this component's object (deactivating the object stops them).
     void startRoutine(std::string_view name, Routine routine);
+    void startRoutineAlongside(std::string_view name, Routine routine);
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
 

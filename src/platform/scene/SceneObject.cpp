@@ -114,6 +114,10 @@ void SceneObject::startRoutine(std::string_view name, Routine routine) {
     if (!activeInHierarchy_ || destroyed_) return;  // an inactive object runs no routines
     Routines::start(routineOwner(), name, std::move(routine));
 }
+void SceneObject::startRoutineAlongside(std::string_view name, Routine routine) {
+    if (!activeInHierarchy_ || destroyed_) return;
+    Routines::startAlongside(routineOwner(), name, std::move(routine));
+}
 void SceneObject::stopRoutine(std::string_view name) { Routines::stop(routineOwner(), name); }
 void SceneObject::stopAllRoutines() { Routines::stopAll(routineOwner()); }
 
@@ -145,6 +149,9 @@ void Component::setEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const { return live_; }
 
 void Component::startRoutine(std::string_view name, Routine routine) { object_->startRoutine(name, std::move(routine)); }
+void Component::startRoutineAlongside(std::string_view name, Routine routine) {
+    object_->startRoutineAlongside(name, std::move(routine));
+}
 void Component::stopRoutine(std::string_view name) { object_->stopRoutine(name); }
 void Component::stopAllRoutines() { object_->stopAllRoutines(); }
 

@@ -92,6 +92,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     void startRoutine(std::string_view name, Routine routine);
+    // A routine under a name it shares with others of its kind (Routines::startAlongside).
+    void startRoutineAlongside(std::string_view name, Routine routine);
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
 

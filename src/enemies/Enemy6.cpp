@@ -1,0 +1,66 @@
+#include "enemies/Enemy6.h"
+
+#include "enemies/EnemyBattle.h"
+#include "pickups/Exp.h"
+#include "platform/nav/Nav.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+
+namespace game {
+
+using platform::GameTime;
+
+void Enemy6::initCfg(int id, float hpAdd, float damageAdd) {
+    EnemyBase::initCfg(id, hpAdd, damageAdd);
+    hasAppearance = false;
+    // A reused elephant forgets its last gem.
+    targetExp = nullptr;
+    targetTransform = platform::SceneObject::findWithTag("Player");
+    targetAnimTransform = EnemyBattle::current().playerRole();
+}
+
+void Enemy6::doUpdate() {
+    // Only Die stops the step: the elephant's own guard, unlike the base one, lets Pool through.
+    if (enemyState == EnemyStates::Die) return;
+    if (lastDizzTimer > 0.f) {
+        lastDizzTimer -= GameTime::deltaTime();
+        return;
+    }
+    if (!targetTransform) return;
+    const float distance = platform::sqrMagnitude(transform().position() - targetPosition());
+    if (hasAppearance) {
+        if ((!targetExp || targetExp->state == ExpStates::Pool) && GameTime::time() > lastCanChangeTargetTimer) {
+            lastCanChangeTargetTimer = GameTime::time() + kChangeTargetWait;
+            daxiangChangeTarget();
+            return;
+        }
+        EnemyBase::judgeBehavior(distance);
+        judgeResetPos(distance);
+        return;
+    }
+    if (distance < kAppearanceSqrDistance) {
+        hasAppearance = true;
+        daxiangChangeTarget();
+        return;
+    }
+    if (!isAttacking && GameTime::time() > navTimer) {
+        navTimer = GameTime::time() + navRefreshTime;
+        if (navigation) navigation->setDestination(targetPosition());
+        setEnemyState(EnemyStates::Move);
+    }
+}
+
+void Enemy6::daxiangChangeTarget() {
+    targetExp = EnemyBattle::current().getPlayerNearExp(transform().position());
+    if (!targetExp) return;
+    targetTransform = &targetExp->object();
+    targetAnimTransform = &targetExp->object();
+}
+
+void Enemy6::attackMakeDamage() {
+    if (targetExp && targetExp->state == ExpStates::CanCollect) EnemyBattle::current().loseExp(targetExp);
+    lastCanChangeTargetTimer = GameTime::time() + kChangeTargetWait;
+    daxiangChangeTarget();
+}
+
+}  // namespace game

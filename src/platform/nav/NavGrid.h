@@ -1,0 +1,109 @@
+#pragma once
+// Internal to navigation: the walkable grid (cells kept in tiles that appear as the ground
+// grows), obstacle footprints, and the distance search that flow fields and own paths use.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/Math.h"
+
+namespace platform::navgrid {
+
+inline constexpr uint16_t kUnreached = 0xFFFF;
+
+// An obstacle's footprint on the ground: a cylinder, or a box turned about y.
+struct Footprint {
+    bool active = false;
+    bool cylinder = false;
+    Vec2 pos{0.f};  // x, z
+    float radius = 0.f;
+    Vec2 half{0.f};                      // along the box's own x and z
+    Vec2 axisX{1.f, 0.f}, axisZ{0.f, 1.f};  // the box's x and z axes in world x-z
+    Vec2 lo{0.f}, hi{0.f};               // bounds in x-z
+};
+
+class Grid {
+public:
+    int side = 0;         // tile places across, centred on the origin
+    float tileSize = 24.f;
+    float cell = 0.5f;
+    int n = 48;           // cells across a tile
+    float origin = 0.f;   // x and z of the lower corner of the first tile place
+    int maxTiles = 4096;
+
+    void init(int sideTiles, float tileSize, float cellSize, int maxTiles);
+    void clearTiles();
+
+    int tileOf(float v) const { return static_cast<int>(std::floor((v - origin) / tileSize)); }
+    int cellOf(float v) const { return static_cast<int>(std::floor((v - origin) / cell)); }
+    Vec2 cellCentre(int cx, int cz) const {
+        return Vec2{origin + (static_cast<float>(cx) + 0.5f) * cell, origin + (static_cast<float>(cz) + 0.5f) * cell};
+    }
+    bool hasTile(int tile) const { return slotOf_[static_cast<std::size_t>(tile)] >= 0; }
+    int tileCount() const { return static_cast<int>(built_.size()); }
+
+    bool cellWalkable(int cx, int cz) const {
+        const int across = side * n;
+        if (static_cast<unsigned>(cx) >= static_cast<unsigned>(across) ||
+            static_cast<unsigned>(cz) >= static_cast<unsigned>(across))
+            return false;
+        const int tx = cx / n, tz = cz / n;
+        const int slot = slotOf_[static_cast<std::size_t>(tz * side + tx)];
+        if (slot < 0) return false;
+        return blocks_[static_cast<std::size_t>(slot)][static_cast<std::size_t>((cz - tz * n) * n + (cx - tx * n))] != 0;
+    }
+    bool walkable(float x, float z) const { return cellWalkable(cellOf(x), cellOf(z)); }
+    uint32_t buildIdAt(float x, float z) const;
+
+    // Marks the cells of a tile walkable except those whose centre lies within widen of an
+    // obstacle's footprint; the tile gets a new build id.
+    void buildTile(int tile, const std::vector<Footprint>& obstacles, float widen);
+
+    // The walkable point nearest to p within across (in x and in z), false if none.
+    bool nearest(Vec2 p, float across, Vec2& out) const;
+    // Whether every point of the segment lies on walkable cells.
+    bool lineWalkable(Vec2 a, Vec2 b) const;
+    // Rows [row0, row1) of a window of side cells whose lower corner is cell (ox, oz): 1 for a
+    // walkable cell, 0 otherwise and along the window's border.
+    void copyWindow(int ox, int oz, int windowSide, uint8_t* open, int row0, int row1) const;
+
+private:
+    std::vector<int32_t> slotOf_;  // per tile place: its cell block, -1 if not built
+    std::vector<uint32_t> buildId_;
+    std::vector<std::vector<uint8_t>> blocks_;
+    std::vector<int32_t> freeSlots_;
+    std::vector<int> built_;
+    uint32_t nextBuild_ = 1;
+};
+
+// Distances (10 a side step, 14 a diagonal one, no cutting corners) over a square window from
+// seed cells, in rising order with a bucket queue. The search can stop after a number of cells
+// and go on later, so that a big window costs a slice per frame.
+class Dijkstra {
+public:
+    int side = 0;
+    std::vector<uint8_t> open;  // filled by the caller before seeding
+    std::vector<uint16_t> dist;
+
+    void init(int windowSide);
+    void begin();
+    void seed(int cell);
+    // Settles up to budget cells; true once done (every reachable cell, or stopAt settled).
+    bool run(int budget, int stopAt);
+    int downhill(int cell) const;
+
+private:
+    void relax(int c, int d);
+    void link(int c, int d);
+    void unlink(int c);
+    std::vector<uint8_t> state_;  // 0 unseen, 1 queued, 2 settled
+    std::vector<int32_t> next_, prev_;
+    std::array<int32_t, 16> head_{};
+    int cur_ = 0;
+    int queued_ = 0;
+};
+
+// The neighbour of an interior cell with the least distance below its own, -1 if none.
+int downhill(const uint16_t* dist, int side, int cell);
+
+}  // namespace platform::navgrid
