@@ -1,6 +1,6 @@
 # The browser build (preset "web", Debian's emscripten): the same targets as the desktop
 # lookup, made from the libraries that scripts/setup-web built for WebAssembly, and the
-# desktop build's table and glyph tools, which run on this machine during the build.
+# desktop build's table, sound and glyph tools, which run on this machine during the build.
 set(GAME_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
   "Libraries built for WebAssembly by scripts/setup-web")
 set(GAME_HOST_TOOLS_DIR "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
@@ -26,6 +26,7 @@ function(web_library target)
 endfunction()
 
 web_library(SDL2::SDL2 LIBS SDL2 INCLUDES "${web_include}/SDL2")
+web_library(SDL2_mixer::SDL2_mixer LIBS SDL2_mixer INCLUDES "${web_include}/SDL2" LINK SDL2::SDL2)
 # WebGL 2 comes with the link options of the game (see src/app); nothing to link here.
 add_library(OpenGL::GL INTERFACE IMPORTED)
 add_library(GLEW::GLEW INTERFACE IMPORTED)
@@ -44,7 +45,7 @@ set(IMGUI_BACKENDS_DIR "${web_include}/imgui/backends" CACHE PATH "")
 set(IMGUI_UI_BACKENDS_DIR "${web_include}/imgui/backends" CACHE PATH "")
 
 # Build-time tools of the desktop build.
-foreach(tool tablegen:tools/tablegen glyphscan:src/platform/ui)
+foreach(tool tablegen:tools/tablegen sfxgen:tools/sfxgen glyphscan:src/platform/ui)
   string(REPLACE ":" ";" parts "${tool}")
   list(GET parts 0 name)
   list(GET parts 1 dir)

@@ -1,6 +1,6 @@
 # The browser page of the game, in <build>/page: our own index.html beside game.js, game.wasm
-# and game.data (the packaged files: Config.data and the UI font cut down to the characters the
-# game shows). Included from src/app for the "game" target of the web preset.
+# and game.data (the packaged files: Config.data, the sounds and the UI font cut down to the
+# characters the game shows). Included from src/app for the "game" target of the web preset.
 set(GAME_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
 set(page_sources "${PROJECT_SOURCE_DIR}/src/platform/host/page")
 set(packaged "${CMAKE_BINARY_DIR}/assets")
@@ -20,17 +20,17 @@ add_custom_command(OUTPUT "${page_font}"
   COMMENT "Cutting the UI font down to the characters the game shows"
   VERBATIM)
 add_custom_target(page_files DEPENDS "${page_font}")
-add_dependencies(page_files config_data)
+add_dependencies(page_files config_data sound_assets)
 add_dependencies(game page_files)
 
 set(pre_js "${page_sources}/pre.js")
 set_target_properties(game PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${GAME_PAGE_DIR}" SUFFIX ".js"
-  LINK_DEPENDS "${pre_js};${page_font};${CMAKE_BINARY_DIR}/assets/Config/Config.data")
+  LINK_DEPENDS "${pre_js};${page_font};${CMAKE_BINARY_DIR}/assets/Config/Config.data;${CMAKE_BINARY_DIR}/tools/sounds.stamp")
 target_link_options(game PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=['FS']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
   --pre-js "${pre_js}"
   --preload-file "${packaged}@/assets")
 add_custom_command(TARGET game POST_BUILD

@@ -5,6 +5,8 @@
 
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -25,7 +27,14 @@ double secondsBetween(Clock::time_point a, Clock::time_point b) {
 // see page/index.html).
 EM_JS(int, game_page_paused, (), { return document.hidden || Module.gameBlocked ? 1 : 0; });
 
+// Each scene loaded is appended to Module.gameScenes, for the page and its tests.
+EM_JS(void, game_page_scene, (const char* name), {
+    Module.gameScenes = Module.gameScenes || [];
+    Module.gameScenes.push(UTF8ToString(name));
+});
+
 struct PageLoop {
+    std::string scene;
     std::function<bool(float)> frame;
     std::function<void()> done;
     Clock::time_point last{};
@@ -64,7 +73,12 @@ void pageFrame() {
         l.first ? static_cast<float>(kFrameSeconds) : static_cast<float>(secondsBetween(l.last, now));
     l.first = false;
     l.last = now;
-    if (l.frame(seconds)) return;
+    const bool more = l.frame(seconds);
+    if (Scenes::current() != l.scene) {
+        l.scene = Scenes::current();
+        game_page_scene(l.scene.c_str());
+    }
+    if (more) return;
     l.ended = true;
     emscripten_cancel_main_loop();
     l.done();
@@ -72,6 +86,20 @@ void pageFrame() {
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// For the page's tests: the world position of the first active object with the tag, as
+// "x y z", or "" when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* game_tagged_position(const char* tag) {
+    static std::string text;
+    text.clear();
+    if (const SceneObject* o = SceneObject::findWithTag(tag)) {
+        const Vec3 p = o->transform().position();
+        text = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+    }
+    return text.c_str();
+}
+#endif
 
 bool isBrowser() {
 #ifdef __EMSCRIPTEN__
