@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <random>
 
 #include "app/BattleWatch.h"
@@ -25,6 +27,7 @@
 #include "platform/services/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
+#include "startup/LoaingScene.h"
 
 namespace app {
 namespace {
@@ -56,6 +59,26 @@ bool openWindow(const AppOptions& options) {
     return true;
 }
 
+// SIGINT and SIGTERM end a headless run after the frame in progress, with its report, as the
+// window's close does for a windowed run.
+std::atomic<int> stopSignal{0};
+extern "C" void onStopSignal(int sig) {
+    stopSignal.store(sig);
+}
+void catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+// The loading scene stopped at a failed step (its screen says which).
+bool startupStopped() {
+    const game::LoaingScene* loading = game::LoaingScene::current;
+    return loading && !loading->startupSucceeded() && !loading->startupFailure().empty();
+}
+
 void closeWindow() {
     platform::Render::closeWindow();
     platform::Input::closeDevices();
@@ -76,27 +99,41 @@ void registerStandInHome() {
 int runGame(const AppOptions& options) {
     using namespace platform;
     if (!options.dataDir.empty()) Files::setDataDir(options.dataDir);
-    try {
+    // One copy of the game per data folder: the claim comes before the log, which a second copy
+    // would otherwise truncate. A folder that cannot be claimed is reported by the loading
+    // screen (or the start-up work of --scene); the log then goes to the console only.
+    const Files::DataDirClaim& claim = Files::claimDataDir();
+    if (claim.ok) {
         Log::openFile((Files::dataDir() / "game.log").string());
-    } catch (const FileError& e) {
-        logError("{}", e.what());
-        return 1;
+    } else {
+        logError("the data folder cannot be used: {}", claim.problem);
     }
+    if (options.headless) catchStopSignals();
 
     const uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
     Random::seed(seed);
-    logInfo("start: seed {}, data in {}", seed, Files::dataDir().string());
+    logInfo("start: seed {}, data in {}", seed, Files::dataDirPath().string());
     game::GlobalData::Instance().language = options.lang == "en" ? game::LanguageEnum::EN : game::LanguageEnum::CN;
     // The language chosen on the settings screen takes effect from the next start on.
-    if (!options.langGiven) game::LanguageSetting::applySaved();
+    if (!options.langGiven && claim.ok) {
+        try {
+            game::LanguageSetting::applySaved();
+        } catch (const StoreError& e) {
+            logWarn("the saved language is not readable: {}", e.what());
+        }
+    }
 
     if (!openWindow(options)) return 1;
     installEngineSystems();
     if (!options.screenshotPath.empty()) {
         Render::scheduleScreenshot(options.screenshotPath, options.screenshotAt);
-        Engine::addSystem(Phase::EndOfFrame, "screenshot-exit", [maxSeconds = options.maxSeconds] {
-            // The run ends with the screenshot unless a longer run was asked for.
-            if (maxSeconds < 0.f && !Render::screenshotsWritten().empty()) Engine::requestQuit();
+        Engine::addSystem(Phase::EndOfFrame, "screenshot-exit",
+                          [maxSeconds = options.maxSeconds, at = options.screenshotAt] {
+            // The run ends with the screenshot unless a longer run was asked for; a screenshot
+            // that could not be written ends it too (the error is in the log).
+            if (maxSeconds >= 0.f) return;
+            const bool written = !Render::screenshotsWritten().empty();
+            if (written || GameTime::time() > at + 1.f) Engine::requestQuit();
         });
     }
     content::registerAll();
@@ -109,11 +146,14 @@ int runGame(const AppOptions& options) {
         }
         first = content::kEmptyScene;
     }
+    bool startupWorkFailed = false;
     if (first != content::kFirstScene && first != content::kEmptyScene) {
-        // A later scene needs what the loading scene would have done.
+        // A later scene needs what the loading scene would have done; without it the run ends
+        // at once, with its report.
         if (const std::string failed = runStartupWork(); !failed.empty()) {
             logError("start-up failed: {}", failed);
-            return 1;
+            startupWorkFailed = true;
+            Engine::requestQuit();
         }
     }
 
@@ -127,26 +167,32 @@ int runGame(const AppOptions& options) {
     struct Run {
         AppOptions options;
         uint64_t seed = 0;
+        bool startupWorkFailed = false;
         BattleWatch watch;
         RunReport report;
         Clock::time_point start;
         int code = 0;
     };
-    auto* run = new Run{options, seed, {}, {}, {}, 0};
+    auto* run = new Run{options, seed, startupWorkFailed, {}, {}, {}, 0};
     // The page's run goes on from the last result to the home screen, so that it shows the
     // whole flow; the desktop run stops at the result.
     const bool backHome = Host::isBrowser();
     Engine::addSystem(Phase::EndOfFrame, "battle-watch", [run, backHome] {
+        const AppOptions& options = run->options;
         run->watch.observe();
-        const int battles = run->options.battles;
-        if (battles <= 0 || run->watch.resultsShown() < battles) return;
-        if (!backHome || Scenes::current() == kHomeScene) Engine::requestQuit();
+        if (options.battles > 0 && run->watch.resultsShown() >= options.battles &&
+            (!backHome || Scenes::current() == kHomeScene))
+            Engine::requestQuit();
+        // Headless, nobody reads a loading screen that stopped: the run ends with its report.
+        if (options.headless && startupStopped()) Engine::requestQuit();
+        if (const int sig = stopSignal.load()) {
+            logInfo("stopping on signal {}", sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "?");
+            Engine::requestQuit();
+        }
     });
 
-    Scenes::loadNow(first);
+    if (!startupWorkFailed) Scenes::loadNow(first);
 
-    if (options.maxSeconds > 0.f)
-        run->report.reserveFrames(static_cast<std::size_t>(options.maxSeconds * 60.f) + 16);
     run->start = Clock::now();
     // Headless frames run back to back at a fixed 1/60 s; a windowed run advances by the real
     // time of the last frame and is paced to at most 60 Hz (vsync may pace it already).
@@ -165,6 +211,7 @@ int runGame(const AppOptions& options) {
         const double wallSeconds = msSince(run->start) / 1000.0;
         logInfo("stop after {} frames, {:.2f} s of game time, {:.3f} s of wall time", run->report.frames(),
                 GameTime::time(), wallSeconds);
+        if (startupStopped() || run->startupWorkFailed) run->code = 1;
         if (!options.reportPath.empty() &&
             !run->report.write(options.reportPath, run->seed, GameTime::time(), wallSeconds, run->watch.battles()))
             run->code = 1;
@@ -177,6 +224,7 @@ int runGame(const AppOptions& options) {
         World::get().destroyAll(true);
         SettingsStore::closeInstance();
         closeWindow();
+        Files::releaseDataDir();
         Host::finished(run->code, options.reportPath);
     };
     Host::run(realTime, frame, done);

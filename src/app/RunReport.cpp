@@ -16,13 +16,37 @@
 namespace app {
 namespace {
 
-double percentile(std::vector<double> sorted, double p) {
-    if (sorted.empty()) return 0.0;
-    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
+constexpr double kBucketFloorMs = 1e-3;
+const double kBucketStep = std::log(1.01);
 
 }  // namespace
+
+void FrameStats::add(double ms) {
+    if (!(ms >= 0.0)) ms = 0.0;
+    std::size_t bucket = 0;
+    if (ms > kBucketFloorMs)
+        bucket = std::min<std::size_t>(kBuckets - 1,
+                                       1 + static_cast<std::size_t>(std::log(ms / kBucketFloorMs) / kBucketStep));
+    ++counts_[bucket];
+    min_ = count_ == 0 ? ms : std::min(min_, ms);
+    max_ = count_ == 0 ? ms : std::max(max_, ms);
+    ++count_;
+}
+
+double FrameStats::percentile(double p) const {
+    if (count_ == 0) return 0.0;
+    const auto rank = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::ceil(p * static_cast<double>(count_))), 1, count_);
+    std::size_t seen = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        seen += counts_[b];
+        if (seen < rank) continue;
+        // The bucket's geometric middle, within what was seen.
+        const double mid = b == 0 ? kBucketFloorMs : kBucketFloorMs * std::exp((static_cast<double>(b) - 0.5) * kBucketStep);
+        return std::clamp(mid, min_, max_);
+    }
+    return max_;
+}
 
 uint64_t worldStateHash() {
     // FNV-1a over every live object's name, activity and position (to a thousandth of a unit),
@@ -51,16 +75,14 @@ uint64_t worldStateHash() {
 std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeconds,
                               const std::vector<BattleRecord>& battles) const {
     using nlohmann::json;
-    std::vector<double> sorted = frameMs_;
-    std::sort(sorted.begin(), sorted.end());
     json j;
     j["seed"] = seed;
-    j["frames"] = frameMs_.size();
+    j["frames"] = frames_.count();
     j["game_seconds"] = gameSeconds;
     j["wall_seconds"] = wallSeconds;
-    j["frame_ms"] = {{"median", percentile(sorted, 0.5)},
-                     {"p99", percentile(sorted, 0.99)},
-                     {"max", sorted.empty() ? 0.0 : sorted.back()}};
+    j["frame_ms"] = {{"median", frames_.percentile(0.5)},
+                     {"p99", frames_.percentile(0.99)},
+                     {"max", frames_.max()}};
     j["scenes"] = platform::Scenes::history();
     j["battles"] = json::array();
     for (const BattleRecord& b : battles) {
@@ -80,7 +102,9 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"hurt_by_kind", hurt}});
     }
     json save = json::object();
-    for (const auto& e : platform::SettingsStore::instance().entries()) {
+    // Only a store the run has opened: a save that could not be opened is not tried again here.
+    const platform::SettingsStore* store = platform::SettingsStore::openInstance();
+    for (const auto& e : store ? store->entries() : std::vector<platform::SettingsStore::Entry>{}) {
         if (e.intValue) {
             save[e.key] = *e.intValue;
         } else {
@@ -90,7 +114,8 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
     j["save"] = save;
     j["errors"] = platform::Log::errorLines();
     j["state_hash"] = fmt::format("{:016x}", worldStateHash());
-    return j.dump(2);
+    // Saved texts may hold any bytes (a hostile save): they are shown, never a reason to fail.
+    return j.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
 bool RunReport::write(const std::string& path, uint64_t seed, double gameSeconds, double wallSeconds,

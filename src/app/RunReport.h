@@ -1,5 +1,6 @@
 #pragma once
 // The run report: what a headless run did, as one JSON object (for scripts and tests).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,11 +12,28 @@ namespace app {
 // A hash of the world's objects (names, activity, positions), to compare two runs.
 uint64_t worldStateHash();
 
+// Frame times in fixed memory, however long the run: a histogram of buckets 1 % wide from
+// 1 microsecond up, so a percentile is within 1 % of the exact one; the maximum is exact.
+class FrameStats {
+public:
+    void add(double ms);
+    std::size_t count() const { return count_; }
+    // Nearest-rank percentile, p in (0, 1].
+    double percentile(double p) const;
+    double max() const { return count_ ? max_ : 0.0; }
+
+private:
+    static constexpr std::size_t kBuckets = 2048;
+    std::array<uint64_t, kBuckets> counts_{};
+    std::size_t count_ = 0;
+    double min_ = 0.0, max_ = 0.0;
+};
+
 class RunReport {
 public:
-    void reserveFrames(std::size_t n) { frameMs_.reserve(n); }
-    void addFrame(double wallMs) { frameMs_.push_back(wallMs); }
-    std::size_t frames() const { return frameMs_.size(); }
+    void addFrame(double wallMs) { frames_.add(wallMs); }
+    std::size_t frames() const { return frames_.count(); }
+    const FrameStats& frameStats() const { return frames_; }
 
     // The JSON text; percentiles use the nearest-rank method.
     std::string toJson(uint64_t seed, double gameSeconds, double wallSeconds,
@@ -25,7 +43,7 @@ public:
                const std::vector<BattleRecord>& battles = {}) const;
 
 private:
-    std::vector<double> frameMs_;
+    FrameStats frames_;
 };
 
 }  // namespace app

@@ -52,7 +52,7 @@ void GroundController::doUpdate() {
         platform::Vec2 box = navBox_;
         if (box.x > 24.1f) box.x -= 0.1f;
         if (box.y > 24.1f) box.y -= 0.1f;
-        navBox_ = box;
+        setNavBoxSize(box.x, box.y);
         bossBattleAreaTempScale.x = box.x;
         bossBattleAreaTempScale.y = box.y;
         if (bossBattleAreaPic) bossBattleAreaPic->transform().setLocalScale(bossBattleAreaTempScale);

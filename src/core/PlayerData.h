@@ -8,9 +8,7 @@
 
 #include "core/OrderedMap.h"
 
-namespace platform {
-class SettingsStore;
-}
+#include "platform/store/SettingsStore.h"
 
 namespace game {
 
@@ -35,9 +33,11 @@ public:
     explicit PlayerData(platform::SettingsStore* store = nullptr);
 
     // Restores the existing save or creates a new one. A saved value that cannot be read (a
-    // "CreateTime" or level-map text out of form, a text where a number belongs) is kept under a
-    // backup key ("RoleInfo.broken"), reported in the log and in recoveryNotes(), and only that
-    // value starts over from its default.
+    // "CreateTime" or level-map text out of form, a text or blob where a number belongs, a
+    // number beyond 32 bits) is copied as it is to a backup key ("RoleInfo.broken"), reported in
+    // the log and in recoveryNotes(), and only that value starts over from its default (a number
+    // beyond 32 bits from the nearest one). Values beyond the tables (role level, chapter, magic
+    // level) are played at the nearest value the tables hold.
     void InitData();
 
     int64_t CreateTime() const { return _CreateTime; }
@@ -80,11 +80,21 @@ private:
     platform::SettingsStore& store() const;
     void restoreSave();
     void createSave();
-    // Reads a saved int (absent: 0); a text in its place is read as a number or set aside.
+    struct ReadInt {
+        int32_t value = 0;
+        bool readable = false;  // a whole number (possibly beyond int32, then clamped)
+        bool clamped = false;
+    };
+    static ReadInt readInt(const platform::SettingsStore::Value& v);
+    // Reads a saved int (absent: 0). A text holding a number counts; anything else, and a
+    // number beyond 32 bits, is copied aside and replaced in the save (by 0 or the clamped value).
     int32_t readSavedInt(std::string_view key);
-    // Reads a saved level map; a broken text is set aside and the default stored in its place.
+    // Reads a saved level map; anything else is set aside and the default stored in its place.
     void restoreMap(std::string_view key, IntMap& field, IntMap (*makeDefault)());
-    void setAside(std::string_view key, const std::string& text, const std::string& why);
+    // Copies the stored value of key, as it is, to the first free "key.broken[.n]" and notes it.
+    void setAside(std::string_view key, const std::string& why);
+    // Keeps the values in memory within the tables (role, role level, chapter, magic levels).
+    void fitToTables();
 
     platform::SettingsStore* store_;
     int64_t _CreateTime = 0;

@@ -50,11 +50,49 @@ constexpr FailureText kSaveFailed{"启动失败：无法读取存档，存档未
 constexpr FailureText kDataDirFailed{"启动失败：无法写入游戏数据目录，请检查存储空间与权限。",
                                      "Start-up failed: the game's data folder cannot be written. "
                                      "Check the free space and the folder's permissions."};
+constexpr FailureText kInUse{"启动失败：另一个游戏窗口正在使用此数据目录。请关闭它后重新启动游戏。",
+                             "Start-up failed: another copy of the game is running on this data folder. "
+                             "Close it and start the game again."};
+constexpr FailureText kSaveBusy{"启动失败：存档正被另一个程序使用，存档未被改动。请关闭该程序后重新启动游戏。",
+                                "Start-up failed: the save is in use by another program. It was left as it "
+                                "is; close that program and start the game again."};
+constexpr FailureText kSaveReadOnly{"启动失败：存档无法写入，存档未被改动。请检查存储空间与权限。",
+                                    "Start-up failed: the save cannot be written. It was left as it is; check "
+                                    "the free space and the permissions."};
 constexpr FailureText kRecovered{"部分存档数据无法读取，已备份并恢复为默认值：",
                                  "Some saved values could not be read; they were backed up and reset:"};
 
 const char* pick(const FailureText& t) {
     return chinese() ? t.cn : t.en;
+}
+
+// The line for a save that cannot be used (and was left as it is).
+const char* saveProblem(const platform::StoreError& e) {
+    switch (e.kind()) {
+        case platform::StoreError::Kind::Busy: return pick(kSaveBusy);
+        case platform::StoreError::Kind::ReadOnly:
+        case platform::StoreError::Kind::CannotOpen: return pick(kSaveReadOnly);
+    }
+    return pick(kSaveReadOnly);
+}
+
+// A platform file that could not be read was moved aside and replaced: a short line for it.
+std::string keptAsideLine(const platform::Files::KeptAside& kept) {
+    const std::string name = kept.original.filename().string();
+    const std::string copy = kept.copy.filename().string();
+    const bool cn = chinese();
+    if (name == platform::AccountService::kAccountFile)
+        return cn ? "TapTap 账号文件已损坏，已另存为 " + copy + "，请重新登录。"
+                  : "The TapTap account file was broken; it was kept as " + copy + ". Please log in again.";
+    if (name == platform::AccountService::kTokenFile)
+        return cn ? "登录记录已损坏，已另存为 " + copy + "，请重新登录。"
+                  : "The stored login was broken; it was kept as " + copy + ". Please log in again.";
+    if (name == platform::AntiAddictionKit::kSettingsFile)
+        return cn ? "防沉迷设置文件已损坏，已另存为 " + copy + " 并恢复默认设置。"
+                  : "The anti-addiction settings were broken; they were kept as " + copy +
+                        " and the defaults restored.";
+    return cn ? "文件 " + name + " 已损坏，已另存为 " + copy + "。"
+              : "The file " + name + " was broken; it was kept as " + copy + ".";
 }
 
 template <typename T>
@@ -96,7 +134,14 @@ void LoaingScene::onDestroyed() {
 bool LoaingScene::runStartup() {
     startupOk_ = false;
     failure_.clear();
-    // Every later step writes into the data location; say so plainly when it cannot.
+    // Files moved aside before this scene are the save's, reported below by the store.
+    platform::Files::takeKeptAside();
+    // Every later step writes into the data location; say so plainly when it cannot, or when
+    // another copy of the game holds it.
+    if (const auto* claim = platform::Files::dataDirClaim(); claim && !claim->ok) {
+        fail(pick(claim->inUse ? kInUse : kDataDirFailed), claim->problem);
+        return false;
+    }
     try {
         platform::Files::dataDir();
     } catch (const std::exception& e) {
@@ -105,6 +150,9 @@ bool LoaingScene::runStartup() {
     }
     try {
         setLanguange();
+    } catch (const platform::StoreError& e) {
+        fail(saveProblem(e), e.what());
+        return false;
     } catch (const std::exception& e) {
         fail(pick(kSaveFailed), e.what());
         return false;
@@ -120,7 +168,8 @@ bool LoaingScene::runStartup() {
                           : copied.replacedOld    ? ", old copy replaced"
                                                   : "");
     } catch (const std::exception& e) {
-        fail(pick(kCopyFailed), e.what());
+        // A packaged file that is there but cannot be copied points at the data folder.
+        fail(pick(platform::Files::packagedExists(kPackagedConfig) ? kDataDirFailed : kCopyFailed), e.what());
         return false;
     }
     try {
@@ -133,6 +182,9 @@ bool LoaingScene::runStartup() {
     applyTableCaptions();
     try {
         PlayerData::Instance().InitData();
+    } catch (const platform::StoreError& e) {
+        fail(saveProblem(e), e.what());
+        return false;
     } catch (const std::exception& e) {
         fail(pick(kSaveFailed), e.what());
         return false;
@@ -177,7 +229,24 @@ void LoaingScene::fail(const std::string& line, const std::string& detail) {
     if (tapLoginBtn) tapLoginBtn->interactable = false;
 }
 
+void LoaingScene::onFrame() {
+    reportKeptAside(false);
+}
+
+void LoaingScene::reportKeptAside(bool leaving) {
+    // A platform file that a login step had to replace: the player hears of it once, on this
+    // screen, or as a toast when the home screen is about to replace it.
+    for (const auto& kept : platform::Files::takeKeptAside()) {
+        if (kept.original.filename() == platform::SettingsStore::kFileName) continue;
+        const std::string line = keptAsideLine(kept);
+        const bool first = !startupNotice || !startupNotice->object().activeSelf() || startupNotice->text().empty();
+        showNotice(first ? line : startupNotice->text() + "\n" + line, false);
+        if (leaving) toast(line);
+    }
+}
+
 void LoaingScene::showNotice(const std::string& text, bool error) {
+    if (!error) platform::logWarn("on screen: {}", text);
     if (!startupNotice) return;
     startupNotice->setText(text);
     startupNotice->color =
@@ -311,6 +380,12 @@ platform::Routine LoaingScene::fangChenMiFlow() {
     co_await waitFor(profile);
     if (!profile.ok()) {
         platform::logError("TapTap profile request failed: {}", profile.errorText());
+        // The login no longer holds (its account was replaced): the next press logs in again.
+        if (const platform::PlatformError* err = profile.platformError();
+            err && err->code == AccountService::kNotLoggedIn) {
+            hasLogin = false;
+            if (loginResult) loginResult->setText(chinese() ? "登录已失效，请重新登录" : "Please log in again");
+        }
         co_return;
     }
     platform::logInfo("TapTap 登录成功 profile: {}", profile.value().toJson());
@@ -327,6 +402,7 @@ platform::Routine LoaingScene::fangChenMiFlow() {
         config,
         [this, self](int code) {
             if (!self.alive()) return;
+            reportKeptAside(true);
             if (code == AntiAddictionKit::kCanPlay) {
                 AntiAddictionKit::instance().enterGame();
                 platform::logInfo("玩家登录后判断当前玩家可以进行游戏");
@@ -338,7 +414,9 @@ platform::Routine LoaingScene::fangChenMiFlow() {
         },
         [this, self](const std::string& error) {
             if (!self.alive()) return;
-            appendLoginResult("  AntiAddictionUIKit.InitErr: " + error);
+            // A second press with the same error says nothing new: the line does not grow.
+            const std::string line = "  AntiAddictionUIKit.InitErr: " + error;
+            if (!loginResult || loginResult->text().find(line) == std::string::npos) appendLoginResult(line);
         });
     kit.startup(true, profile.value().openid);
 }

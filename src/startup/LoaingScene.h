@@ -84,6 +84,7 @@ public:
 
 protected:
     void onStart() override;
+    void onFrame() override;
     void onDestroyed() override;
 
 private:
@@ -93,6 +94,7 @@ private:
     void toast(const std::string& text);
     void fail(const std::string& line, const std::string& detail);
     void showNotice(const std::string& text, bool error);
+    void reportKeptAside(bool leaving);
     void applyTableCaptions();
 
     bool startupOk_ = false;

@@ -1,6 +1,9 @@
 #include <cmath>
 
 #include "BattleFixture.h"
+#include "platform/routines/Routine.h"
+#include "ui/GameUIController.h"
+#include "ui/UILv.h"
 
 using game::EnemyStates;
 using game::GameStates;
@@ -249,6 +252,52 @@ TEST_F(SpawnerTest, MissingRowsAreReportedAndDoNotStopTheGame) {
     EXPECT_TRUE(logged("level 6 lists no waves"));
     EXPECT_FALSE(spawner->lvIsStart);
     spawner->doUpdate();
+}
+
+}  // namespace
+
+namespace {
+
+// A batch step checks the battle for itself: when the battle is over without the game-over
+// event having stopped the batches, nothing more comes; a pause stops nothing.
+TEST_F(SpawnerTest, ABatchStepSpawnsOnlyWhileTheBattleRuns) {
+    const std::pair<GameStates, bool> cases[] = {
+        {GameStates::Home, false},
+        {GameStates::Succ, false},
+        {GameStates::Fail, false},
+        {GameStates::Playing_Pause, true},
+    };
+    for (const auto& [state, spawns] : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(state));
+        platform::Routines::stopAll(spawner->object().routineOwner());
+        for (game::EnemyBase* e : gc->enemyScripts) e->RecycleEnemy();
+        gc->enemyScripts.clear();
+        startLevel(1);
+        frames(1);
+        ASSERT_EQ(spawner->hasCreateEnemysCount, 1);  // the first batch of three is under way
+        gc->gameState = state;
+        runFor(0.35f);
+        EXPECT_EQ(spawner->hasCreateEnemysCount, spawns ? 3 : 1);
+        EXPECT_EQ(gc->enemyScripts.size(), spawns ? 3u : 1u);
+    }
+}
+
+TEST_F(SpawnerTest, TheHudsProgressBarGetsTheSpawnedShareAfterEachSpawn) {
+    auto& hud = platform::SceneObject::create("GameUI");
+    auto& ui = hud.addComponent<game::GameUIController>();
+    auto& bar = platform::SceneObject::create("UILv", &hud.transform()).addComponent<game::UILv>();
+    ui.uiLv = &bar;
+    gc->uiController = &ui;
+    startLevel(1);  // ten enemies
+    int seen = 0;
+    for (int i = 0; i < 600 && seen < 10; ++i) {
+        frames(1);
+        if (spawner->hasCreateEnemysCount == seen) continue;
+        seen = spawner->hasCreateEnemysCount;
+        EXPECT_FLOAT_EQ(bar.lvDelta.x, static_cast<float>(seen) / 10.f * 490.f) << seen << " spawned";
+    }
+    EXPECT_EQ(seen, 10);
+    EXPECT_FLOAT_EQ(bar.lvDelta.x, 490.f);
 }
 
 }  // namespace

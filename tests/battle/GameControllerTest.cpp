@@ -2,7 +2,10 @@
 #include <set>
 
 #include "BattleFixture.h"
+#include "battle/GroundController.h"
 #include "data/ConfigManagers.h"
+#include "pickups/GamePropsController.h"
+#include "pickups/Props.h"
 
 using game::EnemyStates;
 using game::GameStates;
@@ -363,6 +366,94 @@ TEST_F(ControllerTest, GemsFillThePowerMeter) {
     EXPECT_TRUE(gc->expScripts.empty());
     EXPECT_FLOAT_EQ(skills->nowPower(), 60.f);
     EXPECT_TRUE(skills->isPowerUp);
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of a frame says so in the log when it meets something it cannot use: the ground a
+// missing tile, the character a bullet template without a bullet, the spawner an enemy template
+// without an enemy. The order of those lines is the order of the steps.
+TEST_F(ControllerTest, AFrameAdvancesTheGroundThenTheCharacterThenTheSpawner) {
+    auto bare = [](const char* name) {
+        return [name](platform::Transform* parent) -> platform::SceneObject& {
+            return platform::SceneObject::create(name, parent);
+        };
+    };
+    platform::Templates::registerTemplate("Prefabs/Weapon/WeaponBase", bare("not a bullet"));
+    auto& groundObj = platform::SceneObject::create("Ground");
+    gc->groundController = &groundObj.addComponent<game::GroundController>();
+    addEnemy(Vec3{4.f, 0.f, 0.f});  // something to fire at
+    platform::Templates::registerTemplate("Prefabs/Enemy/Enemy1", bare("not an enemy"));
+    platform::Templates::registerTemplate("Prefabs/Enemy/Enemy2", bare("not an enemy"));
+    runFor(1.1f);  // the first volley is due after one second
+    startLevel(1);
+    driver->gc = nullptr;
+    logLines.clear();
+    Access::frame(*gc);
+    auto firstLine = [&](std::string_view text) {
+        for (std::size_t i = 0; i < logLines.size(); ++i)
+            if (logLines[i].find(text) != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    const int ground = firstLine("ground tile");
+    const int character = firstLine("has no WeaponBase");
+    const int spawner = firstLine("has no enemy behaviour");
+    ASSERT_GE(ground, 0);
+    ASSERT_GE(character, 0);
+    ASSERT_GE(spawner, 0);
+    EXPECT_LT(ground, character);
+    EXPECT_LT(character, spawner);
+}
+
+// The prop chance of a kill: 10 % with up to five props lying about, 4 % with more.
+TEST_F(ControllerTest, AKillDropsAPropOneTimeInTenOrOneInTwentyFiveWhenMoreThanFiveLieAbout) {
+    for (const char* prefab : {"Props_AddHp", "Props_GetExp", "Props_Boom", "Props_Shield", "Props_Immune"}) {
+        platform::Templates::registerTemplate(std::string("Prefabs/Props/") + prefab,
+                                              [](platform::Transform* parent) -> platform::SceneObject& {
+                                                  auto& o = platform::SceneObject::create("prop", parent);
+                                                  o.addComponent<game::PropsBase>();
+                                                  return o;
+                                              });
+    }
+    auto& props = platform::SceneObject::create("GamePropsController").addComponent<game::GamePropsController>();
+    gc->gamePropsController = &props;
+    props.initLv(8);
+    gc->gameState = GameStates::Playing;
+    struct Case {
+        int lying;
+        int low, high;  // of 3000 kills
+    };
+    // Three standard deviations round 300 and 120.
+    const Case cases[] = {{0, 250, 350}, {5, 250, 350}, {6, 88, 152}, {9, 88, 152}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lying << " props lying about");
+        props.recycleAllProps();
+        for (int i = 0; i < c.lying; ++i) props.createNewProps(Vec3{50.f, 0.f, 0.f});
+        ASSERT_EQ(props.getNowPropsCount(), c.lying);
+        int drops = 0;
+        for (int k = 0; k < 3000; ++k) {
+            if (platform::SceneObject* again = game::GameObjectPool::Instance().GetObj("Enemy1")) {
+                auto* e = again->getComponent<TestEnemy>();
+                e->initCfg(1, 1.f, 1.f);
+                again->transform().setPosition(Vec3{2.f, 0.f, 0.f});
+                gc->enemyScripts.push_back(e);
+                kill(*e);
+            } else {
+                kill(addEnemy(Vec3{2.f, 0.f, 0.f}));
+            }
+            if (props.getNowPropsCount() > c.lying) {
+                ++drops;
+                EXPECT_LT(glm::length(props.propScripts.back()->transform().position() - Vec3{2.f, 0.f, 0.f}),
+                          1.42f);
+                props.propScripts.back()->RecycleObj();
+            }
+            gc->expScripts.clear();
+        }
+        EXPECT_GE(drops, c.low);
+        EXPECT_LE(drops, c.high);
+    }
 }
 
 }  // namespace

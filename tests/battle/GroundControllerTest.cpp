@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
 
 #include "battle/GroundController.h"
 #include "core/GameObjectPool.h"
+#include "platform/nav/Nav.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
@@ -211,4 +213,83 @@ TEST_F(GroundTest, ABossArenaClosesInAndStopsGrowingTheGround) {
     EXPECT_NEAR(ground->navBoxSize().y, 24.1f, 0.1f);
     EXPECT_EQ(ground->tilePlane.size(), 9u);
     EXPECT_EQ(arena.transform().localScale(), Vec3(ground->navBoxSize().x, ground->navBoxSize().y, 0.f));
+}
+
+// The ground as the battle scene wires it: the box sizes go to the navigation-mesh builder.
+class GroundWithBuilderTest : public GroundTest {
+protected:
+    void SetUp() override {
+        GroundTest::SetUp();
+        platform::NavMesh::install();
+        builder = &ground->object().addComponent<platform::NavMeshBuilder>();
+        builder->setSize(Vec3{0.f, 10.f, 0.f});
+        ground->navBuilder = builder;
+    }
+    void TearDown() override {
+        GroundTest::TearDown();
+        platform::NavMesh::clear();
+    }
+    platform::NavMeshBuilder* builder = nullptr;
+};
+
+TEST_F(GroundWithBuilderTest, TheBuilderGetsTheWidenedBoxAndKeepsItsHeight) {
+    ground->initGroundController();
+    const std::pair<Vec3, platform::Vec2> walk[] = {
+        {Vec3{0.f, 0.f, 0.f}, {120.f, 120.f}},
+        {Vec3{200.f, 0.f, -35.f}, {520.f, 190.f}},
+        {Vec3{-150.f, 0.f, 10.f}, {520.f, 190.f}},
+    };
+    for (const auto& [at, box] : walk) {
+        player->transform().setPosition(at);
+        updateAfter(2.1f);
+        EXPECT_EQ(builder->size(), Vec3(box.x, 10.f, box.y)) << at.x << "," << at.z;
+    }
+    EXPECT_GE(platform::NavMesh::boxSize().x, 520.f);
+}
+
+TEST_F(GroundWithBuilderTest, ABossArenaLowersTheBuildersBoxItself) {
+    ground->initGroundController();
+    player->transform().setPosition(Vec3{-40.f, 0.f, 0.f});
+    updateAfter(0.1f);
+    ASSERT_EQ(builder->size(), Vec3(200.f, 10.f, 120.f));
+    SceneObject& arena = SceneObject::create("Arena");
+    ground->bossBattleAreaPic = &arena;
+    ground->isBossBattle = true;
+    ground->doUpdate();
+    EXPECT_NEAR(builder->size().x, 199.9f, 1e-3f);
+    EXPECT_NEAR(builder->size().z, 119.9f, 1e-3f);
+    for (int i = 0; i < 2000; ++i) ground->doUpdate();
+    EXPECT_NEAR(builder->size().x, 24.1f, 0.1f);
+    EXPECT_LE(builder->size().x, 24.1f);
+    EXPECT_NEAR(builder->size().z, 24.1f, 0.1f);
+    EXPECT_FLOAT_EQ(builder->size().y, 10.f);
+    EXPECT_EQ(arena.transform().localScale(), Vec3(builder->size().x, builder->size().z, 0.f));
+}
+
+TEST_F(GroundTest, TilesLieUnturnedAndDecorationsTurnOnlyAboutTheVertical) {
+    // A tile template that comes turned: the ground must lay it flat and square to the grid.
+    platform::Templates::registerTemplate("Prefabs/Plane/PlaneBase1", [](platform::Transform* parent) -> SceneObject& {
+        SceneObject& tile = SceneObject::create("tile", parent);
+        tile.transform().setLocalRotation(platform::eulerToQuat(Vec3{10.f, 45.f, 0.f}));
+        return tile;
+    });
+    ground->initGroundController();
+    updateAfter(0.1f);
+    ASSERT_EQ(ground->tilePlane.size(), 9u);
+    for (const auto& [key, ref] : ground->tilePlane) {
+        const platform::Quat q = ref.get()->transform().localRotation();
+        EXPECT_NEAR(std::fabs(q.w), 1.f, 1e-6f) << key.x << "," << key.z;
+    }
+    float lowest = 360.f, highest = 0.f;
+    for (SceneObject* element : ground->planeElementList) {
+        const platform::Transform& t = element->transform();
+        EXPECT_GT(glm::dot(t.up(), Vec3(0.f, 1.f, 0.f)), 0.9999f) << "upright";
+        float yaw = glm::degrees(std::atan2(t.forward().x, t.forward().z));
+        if (yaw < 0.f) yaw += 360.f;
+        lowest = std::min(lowest, yaw);
+        highest = std::max(highest, yaw);
+    }
+    // Several hundred turns spread over the whole circle.
+    EXPECT_LT(lowest, 10.f);
+    EXPECT_GT(highest, 350.f);
 }

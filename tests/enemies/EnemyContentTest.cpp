@@ -8,6 +8,9 @@
 #include "enemies/Enemy3.h"
 #include "enemies/Enemy5.h"
 #include "enemies/Enemy6.h"
+#include "enemies/Enemy10.h"
+#include "enemies/Enemy7.h"
+#include "enemies/Enemy9.h"
 #include "enemies/EnemyFixture.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
@@ -57,6 +60,9 @@ TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
     EXPECT_EQ(dynamic_cast<game::Enemy3*>(enemy) != nullptr, kind == "Enemy3");
     EXPECT_EQ(dynamic_cast<game::Enemy5*>(enemy) != nullptr, kind == "Enemy5");
     EXPECT_EQ(dynamic_cast<game::Enemy6*>(enemy) != nullptr, kind == "Enemy6");
+    EXPECT_EQ(dynamic_cast<game::Enemy7*>(enemy) != nullptr, kind == "Enemy7");
+    EXPECT_EQ(dynamic_cast<game::Enemy9*>(enemy) != nullptr, kind == "Enemy9");
+    EXPECT_EQ(dynamic_cast<game::Enemy10*>(enemy) != nullptr, kind == "Enemy10");
     EXPECT_NE(enemy->navigation, nullptr);
     EXPECT_NE(obj->getComponent<platform::Collider>(), nullptr);
     ASSERT_NE(enemy->enemyAnimCtl, nullptr) << "found at creation";
@@ -65,12 +71,13 @@ TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
     EXPECT_EQ(enemy->targetAnimTransform, role);
 
     // The clips: Attack raises the hit before its end, both inside the clip; the state numbers
-    // are the clip indices.
+    // are the clip indices. The charger's Attack is its dash, which raises nothing.
     const platform::AnimatorController* ctl = enemy->enemyAnimCtl->anim->controller();
     ASSERT_NE(ctl, nullptr);
     ASSERT_GE(ctl->states.size(), 7u);
     const auto& attack = ctl->states[static_cast<size_t>(EnemyStates::Attack)];
     EXPECT_EQ(attack.name, "Attack");
+    if (kind == "Enemy9") return;
     float hit = -1.f, end = -1.f;
     for (const auto& e : attack.events) {
         if (e.name == "attackMakeDamage") hit = e.time;
@@ -88,38 +95,29 @@ INSTANTIATE_TEST_SUITE_P(
     Enemy, TemplateKinds,
     ::testing::Values(KindCase{1, "Enemy1"}, KindCase{2, "Enemy2"}, KindCase{3, "Enemy3"},
                       KindCase{4, "Enemy4"}, KindCase{5, "Enemy5"}, KindCase{6, "Enemy6"},
-                      KindCase{7, "Enemy1"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy1"},
-                      KindCase{10, "Enemy1"}, KindCase{101, "Enemy1"}, KindCase{103, "Enemy3"},
+                      KindCase{7, "Enemy7"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy9"},
+                      KindCase{10, "Enemy10"}, KindCase{101, "Enemy1"}, KindCase{103, "Enemy3"},
                       KindCase{104, "Enemy4"}, KindCase{105, "Enemy5"},
-                      KindCase{108, "Enemy8"}, KindCase{110, "Enemy1"}),
+                      KindCase{108, "Enemy8"}, KindCase{110, "Enemy10"}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return "Id" + std::to_string(info.param.id); });
 
-TEST_F(EnemyTemplates, AStandInKindIsLoggedOncePerId) {
+TEST_F(EnemyTemplates, EveryKindAndItsBossIsBuiltWithItsOwnBehaviour) {
     std::vector<std::string> lines;
     const int listener = platform::Log::addListener([&](platform::LogLevel, std::string_view line) {
         if (line.find("plain melee") != std::string_view::npos) lines.emplace_back(line);
     });
-    for (int i = 0; i < 3; ++i) {
-        make(7);
-        make(1);
-        make(4);
-        make(3);
+    for (int kind = 1; kind <= 10; ++kind) {
+        for (int id : {kind, 100 + kind}) {
+            platform::SceneObject* obj = make(id);
+            ASSERT_NE(obj, nullptr) << id;
+            auto* enemy = obj->getComponent<game::EnemyBase>();
+            ASSERT_NE(enemy, nullptr) << id;
+            // Only kind 1 is the plain melee enemy itself.
+            EXPECT_EQ(dynamic_cast<game::Enemy1*>(enemy) != nullptr, kind == 1) << id;
+        }
     }
-    make(107);
     platform::Log::removeListener(listener);
-    // Earlier tests of this process may have built id 7 already; at most one line per id.
-    int for7 = 0, for107 = 0, others = 0;
-    for (const auto& l : lines) {
-        if (l.rfind("Enemy7:", 0) == 0)
-            ++for7;
-        else if (l.rfind("Enemy107:", 0) == 0)
-            ++for107;
-        else
-            ++others;
-    }
-    EXPECT_LE(for7, 1);
-    EXPECT_EQ(for107, 1);
-    EXPECT_EQ(others, 0) << "kinds 1, 3 and 4 are built, nothing to say";
+    EXPECT_TRUE(lines.empty()) << "no kind stands in for another: " << (lines.empty() ? "" : lines[0]);
 }
 
 TEST_F(EnemyTemplates, TheClipsDriveAWholeAttackCycleAndTheHitLandsAtTheDamageMoment) {

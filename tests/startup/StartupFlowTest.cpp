@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -124,9 +125,10 @@ TEST_F(StartupTest, CancellingTheLoginReportsItAndPressingAgainStartsOver) {
 
 TEST_F(StartupTest, ALoginThatCannotBeStoredIsANetworkErrorNotACrash) {
     start();
-    // A folder where the stored login belongs: the platform cannot keep the login.
-    std::filesystem::create_directories(AccountService::instance().tokenFile());
     pressLogin();
+    // A folder where the stored login belongs, made while the login panel is open: the
+    // platform cannot keep the login.
+    std::filesystem::create_directories(AccountService::instance().tokenFile());
     confirmLogin();
     EXPECT_FALSE(scene->hasLogin);
     EXPECT_EQ(scene->loginResult->text().rfind("login Err2: ", 0), 0u) << scene->loginResult->text();
@@ -153,16 +155,24 @@ TEST_F(StartupTest, APlayerNotRealNameVerifiedIsHeldAtTheLoadingScene) {
     EXPECT_TRUE(atHome());
 }
 
-TEST_F(StartupTest, ABrokenKitSettingsFileIsReportedAndLeftAsItIs) {
+// A broken settings file of the kit is kept aside, the defaults take its place and check the
+// player, and the player hears of it; nothing grows on the login line.
+TEST_F(StartupTest, ABrokenKitSettingsFileIsKeptAsideAndTheDefaultsCheckThePlayer) {
     start();
     const std::string broken = "{\"realNameVerified\": maybe}";
     writeKitRules(broken);
+    scene->ysxyToggle->setIsOn(true);
     pressLogin();
     confirmLogin();
-    EXPECT_NE(scene->loginResult->text().find("  AntiAddictionUIKit.InitErr: "), std::string::npos)
-        << scene->loginResult->text();
-    EXPECT_FALSE(atHome());
-    EXPECT_EQ(readAll(AntiAddictionKit::instance().settingsFile()), broken);
+    const auto file = AntiAddictionKit::instance().settingsFile();
+    EXPECT_EQ(readAll(file.string() + ".broken"), broken);
+    const auto rules = AntiAddictionKit::instance().loadRules();
+    EXPECT_TRUE(rules.realNameVerified);
+    EXPECT_TRUE(rules.adult);
+    EXPECT_TRUE(atHome());
+    const std::string line = "防沉迷设置文件已损坏，已另存为 anti_addiction.json.broken 并恢复默认设置。";
+    EXPECT_NE(std::find(RecordingToast::shown.begin(), RecordingToast::shown.end(), line), RecordingToast::shown.end());
+    EXPECT_EQ(log.countContaining("on screen: " + line), 1);
 }
 
 TEST_F(StartupTest, EnglishModeSkipsTheKitAndTheConsent) {

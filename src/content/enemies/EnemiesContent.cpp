@@ -1,5 +1,6 @@
 #include "content/enemies/EnemiesContent.h"
 #include "content/Build.h"
+#include "content/enemies/MultiPhaseContent.h"
 #include "content/enemies/ShooterContent.h"
 
 #include <fmt/format.h>
@@ -354,13 +355,15 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     buildLook(kind, model);
     if (boss) crown(model, look.height);
     auto& animator = model.addComponent<platform::Animator>();
-    animator.setController(kindAnimator(kind));
+    auto phased = multiPhaseAnimator(kind);
+    animator.setController(phased ? phased : kindAnimator(kind));
     animator.setPoseTarget(&model.transform());
     auto& bridge = model.addComponent<game::EnemyAnimCtl>();
     bridge.anim = &animator;
     animator.setReceiver(&bridge);
 
-    game::EnemyBase& enemy = addBehaviour(kind, id, root);
+    game::EnemyBase* multiPhase = addMultiPhaseKind(kind, root, scale);
+    game::EnemyBase& enemy = multiPhase ? *multiPhase : addBehaviour(kind, id, root);
     enemy.navigation = &nav;
     if (kind != 1 && dynamic_cast<game::Enemy1*>(&enemy)) noteStandIn(id, kind);
     root.setActive(true);
@@ -378,6 +381,7 @@ void registerEnemiesContent() {
     platform::Templates::registerTemplate(game::PathConst::EnemyDieParticle, buildDieParticle);
     platform::Templates::registerTemplate(game::PathConst::CircleNotice, buildCircleNotice);
     registerShooterContent();
+    registerMultiPhaseContent();
     platform::Scenes::registerScene(kEnemyGalleryScene, buildGallery);
 }
 

@@ -1,15 +1,21 @@
 #include "platform/files/Files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace platform::Files {
 namespace fs = std::filesystem;
@@ -72,6 +78,12 @@ fs::path packagedDir() {
 void setPackagedDir(const fs::path& dir) { packagedOverride() = dir; }
 
 fs::path dataDir() {
+    fs::path dir = dataDirPath();
+    makeDirs(dir);
+    return dir;
+}
+
+fs::path dataDirPath() {
     fs::path dir = dataOverride();
 #ifdef __EMSCRIPTEN__
     if (dir.empty()) dir = "/data";
@@ -85,7 +97,6 @@ fs::path dataDir() {
             dir = fs::current_path() / "swarmfire-data";
         }
     }
-    makeDirs(dir);
     return dir;
 }
 
@@ -105,6 +116,8 @@ bool packagedExists(const std::string& relative) {
 std::string readPackaged(const std::string& relative) { return readFile(packagedDir() / relative); }
 
 std::string readFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw FileError("cannot read " + path.string() + ": it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FileError("cannot open " + path.string());
     std::ostringstream out;
@@ -134,7 +147,10 @@ void writeFile(const fs::path& path, std::string_view bytes) {
 void makeDirs(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec && !fs::is_directory(dir)) throw FileError("cannot create folder " + dir.string() + ": " + ec.message());
+    if (!ec) return;
+    std::error_code isDirEc;
+    if (!fs::is_directory(dir, isDirEc))
+        throw FileError("cannot create folder " + dir.string() + ": " + ec.message());
 }
 
 bool deleteFile(const fs::path& path) {
@@ -142,6 +158,87 @@ bool deleteFile(const fs::path& path) {
     const bool removed = fs::remove(path, ec);
     if (ec) throw FileError("cannot delete " + path.string() + ": " + ec.message());
     return removed;
+}
+
+namespace {
+
+std::vector<KeptAside>& keptAside() {
+    static std::vector<KeptAside> list;
+    return list;
+}
+
+struct ClaimState {
+    std::optional<DataDirClaim> claim;
+    int fd = -1;
+};
+ClaimState& claimState() {
+    static ClaimState s;
+    return s;
+}
+
+}  // namespace
+
+fs::path keepAside(const fs::path& path) {
+    std::error_code ec;
+    fs::path copy = path.string() + ".broken";
+    for (int n = 2; fs::exists(fs::symlink_status(copy, ec)); ++n) copy = path.string() + ".broken." + std::to_string(n);
+    fs::rename(path, copy, ec);
+    if (ec) throw FileError("cannot move " + path.string() + " aside to " + copy.string() + ": " + ec.message());
+    keptAside().push_back({path, copy});
+    return copy;
+}
+
+std::vector<KeptAside> takeKeptAside() {
+    std::vector<KeptAside> out;
+    out.swap(keptAside());
+    return out;
+}
+
+const DataDirClaim& claimDataDir() {
+    ClaimState& s = claimState();
+    if (s.claim) return *s.claim;
+    DataDirClaim c;
+    try {
+        const fs::path lockFile = dataDir() / "game.lock";
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            c.problem = "cannot open " + lockFile.string() + ": " + std::strerror(errno);
+        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK) {
+                c.inUse = true;
+                c.problem = "another copy of the game is running on " + dataDirPath().string();
+            } else {
+                c.problem = "cannot lock " + lockFile.string() + ": " + std::strerror(err);
+            }
+        } else {
+            // Who holds the folder, for a look; the lock itself is what counts.
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(fd, 0) == 0) {
+                const ssize_t n = ::write(fd, pid.data(), pid.size());
+                (void)n;
+            }
+            s.fd = fd;
+            c.ok = true;
+        }
+    } catch (const FileError& e) {
+        c.problem = e.what();
+    }
+    s.claim = c;
+    return *s.claim;
+}
+
+const DataDirClaim* dataDirClaim() {
+    const ClaimState& s = claimState();
+    return s.claim ? &*s.claim : nullptr;
+}
+
+void releaseDataDir() {
+    ClaimState& s = claimState();
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+    s.claim.reset();
 }
 
 }  // namespace platform::Files

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +22,8 @@ void setPackagedDir(const std::filesystem::path& dir);
 // $XDG_DATA_HOME/swarmfire (or ~/.local/share/swarmfire) unless overridden; created on demand.
 // In the browser: /data, the folder that the page keeps in its IndexedDB storage.
 std::filesystem::path dataDir();
+// The same path without creating it (never throws).
+std::filesystem::path dataDirPath();
 void setDataDir(const std::filesystem::path& dir);
 
 // Makes what was written to the data location survive the process. The desktop's files are
@@ -39,6 +42,30 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 void makeDirs(const std::filesystem::path& dir);
 // Returns false when there was nothing to delete.
 bool deleteFile(const std::filesystem::path& path);
+
+// Moves a file (or a folder) that cannot be read out of the way, to the first free name of
+// path.broken, path.broken.2, ...; the move is recorded for takeKeptAside(). Returns the new
+// name; throws FileError when it cannot be moved.
+std::filesystem::path keepAside(const std::filesystem::path& path);
+struct KeptAside {
+    std::filesystem::path original;
+    std::filesystem::path copy;
+};
+// The files moved aside since the last call, oldest first.
+std::vector<KeptAside> takeKeptAside();
+
+// One copy of the game per data folder: an exclusive lock on the folder's "game.lock", held
+// until the process ends (or releaseDataDir). The claim is made once; later calls answer the
+// first result.
+struct DataDirClaim {
+    bool ok = false;
+    bool inUse = false;   // another running copy holds the folder
+    std::string problem;  // why the folder could not be claimed, empty when ok
+};
+const DataDirClaim& claimDataDir();
+// The claim made by this process, or null when none was tried (tests, tools).
+const DataDirClaim* dataDirClaim();
+void releaseDataDir();
 
 }  // namespace Files
 }  // namespace platform

@@ -136,74 +136,44 @@ void Grid::copyWindow(int ox, int oz, int w, uint8_t* open, int row0, int row1) 
 
 // ---- Dijkstra ---------------------------------------------------------------------------
 
-void Dijkstra::init(int windowSide) {
-    side = windowSide;
+void Dijkstra::init(int capacitySide) {
+    side = capacitySide;
     const auto cells = static_cast<std::size_t>(side * side);
     open.assign(cells, 0);
     dist.assign(cells, kUnreached);
-    state_.assign(cells, 0);
-    next_.assign(cells, -1);
-    prev_.assign(cells, -1);
 }
 
-void Dijkstra::begin() {
-    std::fill(dist.begin(), dist.end(), kUnreached);
-    std::fill(state_.begin(), state_.end(), uint8_t{0});
-    head_.fill(-1);
+void Dijkstra::begin(int windowSide) {
+    side = windowSide;
+    std::fill(dist.begin(), dist.begin() + static_cast<std::ptrdiff_t>(side * side), kUnreached);
+    for (auto& b : buckets_) b.clear();
     cur_ = 0;
     queued_ = 0;
 }
 
-void Dijkstra::link(int c, int d) {
-    int32_t& h = head_[static_cast<std::size_t>(d & 15)];
-    next_[static_cast<std::size_t>(c)] = h;
-    prev_[static_cast<std::size_t>(c)] = -1;
-    if (h >= 0) prev_[static_cast<std::size_t>(h)] = c;
-    h = c;
-}
-
-void Dijkstra::unlink(int c) {
-    const int32_t p = prev_[static_cast<std::size_t>(c)], nx = next_[static_cast<std::size_t>(c)];
-    if (p >= 0) {
-        next_[static_cast<std::size_t>(p)] = nx;
-    } else {
-        head_[static_cast<std::size_t>(dist[static_cast<std::size_t>(c)] & 15)] = nx;
-    }
-    if (nx >= 0) prev_[static_cast<std::size_t>(nx)] = p;
-}
-
 void Dijkstra::seed(int c) {
-    state_[static_cast<std::size_t>(c)] = 1;
     dist[static_cast<std::size_t>(c)] = 0;
-    link(c, 0);
+    buckets_[0].push_back(c);
     ++queued_;
-}
-
-void Dijkstra::relax(int c, int d) {
-    const auto i = static_cast<std::size_t>(c);
-    if (!open[i] || state_[i] == 2 || d >= kUnreached - 1) return;
-    if (state_[i] == 1) {
-        if (d >= dist[i]) return;
-        unlink(c);
-    } else {
-        state_[i] = 1;
-        ++queued_;
-    }
-    dist[i] = static_cast<uint16_t>(d);
-    link(c, d);
 }
 
 bool Dijkstra::run(int budget, int stopAt) {
     const int w = side;
-    while (budget-- > 0) {
+    while (budget > 0) {
         if (queued_ == 0) return true;
-        while (head_[static_cast<std::size_t>(cur_ & 15)] < 0) ++cur_;
-        const int c = head_[static_cast<std::size_t>(cur_ & 15)];
-        unlink(c);
-        state_[static_cast<std::size_t>(c)] = 2;
+        std::vector<int32_t>& bucket = buckets_[static_cast<std::size_t>(cur_ & 15)];
+        if (bucket.empty()) {
+            ++cur_;
+            continue;
+        }
+        const int c = bucket.back();
+        bucket.pop_back();
         --queued_;
-        if (c == stopAt) return true;
         const int d = dist[static_cast<std::size_t>(c)];
+        if (d != cur_) continue;  // reached again at less since it was queued
+        --budget;
+        if (c == stopAt) return true;
+        // Every neighbour of a cell that was reached lies inside the window: its border is closed.
         const bool e = open[static_cast<std::size_t>(c + 1)], wst = open[static_cast<std::size_t>(c - 1)];
         const bool nth = open[static_cast<std::size_t>(c + w)], sth = open[static_cast<std::size_t>(c - w)];
         if (e) relax(c + 1, d + 10);

@@ -81,24 +81,26 @@ private:
 // and go on later, so that a big window costs a slice per frame.
 class Dijkstra {
 public:
-    int side = 0;
+    int side = 0;  // of the window in use, at most the capacity given to init
     std::vector<uint8_t> open;  // filled by the caller before seeding
     std::vector<uint16_t> dist;
 
-    void init(int windowSide);
-    void begin();
+    void init(int capacitySide);
+    void begin(int windowSide);
     void seed(int cell);
     // Settles up to budget cells; true once done (every reachable cell, or stopAt settled).
     bool run(int budget, int stopAt);
     int downhill(int cell) const;
 
 private:
-    void relax(int c, int d);
-    void link(int c, int d);
-    void unlink(int c);
-    std::vector<uint8_t> state_;  // 0 unseen, 1 queued, 2 settled
-    std::vector<int32_t> next_, prev_;
-    std::array<int32_t, 16> head_{};
+    void relax(int c, int d) {
+        const auto i = static_cast<std::size_t>(c);
+        if (!open[i] || d >= dist[i]) return;
+        dist[i] = static_cast<uint16_t>(d);
+        buckets_[static_cast<std::size_t>(d & 15)].push_back(c);
+        ++queued_;
+    }
+    std::array<std::vector<int32_t>, 16> buckets_;  // by distance modulo 16; stale entries skipped
     int cur_ = 0;
     int queued_ = 0;
 };

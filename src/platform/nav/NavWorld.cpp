@@ -24,12 +24,15 @@ constexpr float kSetUpReach = 36.f;  // enemies of the first wave come 15 to 30 
 
 // Flow fields.
 constexpr int kMaxFields = 8;
-constexpr int kFieldSide = 192;               // cells across a field's window, centred on its target
+constexpr int kFieldSide = 192;  // most cells across a field's window, centred on its target
+constexpr int kFieldMinSide = 64;
+constexpr int kFieldBorder = 16;  // cells beyond the farthest agent that follows the field
+constexpr float kFieldMoveToRebuild = 1.f;  // the target moved this far since the last build
 constexpr float kShareRadius = 2.f;           // destinations this near an existing field's target use it
 constexpr float kShareWindow = 0.5f;          // two agents asking for one spot within this time share it
 constexpr float kFieldRebuildSeconds = 0.1f;  // a field is rebuilt at most this often
 constexpr float kFieldIdleSeconds = 2.f;      // a field nobody asked for this long is dropped
-constexpr int kFieldCellsPerFrame = kFieldSide * kFieldSide / 4;  // a build takes six frames
+constexpr int kFieldSlices = 4;  // a build takes about six frames: copying, then four slices
 
 // Own paths.
 constexpr int kPathSlots = 64;
@@ -38,6 +41,8 @@ constexpr float kWaypointReach = 0.35f;
 
 // Crowd.
 constexpr float kNeighbourCell = 1.f;  // the uniform grid of agents
+constexpr int64_t kMaxGridCells = 1 << 18;  // a wider spread doubles the cell instead
+constexpr float kMoveMargin = 0.25f;  // farther than an agent moves in a frame
 constexpr float kSeparationGap = 0.3f;  // separation acts this far beyond touching
 constexpr float kContactSlack = 0.05f;
 constexpr float kArrivalSlack = 0.05f;
@@ -52,11 +57,6 @@ float yawOf(const Quat& q) {
     return std::atan2(f.x, f.z);
 }
 
-uint32_t nextPow2(uint32_t v) {
-    uint32_t p = 1;
-    while (p < v) p <<= 1;
-    return p;
-}
 
 }  // namespace
 
@@ -97,6 +97,8 @@ public:
         uint32_t fieldGen = 0;
         int path = -1;  // own path slot
         bool pushable = true;
+        Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left, and its heading
+        float hx = 0.f, hz = 0.f;
     };
     std::vector<Body> bodies;        // dense; NavAgent::index_ points here
     std::vector<NavAgent*> waiting;  // enabled, off the grid
@@ -110,6 +112,7 @@ public:
         // The field that steers: distances to its target, window origin in grid cells.
         bool ready = false;
         std::vector<uint16_t> dist;
+        int side = kFieldSide;
         int ox = 0, oz = 0;
         int tx = 0, tz = 0;  // target cell in the window
         // The build in progress.
@@ -119,7 +122,8 @@ public:
         double startedAt = -1e9;
         uint32_t builtVersion = 0;
         Vec2 buildTarget{0.f};
-        int box_ = 0, boz = 0, btx = 0, btz = 0;
+        int box_ = 0, boz = 0, btx = 0, btz = 0, bside = kFieldSide;
+        int reach = 0;  // cells from the target to the farthest agent following it since the build began
         navgrid::Dijkstra work;
     };
     std::array<Field, kMaxFields> fields;
@@ -139,13 +143,6 @@ public:
     std::array<Path, kPathSlots> paths;
     navgrid::Dijkstra planner;
     std::vector<Vec2> cellTrail;
-
-    // ---- neighbour grid ----------------------------------------------------------------
-    std::vector<uint32_t> bucketStart;
-    std::vector<uint32_t> sorted;
-    std::vector<uint32_t> keyOf;
-    uint32_t bucketMask = 0;
-    float maxRadius = 0.f;
 
     NavWorld() {
         bodies.reserve(4096);
@@ -177,11 +174,17 @@ public:
     }
 
     void resetFields() {
+        // A fresh start: nothing carried over may steer the next scene's agents differently.
+        clock = 0.0;
         for (Field& f : fields) {
             f.used = f.ready = f.building = false;
             ++f.gen;
+            f.reach = 0;
+            f.side = kFieldSide;
+            f.startedAt = -1e9;
         }
-        for (Request& r : recent) r.at = -1e9;
+        for (Request& r : recent) r = Request{};
+        recentHead = 0;
         for (Path& p : paths) p.owner = -1;
         for (Body& b : bodies) {
             b.field = -1;
@@ -554,7 +557,7 @@ public:
         }
         if (planner.side == 0) planner.init(kFieldSide);
         grid.copyWindow(ox, oz, kFieldSide, planner.open.data(), 0, kFieldSide);
-        planner.begin();
+        planner.begin(kFieldSide);
         planner.seed((gz - oz) * kFieldSide + (gx - ox));
         const int start = (sz - oz) * kFieldSide + (sx - ox);
         planner.run(1 << 30, start);
@@ -594,9 +597,11 @@ public:
         f.buildTarget = f.want;
         f.btx = grid.cellOf(f.want.x);
         f.btz = grid.cellOf(f.want.y);
-        f.box_ = f.btx - kFieldSide / 2;
-        f.boz = f.btz - kFieldSide / 2;
-        f.work.begin();
+        f.bside = std::clamp(2 * (f.reach + kFieldBorder), kFieldMinSide, kFieldSide);
+        f.reach = 0;
+        f.box_ = f.btx - f.bside / 2;
+        f.boz = f.btz - f.bside / 2;
+        f.work.begin(f.bside);
     }
 
     void stepFields() {
@@ -609,26 +614,29 @@ public:
                 continue;
             }
             if (!f.building) {
-                const bool stale = !f.ready || f.builtVersion != gridVersion ||
-                                   glm::length(f.want - Vec2{grid.cellCentre(f.tx + f.ox, f.tz + f.oz)}) > 0.25f;
+                const bool stale =
+                    !f.ready || f.builtVersion != gridVersion ||
+                    glm::length(f.want - f.buildTarget) > kFieldMoveToRebuild ||
+                    std::clamp(2 * (f.reach + kFieldBorder), kFieldMinSide, kFieldSide) > f.side + kFieldBorder;
                 if (stale && clock - f.startedAt >= kFieldRebuildSeconds - 1e-6) startBuild(f);
                 if (!f.building) continue;
             }
-            int budget = kFieldCellsPerFrame;
+            const int w = f.bside;
+            int budget = w * w / kFieldSlices;
             if (f.stage == 0) {
                 // Walkable cells of the window, a band of rows at a time.
-                const int rows = std::max(1, budget / kFieldSide);
-                const int to = std::min(kFieldSide, f.copied + rows);
-                grid.copyWindow(f.box_, f.boz, kFieldSide, f.work.open.data(), f.copied, to);
-                budget -= (to - f.copied) * kFieldSide;
+                const int rows = std::max(1, 2 * budget / w);
+                const int to = std::min(w, f.copied + rows);
+                grid.copyWindow(f.box_, f.boz, w, f.work.open.data(), f.copied, to);
                 f.copied = to;
-                if (f.copied < kFieldSide) continue;
+                if (f.copied < w) continue;
                 f.stage = 1;
-                f.work.seed((f.btz - f.boz) * kFieldSide + (f.btx - f.box_));
-                if (budget <= 0) continue;
+                f.work.seed((f.btz - f.boz) * w + (f.btx - f.box_));
+                continue;
             }
             if (f.work.run(budget, -1)) {
                 f.dist.swap(f.work.dist);
+                f.side = w;
                 f.ox = f.box_;
                 f.oz = f.boz;
                 f.tx = f.btx - f.box_;
@@ -674,18 +682,21 @@ public:
             const Field& f = fields[b.field];
             if (f.gen != b.fieldGen || !f.used) {
                 b.field = -1;
-            } else if (f.ready) {
-                const int lx = grid.cellOf(b.x) - f.ox, lz = grid.cellOf(b.z) - f.oz;
-                if (lx > 0 && lz > 0 && lx < kFieldSide - 1 && lz < kFieldSide - 1) {
-                    const int c = lz * kFieldSide + lx;
+            } else {
+                const int gx = grid.cellOf(b.x), gz = grid.cellOf(b.z);
+                Field& fm = fields[b.field];
+                fm.reach = std::max({fm.reach, std::abs(gx - grid.cellOf(f.want.x)), std::abs(gz - grid.cellOf(f.want.y))});
+                const int lx = gx - f.ox, lz = gz - f.oz, w = f.side;
+                if (f.ready && lx > 0 && lz > 0 && lx < w - 1 && lz < w - 1) {
+                    const int c = lz * w + lx;
                     const int d = f.dist[c];
                     const int ax = std::abs(lx - f.tx), az = std::abs(lz - f.tz);
                     const int octile = 10 * std::max(ax, az) + 4 * std::min(ax, az);
                     if (d != navgrid::kUnreached && d > octile + 14) {
                         // Something stands between: down the field.
-                        const int n = navgrid::downhill(f.dist.data(), kFieldSide, c);
+                        const int n = navgrid::downhill(f.dist.data(), w, c);
                         if (n >= 0) {
-                            const Vec2 next = grid.cellCentre(f.ox + n % kFieldSide, f.oz + n / kFieldSide);
+                            const Vec2 next = grid.cellCentre(f.ox + n % w, f.oz + n / w);
                             steerTo(b, a, next, straight, speed);
                             return;
                         }
@@ -696,70 +707,98 @@ public:
         steerTo(b, a, goal, straight, speed);
     }
 
-    // ---- the neighbour grid --------------------------------------------------------------
+    // ---- the crowd step on a uniform grid ------------------------------------------------
+    //
+    // The agents are sorted by grid cell into slots, so that the agents of a row of cells lie
+    // side by side in memory; separation, the moves and the overlap pass work on the slots and
+    // the results go back to the bodies at the end.
 
-    static uint32_t hashCell(int cx, int cz) {
-        return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
-    }
+    struct Slot {
+        float x, z, vx, vz, dvx, dvz;
+        float r, speed, accel, sepK;
+        uint32_t body;
+        bool movable;  // pushed by others and separating (not the player)
+        bool free;     // steered by desired velocity (not by a velocity set from outside)
+    };
+    std::vector<Slot> slots;
+    std::vector<uint32_t> cellStart, cellOfBody, cellCursor;
+    float gx0 = 0.f, gz0 = 0.f, gcell = kNeighbourCell, maxRadius = 0.f;
+    int gw = 1, gh = 1;
 
-    void buildNeighbourGrid() {
+    void buildCrowdGrid() {
         const uint32_t n = static_cast<uint32_t>(bodies.size());
-        const uint32_t buckets = std::max<uint32_t>(4096, nextPow2(2 * n));
-        if (bucketStart.size() < buckets + 1) bucketStart.resize(buckets + 1);
-        if (sorted.size() < n) {
-            sorted.resize(std::max<std::size_t>(n, sorted.size() * 2));
-            keyOf.resize(sorted.size());
-        }
-        bucketMask = buckets - 1;
-        std::fill(bucketStart.begin(), bucketStart.begin() + buckets + 1, 0u);
+        float minx = 1e30f, minz = 1e30f, maxx = -1e30f, maxz = -1e30f;
         maxRadius = 0.f;
-        for (uint32_t i = 0; i < n; ++i) {
-            Body& b = bodies[i];
-            b.cx = static_cast<int>(std::floor(b.x / kNeighbourCell));
-            b.cz = static_cast<int>(std::floor(b.z / kNeighbourCell));
-            keyOf[i] = hashCell(b.cx, b.cz) & bucketMask;
-            ++bucketStart[keyOf[i] + 1];
+        for (const Body& b : bodies) {
+            minx = std::min(minx, b.x), maxx = std::max(maxx, b.x);
+            minz = std::min(minz, b.z), maxz = std::max(maxz, b.z);
             maxRadius = std::max(maxRadius, b.radius);
         }
-        for (uint32_t k = 0; k < buckets; ++k) bucketStart[k + 1] += bucketStart[k];
-        // Bucket k holds sorted[bucketStart[k] .. bucketStart[k + 1]), its agents in index order.
-        if (cursor.size() < buckets) cursor.resize(buckets);
-        std::copy(bucketStart.begin(), bucketStart.begin() + buckets, cursor.begin());
-        for (uint32_t i = 0; i < n; ++i) sorted[cursor[keyOf[i]]++] = i;
+        gcell = kNeighbourCell;
+        for (;;) {
+            gw = static_cast<int>((maxx - minx) / gcell) + 1;
+            gh = static_cast<int>((maxz - minz) / gcell) + 1;
+            if (static_cast<int64_t>(gw) * gh <= kMaxGridCells) break;
+            gcell *= 2.f;
+        }
+        gx0 = minx;
+        gz0 = minz;
+        const std::size_t cells = static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh);
+        if (cellStart.size() < cells + 1) cellStart.resize(cells + 1);
+        if (cellCursor.size() < cells) cellCursor.resize(cells);
+        if (cellOfBody.size() < n) cellOfBody.resize(std::max<std::size_t>(n, 2 * cellOfBody.size()));
+        if (slots.size() < n) slots.resize(std::max<std::size_t>(n, 2 * slots.size()));
+        std::fill(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells + 1), 0u);
+        for (uint32_t i = 0; i < n; ++i) {
+            const Body& b = bodies[i];
+            const int cx = std::min(gw - 1, static_cast<int>((b.x - gx0) / gcell));
+            const int cz = std::min(gh - 1, static_cast<int>((b.z - gz0) / gcell));
+            cellOfBody[i] = static_cast<uint32_t>(cz * gw + cx);
+            ++cellStart[cellOfBody[i] + 1];
+        }
+        for (std::size_t k = 0; k < cells; ++k) cellStart[k + 1] += cellStart[k];
+        std::copy(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells), cellCursor.begin());
+        for (uint32_t i = 0; i < n; ++i) {
+            const Body& b = bodies[i];
+            const NavAgent& a = *b.agent;
+            Slot& sl = slots[cellCursor[cellOfBody[i]]++];
+            sl.x = b.x, sl.z = b.z, sl.vx = b.vx, sl.vz = b.vz, sl.dvx = b.dvx, sl.dvz = b.dvz;
+            sl.r = b.radius;
+            sl.speed = std::max(a.settings_.speed, 0.f);
+            sl.accel = std::max(a.settings_.acceleration, 0.01f);
+            sl.sepK = a.settings_.separationWeight * 0.5f * sl.speed;
+            sl.body = i;
+            sl.free = !a.velocityMode_;
+            sl.movable = b.pushable && sl.free;
+        }
     }
 
-    std::vector<uint32_t> cursor;
-
-    // Calls f(j) for every other agent whose grid cell lies within reach of body i.
+    // Calls f(k) for the slots in the grid cells within reach of (x, z), row by row.
     template <typename F>
-    void forNeighbours(uint32_t i, float reach, F&& f) const {
-        const Body& b = bodies[i];
-        const int x0 = static_cast<int>(std::floor((b.x - reach) / kNeighbourCell));
-        const int x1 = static_cast<int>(std::floor((b.x + reach) / kNeighbourCell));
-        const int z0 = static_cast<int>(std::floor((b.z - reach) / kNeighbourCell));
-        const int z1 = static_cast<int>(std::floor((b.z + reach) / kNeighbourCell));
-        for (int cz = z0; cz <= z1; ++cz)
-            for (int cx = x0; cx <= x1; ++cx) {
-                const uint32_t k = hashCell(cx, cz) & bucketMask;
-                for (uint32_t e = bucketStart[k]; e < bucketStart[k + 1]; ++e) {
-                    const uint32_t j = sorted[e];
-                    if (j == i || bodies[j].cx != cx || bodies[j].cz != cz) continue;
-                    f(j);
-                }
-            }
+    void forNear(float x, float z, float reach, F&& f) const {
+        const int x0 = std::max(0, static_cast<int>(std::floor((x - reach - gx0) / gcell)));
+        const int x1 = std::min(gw - 1, static_cast<int>(std::floor((x + reach - gx0) / gcell)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((z - reach - gz0) / gcell)));
+        const int z1 = std::min(gh - 1, static_cast<int>(std::floor((z + reach - gz0) / gcell)));
+        if (x0 > x1) return;
+        for (int cz = z0; cz <= z1; ++cz) {
+            const uint32_t from = cellStart[static_cast<std::size_t>(cz * gw + x0)];
+            const uint32_t to = cellStart[static_cast<std::size_t>(cz * gw + x1 + 1)];
+            for (uint32_t k = from; k < to; ++k) f(k);
+        }
     }
 
-    void separate(uint32_t i) {
-        Body& b = bodies[i];
-        const NavAgent& a = *b.agent;
-        if (!b.pushable || a.velocityMode_) return;
+    void separate(uint32_t k) {
+        Slot& me = slots[k];
+        if (!me.movable) return;
         float sx = 0.f, sz = 0.f;
-        float dvx = b.dvx, dvz = b.dvz;
-        const float reach = b.radius + maxRadius + kSeparationGap + 0.2f;
-        forNeighbours(i, reach, [&](uint32_t j) {
-            const Body& o = bodies[j];
-            const float dx = o.x - b.x, dz = o.z - b.z;
-            const float touch = b.radius + o.radius;
+        float dvx = me.dvx, dvz = me.dvz;
+        const float reach = me.r + maxRadius + kSeparationGap;
+        forNear(me.x, me.z, reach, [&](uint32_t j) {
+            if (j == k) return;
+            const Slot& o = slots[j];
+            const float dx = o.x - me.x, dz = o.z - me.z;
+            const float touch = me.r + o.r;
             const float range = touch + kSeparationGap;
             const float dd = dx * dx + dz * dz;
             if (dd >= range * range || dd < 1e-12f) return;
@@ -777,21 +816,20 @@ public:
                 }
             }
         });
-        const float speed = std::max(a.settings_.speed, 0.f);
-        const float k = a.settings_.separationWeight * 0.5f * speed;
-        dvx += sx * k;
-        dvz += sz * k;
+        dvx += sx * me.sepK;
+        dvz += sz * me.sepK;
         const float len = std::sqrt(dvx * dvx + dvz * dvz);
-        if (len > speed && len > 0.f) {
-            dvx *= speed / len;
-            dvz *= speed / len;
+        if (len > me.speed && len > 0.f) {
+            dvx *= me.speed / len;
+            dvz *= me.speed / len;
         }
-        b.dvx = dvx;
-        b.dvz = dvz;
+        me.dvx = dvx;
+        me.dvz = dvz;
     }
 
-    // Moves body b by (dx, dz), sliding along cells that are not walkable.
-    void moveBy(Body& b, float dx, float dz, bool zeroBlocked) {
+    // Moves by (dx, dz), sliding along cells that are not walkable; a blocked axis loses its
+    // speed when asked.
+    void moveBy(Slot& b, float dx, float dz, bool zeroBlocked) const {
         const float nx = b.x + dx, nz = b.z + dz;
         if (grid.walkable(nx, nz)) {
             b.x = nx;
@@ -807,37 +845,59 @@ public:
         }
     }
 
-    void resolveOverlaps() {
-        const uint32_t n = static_cast<uint32_t>(bodies.size());
+    void resolveOverlaps(uint32_t n) {
         for (uint32_t i = 0; i < n; ++i) {
-            const float reach = bodies[i].radius + maxRadius + 0.2f;
-            forNeighbours(i, reach, [&](uint32_t j) {
-                if (j < i) return;
-                Body& p = bodies[i];
-                Body& q = bodies[j];
-                const bool mp = p.pushable && !p.agent->velocityMode_;
-                const bool mq = q.pushable && !q.agent->velocityMode_;
-                if (!mp && !mq) return;
+            // The grid cells are those from before the moves: reach a little further.
+            const float reach = slots[i].r + maxRadius + kMoveMargin;
+            forNear(slots[i].x, slots[i].z, reach, [&](uint32_t j) {
+                if (j <= i) return;
+                Slot& p = slots[i];
+                Slot& q = slots[j];
+                if (!p.movable && !q.movable) return;
                 float dx = q.x - p.x, dz = q.z - p.z;
-                const float touch = p.radius + q.radius;
-                float dd = dx * dx + dz * dz;
+                const float touch = p.r + q.r;
+                const float dd = dx * dx + dz * dz;
                 if (dd >= touch * touch) return;
                 float d = std::sqrt(dd);
+                const float pen = touch - d;
                 if (d < 1e-4f) {
                     // Exactly on top of each other: apart along a direction fixed by the pair.
-                    const float a = static_cast<float>((i * 7 + j * 13) % 64) * (6.2831853f / 64.f);
+                    const float a = static_cast<float>((p.body * 7 + q.body * 13) % 64) * (6.2831853f / 64.f);
                     dx = std::cos(a);
                     dz = std::sin(a);
                     d = 1.f;
-                    dd = 0.f;
                 }
-                const float pen = touch - std::sqrt(dd);
                 const float nx = dx / d, nz = dz / d;
-                const float sp = mp && mq ? 0.5f : (mp ? 1.f : 0.f);
+                const float sp = p.movable && q.movable ? 0.5f : (p.movable ? 1.f : 0.f);
                 const float sq = 1.f - sp;
                 if (sp > 0.f) moveBy(p, -nx * pen * sp, -nz * pen * sp, false);
                 if (sq > 0.f) moveBy(q, nx * pen * sq, nz * pen * sq, false);
             });
+        }
+    }
+
+    void stepCrowd(float dt) {
+        const uint32_t n = static_cast<uint32_t>(bodies.size());
+        if (n == 0) return;
+        buildCrowdGrid();
+        for (uint32_t k = 0; k < n; ++k) separate(k);
+        for (uint32_t k = 0; k < n; ++k) {
+            Slot& b = slots[k];
+            if (b.free) {
+                const float ax = b.dvx - b.vx, az = b.dvz - b.vz;
+                const float len = std::sqrt(ax * ax + az * az);
+                const float most = b.accel * dt;
+                const float f = len > most ? most / len : 1.f;
+                b.vx += ax * f;
+                b.vz += az * f;
+            }
+            moveBy(b, b.vx * dt, b.vz * dt, true);
+        }
+        resolveOverlaps(n);
+        for (uint32_t k = 0; k < n; ++k) {
+            const Slot& sl = slots[k];
+            Body& b = bodies[sl.body];
+            b.x = sl.x, b.z = sl.z, b.vx = sl.vx, b.vz = sl.vz;
         }
     }
 
@@ -879,22 +939,7 @@ public:
         // 5. Desired velocities, separation, moves, one pass of overlap resolution.
         const uint32_t n = static_cast<uint32_t>(bodies.size());
         for (uint32_t i = 0; i < n; ++i) steer(bodies[i]);
-        buildNeighbourGrid();
-        for (uint32_t i = 0; i < n; ++i) separate(i);
-        for (uint32_t i = 0; i < n; ++i) {
-            Body& b = bodies[i];
-            const NavAgent& a = *b.agent;
-            if (!a.velocityMode_) {
-                const float ax = b.dvx - b.vx, az = b.dvz - b.vz;
-                const float len = std::sqrt(ax * ax + az * az);
-                const float most = std::max(a.settings_.acceleration, 0.01f) * dt;
-                const float k = len > most ? most / len : 1.f;
-                b.vx += ax * k;
-                b.vz += az * k;
-            }
-            moveBy(b, b.vx * dt, b.vz * dt, true);
-        }
-        resolveOverlaps();
+        stepCrowd(dt);
 
         // 6. Objects follow their agents.
         for (uint32_t i = 0; i < n; ++i) {
@@ -904,12 +949,21 @@ public:
             t.setPosition(Vec3{b.x, s.groundY, b.z});
             a.written_ = t.position();  // as read back: a parent's rounding is no outside move
             if (a.settings_.updateRotation && b.vx * b.vx + b.vz * b.vz > 0.01f) {
-                const float want = std::atan2(b.vx, b.vz);
-                const float have = yawOf(t.rotation());
-                float diff = std::remainder(want - have, 2.f * glm::pi<float>());
-                const float maxTurn = glm::radians(a.settings_.angularSpeed) * dt;
-                diff = std::clamp(diff, -maxTurn, maxTurn);
-                if (diff != 0.f) t.setRotation(glm::angleAxis(have + diff, kUp));
+                // Turning only when the motion's direction or the object's rotation changed
+                // since the last turn.
+                const Quat rot = t.rotation();
+                const float heading = b.vx * b.hx + b.vz * b.hz;
+                if (rot != b.turned || heading * heading < 0.99999f * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
+                    const float want = std::atan2(b.vx, b.vz);
+                    const float have = yawOf(rot);
+                    float diff = std::remainder(want - have, 2.f * glm::pi<float>());
+                    const float maxTurn = glm::radians(a.settings_.angularSpeed) * dt;
+                    diff = std::clamp(diff, -maxTurn, maxTurn);
+                    if (diff != 0.f) t.setRotation(glm::angleAxis(have + diff, kUp));
+                    b.turned = t.rotation();
+                    b.hx = std::sin(have + diff);
+                    b.hz = std::cos(have + diff);
+                }
             }
         }
     }

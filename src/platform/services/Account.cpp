@@ -98,12 +98,21 @@ std::filesystem::path AccountService::tokenFile() const {
 std::optional<std::pair<AccessToken, std::string>> AccountService::readToken() const {
     const auto path = tokenFile();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    const json stored = json::parse(Files::readFile(path), nullptr, false);
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return std::nullopt;
+    json stored;
+    try {
+        stored = json::parse(Files::readFile(path), nullptr, false);
+    } catch (const FileError&) {
+        stored = json::value_t::discarded;
+    }
     if (!stored.is_object() || !stored.contains("access_token") || !stored["access_token"].is_string() ||
         !stored.contains("openid") || !stored["openid"].is_string() ||
-        stored["access_token"].get<std::string>().empty())
-        throw FileError("the stored TapTap login in " + path.string() + " is not readable");
+        stored["access_token"].get<std::string>().empty()) {
+        // Keep what was there for a look; the player logs in again and a new login is stored.
+        const auto copy = Files::keepAside(path);
+        logWarn("the stored TapTap login in {} was not readable; it was kept as {}", path.string(), copy.string());
+        return std::nullopt;
+    }
     return std::make_pair(AccessToken{stored["access_token"].get<std::string>()},
                           stored["openid"].get<std::string>());
 }
@@ -117,12 +126,17 @@ Pending<AccessToken> AccountService::currentToken() {
     ServiceQueue::post([this, pending]() mutable {
         try {
             if (auto stored = readToken()) {
-                pending.complete(stored->first);
-                return;
+                // A login stored for another account than the local one (the account file was
+                // replaced) is stale: forget it, so the player logs in again.
+                if (loadOrCreateAccount().openid == stored->second) {
+                    pending.complete(stored->first);
+                    return;
+                }
+                logWarn("the stored TapTap login belongs to another account; logging in again");
+                logout();
             }
             pending.failWith(notLoggedIn(notChina_));
         } catch (const std::exception& e) {
-            // A broken stored login means logging in again; the file is replaced then.
             logWarn("{}", e.what());
             pending.fail(e.what());
         }
@@ -133,8 +147,13 @@ Pending<AccessToken> AccountService::currentToken() {
 TapProfile AccountService::loadOrCreateAccount() {
     const auto path = accountFile();
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        const json stored = json::parse(Files::readFile(path), nullptr, false);
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        json stored;
+        try {
+            stored = json::parse(Files::readFile(path), nullptr, false);
+        } catch (const FileError&) {
+            stored = json::value_t::discarded;
+        }
         if (stored.is_object() && stored.contains("openid") && stored["openid"].is_string() &&
             !stored["openid"].get<std::string>().empty()) {
             TapProfile p;
@@ -143,11 +162,12 @@ TapProfile AccountService::loadOrCreateAccount() {
                 p.name = stored["name"].get<std::string>();
             return p;
         }
-        // Keep what was there for a look, and start a new local account.
-        std::filesystem::rename(path, path.string() + ".broken", ec);
-        logWarn(
-            "the local TapTap account in {} was not readable; it was kept as {}.broken and a new one made",
-            path.string(), path.string());
+        // Keep what was there for a look, and start a new local account; a login stored for
+        // the old one no longer holds.
+        const auto copy = Files::keepAside(path);
+        logout();
+        logWarn("the local TapTap account in {} was not readable; it was kept as {} and a new one made",
+                path.string(), copy.string());
     }
     TapProfile p;
     p.openid = randomHex(32);
@@ -202,7 +222,9 @@ Pending<TapProfile> AccountService::getProfile() {
             }
             TapProfile p = loadOrCreateAccount();
             if (p.openid != stored->second) {
-                pending.fail("the stored TapTap login belongs to another account");
+                // Stale (the account was replaced): the player must log in again.
+                logout();
+                pending.failWith(notLoggedIn(notChina_));
                 return;
             }
             pending.complete(std::move(p));

@@ -4,7 +4,8 @@
 // finds the player still logged in. Requests answer on a later frame (see Pending).
 //
 // Files in the data location:
-//   "taptap_account.json"  the local account: {"openid": "...", "name": "..."}
+//   "taptap_account.json"  the local account: {"openid": "...", "name": "..."}; one that cannot
+//                          be read is moved aside and a new account made (the player logs in again)
 //   "taptap_token.json"    the stored login: {"access_token": "...", "openid": "..."}, mode 0600
 // The access token is a secret: it is never written to the log, and no text of this service
 // that reaches the game (errors, the profile's JSON) holds it.
@@ -48,8 +49,9 @@ public:
     const TapConfig& config() const { return config_; }
     bool notChina() const { return notChina_; }
 
-    // Completes when a login is stored; fails (a platform error) when none is, and with an
-    // error text when the stored file cannot be read.
+    // Completes when a login for the local account is stored; fails (a platform error) when
+    // none is. A stored login that cannot be read is moved aside (Files::keepAside), one made
+    // for another account is forgotten: both mean logging in again.
     Pending<AccessToken> currentToken();
     // Shows the login panel; completes when the player confirms, fails with kLoginCancelled
     // when the player cancels, and with an error text when the login cannot be stored.
@@ -75,7 +77,8 @@ private:
     friend class TapLoginPanel;
     void finishLogin(std::vector<Pending<AccessToken>> waiting, bool confirmed);
     TapProfile loadOrCreateAccount();
-    // The stored login, or nullopt when there is none; throws FileError when it is broken.
+    // The stored login, or nullopt when there is none (a broken file is moved aside); throws
+    // FileError when a broken file cannot be moved.
     std::optional<std::pair<AccessToken, std::string>> readToken() const;
     void writeToken(const AccessToken& token, const std::string& openid) const;
 

@@ -35,12 +35,17 @@ std::filesystem::path AntiAddictionKit::settingsFile() const {
 AntiAddictionRules AntiAddictionKit::loadRules() const {
     const auto path = settingsFile();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
         const AntiAddictionRules defaults;
         saveRules(defaults);
         return defaults;
     }
-    const json j = json::parse(Files::readFile(path), nullptr, false);
+    json j;
+    try {
+        j = json::parse(Files::readFile(path), nullptr, false);
+    } catch (const FileError&) {
+        j = json::value_t::discarded;
+    }
     const auto flag = [&](const char* key, bool& out) {
         if (!j.contains(key)) return true;
         if (!j[key].is_boolean()) return false;
@@ -48,11 +53,16 @@ AntiAddictionRules AntiAddictionKit::loadRules() const {
         return true;
     };
     AntiAddictionRules rules;
-    if (!j.is_object() || !flag("realNameVerified", rules.realNameVerified) || !flag("adult", rules.adult))
-        throw FileError(
-            path.string() +
-            " is not readable: expected {\"realNameVerified\": true|false, \"adult\": true|false}");
-    return rules;
+    if (j.is_object() && flag("realNameVerified", rules.realNameVerified) && flag("adult", rules.adult))
+        return rules;
+    // Keep the broken file for a look and check the player by the defaults, written afresh.
+    const auto copy = Files::keepAside(path);
+    logWarn("{} was not readable (expected {{\"realNameVerified\": true|false, \"adult\": true|false}}); it was "
+            "kept as {} and the defaults written",
+            path.string(), copy.string());
+    const AntiAddictionRules defaults;
+    saveRules(defaults);
+    return defaults;
 }
 
 void AntiAddictionKit::saveRules(const AntiAddictionRules& rules) const {

@@ -7,8 +7,9 @@
 //   verified adult                                  -> kCanPlay (500)
 //   verified minor, Friday to Sunday 20:00-20:59    -> kCanPlay
 //   verified minor at any other time                -> kTimeLimited
-// A settings file that cannot be read is reported through the error callback; it is left as
-// it is, so a typo loses nothing.
+// A settings file that cannot be read is moved aside (Files::keepAside, so a typo loses
+// nothing), the defaults are written in its place and the player is checked by them; only a
+// file that cannot be moved or written is reported through the error callback.
 #include <chrono>
 #include <filesystem>
 #include <functional>

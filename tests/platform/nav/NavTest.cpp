@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
+#include <vector>
 #include <utility>
 
 #include "platform/engine/Engine.h"
@@ -334,6 +336,104 @@ TEST_F(NavTest, TheMeshReachesFarAlongOneAxisAndStopsGrowingWhenFull) {
     EXPECT_TRUE(NavMesh::nearestPoint({-150.f, 0.f, -10.f}, 2.f).has_value());
     EXPECT_FALSE(NavMesh::nearestPoint({600.f, 0.f, 10.f}, 2.f).has_value());
     NavMesh::install();
+}
+
+// A pack chasing one standing target, refreshing its destination every 0.1 s as enemies do.
+class NavPackTest : public NavTest {
+protected:
+    struct Pack {
+        NavAgent* target = nullptr;
+        std::vector<NavAgent*> chasers;
+    };
+    static Pack pack(int count, Vec3 targetAt, float fromX) {
+        Pack p;
+        NavAgentSettings hero;
+        hero.avoidance = false;
+        hero.updateRotation = false;
+        p.target = &agent(targetAt, hero);
+        NavAgentSettings st;
+        st.radius = 0.45f;
+        st.stoppingDistance = 0.9f;
+        for (int i = 0; i < count; ++i) {
+            const float z = -9.f + 18.f * static_cast<float>(i) / static_cast<float>(count);
+            p.chasers.push_back(&agent({fromX - static_cast<float>(i % 3), 0.f, z}, st));
+        }
+        return p;
+    }
+    static void chase(Pack& p, int frameCount, const std::function<void()>& eachFrame = {}) {
+        for (int i = 0; i < frameCount; ++i) {
+            if (i % 6 == 0)
+                for (NavAgent* c : p.chasers) c->setDestination(p.target->transform().position());
+            frames(1);
+            if (eachFrame) eachFrame();
+        }
+    }
+    static float closestPair(const std::vector<NavAgent*>& agents) {
+        float best = 1e9f;
+        for (std::size_t i = 0; i < agents.size(); ++i)
+            for (std::size_t j = i + 1; j < agents.size(); ++j)
+                best = std::min(best, flatDistance(agents[i]->transform().position(), agents[j]->transform().position()));
+        return best;
+    }
+};
+
+TEST_F(NavPackTest, APackSpreadsRoundItsTargetSideBySideAndLeavesItInPlace) {
+    ground(48.f);
+    Pack p = pack(60, {0.f, 0.f, 0.f}, -12.f);
+    frames(1);
+    p.target->setVelocity({0.f, 0.f, 0.f});  // the standing hero
+    const Vec3 heroAt = p.target->transform().position();
+    chase(p, 60 * 10);
+    EXPECT_EQ(NavMesh::readyFlowFieldCount(), 1) << "one field for the one target they share";
+    EXPECT_LT(flatDistance(p.target->transform().position(), heroAt), 1e-4f) << "the pack never shoves the hero";
+    // Side by side: nobody stands inside another (radii 0.45 each), and the pack came close.
+    EXPECT_GT(closestPair(p.chasers), 0.8f);
+    int near = 0;
+    for (NavAgent* c : p.chasers) {
+        const float d = flatDistance(c->transform().position(), heroAt);
+        EXPECT_GT(d, 0.8f) << "nobody stands inside the hero (radii 0.4 and 0.45)";
+        near += d < 6.f;
+    }
+    EXPECT_GE(near, 50) << "60 agents of radius 0.45 fit within 6 units of the target";
+}
+
+TEST_F(NavPackTest, APackGoesRoundAWallAndNobodyEverStandsInsideIt) {
+    obstacle({0.f, 0.f, 0.f}, {0.6f, 2.f, 10.f});  // a wall along z between the pack and its target
+    ground(48.f);
+    Pack p = pack(40, {8.f, 0.f, 0.f}, -6.f);
+    frames(1);
+    p.target->setVelocity({0.f, 0.f, 0.f});
+    int inside = 0;
+    chase(p, 60 * 15, [&] {
+        for (NavAgent* c : p.chasers) {
+            const Vec3 q = c->transform().position();
+            inside += std::abs(q.x) < 0.6f && std::abs(q.z) < 10.f;
+        }
+    });
+    EXPECT_EQ(inside, 0);
+    int arrived = 0;
+    for (NavAgent* c : p.chasers) arrived += flatDistance(c->transform().position(), {8.f, 0.f, 0.f}) < 6.f;
+    EXPECT_GE(arrived, 36) << "the field leads round the wall's ends";
+}
+
+TEST_F(NavPackTest, TheSameStartMovesEveryAgentTheSameWay) {
+    auto run = [] {
+        Engine::reset();
+        NavMesh::install();
+        obstacle({-4.f, 0.f, 2.f}, {1.f, 2.f, 3.f});
+        ground(48.f);
+        Pack p = pack(50, {3.f, 0.f, 0.f}, -12.f);
+        frames(1);
+        p.target->setVelocity({0.f, 0.f, 1.f});  // a walking hero
+        chase(p, 60 * 4);
+        std::vector<Vec3> at;
+        for (NavAgent* c : p.chasers) at.push_back(c->transform().position());
+        return at;
+    };
+    const std::vector<Vec3> first = run();
+    const std::vector<Vec3> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "agent " << i;
 }
 
 }  // namespace

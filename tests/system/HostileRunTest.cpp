@@ -1,0 +1,182 @@
+// A run of the executable with a broken Config.data, hostile arguments and signals: it ends
+// (never spins or hangs), says why, exits with its code, and leaves the save as it was.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "HostileProcess.h"
+
+namespace {
+
+using namespace hostile;
+using nlohmann::json;
+
+// A copy of the game installed beside its own assets folder, whose Config.data a case breaks.
+struct Install {
+    fs::path dir;
+    fs::path exe;
+    explicit Install(const std::string& name)
+        : dir(fs::path(HOSTILE_WORK_DIR) / ("install-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "assets" / "Config");
+        exe = dir / "game";
+        std::error_code ec;
+        fs::create_hard_link(GAME_EXECUTABLE, exe, ec);
+        if (ec) fs::copy_file(GAME_EXECUTABLE, exe);
+    }
+    ~Install() { fs::remove_all(dir); }
+    fs::path config() const { return dir / "assets" / "Config" / "Config.data"; }
+};
+
+struct ConfigCase {
+    const char* name;
+    // The packaged file's bytes; nullptr: no file at all.
+    const char* bytes;
+    std::size_t size;
+    std::vector<std::string> extra;
+    const char* line;
+};
+
+constexpr const char* kMissing = "启动失败：无法复制游戏数据文件 Config.data，请重新安装游戏。";
+constexpr const char* kBroken = "启动失败：游戏数据文件 Config.data 已损坏，请重新安装游戏。";
+
+const ConfigCase kConfigs[] = {
+    {"Missing", nullptr, 0, {}, kMissing},
+    {"Empty", "", 0, {}, kBroken},
+    {"RandomBytes", "\x13\x37\xfe\xff\x00\x01garbage", 13, {}, kBroken},
+    {"NegativeLength", "\xff\xff\xff\xff", 4, {}, kBroken},
+    {"EndsInsideATable", "\x10\x00\x00\x00\x05\x00\x00\x00\x01", 9, {}, kBroken},
+    {"MissingInEnglish", nullptr, 0, {"--lang", "en"},
+     "Start-up failed: the game data file Config.data could not be copied. Please reinstall the game."},
+    {"BrokenStraightToBattle", "\x10\x00\x00\x00\x05", 5, {"--scene", "BattleScene"},
+     "start-up failed: cannot load the data file"},
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileConfigData : public ::testing::TestWithParam<ConfigCase> {};
+
+// With --battles and no --max-seconds a run used to wait for ever at the stopped loading screen.
+TEST_P(HostileConfigData, EndsTheRunWithTheLineAndKeepsTheSave) {
+    const ConfigCase& c = GetParam();
+    Install install(c.name);
+    if (c.bytes) std::ofstream(install.config(), std::ios::binary).write(c.bytes, static_cast<std::streamsize>(c.size));
+    Folder data(std::string("config-") + c.name);
+    SaveWriter(data.path / "settings.db").healthy();
+    std::vector<std::string> args{"--headless", "--bot", "--battles", "1", "--report", "-", "--data-dir",
+                                  data.path.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    RunOptions o;
+    o.executable = install.exe.string();
+    o.timeoutSeconds = 30;
+    const Outcome r = run(args, o);
+    ASSERT_FALSE(r.timedOut) << "the run never ended";
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    const json report = json::parse(r.out);
+    EXPECT_TRUE(report["battles"].empty());
+    EXPECT_FALSE(report["errors"].empty());
+    const SaveOnDisk s = readSave(data.path / "settings.db");
+    EXPECT_EQ(s.at("CoinCount"), "i:29");
+    EXPECT_EQ(s.at("GameLv"), "i:3");
+    EXPECT_EQ(s.at("RoleInfo"), "s:1,2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileConfigData, ::testing::ValuesIn(kConfigs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ArgumentCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+const ArgumentCase kArguments[] = {
+    {"MissingValueBeforeAnOption", {"--scene", "--data-dir", "@DATA"},
+     "--scene: needs a scene name, but the next word is the option --data-dir"},
+    {"MissingValueAtTheEnd", {"--data-dir", "@DATA", "--report"}, "--report: needs a file name or -"},
+    {"ZeroBattles", {"--battles", "0", "--data-dir", "@DATA"},
+     "--battles: expected a whole number of battles from 1 to 1000000, got \"0\""},
+    {"BattlesNoNumber", {"--battles", "abc", "--data-dir", "@DATA"},
+     "--battles: expected a whole number of battles from 1 to 1000000, got \"abc\""},
+    {"NegativeSeed", {"--seed", "-1", "--data-dir", "@DATA"},
+     "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+    {"SeedBeyond64Bits", {"--seed", "18446744073709551616", "--data-dir", "@DATA"},
+     "--seed: expected a whole number from 0 to 18446744073709551615"},
+    {"MaxSecondsNan", {"--max-seconds", "nan", "--data-dir", "@DATA"},
+     "--max-seconds: expected a number of seconds, 0 or more, got \"nan\""},
+    {"MaxSecondsInfinite", {"--max-seconds", "inf", "--data-dir", "@DATA"},
+     "--max-seconds: expected a number of seconds, 0 or more, got \"inf\""},
+    {"MaxSecondsNegative", {"--max-seconds", "-3", "--data-dir", "@DATA"},
+     "--max-seconds: expected a number of seconds, 0 or more, got \"-3\""},
+    {"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"},
+    {"EmptyReport", {"--report", "", "--data-dir", "@DATA"}, "--report: needs a file name or -"},
+    {"UnknownLanguage", {"--lang", "fr", "--data-dir", "@DATA"}, "--lang"},
+    {"ScreenshotIntoNoFolder", {"--screenshot", "@DATA/no/such/folder/shot.png", "--data-dir", "@DATA"},
+     "--screenshot: the folder"},
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileArguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(HostileArguments, AreRefusedWithAPlainMessageAndTouchNothing) {
+    const ArgumentCase& c = GetParam();
+    Folder root(std::string("args-") + c.name);
+    const fs::path data = root.path / "data";
+    // A screenshot needs a window: that case is refused before any window opens.
+    std::vector<std::string> args;
+    if (c.args.front() != "--screenshot") args.push_back("--headless");
+    for (std::string a : c.args) {
+        if (const auto at = a.find("@DATA"); at != std::string::npos) a.replace(at, 5, data.string());
+        args.push_back(a);
+    }
+    const Outcome r = run(args);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_FALSE(fs::exists(data)) << "nothing is written before the arguments are good";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileArguments, ::testing::ValuesIn(kArguments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class HostileSignals : public ::testing::TestWithParam<int> {};
+
+// A signal in the middle of a battle ends a headless run as closing the window ends a windowed
+// one: the report is written and the save stays. The game-time limit is far beyond any run
+// (frame statistics never grow with it).
+TEST_P(HostileSignals, EndAHeadlessRunWithItsReport) {
+    const int sig = GetParam();
+    Folder root(std::string("signal-") + std::to_string(sig));
+    SaveWriter(root.path / "settings.db").healthy();
+    RunOptions o;
+    o.signal = sig;
+    o.signalWhenSeen = "scene BattleScene loaded";
+    o.timeoutSeconds = 60;
+    const Outcome r = run({"--headless", "--bot", "--seed", "6", "--max-seconds", "1e8", "--report",
+                           (root.path / "report.json").string(), "--data-dir", root.path.string()},
+                          o);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.killedBy, 0);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find(sig == SIGINT ? "stopping on signal SIGINT" : "stopping on signal SIGTERM"),
+              std::string::npos)
+        << r.err;
+    const json report = json::parse(readAll(root.path / "report.json"));
+    EXPECT_GT(report["frames"].get<int>(), 0);
+    ASSERT_EQ(report["battles"].size(), 1u);
+    EXPECT_EQ(report["battles"][0]["result"], "Unfinished");
+    EXPECT_EQ(report["save"]["CoinCount"], 29);
+    EXPECT_EQ(report["save"]["GameLv"], 3);
+    EXPECT_EQ(readSave(root.path / "settings.db").at("CoinCount"), "i:29");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HostileSignals, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+
+}  // namespace
