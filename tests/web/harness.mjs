@@ -54,10 +54,13 @@ export const desktop = { width: 1280, height: 720, deviceScaleFactor: 1 };
 // A 20:9 phone held across: 800 x 360 CSS pixels at a device pixel ratio of 3 (2400 x 1080).
 export const phone = { width: 800, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-// Opens the game's page with the query ("?bot=1&battles=1&seed=3") in a fresh tab of the
-// browser; console lines are kept in page.gameLines.
+// Opens the game's page with the query ("?bot=1&battles=1&seed=3") in a tab of its own
+// browser context, so that its storage starts empty (a reload in the same tab keeps it);
+// console lines are kept in page.gameLines.
 export async function open(browser, base, query = '', viewport = desktop) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.once('close', () => context.close().catch(() => {}));
   page.gameLines = [];
   page.on('console', (m) => page.gameLines.push(m.text()));
   page.on('pageerror', (e) => page.gameLines.push(`page error: ${e.message}`));

@@ -44,13 +44,16 @@ describe('browser build', { skip: why || false }, () => {
     }
   });
 
-  test('a phone held upright is asked to turn, and the game waits', async () => {
+  test('a phone held upright is asked to turn, and the game waits until it is turned', async () => {
     const page = await h.open(browser, server.url, '?scene=HomeScene', { ...h.phone, width: 360, height: 800 });
-    await h.waitForScene(page, 'HomeScene');
+    await page.waitForFunction(() => window.Module?.calledRun, { timeout: 30000 });
+    await new Promise((r) => setTimeout(r, 1000));
     await page.screenshot({ path: path.join(shots, 'phone-portrait.png') });
-    const turn = await page.$eval('#turn', (e) => getComputedStyle(e).display);
-    assert.equal(turn, 'flex');
-    assert.ok(page.gameLines.some((l) => l.includes('the game pauses')), 'the game paused');
+    assert.equal(await page.$eval('#turn', (e) => getComputedStyle(e).display), 'flex');
+    assert.deepEqual(await page.evaluate(() => Module.gameScenes || []), [], 'no frame ran while upright');
+    await page.setViewport(h.phone);
+    await h.waitForScene(page, 'HomeScene');
+    assert.equal(await page.$eval('#turn', (e) => getComputedStyle(e).display), 'none');
     await page.close();
   });
 

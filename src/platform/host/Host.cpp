@@ -1,10 +1,12 @@
 #include "platform/host/Host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 
@@ -30,13 +32,20 @@ EM_JS(int, game_page_paused, (), { return document.hidden || Module.gameBlocked 
 // Each scene loaded is appended to Module.gameScenes, for the page and its tests.
 EM_JS(void, game_page_scene, (const char* name), {
     Module.gameScenes = Module.gameScenes || [];
+    Module.gameSceneTimes = Module.gameSceneTimes || [];
     Module.gameScenes.push(UTF8ToString(name));
+    Module.gameSceneTimes.push(performance.now());
 });
+
+// An unpaced run (headless, or fixed 1/60 s frames) fast-forwards: each display frame runs
+// game frames back to back for this long, and draws only the last.
+constexpr double kSliceSeconds = 0.025;
 
 struct PageLoop {
     std::string scene;
     std::function<bool(float)> frame;
     std::function<void()> done;
+    bool paced = true;
     Clock::time_point last{};
     bool first = true;
     bool paused = false;
@@ -63,25 +72,43 @@ void pause(PageLoop& l, bool paused) {
     }
 }
 
+// Runs one game frame; false when the run has ended.
+bool runOne(PageLoop& l, float seconds) {
+    const bool more = l.frame(seconds);
+    if (Scenes::current() != l.scene) {
+        l.scene = Scenes::current();
+        game_page_scene(l.scene.c_str());
+    }
+    if (more) return true;
+    l.ended = true;
+    emscripten_cancel_main_loop();
+    Render::skipDrawing(false);
+    l.done();
+    return false;
+}
+
 void pageFrame() {
     PageLoop& l = loop();
     if (l.ended) return;
     pause(l, game_page_paused() != 0);
     if (l.paused) return;
     const Clock::time_point now = Clock::now();
+    if (!l.paced) {
+        // The frames' own clock is fixed: as many as fit in the slice, the last one drawn.
+        double longest = 0.0;
+        for (;;) {
+            const Clock::time_point start = Clock::now();
+            const bool last = secondsBetween(now, start) + 2.0 * longest >= kSliceSeconds;
+            Render::skipDrawing(!last);
+            if (!runOne(l, static_cast<float>(kFrameSeconds)) || last) return;
+            longest = std::max(longest, secondsBetween(start, Clock::now()));
+        }
+    }
     const float seconds =
         l.first ? static_cast<float>(kFrameSeconds) : static_cast<float>(secondsBetween(l.last, now));
     l.first = false;
     l.last = now;
-    const bool more = l.frame(seconds);
-    if (Scenes::current() != l.scene) {
-        l.scene = Scenes::current();
-        game_page_scene(l.scene.c_str());
-    }
-    if (more) return;
-    l.ended = true;
-    emscripten_cancel_main_loop();
-    l.done();
+    runOne(l, seconds);
 }
 #endif
 
@@ -111,8 +138,8 @@ bool isBrowser() {
 
 void run(bool paced, std::function<bool(float)> frame, std::function<void()> done) {
 #ifdef __EMSCRIPTEN__
-    (void)paced;  // the browser paces animation frames to the display
     PageLoop& l = loop();
+    l.paced = paced;
     l.frame = std::move(frame);
     l.done = std::move(done);
     emscripten_set_main_loop(pageFrame, 0, 0);

@@ -14,7 +14,8 @@ bool isBrowser();
 // real time since the previous frame began (1/60 for the first). On the desktop this blocks:
 // a paced run sleeps to at most 60 frames a second, an unpaced one runs frames back to back.
 // In the browser it returns at once and the page's animation frames run the game, so
-// everything both callbacks use must outlive the call. While the page is hidden (another tab,
+// everything both callbacks use must outlive the call; an unpaced run fast-forwards there,
+// running frames back to back for 25 ms of each display frame and drawing only the last. While the page is hidden (another tab,
 // the phone's screen off), or a phone is held upright, no frame runs: the game pauses, pointers
 // and keys are released, and the paused time is not counted in the next frame's seconds.
 void run(bool paced, std::function<bool(float seconds)> frame, std::function<void()> done);

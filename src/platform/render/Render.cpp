@@ -64,6 +64,7 @@ struct State {
     bool fullscreen = false;
     int windowedWidth = 0, windowedHeight = 0;
     bool keepFrames = false;
+    bool skipDrawing = false;
     Uint64 lastTicks = 0;
 };
 
@@ -366,6 +367,10 @@ const std::vector<std::filesystem::path>& screenshotsWritten() {
     return state().written;
 }
 
+void skipDrawing(bool skip) {
+    state().skipDrawing = skip;
+}
+
 void keepFrames(bool keep) {
     state().keepFrames = keep;
 }
@@ -434,6 +439,7 @@ void install() {
         }
         if (Input::keyPressed(Key::F11)) setFullscreen(!fullscreen());
         if (Input::keyPressed(Key::F12)) requestScreenshot(f12Name());
+        if (state().skipDrawing && !shotDue()) return;
         drawFrame();
     });
 }

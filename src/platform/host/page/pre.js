@@ -4,6 +4,7 @@
 //
 //   index.html?bot=1&battles=1&seed=7   the built-in player plays one chapter, seed 7
 //   ?lang=en  ?scene=BattleScene  ?max=30 (seconds of game time)  ?fixed=1 (1/60 s per frame)
+//   ?headless=1 (nothing drawn, frames as fast as they run: the benchmark's simulation time)
 Module.gameData = { mounted: false, busy: false, again: false, copies: 0 };
 
 Module.arguments = Module.arguments || (function () {
@@ -11,8 +12,9 @@ Module.arguments = Module.arguments || (function () {
   const args = [];
   const bot = q.get('bot') === '1';
   if (bot) args.push('--bot');
+  if (q.get('headless') === '1') args.push('--headless');
   // A bot run advances 1/60 s per frame like the headless runner, so that a seed repeats.
-  if (q.get('fixed') === '1' || (bot && q.get('fixed') !== '0')) args.push('--fixed-frames');
+  if (q.get('fixed') === '1' || (bot && q.get('fixed') !== '0' && q.get('headless') !== '1')) args.push('--fixed-frames');
   const valued = { battles: '--battles', seed: '--seed', lang: '--lang', scene: '--scene', max: '--max-seconds' };
   for (const key in valued) {
     if (q.has(key)) args.push(valued[key], q.get(key));
