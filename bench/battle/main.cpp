@@ -1,10 +1,11 @@
-// The battle scene with N Enemy1s alive at once around a standing hero, for N = 250, 500,
-// 1000 and 2000: the hero fires its volleys and the enemies chase and strike, but nobody dies
-// (the enemies get a huge hit-point multiplier, the hero stays immune) and no wave comes.
-// Prints one line per N:
-//   battle N=1000 median_ms=... p99_ms=... allocs_per_frame=...
+// The battle scene with N Enemy1s alive at once around a standing hero, for N = 250, 1000,
+// 2000, 4000, 10000 and 16000: the hero fires its volleys and the enemies chase and strike, but
+// nobody dies (the enemies get a huge hit-point multiplier, the hero stays immune) and no wave
+// comes. Prints one line per N:
+//   battle N=1000 median_ms=... p99_ms=... allocs_per_frame=... overlap=... first_frame_ms=...
 // (wall time of whole headless 1/60 s engine frames and heap allocations per frame, both after
-// a warm-up), then a line with where the frame time went.
+// a warm-up; overlap: the mean number of other enemies within 0.8 units of an enemy at the end;
+// first_frame_ms: loading the scene and its first frame).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,12 +55,29 @@ void spawnEnemy1(game::GameController& gc, int i, int n) {
 }
 
 struct Result {
-    double median = 0, p99 = 0, allocs = 0;
+    double median = 0, p99 = 0, allocs = 0, overlap = 0, firstFrame = 0;
 };
 
+// The mean number of other enemies within range of an enemy (ground distance).
+double meanNeighbours(const std::vector<game::EnemyBase*>& enemies, float range) {
+    std::vector<std::pair<float, float>> at;
+    at.reserve(enemies.size());
+    for (const game::EnemyBase* e : enemies) at.emplace_back(e->transform().position().x, e->transform().position().z);
+    std::sort(at.begin(), at.end());
+    long pairs = 0;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        for (std::size_t j = i + 1; j < at.size() && at[j].first - at[i].first < range; ++j) {
+            const float dx = at[j].first - at[i].first, dz = at[j].second - at[i].second;
+            if (dx * dx + dz * dz < range * range) ++pairs;
+        }
+    return at.empty() ? 0.0 : 2.0 * static_cast<double>(pairs) / static_cast<double>(at.size());
+}
+
 Result run(int n) {
+    const double f0 = nowMs();
     Scenes::loadNow("BattleScene");
     Engine::runFrame(1.f / 60.f);
+    const double firstFrame = nowMs() - f0;
     game::GameController* gc = game::GameController::Instance;
     if (!gc || !gc->playerScript || !gc->enemyCreateController) {
         std::fprintf(stderr, "battle scene did not start\n");
@@ -89,6 +107,8 @@ Result run(int n) {
     r.median = ms[ms.size() / 2];
     r.p99 = ms[ms.size() * 99 / 100];
     r.allocs = static_cast<double>(allocs) / kFrames;
+    r.overlap = meanNeighbours(gc->enemyScripts, 0.8f);
+    r.firstFrame = firstFrame;
     if (static_cast<int>(gc->enemyScripts.size()) < n)
         std::fprintf(stderr, "warning: %zu of %d enemies alive at the end\n", gc->enemyScripts.size(), n);
     return r;
@@ -109,11 +129,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", failed.c_str());
         return 1;
     }
-    std::vector<int> sizes{250, 500, 1000, 2000};
+    std::vector<int> sizes{250, 1000, 2000, 4000, 10000, 16000};
     if (argc > 1) sizes = {std::atoi(argv[1])};
     for (int n : sizes) {
         const Result r = run(n);
-        std::printf("battle N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f\n", n, r.median, r.p99, r.allocs);
+        std::printf("battle N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f overlap=%.2f first_frame_ms=%.1f\n", n,
+                    r.median, r.p99, r.allocs, r.overlap, r.firstFrame);
         std::fflush(stdout);
     }
     std::filesystem::remove_all(dir);

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
+#include "platform/audio/Audio.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ void installEngineSystems() {
     platform::Animator::install();
     platform::Render::install();
     platform::UiSystem::install();
+    platform::Audio::install();
 }
 
 }  // namespace app

@@ -27,6 +27,10 @@
 #include "platform/services/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
+#include "platform/ui/Controls.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
+#include "core/GameSettings.h"
 #include "startup/LoaingScene.h"
 
 namespace app {
@@ -124,6 +128,17 @@ int runGame(const AppOptions& options) {
     }
 
     if (!openWindow(options)) return 1;
+    platform::Audio::open(!options.headless);
+    // The sound and display settings apply from the start; an unreadable store keeps the defaults.
+    try {
+        if (claim.ok) game::GameSettings::Instance().load();
+    } catch (const StoreError& e) {
+        logWarn("the saved sound and display settings are not readable: {}", e.what());
+        game::GameSettings::Instance().apply();
+    }
+    platform::Selectable::clickFeedback = [] {
+        platform::Audio::play(game::SoundConst::UiTap, platform::SoundBus::Ui);
+    };
     installEngineSystems();
     if (!options.screenshotPath.empty()) {
         Render::scheduleScreenshot(options.screenshotPath, options.screenshotAt);
@@ -223,6 +238,7 @@ int runGame(const AppOptions& options) {
         // Tear the world down while every facility its components use is still alive.
         World::get().destroyAll(true);
         SettingsStore::closeInstance();
+        Audio::close();
         closeWindow();
         Files::releaseDataDir();
         Host::finished(run->code, options.reportPath);

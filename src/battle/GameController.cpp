@@ -15,6 +15,7 @@
 #include "startup/TapTapEventManager.h"
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
+#include "core/GameSettings.h"
 
 namespace game {
 
@@ -136,6 +137,10 @@ void GameController::ShowDamageText(void* /*sender*/, GameEventArgs& args) {
         platform::logWarn("ShowDamageText came without its text payload; nothing is shown");
         return;
     }
+    // The player may hide the numbers of damage dealt and taken; coins and healing still show.
+    if (!GameSettings::Instance().damageNumbers() &&
+        (data->type == FlyTextType::DamageText || data->type == FlyTextType::HurtText))
+        return;
     platform::SceneObject* obj = GameObjectPool::Instance().GetObj(NodePoolNameConst::DEMAGE_TEXT);
     if (!obj) {
         obj = platform::Templates::instantiate(PathConst::DamageText);

@@ -8,6 +8,9 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 #include "platform/tween/Tween.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
+#include "core/GameSettings.h"
 
 namespace game {
 
@@ -50,6 +53,7 @@ void Enemy2::doBoom() {
     if (enemyState == EnemyStates::Attack) return;
     setEnemyState(EnemyStates::Attack);
     isAttacking = true;
+    platform::Audio::play(SoundConst::BomberFuse);
     if (attackNoticeGroup) attackNoticeGroup->setActive(true);
     if (noticeCircleTrans) {
         platform::Tweens::sequence(*noticeCircleTrans)
@@ -70,6 +74,8 @@ void Enemy2::boom() {
     EnemyBattle& battle = EnemyBattle::current();
     const platform::Vec3 pos = transform().position();
     const float reach = enemyCfg ? enemyCfg->DamageRange : attackRange;
+    platform::Audio::play(SoundConst::BombBlast);
+    GameSettings::Instance().shakeCamera(kBlastShake, kBlastShakeSeconds);
     if (battle.playerAlive() && platform::sqrMagnitude(battle.playerPosition() - pos) < reach * reach)
         battle.hitPlayer(damage, SkillEffectType::Empty, kindNumber());
 

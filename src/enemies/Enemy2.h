@@ -31,6 +31,9 @@ public:
 
     // Seconds the warning circle takes to grow to full size.
     static constexpr float kNoticeGrowSeconds = 0.67f;
+    // The camera's shake at its blast (units, seconds).
+    static constexpr float kBlastShake = 0.45f;
+    static constexpr float kBlastShakeSeconds = 0.35f;
 
 protected:
     void onActivated() override;

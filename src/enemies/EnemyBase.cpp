@@ -17,6 +17,8 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -182,6 +184,7 @@ void EnemyBase::setEnemyState(EnemyStates state) {
     }
     setAgentEnabled(false);
     if (bodyCollider) bodyCollider->setEnabled(false);
+    platform::Audio::play(SoundConst::EnemyDie);
     battle.handleEnemyDie(*this);
     RecycleEnemy();
 }
@@ -205,6 +208,7 @@ void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const E
         setEnemyState(EnemyStates::Die);
         return;
     }
+    platform::Audio::play(SoundConst::EnemyHit);
     switch (eff) {
         case SkillEffectType::Dizziness:
             lastDizzTimer = kStunSeconds;

@@ -4,6 +4,7 @@
 #include "enemies/EnemyBattle.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
 
 namespace game {
 
@@ -45,7 +46,11 @@ void OnceParticleBase::onActivated() {
 }
 
 platform::Routine OnceParticleBase::AutoDestroy() {
-    co_await platform::waitSeconds(autoDestroyTime);
+    // A template sets autoDestroyTime right after adding this component, and adding it to an
+    // active object already started this wait: the time is read as the wait goes on, so a new
+    // copy keeps its template's time and not the default.
+    const float start = platform::GameTime::time();
+    while (platform::GameTime::time() - start < autoDestroyTime) co_await platform::nextFrame();
     if (onlyHide) {
         object().setActive(false);
     } else if (useNodePool) {

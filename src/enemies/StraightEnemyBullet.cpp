@@ -7,6 +7,8 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -17,6 +19,7 @@ constexpr std::string_view kAutoDestroy = "autoDestroy";
 void StraightEnemyBullet::fire(EnemyBase& shooter, std::string_view poolName, const std::string& templatePath) {
     platform::SceneObject* obj = GameObjectPool::Instance().GetOrCreate(poolName, templatePath);
     if (!obj) return;
+    platform::Audio::play(SoundConst::EnemyShot);
     auto* bullet = obj->getComponent<StraightEnemyBullet>();
     if (!bullet) {
         platform::logError("the bullet template {} has no enemy bullet", templatePath);

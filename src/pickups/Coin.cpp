@@ -6,6 +6,8 @@
 #include "core/GameUtils.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -47,6 +49,7 @@ void Coin::onFixedStep() {
     moveRate += moveRateAdd;
     if (platform::sqrMagnitude(targetPos - t.position()) < kCollectSqrDistance) {
         if (GameController* gc = GameController::Instance) gc->AddCoin(coinCount, this);
+        platform::Audio::play(SoundConst::Coin);
         GameObjectPool::Instance().RecycleObj(object());
         GameUtils::Vibrate(kVibrateMs);
     }

@@ -6,6 +6,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -50,6 +52,7 @@ void Exp::onFixedStep() {
     moveSpeed += moveSpeedAdd;
     if (platform::sqrMagnitude(targetPos - t.position()) < kCollectSqrDistance) {
         if (GameController* gc = GameController::Instance) gc->AddExp(kPowerPoints, this);
+        platform::Audio::play(SoundConst::Gem);
         GameObjectPool::Instance().RecycleObj(object());
     }
 }

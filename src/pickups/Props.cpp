@@ -17,6 +17,9 @@
 #include "platform/ui/WorldText.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
+#include "core/GameSettings.h"
 
 namespace game {
 
@@ -52,6 +55,7 @@ void PropsBase::getProps() {
     GameController* gc = GameController::Instance;
     PlayerBase* player = gc ? gc->playerScript : nullptr;
     if (!player) return;
+    platform::Audio::play(SoundConst::Prop);
     const float v = strength();
     switch (pType) {
         case PropsType::ADD_HP:
@@ -96,7 +100,9 @@ void Props_Boom::getBoom(float damageMulti) {
     transform().setPosition(player.position() + platform::kUp * 1.5f);
     auto setText = [this](const char* text) {
         if (boomTimerText) boomTimerText->setText(text);
+        platform::Audio::play(SoundConst::BombTick);
     };
+    platform::Audio::play(SoundConst::BombTick);
     platform::Tweens::sequence(object())
         .appendInterval(1.f)
         .appendCallback([setText] { setText("2"); })
@@ -115,6 +121,8 @@ void Props_Boom::doBoom(float damageMulti) {
     GameController* gc = GameController::Instance;
     if (!gc) return;
     const platform::Vec3 pos = transform().position();
+    platform::Audio::play(SoundConst::BombBlast);
+    GameSettings::Instance().shakeCamera(kBlastShake, kBlastShakeSeconds);
     if (platform::SceneObject* eff = GameObjectPool::Instance().GetOrCreate(
             NodePoolNameConst::Props_Eff_Boom, PathConst::Prop_Boom_Eff, gc->gamePropsGroup)) {
         if (gc->gamePropsGroup) eff->transform().setParent(gc->gamePropsGroup, true);

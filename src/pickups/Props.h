@@ -59,6 +59,9 @@ private:
 class Props_Boom : public PropsBase {
 public:
     static constexpr float kBlastRange = 10.f;
+    // The camera's shake at the blast (units, seconds).
+    static constexpr float kBlastShake = 0.5f;
+    static constexpr float kBlastShakeSeconds = 0.4f;
 
     platform::WorldText* boomTimerText = nullptr;  // the countdown label above the bomb
 

@@ -20,6 +20,9 @@
 #include "player/PlayerAnimCtl.h"
 #include "player/PlayerEffects.h"
 #include "player/PlayerSkillController.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
+#include "core/GameSettings.h"
 
 namespace game {
 
@@ -132,6 +135,7 @@ void PlayerBase::setPlayerState(PlayerStates state) {
             if (playerTransCtl) playerTransCtl->transform().setLocalEulerAngles(kFacingOnReset);
             break;
         case PlayerStates::Die:
+            platform::Audio::play(SoundConst::HeroDie);
             setBodyColliderEnabled(false);
             if (hpGroup) hpGroup->setActive(false);
             if (GameController::Instance) GameController::Instance->setGameState(GameStates::Fail);
@@ -160,6 +164,8 @@ void PlayerBase::beAttacked(float damage, SkillEffectType /*eff*/) {
     sendFlyText(pos, StringConst::Symbol_MINUS, damage, FlyTextType::HurtText);
 
     GameUtils::Vibrate_Long(beAttacked_V_Long);
+    platform::Audio::play(SoundConst::HeroHurt);
+    GameSettings::Instance().shakeCamera(kHurtShake, kHurtShakeSeconds);
 
     const float s = nowHudun;
     if (s > 0.f) setNowHudun(s - std::min(s, damage));

@@ -94,6 +94,9 @@ public:
     bool isImmune = false;
     // Start delay, then three pulses of 80 ms with pauses of 5 ms.
     std::array<int64_t, 7> beAttacked_V_Long{0, 80, 5, 80, 5, 80, 5};
+    // The camera's shake when the hero is hit (units, seconds).
+    static constexpr float kHurtShake = 0.25f;
+    static constexpr float kHurtShakeSeconds = 0.25f;
     float minusPi = 0.31830987f;
     bool canMove = false;
     float newImmuneTime = 0.f;

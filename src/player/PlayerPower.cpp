@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -20,6 +22,9 @@ void PlayerPower::setPerLvPowerCount(float count) {
 void PlayerPower::setPower(float p) {
     const float q = p / perLvPowerCount;
     const float k = std::trunc(q);
+    // Each bar that fills up is a level of power: the player hears it.
+    if (std::min(k, 3.f) > shownBars_) platform::Audio::play(SoundConst::LevelUp);
+    shownBars_ = std::min(k, 3.f);
     if (k < 1.f) {
         setBar(power1Trans, q);
         setBar(power2Trans, 0.f);

@@ -26,6 +26,7 @@ protected:
 
 private:
     void setBar(platform::SceneObject* bar, float x);
+    float shownBars_ = 0.f;
 };
 
 }  // namespace game

@@ -15,6 +15,8 @@
 #include "player/PlayerBase.h"
 #include "player/PlayerPower.h"
 #include "player/WeaponBase.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -124,6 +126,7 @@ void PlayerSkillController::doBaseAttack(float attackCd) {
     targets_.clear();
     gameController->getNearestEnemys(t + 1, targets_);
     if (targets_.empty()) return;
+    platform::Audio::play(SoundConst::Shot);
 
     const float damage = getAttackAttributeValue();
     const int32_t n = b + 1;

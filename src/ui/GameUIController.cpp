@@ -10,6 +10,8 @@
 #include "platform/time/GameTime.h"
 #include "platform/ui/Graphics.h"
 #include "ui/ResultPage.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -57,6 +59,8 @@ void GameUIController::freshNowGetCoinCountText(int count) {
 
 void GameUIController::showBossTip() {
     setActive(bossTip, true);
+    platform::Audio::play(SoundConst::BossWarning);
+    platform::Audio::duckMusic(kBossTipSeconds);
     // Each warning runs its own hide, so the first one's hide cuts a second warning short.
     startRoutine("", hideBossTip());
 }
@@ -67,6 +71,8 @@ platform::Routine GameUIController::hideBossTip() {
 }
 
 void GameUIController::showResult(ResultType type, float progress) {
+    platform::Audio::stopMusic();
+    platform::Audio::play(type == ResultType::Success ? SoundConst::Victory : SoundConst::Defeat);
     if (resultPage) resultPage->showResult(type, progress);
     setActive(GameUIGroup, false);
 }

@@ -273,3 +273,40 @@ TEST_F(BattleFlowTest, AKillsBurstTakesTheRowsColourAndGoesBackToItsPool) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-shot effects of the game's own templates, made as the game makes them (under an
+// active group, from the first copy on): each plays for its template's time and goes back to
+// its pool.
+TEST_F(BattleFlowTest, TheGamesOneShotEffectsLiveTheirTemplatesTimeAndGoBackToTheirPools) {
+    openBattle();
+    struct Case {
+        const char* path;
+        std::string_view pool;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"Prefabs/Weapon/BaseBulletEffect", game::NodePoolNameConst::BaseBulletEffect, 0.4f},
+        {"Prefabs/Props/Eff/BoomEff", game::NodePoolNameConst::Props_Eff_Boom, 1.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::SceneObject* eff = platform::Templates::instantiate(c.path, gc->gameObjGroup);
+        ASSERT_NE(eff, nullptr);
+        eff->setName(c.pool);
+        runFor(c.seconds - 0.05f);
+        EXPECT_TRUE(eff->activeSelf());
+        runFor(0.1f);
+        EXPECT_FALSE(eff->activeSelf());
+        EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(c.pool), 1);
+        // Reused from the pool it plays its time again.
+        ASSERT_EQ(game::GameObjectPool::Instance().GetObj(c.pool), eff);
+        runFor(c.seconds - 0.05f);
+        EXPECT_TRUE(eff->activeSelf());
+        runFor(0.1f);
+        EXPECT_FALSE(eff->activeSelf());
+    }
+}
+
+}  // namespace

@@ -394,3 +394,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace enemytest
+
+namespace enemytest {
+namespace {
+
+TEST_F(EnemyTest, ASlowedEnemyComesBackFromThePoolAtFullSpeed) {
+    auto& e = spawn(Vec3{6.f, 0.f, 0.f});  // move speed 2
+    e.beAttacked(1.f, SkillEffectType::SlowDown);
+    ASSERT_FLOAT_EQ(e.navigation->speed(), 1.f);
+    e.beAttacked(1e9f, SkillEffectType::Empty);  // dies while slowed and goes back to the pool
+    ASSERT_FALSE(e.object().activeSelf());
+    ASSERT_EQ(game::GameObjectPool::Instance().GetObj("Enemy1"), &e.object());
+    e.initCfg(1, 1.f, 1.f);
+    EXPECT_FLOAT_EQ(e.navigation->speed(), 2.f);
+    EXPECT_FLOAT_EQ(e.moveSpeedMul, 1.f);
+    runFor(2.5f);
+    EXPECT_FLOAT_EQ(e.navigation->speed(), 2.f);
+}
+
+TEST_F(EnemyTest, AStragglerWhoseNewSpotIsOffTheMeshIsPutThereAllTheSame) {
+    // The walkable area ends 40 units out; the player stands beyond it facing +x, so every spot
+    // the straggler can be sent to lies off the mesh and its agent refuses the warp.
+    player->transform().setPosition(Vec3{50.f, 0.f, 0.f});
+    role->transform().setLocalEulerAngles(Vec3{0.f, 90.f, 0.f});
+    auto& e = spawn(Vec3{-30.f, 0.f, 0.f});
+    for (int i = 0; i < 10; ++i) {
+        e.judgeResetPos(1000.f);
+        const Vec3 d = e.transform().position() - player->transform().position();
+        const float dist = std::sqrt(d.x * d.x + d.z * d.z);
+        EXPECT_GE(dist, 15.f - 0.05f);
+        EXPECT_LE(dist, 20.f + 0.05f);
+        EXPECT_LE(std::fabs(glm::degrees(std::atan2(-d.z, d.x))), 45.5f);
+    }
+}
+
+}  // namespace
+}  // namespace enemytest

@@ -5,7 +5,10 @@
 
 #include "enemies/Enemy10.h"
 #include "enemies/EnemyEffects.h"
+#include "content/enemies/AttackArena.h"
 #include "enemies/MultiPhaseFixture.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scenes.h"
 
 namespace enemytest {
 namespace {
@@ -303,6 +306,33 @@ TEST_F(PhaseTest, AWholeLeapFromItsClipLandsWhileTheCircleStillShows) {
     if (within) {
         EXPECT_FLOAT_EQ(battle.hits[0], 18.f);
     }
+}
+
+}  // namespace
+}  // namespace enemytest
+
+namespace enemytest {
+namespace {
+
+// The arena scene puts each multi-phase attack on a hero who stands still: all three land,
+// through the real templates, clips and effects.
+TEST_F(PhaseTest, InTheAttackArenaEveryMultiPhaseAttackReachesAHeroWhoStandsStill) {
+    game::EnemyBattle::install(nullptr);
+    std::vector<std::string> lines;
+    const int listener = platform::Log::addListener([&](platform::LogLevel, std::string_view line) {
+        if (line.find("arena: the hero takes") != std::string_view::npos) lines.emplace_back(line);
+    });
+    platform::Scenes::loadNow(content::kAttackArenaScene);
+    runFor(3.f);
+    platform::Log::removeListener(listener);
+    bool byKind[11] = {};
+    for (const auto& l : lines) {
+        const int kind = std::stoi(l.substr(l.rfind(' ') + 1));
+        if (kind >= 0 && kind <= 10) byKind[kind] = true;
+    }
+    EXPECT_TRUE(byKind[7]) << "shells or discs";
+    EXPECT_TRUE(byKind[9]) << "the dash";
+    EXPECT_TRUE(byKind[10]) << "the landing";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // pool name, back to the pool).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/enemies/EnemiesContent.h"
 #include "content/enemies/ShooterContent.h"
@@ -12,6 +13,7 @@
 #include "enemies/Enemy5.h"
 #include "enemies/EnemyFixture.h"
 #include "enemies/RenzheBullet.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/scene/Resources.h"
 
 namespace enemytest {
@@ -304,6 +306,36 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightCase{"ThiefAtThePlayer", content::kDaozeiBulletPath, {0.f, 0.f, -1.f}, true, true},
                       FlightCase{"NinjaAtADeadPlayer", content::kRenzheBulletPath, {0.f, 0.f, -2.f}, false, true}),
     [](const ::testing::TestParamInfo<FlightCase>& info) { return std::string(info.param.name); });
+
+// Taken from the pool an effect is activated, and so bursts, before it is placed: its particles
+// must follow it to where it is placed, not stay where it last played.
+TEST_F(ShooterTest, APooledEffectBurstsWhereItIsPlacedNotWhereItLastPlayed) {
+    for (const char* path : {content::kBomberBoomPath, content::kDaozeiHitPath, content::kRenzheHitPath}) {
+        SCOPED_TRACE(path);
+        platform::SceneObject* first = platform::Templates::instantiate(path);
+        ASSERT_NE(first, nullptr);
+        const std::string name = first->name();
+        runFor(1.2f);  // played and back in its pool
+        ASSERT_EQ(game::GameObjectPool::Instance().GetObjCount(name), 1);
+        platform::SceneObject* again = game::GameObjectPool::Instance().GetObj(name);
+        ASSERT_EQ(again, first);
+        const Vec3 spot{12.f, 0.f, -7.f};
+        again->transform().setPosition(spot);
+        frame();
+        std::vector<platform::ParticleEffect*> effects;
+        again->getComponentsInChildren<platform::ParticleEffect>(effects);
+        int particles = 0;
+        for (auto* pe : effects) {
+            for (const auto& p : pe->particles()) {
+                ++particles;
+                EXPECT_LT(glm::length(pe->worldPositionOf(p) - spot), 4.f);
+            }
+        }
+        EXPECT_GT(particles, 0) << "the burst played again";
+        runFor(1.2f);
+        EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(name), 1) << "and went back to its pool";
+    }
+}
 
 }  // namespace
 }  // namespace enemytest

@@ -265,9 +265,12 @@ TEST_F(MagicTest, ASaveWithALevelOutsideTheRowDoesNotCrashTheRow) {
     MagicUI& magic = openMagic();
     EXPECT_FALSE(shown(magic.items[2]->upLvBtn)) << "beyond the top: shown as maxed";
     EXPECT_EQ(magic.items[2]->magicDesc->text(), "拾取3秒后爆炸，对10米内的敌人造成&1倍攻击力的伤害");
+    EXPECT_FALSE(shown(magic.items[3]->upLvBtn)) << "level 0 has no price";
     save().setCoinCount(1000);
     magic.items[3]->onClickUpLvBtn();
     EXPECT_EQ(save().CoinCount(), 1000) << "level 0 has no price: nothing is sold";
+    EXPECT_EQ(save().MagicInfo().get(4, -1), 0) << "the prop keeps its level";
+    EXPECT_EQ(store().getString("MagicInfo"), "1,1;2,1;3,9;4,0;5,1") << "and so does the save";
 }
 
 class SettingsTest : public HomeTest {

@@ -2,6 +2,7 @@
 // pierce count, hit effects, what it ignores, and its return to the pool.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "PlayerFixture.h"
@@ -9,6 +10,8 @@
 #include "core/Consts.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyStates.h"
+#include "platform/input/Input.h"
+#include "platform/input/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "player/WeaponBase.h"
 
@@ -313,6 +316,113 @@ TEST_F(BattleTest, AZeroDirectionLeavesTheBulletWhereItWasPlaced) {
     runSeconds(0.5f);
     EXPECT_EQ(bullet.transform().position(), Vec3(0.f));
     EXPECT_TRUE(bullet.object().activeSelf());
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+namespace L = platform::PhysicsLayers;
+using platform::SceneObject;
+using platform::Vec3;
+
+// An enemy of the game's own kind: a body volume on the enemy layer and the enemy's damage
+// intake, standing still.
+game::EnemyBase& addRealEnemy(Vec3 at, float hp) {
+    SceneObject& o = SceneObject::create("Enemy1");
+    o.setActive(false);
+    o.setLayer(L::kEnemy);
+    o.transform().setPosition(at);
+    o.addComponent<platform::Collider>(platform::ShapeDef::capsule(0.5f, 2.f, {0.f, 1.f, 0.f}));
+    auto& e = o.addComponent<game::EnemyBase>();
+    o.setActive(true);
+    e.nowHp = hp;
+    return e;
+}
+
+TEST_F(BattleTest, ABulletHurtsALiveEnemyWithItsEffectAndOnlyTouchesADeadOne) {
+    makeBattlePlayer();
+    game::EnemyBase& dead = addRealEnemy({0.f, 0.f, 2.5f}, 20.f);
+    dead.enemyState = game::EnemyStates::Die;
+    game::EnemyBase& live = addRealEnemy({0.f, 0.f, 4.5f}, 20.f);
+    SceneObject* b = platform::Templates::instantiate(content::kBulletPath);
+    auto* bullet = b->getComponent<game::WeaponBase>();
+    texts().clear();
+    bullet->initBullet(&group_->transform(), Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, 5.f, game::SkillEffectType::SlowDown,
+                       1);
+    runSeconds(0.6f);
+
+    EXPECT_FLOAT_EQ(live.nowHp, 15.f);
+    EXPECT_FLOAT_EQ(live.moveSpeedMul, 0.5f) << "the bullet's effect reaches the enemy";
+    EXPECT_FLOAT_EQ(dead.nowHp, 20.f);
+    EXPECT_FLOAT_EQ(dead.moveSpeedMul, 1.f);
+    ASSERT_EQ(texts().size(), 1u) << "the dead enemy is not hit at all";
+    EXPECT_EQ(texts()[0].text, "5");
+    EXPECT_EQ(texts()[0].type, game::FlyTextType::DamageText);
+    // Both contacts counted: the bullet is spent, and each left a hit effect facing its enemy.
+    EXPECT_FALSE(b->activeSelf());
+    std::vector<SceneObject*> effects;
+    for (auto* c : group_->transform().children())
+        if (c->object().name() == game::NodePoolNameConst::BaseBulletEffect) effects.push_back(&c->object());
+    ASSERT_EQ(effects.size(), 2u);
+    for (SceneObject* eff : effects) {
+        const Vec3 at = eff->transform().position();
+        const game::EnemyBase& hit = std::fabs(at.z - 2.5f) < std::fabs(at.z - 4.5f) ? dead : live;
+        const Vec3 toEnemy = glm::normalize(hit.transform().position() - at);
+        EXPECT_GT(glm::dot(eff->transform().forward(), toEnemy), 0.999f);
+        EXPECT_NEAR(at.y, 1.f, 1e-4f);
+    }
+    // The game's hit effect takes itself back to its pool.
+    runSeconds(0.5f);
+    EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(game::NodePoolNameConst::BaseBulletEffect), 2);
+}
+
+TEST_F(BattleTest, AWinningCharacterNeitherMovesNorFires) {
+    auto& p = makeBattlePlayer();
+    auto& stick = root_->addComponent<platform::Joystick>();
+    p.joystick = &stick;
+    addListedEnemy({0.f, 0.f, 5.f});
+    platform::Input::setScriptedAxes({1.f, 0.f});
+    p.setPlayerState(game::PlayerStates::Succ);
+    runSeconds(1.2f);  // the first volley is due
+    const float timer = p.attackTimer;
+    p.doUpdate();
+    p.doFixedUpdate();
+    EXPECT_EQ(p.playerState, game::PlayerStates::Succ);
+    EXPECT_FLOAT_EQ(p.attackTimer, timer);
+    EXPECT_TRUE(flyingBullets().empty());
+    EXPECT_FLOAT_EQ(p.playerRotate.y, 0.f) << "not turned toward the stick";
+    // Back in play the same steps move and fire.
+    p.setPlayerState(game::PlayerStates::Idle);
+    p.doFixedUpdate();
+    EXPECT_EQ(p.playerState, game::PlayerStates::Move);
+    p.doUpdate();
+    EXPECT_EQ(flyingBullets().size(), 1u);
+    platform::Input::clearScriptedAxes();
+}
+
+TEST_F(BattleTest, ALaterBulletOfAVolleyLeavesFromWhereTheCharacterIsThen) {
+    makeBattlePlayer();
+    skills().setNowPower(60.f);
+    skills().setNowPower(120.f);  // two bullets per target, the second after 0.25 s
+    addListedEnemy({0.f, 0.f, 6.f});
+    skills().doBaseAttack(1.f);
+    ASSERT_EQ(flyingBullets().size(), 1u);
+    root_->transform().setPosition({6.f, 0.f, 0.f});
+    runSeconds(0.3f);
+    const auto bullets = flyingBullets();
+    ASSERT_EQ(bullets.size(), 2u);
+    int fromStart = 0, fromThere = 0;
+    for (game::WeaponBase* w : bullets) {
+        const Vec3 v = w->rb->velocity();
+        fromStart += glm::length(v - Vec3{0.f, 0.f, 10.f}) < 1e-3f;
+        // Aimed at where the target stood, from the character's new place.
+        fromThere += glm::length(v - glm::normalize(Vec3{-6.f, 0.f, 6.f}) * 10.f) < 1e-3f;
+    }
+    EXPECT_EQ(fromStart, 1);
+    EXPECT_EQ(fromThere, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/VibrationBridge.h"
 #include "player/PlayerAnimCtl.h"
 #include "player/PlayerEffects.h"
 
@@ -419,6 +420,43 @@ TEST_F(PlayerMoveTest, ALittlePushMovesAsFastAsAFullOneAndReleasingStopsAtOnce) 
         steps(p, 10);
         EXPECT_LT(glm::length(root_->transform().position() - at), 1e-3f);
         EXPECT_NEAR(p.playerRotate.y, 90.f, 1e-3f);  // still facing where it went
+        platform::SceneObject::destroy(*root_);
+        platform::Engine::runFrame(0.02f);
+    }
+}
+
+}  // namespace
+}  // namespace playertest
+
+namespace playertest {
+namespace {
+
+TEST_F(PlayerTest, AHitVibratesThreeShortPulsesWhenTheSettingAllowsIt) {
+    struct Case {
+        const char* what;
+        bool allowed;
+        bool immune;
+        std::size_t calls;
+    };
+    const Case cases[] = {
+        {"allowed", true, false, 1},
+        {"switched off", false, false, 0},
+        {"immune", true, true, 0},
+    };
+    const std::vector<int64_t> pattern{0, 80, 5, 80, 5, 80, 5};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& p = makePlayer();
+        game::PlayerData::Instance().setAllowVibrate(c.allowed);
+        if (c.immune) p.getImmune(5.f);
+        platform::VibrationBridge::instance().clearCalls();
+        p.beAttacked(5.f, SkillEffectType::Empty);
+        const auto& calls = platform::VibrationBridge::instance().calls();
+        ASSERT_EQ(calls.size(), c.calls);
+        if (c.calls > 0) {
+            EXPECT_EQ(calls[0].method, platform::VibrationBridge::kCustomVibrate);
+            EXPECT_EQ(std::vector<int64_t>(calls[0].pattern().begin(), calls[0].pattern().end()), pattern);
+        }
         platform::SceneObject::destroy(*root_);
         platform::Engine::runFrame(0.02f);
     }

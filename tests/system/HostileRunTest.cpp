@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HostileProcess.h"
+#include "platform/render/VirtualDisplay.h"
 
 namespace {
 
@@ -178,5 +179,29 @@ TEST_P(HostileSignals, EndAHeadlessRunWithItsReport) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, HostileSignals, ::testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+
+}  // namespace
+
+namespace {
+
+using namespace hostile;
+
+// A screenshot that cannot be written (a folder stands at its path) ends the windowed run
+// with an error instead of waiting for ever for a file that never comes.
+TEST(HostileWindowedRun, AScreenshotThatCannotBeWrittenEndsTheRun) {
+    REQUIRE_VIRTUAL_DISPLAY();
+    Folder root("screenshot-blocked");
+    const fs::path shot = root.path / "shot.png";
+    fs::create_directories(shot);
+    RunOptions o;
+    o.timeoutSeconds = 60;
+    const Outcome r = run({"--fixed-frames", "--seed", "1", "--screenshot", shot.string(), "--screenshot-at", "0.5",
+                           "--data-dir", (root.path / "data").string()},
+                          o);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("screenshot " + shot.string() + " was not taken"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_directory(shot));
+}
 
 }  // namespace

@@ -169,7 +169,10 @@ void BotPlayer::onFrame() {
         nextRotationChange_ = now + Random::range(6.f, 14.f);
     }
     look();
-    const Vec2 want = chooseSteering(view_, rotation_);
+    hazards_.look(view_.hero, viewRadius, now);
+    // Stepping out of what is seen coming comes before everything else.
+    const Vec2 want = withDodge(chooseSteering(view_, rotation_),
+                                dodgeSteering(Vec2{view_.hero.x, view_.hero.z}, hazards_.hazards()));
     // A thumb does not jump: move most of the way towards the new direction.
     axes_ = glm::mix(axes_, want, 0.6f);
     if (glm::length(axes_) < 0.05f) axes_ = Vec2{0.f};

@@ -6,6 +6,7 @@
 // the game's inner state.
 #include <vector>
 
+#include "app/bot/BotDodge.h"
 #include "app/bot/ScreenReader.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
@@ -47,6 +48,7 @@ private:
     float rotation_ = 1.f;
     float nextRotationChange_ = 0.f;
     ScreenReader screen_;
+    HazardWatch hazards_;
 };
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 #include "ui/GameUIController.h"
+#include "battle/BattleMusic.h"
 
 namespace content {
 
@@ -129,6 +130,7 @@ void buildBattleScene() {
     follow.target = player.ref();
     follow.lookOffset = Vec3{0.f, 0.8f, 0.f};
     follow.snap();
+    SceneObject::create("BattleMusic").addComponent<game::BattleMusic>();
 
     SceneObject& groundObj = SceneObject::create("Ground");
     SceneObject& planes = SceneObject::create("PlaneGroup", &groundObj.transform());

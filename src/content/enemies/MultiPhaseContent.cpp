@@ -1,5 +1,6 @@
 #include "content/enemies/MultiPhaseContent.h"
 #include "content/Build.h"
+#include "content/enemies/AttackArena.h"
 
 #include <algorithm>
 #include <array>
@@ -33,7 +34,7 @@ namespace {
 namespace L = platform::PhysicsLayers;
 
 constexpr Vec4 kShellColor{0.25f, 0.2f, 0.18f, 1.f};
-constexpr Vec3 kShellGlow{1.f, 0.45f, 0.05f};
+constexpr Vec3 kShellGlow{0.9f, 0.25f, 0.05f};
 constexpr Vec4 kDiscColor{0.95f, 0.85f, 0.3f, 1.f};
 constexpr Vec4 kDashColor{0.6f, 0.95f, 1.f, 1.f};
 constexpr Vec4 kLaneColor{1.f, 0.25f, 0.1f, 0.4f};
@@ -54,8 +55,8 @@ constexpr float kWindUpClip = 0.8f;   // the charger paws the ground, its lane s
 constexpr float kRecoverClip = 0.6f;
 constexpr float kMeleeClip = 0.8f;
 constexpr float kMeleeAt = 0.4f;
-constexpr float kJumpClip = 1.3f;     // landing, within the 1.5 s of the warning circle
-constexpr float kTakeOffAt = 0.95f;   // then 0.26 s in the air
+constexpr float kJumpClip = 1.45f;    // landing, within the 1.5 s of the warning circle
+constexpr float kTakeOffAt = 1.15f;   // then 0.26 s in the air
 
 platform::ParticleEffect& particles(SceneObject& o, Vec4 color) {
     auto& p = o.addComponent<platform::ParticleEffect>();
@@ -81,10 +82,11 @@ SceneObject& buildShell(Transform* parent) {
     root.addComponent<platform::Collider>(platform::ShapeDef::sphere(0.3f));
     auto& body = root.addComponent<platform::RigidBody>();
     body.setUseGravity(true);
-    // A dark ball with a glowing fuse band; its shadow on the ground shows where it will come down.
-    auto& ball = mesh(root, Shape::Sphere, kShellColor, Vec3{0.42f});
+    // A glowing ball with a dark band, bright on the grass and on a warning circle alike; its
+    // shadow on the ground shows where it will come down.
+    auto& ball = mesh(root, Shape::Sphere, {1.f, 0.3f, 0.1f, 1.f}, Vec3{0.5f}, {}, kShellGlow);
     ball.groundShadow = true;
-    mesh(root, Shape::Cylinder, {1.f, 0.6f, 0.2f, 1.f}, {0.44f, 0.08f, 0.44f}, {}, kShellGlow);
+    mesh(root, Shape::Cylinder, kShellColor, {0.52f, 0.1f, 0.52f});
     auto& trail = particles(root, {1.f, 0.55f, 0.15f, 0.8f});
     trail.loop = true;
     trail.rate = 30.f;
@@ -399,6 +401,7 @@ void registerMultiPhaseContent() {
     platform::Templates::registerTemplate(kMinerShellEffPath, buildShellBurst);
     platform::Templates::registerTemplate(kJumperLandEffPath, buildLandingDust);
     platform::Templates::registerTemplate(kJumperHitEffPath, buildJumperHit);
+    registerAttackArena();
 }
 
 }  // namespace content

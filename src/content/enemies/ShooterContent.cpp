@@ -66,7 +66,7 @@ platform::ParticleEffect& sparks(SceneObject& o, Vec4 color, int count, Vec3 spe
     auto& p = o.addComponent<platform::ParticleEffect>();
     p.material.color = color;
     p.material.unlit = true;
-    p.additive = true;
+    // Not additive, so that the colour still reads on the light ground.
     p.duration = 0.3f;
     p.bursts = {platform::ParticleBurst{0.f, count}};
     p.lifetime = {0.15f, 0.35f};
@@ -74,19 +74,30 @@ platform::ParticleEffect& sparks(SceneObject& o, Vec4 color, int count, Vec3 spe
     p.size = {speedAndSize.y, speedAndSize.z};
     p.drag = 3.f;
     p.maxParticles = count + 4;
+    p.worldSpace = false;  // see effectRoot
     return p;
 }
 
-// A one-shot effect that returns itself to its pool.
+// The root of a one-shot effect, built inactive: a particle effect starts when its object is
+// activated, and it must have its settings by then. Its particles live in the effect's own space:
+// taken from the pool, an effect is activated (its burst comes out at once) before it is placed.
+SceneObject& effectRoot(std::string_view poolName, Transform* parent) {
+    SceneObject& root = SceneObject::create(poolName, parent);
+    root.setActive(false);
+    return root;
+}
+
+// Makes root a one-shot effect that returns itself to its pool, and shows it.
 void oneShot(SceneObject& root, float seconds) {
     auto& once = root.addComponent<game::OnceParticleBase>();
     once.autoDestroyTime = seconds;
     once.useNodePool = true;
+    root.setActive(true);
 }
 
 // The bomber's blast: a fireball as wide as its reach and a ring of smoke.
 SceneObject& buildBomberBoom(Transform* parent) {
-    SceneObject& root = SceneObject::create(game::NodePoolNameConst::Enemy_2_Boom, parent);
+    SceneObject& root = effectRoot(game::NodePoolNameConst::Enemy_2_Boom, parent);
     const float reach = blastReach(2);
     auto& fire = root.addComponent<platform::ParticleEffect>();
     fire.duration = 0.6f;
@@ -97,9 +108,10 @@ SceneObject& buildBomberBoom(Transform* parent) {
     fire.drag = 3.f;
     fire.shape = platform::EmitShape::Hemisphere;
     fire.shapeRadius = 0.5f;
-    fire.additive = true;
+    // Not additive: on the light ground an added orange would wash out to white.
     fire.maxParticles = 56;
-    fire.material.color = {1.f, 0.5f, 0.1f, 1.f};
+    fire.worldSpace = false;
+    fire.material.color = {1.f, 0.42f, 0.05f, 1.f};
     fire.material.unlit = true;
     SceneObject& smoke = child(root, "Smoke");
     auto& ring = smoke.addComponent<platform::ParticleEffect>();
@@ -112,6 +124,7 @@ SceneObject& buildBomberBoom(Transform* parent) {
     ring.shape = platform::EmitShape::Ring;
     ring.shapeRadius = 0.5f;
     ring.maxParticles = 34;
+    ring.worldSpace = false;
     ring.material.color = {0.3f, 0.28f, 0.26f, 0.8f};
     oneShot(root, 1.f);
     return root;
@@ -136,11 +149,11 @@ SceneObject& bulletBody(Transform* parent, std::string_view poolName, const char
 SceneObject& buildDaozeiBullet(Transform* parent) {
     SceneObject& root =
         bulletBody<game::DaozeiBullet>(parent, game::NodePoolNameConst::Enemy_3_Bullet, kDaozeiHitPath);
-    auto& halo = mesh(root, Shape::Sphere, {0.75f, 0.35f, 1.f, 0.45f}, Vec3{0.6f}, kChest);
+    auto& halo = mesh(root, Shape::Sphere, {0.7f, 0.2f, 1.f, 0.75f}, Vec3{0.7f}, kChest, {0.4f, 0.1f, 0.6f});
     halo.material.unlit = true;
     mesh(root, Shape::Cylinder, {1.f, 0.82f, 0.25f, 1.f}, {0.38f, 0.06f, 0.38f}, kChest,
                       {0.8f, 0.6f, 0.1f});
-    auto& trail = mesh(root, Shape::Box, {0.75f, 0.35f, 1.f, 0.35f}, {0.12f, 0.05f, 0.9f},
+    auto& trail = mesh(root, Shape::Box, {0.7f, 0.2f, 1.f, 0.6f}, {0.16f, 0.05f, 1.1f},
                        kChest + Vec3{0.f, 0.f, -0.55f});
     trail.material.unlit = true;
     return root;
@@ -150,14 +163,14 @@ SceneObject& buildDaozeiBullet(Transform* parent) {
 SceneObject& buildRenzheBullet(Transform* parent) {
     SceneObject& root =
         bulletBody<game::RenzheBullet>(parent, game::NodePoolNameConst::Enemy_5_Bullet, kRenzheHitPath);
-    auto& halo = mesh(root, Shape::Sphere, {1.f, 0.25f, 0.2f, 0.45f}, Vec3{0.6f}, kChest);
+    auto& halo = mesh(root, Shape::Sphere, {1.f, 0.15f, 0.1f, 0.75f}, Vec3{0.7f}, kChest, {0.6f, 0.05f, 0.f});
     halo.material.unlit = true;
     SceneObject& star = child(root, "Star", kChest);
     for (float a : {0.f, 90.f}) {
         SceneObject& arm = child(star, "Arm", Vec3{0.f}, {0.f, a + 45.f, 0.f});
         mesh(arm, Shape::Box, {0.95f, 0.95f, 1.f, 1.f}, {0.55f, 0.05f, 0.12f}, Vec3{0.f}, {0.7f, 0.7f, 0.7f});
     }
-    auto& trail = mesh(root, Shape::Box, {1.f, 0.3f, 0.25f, 0.35f}, {0.1f, 0.05f, 0.9f},
+    auto& trail = mesh(root, Shape::Box, {1.f, 0.15f, 0.1f, 0.6f}, {0.16f, 0.05f, 1.1f},
                        kChest + Vec3{0.f, 0.f, -0.55f});
     trail.material.unlit = true;
     return root;
@@ -165,15 +178,15 @@ SceneObject& buildRenzheBullet(Transform* parent) {
 
 SceneObject& buildDaozeiHit(Transform* parent) {
     // Filed under the ninja's effect name: the two shooters trade their hit-effect pools.
-    SceneObject& root = SceneObject::create(game::NodePoolNameConst::Enemy_5_Bullet_Eff, parent);
-    sparks(child(root, "Sparks", kChest), {0.8f, 0.45f, 1.f, 1.f}, 12, {5.f, 0.15f, 0.3f});
+    SceneObject& root = effectRoot(game::NodePoolNameConst::Enemy_5_Bullet_Eff, parent);
+    sparks(child(root, "Sparks", kChest), {0.8f, 0.45f, 1.f, 1.f}, 12, {5.f, 0.2f, 0.38f});
     oneShot(root, 0.4f);
     return root;
 }
 
 SceneObject& buildRenzheHit(Transform* parent) {
-    SceneObject& root = SceneObject::create(game::NodePoolNameConst::Enemy_3_Bullet_Eff, parent);
-    sparks(child(root, "Sparks", kChest), {1.f, 0.35f, 0.3f, 1.f}, 12, {5.f, 0.15f, 0.3f});
+    SceneObject& root = effectRoot(game::NodePoolNameConst::Enemy_3_Bullet_Eff, parent);
+    sparks(child(root, "Sparks", kChest), {1.f, 0.35f, 0.3f, 1.f}, 12, {5.f, 0.2f, 0.38f});
     oneShot(root, 0.4f);
     return root;
 }
@@ -208,6 +221,7 @@ void registerShooterContent() {
     registerTemplate(kRenzheBulletPath, buildRenzheBullet);
     registerTemplate(kDaozeiHitPath, buildDaozeiHit);
     registerTemplate(kRenzheHitPath, buildRenzheHit);
+    registerAttackShowcase();
 }
 
 }  // namespace content

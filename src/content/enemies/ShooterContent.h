@@ -21,7 +21,10 @@ inline constexpr const char* kRenzheHitPath = "Prefabs/Enemy/Eff/RenzheHit";
 // kind.
 game::EnemyBase* addShooterKind(int kind, int id, platform::SceneObject& root);
 
-// The bullet and effect templates above.
+inline constexpr const char* kAttackShowcaseScene = "EnemyAttackShowcase";
+
+// The bullet and effect templates above, and the kAttackShowcaseScene scene.
 void registerShooterContent();
+void registerAttackShowcase();
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/home/HomeContent.h"
 #include "content/UiBuild.h"
 
+#include "content/home/FeelSettingsContent.h"
 #include "content/home/HomePictures.h"
 
 #if GAME_HAS_HOME
@@ -22,6 +23,8 @@
 #include "ui/home/NowUseRoleDetail.h"
 #include "ui/home/UIManager.h"
 #include "ui/home/UISettingPanel.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace content {
 namespace {
@@ -286,6 +289,7 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
 
     words.settingExitTip = &at(label("ExitTip", shade.transform(), "", 28.f, Vec2{600.f, 44.f}, kDimInk),
                                Vec2{0.5f, 0.f}, Vec2{0.f, 70.f}, Vec2{600.f, 44.f});
+    buildFeelSettings(shade.transform());
     panelObj.setActive(false);
 }
 
@@ -297,6 +301,7 @@ void buildHomeScene() {
         SceneObject::create("SceneController").addComponent<game::SceneController>();
 
     SceneObject::create("Main Camera").addComponent<platform::Camera>();
+    platform::Audio::playMusic(game::SoundConst::MusicHome);
     platform::Canvas& canvas = UiSystem::makeCanvas("HomeCanvas");
     canvas.object().setTag(platform::Canvas::kMainTag);
     Transform& root = canvas.transform();

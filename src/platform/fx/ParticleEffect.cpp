@@ -173,7 +173,13 @@ Vec4 ParticleEffect::colorOf(const Particle& p) const {
     const float t = std::clamp(p.age / p.life, 0.f, 1.f);
     Vec4 c = startColor * material.color;
     c.w *= lerp(1.f, endAlpha, t);
+    // Additive bursts are what flashes on screen; the player may ask for them dimmer.
+    if (additive) c.w *= flashLimit_;
     return c;
+}
+
+void ParticleEffect::setFlashLimit(float share) {
+    flashLimit_ = std::clamp(share, 0.f, 1.f);
 }
 
 float ParticleEffect::sizeOf(const Particle& p) const {

@@ -68,12 +68,18 @@ public:
     // Advances the effect by dt seconds; the frame hook calls it with the game's frame time.
     void simulate(float dt);
 
+    // The share of their brightness that additive effects (flashes, blasts) keep, 0..1; 1 is
+    // full. Reduced flashing lowers it for every effect.
+    static void setFlashLimit(float share);
+    static float flashLimit() { return flashLimit_; }
+
 protected:
     void onActivated() override;
     void onDeactivated() override;
     void onFrame() override;
 
 private:
+    static inline float flashLimit_ = 1.f;
     void emit(int count);
     float random01();
     Vec3 randomUnit();

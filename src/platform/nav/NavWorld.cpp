@@ -45,6 +45,7 @@ constexpr int64_t kMaxGridCells = 1 << 18;  // a wider spread doubles the cell i
 constexpr float kMoveMargin = 0.25f;  // farther than an agent moves in a frame
 constexpr float kSeparationGap = 0.3f;  // separation acts this far beyond touching
 constexpr float kContactSlack = 0.05f;
+constexpr float kRestGap = 0.03f;
 constexpr float kArrivalSlack = 0.05f;
 
 double nowMs() {
@@ -855,7 +856,8 @@ public:
                 Slot& q = slots[j];
                 if (!p.movable && !q.movable) return;
                 float dx = q.x - p.x, dz = q.z - p.z;
-                const float touch = p.r + q.r;
+                // Apart to a hair beyond touching, so that a pack at rest does not stand just inside.
+                const float touch = p.r + q.r + kRestGap;
                 const float dd = dx * dx + dz * dz;
                 if (dd >= touch * touch) return;
                 float d = std::sqrt(dd);

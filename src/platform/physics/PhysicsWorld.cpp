@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -18,6 +19,9 @@ namespace {
 // a little beyond the surface until they break).
 constexpr float kTouchSlop = 1e-3f;
 constexpr float kBoundsMargin = 0.4f;
+// A ray whose mask holds at most this many volumes tests them one by one instead of walking the
+// broadphase trees (the melee fan against the player's one capsule).
+constexpr std::size_t kDirectRayMost = 16;
 
 uint32_t layerBit(int layer) {
     return layer >= 0 && layer < 32 ? 1u << layer : 0u;
@@ -57,6 +61,7 @@ struct ColliderEntry {
     std::unique_ptr<btConvexInternalShape> shape;
     uint32_t serial = 0;  // registration serial while active, 0 otherwise
     int32_t activeIndex = -1;
+    int32_t layerIndex = -1;  // place in the active list of its layer
     int layer = 0;
     Vec3 pos{0.f};
     Quat rot{1.f, 0.f, 0.f, 0.f};
@@ -75,6 +80,23 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderEntry>> entries;
     std::vector<int32_t> freeSlots;
     std::vector<int32_t> active;  // slots of the active entries
+    std::array<std::vector<int32_t>, 32> byLayer;  // slots of the active entries by layer
+
+    void listLayer(ColliderEntry& e, int32_t slot) {
+        if (e.layer < 0 || e.layer >= 32) return;
+        auto& list = byLayer[static_cast<std::size_t>(e.layer)];
+        e.layerIndex = static_cast<int32_t>(list.size());
+        list.push_back(slot);
+    }
+    void unlistLayer(ColliderEntry& e) {
+        if (e.layerIndex < 0) return;
+        auto& list = byLayer[static_cast<std::size_t>(e.layer)];
+        const int32_t last = list.back();
+        list[static_cast<std::size_t>(e.layerIndex)] = last;
+        entries[static_cast<std::size_t>(last)]->layerIndex = e.layerIndex;
+        list.pop_back();
+        e.layerIndex = -1;
+    }
     uint32_t nextSerial = 1;
     btSphereShape probeShape{1.f};
     btCollisionObject probe;
@@ -269,6 +291,7 @@ void PhysicsWorld::enable(Collider& c) {
     e->poseKnown = false;
     e->activeIndex = static_cast<int32_t>(m.active.size());
     m.active.push_back(c.slot_);
+    m.listLayer(*e, c.slot_);
     ++activeColliders_;
     // Place it now, so that queries made before the next step already see it.
     const Transform& t = c.transform();
@@ -295,6 +318,7 @@ void PhysicsWorld::disable(Collider& c) {
     proxy->m_collisionFilterMask = 0;
     m.broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &m.dispatcher);
     m.park(e, c.slot_);
+    m.unlistLayer(e);
     const int32_t last = m.active.back();
     m.active[e.activeIndex] = last;
     m.entries[last]->activeIndex = e.activeIndex;
@@ -393,7 +417,28 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     const Vec3 dir = direction / len;
     const btVector3 from = bt(origin), to = bt(origin + dir * length);
     MaskedRay cb(from, to, *impl_, mask);
-    impl_->rayTest(from, to, cb);
+    std::size_t few = 0;
+    for (int l = 0; l < 32; ++l)
+        if (mask & (1u << l)) few += impl_->byLayer[static_cast<std::size_t>(l)].size();
+    if (few <= kDirectRayMost) {
+        // The few volumes on the mask's layers, each tested as the trees would test it.
+        btTransform fromT, toT;
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+        for (int l = 0; l < 32; ++l) {
+            if (!(mask & (1u << l))) continue;
+            for (int32_t slot : impl_->byLayer[static_cast<std::size_t>(l)]) {
+                ColliderEntry& e = *impl_->entries[static_cast<std::size_t>(slot)];
+                if (!e.poseKnown || !cb.needsCollision(e.obj.getBroadphaseHandle())) continue;
+                btCollisionWorld::rayTestSingle(fromT, toT, &e.obj, e.obj.getCollisionShape(),
+                                                e.obj.getWorldTransform(), cb);
+            }
+        }
+    } else {
+        impl_->rayTest(from, to, cb);
+    }
     if (!cb.hasHit()) return std::nullopt;
     const ColliderEntry* e = impl_->entryOf(cb.m_collisionObject);
     if (!e) return std::nullopt;
@@ -437,7 +482,9 @@ void PhysicsWorld::step(float dt) {
         ColliderEntry& e = *m.entries[slot];
         const int layer = e.collider->object().layer();
         if (layer != e.layer) {
+            m.unlistLayer(e);
             e.layer = layer;
+            m.listLayer(e, slot);
             btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
             proxy->m_collisionFilterGroup = static_cast<int>(layerBit(layer));
             proxy->m_collisionFilterMask = layer >= 0 && layer < 32 ? static_cast<int>(matrix_[layer]) : 0;

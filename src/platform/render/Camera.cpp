@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
 
 namespace platform {
 namespace {
@@ -103,6 +104,48 @@ void FollowCamera::snap() {
     place();
 }
 
+namespace {
+
+struct Shake {
+    float amplitude = 0.f;
+    float seconds = 0.f;
+    float start = 0.f;  // game time
+};
+
+Shake& shakeState() {
+    static Shake s;
+    return s;
+}
+
+// The share of the shake left now, 1 at its start to 0 at its end (and before it).
+float shakeLeft() {
+    const Shake& s = shakeState();
+    if (s.seconds <= 0.f) return 0.f;
+    const float age = GameTime::time() - s.start;
+    return age < 0.f || age >= s.seconds ? 0.f : 1.f - age / s.seconds;
+}
+
+// The shake's offset now: a fixed wobble that fades out.
+Vec3 shakeOffset() {
+    const float left = shakeLeft();
+    if (left <= 0.f) return Vec3{0.f};
+    const float age = GameTime::time() - shakeState().start;
+    return Vec3{std::sin(age * 71.f), 0.f, std::cos(age * 53.f)} * (shakeState().amplitude * left);
+}
+
+}  // namespace
+
+void FollowCamera::shake(float amplitude, float seconds) {
+    amplitude = std::clamp(amplitude, 0.f, kMaxShake);
+    seconds = std::clamp(seconds, 0.f, kMaxShakeSeconds);
+    if (amplitude * seconds <= 0.f || shakeNow() > amplitude) return;
+    shakeState() = Shake{amplitude, seconds, GameTime::time()};
+}
+
+float FollowCamera::shakeNow() {
+    return shakeState().amplitude * shakeLeft();
+}
+
 void FollowCamera::follow(float dt) {
     SceneObject* t = target.get();
     if (!t) return;
@@ -119,7 +162,7 @@ void FollowCamera::place() {
     const float y = glm::radians(yaw);
     const Vec3 forward{std::cos(p) * std::sin(y), -std::sin(p), std::cos(p) * std::cos(y)};
     Transform& tr = transform();
-    tr.setPosition(focus_ - forward * distance);
+    tr.setPosition(focus_ - forward * distance + shakeOffset());
     tr.setRotation(lookRotation(forward));
 }
 

@@ -49,6 +49,16 @@ public:
     void follow(float dt);
     Vec3 focus() const { return focus_; }
 
+    // A short, bounded shake of every follow camera (the hero hurt, an explosion): the view
+    // moves by up to `amplitude` units (at most kMaxShake) and settles within `seconds` (at
+    // most kMaxShakeSeconds), in game time. A shake keeps the stronger of itself and the one
+    // still running.
+    static constexpr float kMaxShake = 0.6f;
+    static constexpr float kMaxShakeSeconds = 0.5f;
+    static void shake(float amplitude, float seconds);
+    // The shake's present reach in units (0 when still).
+    static float shakeNow();
+
     static const std::vector<FollowCamera*>& live();
 
 protected:

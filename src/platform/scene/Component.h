@@ -40,8 +40,10 @@ protected:
     virtual void onDeactivated() {}
     virtual void onStart() {}
     virtual void onDestroyed() {}
-    virtual void onFixedStep() {}
-    virtual void onFrame() {}
+    // The engine calls these only for components that override them: the first call that
+    // reaches one of these takes the component off that hook's list.
+    virtual void onFixedStep() { unusedHooks_ |= kNoFixedStep; }
+    virtual void onFrame() { unusedHooks_ |= kNoFrame; }
     // Trigger contacts with another object's volume (sent by the physics world).
     virtual void onTriggerEnter(SceneObject& /*other*/) {}
     virtual void onTriggerStay(SceneObject& /*other*/) {}
@@ -55,7 +57,13 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;  // activated and not yet deactivated
-    uint32_t trackIndex_ = 0;
+    bool startQueued_ = false;
+    static constexpr uint8_t kNoFixedStep = 1, kNoFrame = 2;
+    uint8_t unusedHooks_ = 0;
+    static constexpr uint32_t kNotListed = 0xFFFFFFFFu;
+    uint32_t fixedIndex_ = kNotListed;  // places in the world's hook lists
+    uint32_t frameIndex_ = kNotListed;
+    uint64_t serial_ = 0;  // creation order
 };
 
 }  // namespace platform

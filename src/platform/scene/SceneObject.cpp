@@ -92,6 +92,7 @@ void SceneObject::runActivated(Component& c) {
     }
     if (c.enabled_ && !c.live_ && activeInHierarchy_) {
         c.live_ = true;
+        if (!c.started_) World::get().queueStart(c);
         c.onActivated();
     }
 }

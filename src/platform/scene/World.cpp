@@ -53,15 +53,35 @@ void World::removeRoot(SceneObject& obj) {
 }
 
 void World::track(Component& c) {
-    c.trackIndex_ = static_cast<uint32_t>(components_.size());
-    components_.push_back(&c);
+    c.serial_ = nextSerial_++;
+    c.fixedIndex_ = static_cast<uint32_t>(fixedStep_.size());
+    fixedStep_.push_back(&c);
+    c.frameIndex_ = static_cast<uint32_t>(frame_.size());
+    frame_.push_back(&c);
 }
 
 void World::untrack(Component& c) {
-    if (c.trackIndex_ < components_.size() && components_[c.trackIndex_] == &c) {
-        components_[c.trackIndex_] = nullptr;
-        componentHoles_ = true;
+    if (c.fixedIndex_ != Component::kNotListed) {
+        fixedStep_[c.fixedIndex_] = nullptr;
+        c.fixedIndex_ = Component::kNotListed;
+        hookHoles_ = true;
     }
+    if (c.frameIndex_ != Component::kNotListed) {
+        frame_[c.frameIndex_] = nullptr;
+        c.frameIndex_ = Component::kNotListed;
+        hookHoles_ = true;
+    }
+    if (c.startQueued_) {
+        c.startQueued_ = false;
+        std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+        std::replace(starting_.begin(), starting_.end(), &c, static_cast<Component*>(nullptr));
+    }
+}
+
+void World::queueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.push_back(&c);
 }
 
 void World::notifyActive(SceneObject& obj, bool active) {
@@ -69,29 +89,52 @@ void World::notifyActive(SceneObject& obj, bool active) {
 }
 
 void World::runStarts() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && !c->started_ && !c->object_->destroyed_) {
+    if (startQueue_.empty()) return;
+    // The components waiting now, in creation order; those that a start creates wait for the
+    // next pass.
+    starting_.swap(startQueue_);
+    std::sort(starting_.begin(), starting_.end(), [](const Component* a, const Component* b) {
+        return (a ? a->serial_ : 0) < (b ? b->serial_ : 0);
+    });
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+        Component* c = starting_[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        starting_[i] = nullptr;
+        // Deactivated again before its start: it queues again when it comes back.
+        if (c->live_ && !c->started_ && !c->object_->destroyed_) {
             c->started_ = true;
             c->onStart();
         }
     }
+    starting_.clear();
 }
 
 void World::runFixedSteps() {
-    const std::size_t n = components_.size();
+    const std::size_t n = fixedStep_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !c->object_->destroyed_) c->onFixedStep();
+        Component* c = fixedStep_[i];
+        if (!c || !c->live_ || !c->started_ || c->object_->destroyed_) continue;
+        c->onFixedStep();
+        if ((c->unusedHooks_ & Component::kNoFixedStep) && c->fixedIndex_ == i) {
+            fixedStep_[i] = nullptr;
+            c->fixedIndex_ = Component::kNotListed;
+            hookHoles_ = true;
+        }
     }
 }
 
 void World::runFrames() {
-    const std::size_t n = components_.size();
+    const std::size_t n = frame_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_ && !c->object_->destroyed_) c->onFrame();
+        Component* c = frame_[i];
+        if (!c || !c->live_ || !c->started_ || c->object_->destroyed_) continue;
+        c->onFrame();
+        if ((c->unusedHooks_ & Component::kNoFrame) && c->frameIndex_ == i) {
+            frame_[i] = nullptr;
+            c->frameIndex_ = Component::kNotListed;
+            hookHoles_ = true;
+        }
     }
 }
 
@@ -145,17 +188,21 @@ void World::flushDestroyed() {
             if (slot.object && slot.generation == r.generation) free(*slot.object);
         }
     }
-    if (componentHoles_) {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            if (Component* c = components_[i]) {
-                c->trackIndex_ = static_cast<uint32_t>(out);
-                components_[out++] = c;
-            }
-        }
-        components_.resize(out);
-        componentHoles_ = false;
+    if (hookHoles_) {
+        compact(fixedStep_, &Component::fixedIndex_);
+        compact(frame_, &Component::frameIndex_);
+        hookHoles_ = false;
     }
+}
+
+void World::compact(std::vector<Component*>& list, uint32_t Component::*index) {
+    std::size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        c->*index = static_cast<uint32_t>(out);
+        list[out++] = c;
+    }
+    list.resize(out);
 }
 
 void World::destroyAll(bool includePersistent) {

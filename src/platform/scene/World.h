@@ -56,6 +56,9 @@ private:
     void removeRoot(SceneObject& obj);
     void track(Component& c);
     void untrack(Component& c);
+    // A component that became live before its start waits in the start queue.
+    void queueStart(Component& c);
+    static void compact(std::vector<Component*>& list, uint32_t Component::*index);
     void notifyActive(SceneObject& obj, bool active);
     void free(SceneObject& root);
     void runDestroyedHooks(SceneObject& obj);
@@ -64,8 +67,14 @@ private:
     std::vector<Slot> slots_{1};  // slot 0 stays empty so a zero ObjectRef never resolves
     std::vector<uint32_t> freeSlots_;
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> components_;  // tracked in creation order; holes compacted per frame
-    bool componentHoles_ = false;
+    // Per hook, the components that use it, in creation order (holes compacted per frame), and
+    // the components waiting for their start.
+    std::vector<Component*> fixedStep_;
+    std::vector<Component*> frame_;
+    bool hookHoles_ = false;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> starting_;
+    uint64_t nextSerial_ = 1;
     std::vector<ObjectRef> pendingDestroy_;
     std::size_t liveObjects_ = 0;
     std::vector<ObjectListener> destroyListeners_;

@@ -24,6 +24,9 @@ public:
     // Runs the click as a press and a release over the control would.
     virtual void click() = 0;
 
+    // Runs at every click by a pointer, before the control's own (the tap's sound).
+    static inline std::function<void()> clickFeedback;
+
 private:
     friend class UiSystem;
     bool pressed_ = false;

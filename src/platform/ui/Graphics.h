@@ -64,8 +64,17 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string_view text);
-    // The size the text needs on one line per line break, in canvas units.
+    // The size the text needs on one line per line break, in canvas units (at the text scale).
     Vec2 preferredSize() const;
+
+    // The player's text size for every label and world text, 1 (100 %) to 2.
+    static void setTextScale(float scale);
+    static float textScale();
+    // The font size the text is drawn at in a box of that size (canvas units): fontSize times
+    // the text scale, made smaller (never below fontSize) until the text fits the box.
+    float fittedSize(Vec2 box) const;
+    // The size the text takes at a font size: its widest line and its lines' height.
+    Vec2 extentAt(float size, float boxWidth) const;
 
 private:
     std::string text_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiRect.h"
 
@@ -25,8 +26,18 @@ float alignOffset(LayoutAlign a, float free) {
 void settle(SceneObject& obj) {
     for (Transform* c : obj.transform().children())
         if (c->object().activeSelf()) settle(c->object());
-    if (auto* label = obj.getComponent<Label>(); label && label->fitToText)
-        if (auto* r = obj.getComponent<UiRect>()) r->setSize(label->preferredSize());
+    if (auto* label = obj.getComponent<Label>(); label && label->fitToText) {
+        if (auto* r = obj.getComponent<UiRect>()) {
+            // A larger text size grows the label only as far as its parent's rectangle; the
+            // text then shrinks to fit it when drawn.
+            Vec2 size = label->preferredSize();
+            if (Label::textScale() > 1.f) {
+                if (const UiRect* parent = r->parentRect()) size = glm::min(size, parent->size());
+                size = glm::max(size, Fonts::measure(label->text(), label->fontSize));
+            }
+            r->setSize(size);
+        }
+    }
     if (auto* g = obj.getComponent<LayoutGroup>(); g && g->enabled()) g->arrange();
 }
 

@@ -128,7 +128,8 @@ void drawElement(ImDrawList* dl, SceneObject& o, const UiRect& r) {
         } else if (auto* label = dynamic_cast<Label*>(comp.get())) {
             const Vec4 c = label->color * tintOf(o);
             if (c.w <= 0.f) continue;
-            drawText(dl, label->text(), box, label->fontSize * k, label->wrap ? box.size().x + 0.5f : 0.f,
+            const float size = k > 0.f ? label->fittedSize(box.size() / k) : label->fontSize;
+            drawText(dl, label->text(), box, size * k, label->wrap ? box.size().x + 0.5f : 0.f,
                      label->align, label->valign, c, label->shadow, label->shadowColor);
         }
     }
@@ -148,7 +149,7 @@ void drawWorldTexts(ImDrawList* dl) {
         if (!t->enabled() || !shown(t->object()) || t->text().empty()) continue;
         Vec2 at;
         if (!Render::worldToScreen(t->transform().position() + t->worldOffset, at)) continue;
-        const float px = t->fontSize * screenScale * std::abs(t->transform().lossyScale().x);
+        const float px = t->fontSize * Label::textScale() * screenScale * std::abs(t->transform().lossyScale().x);
         const UiBox box{at - Vec2{1000.f, px}, at + Vec2{1000.f, px}};
         drawText(dl, t->text(), box, px, 0.f, TextAlign::Center, TextVAlign::Middle, t->color, t->shadow,
                  Vec4{0.f, 0.f, 0.f, 0.85f});
@@ -289,8 +290,10 @@ bool UiSystem::handlePointer(const PointerEvent& e) {
                 s->pressed_ = false;
                 const auto* r = s->object().getComponent<UiRect>();
                 // A release outside the window (-1, -1) or off the control is no click.
-                if (r && shown(s->object()) && s->interactable && r->screenBox().contains(e.position))
+                if (r && shown(s->object()) && s->interactable && r->screenBox().contains(e.position)) {
+                    if (Selectable::clickFeedback) Selectable::clickFeedback();
                     s->click();
+                }
             }
             return true;
         }

@@ -21,5 +21,13 @@ inline constexpr int Close = 38;
 inline constexpr int MaxBadge = 41;
 inline constexpr int Chinese = 43;
 inline constexpr int English = 44;
+// The sound and display settings.
+inline constexpr int SoundAndDisplay = 60;
+inline constexpr int MusicVolume = 61;
+inline constexpr int SoundVolume = 62;
+inline constexpr int ScreenShake = 63;
+inline constexpr int DamageNumbers = 64;
+inline constexpr int ReducedFlashing = 65;
+inline constexpr int TextSize = 66;
 
 }  // namespace game::HomeTexts

@@ -12,6 +12,8 @@
 #include "platform/ui/Graphics.h"
 #include "ui/home/HomeActions.h"
 #include "ui/home/HomeTexts.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 namespace {
@@ -27,9 +29,10 @@ int propLevel(int32_t id) {
     return PlayerData::Instance().MagicInfo().get(id, 1);
 }
 
-// The price of going from level lv to lv + 1, or -1 when the row has none.
+// The price of going from level lv to lv + 1, or -1 when the row has none. Levels start at 1,
+// so element 0 is never a price: a saved level 0 has none and nothing is sold.
 int priceFrom(const data::BattlePropsCfg& row, int lv) {
-    if (lv < 0 || lv >= static_cast<int>(row.UnlockCosts.size())) {
+    if (lv < 1 || lv >= static_cast<int>(row.UnlockCosts.size())) {
         platform::logError("prop {} has no price for level {} in UnlockCosts", row.ID, lv);
         return -1;
     }
@@ -138,6 +141,7 @@ void MagicDetailItem::onClickUpLvBtn() {
         return;
     }
     save.setCoinCount(save.CoinCount() - cost);
+    platform::Audio::play(SoundConst::Purchase, platform::SoundBus::Ui);
     save.updateMagicInfo(magicId, lv + 1);
     platform::logInfo("prop {} raised to level {} for {} coins", magicId, lv + 1, cost);
     freshUI();

@@ -12,6 +12,8 @@
 #include "platform/ui/Layout.h"
 #include "ui/home/HomeActions.h"
 #include "ui/home/HomeTexts.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 namespace {
@@ -104,6 +106,7 @@ void NowUseRoleDetail::onClickUpLvBtn() {
         return;
     }
     save.setCoinCount(save.CoinCount() - cost);
+    platform::Audio::play(SoundConst::Purchase, platform::SoundBus::Ui);
     save.updateRoleInfo(id, lv + 1);
     platform::logInfo("role {} raised to level {} for {} coins", id, lv + 1, cost);
     upLvFresh(lv + 1, *role, levelRow(id, lv + 1));

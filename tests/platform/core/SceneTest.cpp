@@ -74,6 +74,59 @@ TEST_F(SceneTest, HooksRunInLifecycleOrderOnATree) {
     EXPECT_EQ(journal, (std::vector<std::string>{"root.destroyed", "child.destroyed"}));
 }
 
+// Starts go in creation order, whatever order the components came alive in; one made by a
+// start begins at the next pass (before the frame hooks); one switched off before its start
+// starts when it comes back, once.
+TEST_F(SceneTest, StartsRunOnceInCreationOrderAndLateComersStartAtTheNextPass) {
+    struct Maker : Recorder {
+        void onStart() override {
+            Recorder::onStart();
+            SceneObject::create("made").addComponent<Recorder>();
+        }
+    };
+    SceneObject& early = SceneObject::create("early");
+    early.setActive(false);
+    early.addComponent<Recorder>();
+    SceneObject& maker = SceneObject::create("maker");
+    maker.addComponent<Maker>();
+    SceneObject& idle = SceneObject::create("idle");
+    Recorder& off = idle.addComponent<Recorder>();
+    off.setEnabled(false);
+    early.setActive(true);  // alive after maker, created before it
+    journal.clear();
+    Engine::runFrame(0.02f);  // one fixed step
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.start", "maker.start", "made.created", "made.activated",
+                                                 "early.fixed", "maker.fixed",
+                                                 "made.start", "early.frame", "maker.frame", "made.frame"}));
+    journal.clear();
+    off.setEnabled(true);
+    Engine::runFrame(0.02f);
+    off.setEnabled(false);
+    off.setEnabled(true);
+    Engine::runFrame(0.02f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "idle.start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "idle.frame"), 2);
+}
+
+// Components that leave a hook alone drop off its list; those that use it keep getting it,
+// also when they are switched off and on again.
+TEST_F(SceneTest, OnlyComponentsUsingAHookAreCalledAndKeepBeingCalled) {
+    struct FrameOnly : Component {
+        int frames = 0;
+        void onFrame() override { ++frames; }
+    };
+    struct Quiet : Component {};
+    SceneObject& obj = SceneObject::create("obj");
+    obj.addComponent<Quiet>();
+    FrameOnly& counter = obj.addComponent<FrameOnly>();
+    for (int i = 0; i < 3; ++i) Engine::runFrame(0.02f);
+    obj.setActive(false);
+    Engine::runFrame(0.02f);
+    obj.setActive(true);
+    for (int i = 0; i < 2; ++i) Engine::runFrame(0.02f);
+    EXPECT_EQ(counter.frames, 5);
+}
+
 // A parent's hooks may still reach its children while the tree goes (a HUD hiding its parts).
 TEST_F(SceneTest, ATreeBeingDestroyedStandsWhileItsHooksRun) {
     struct Parent : Component {

@@ -237,15 +237,38 @@ TEST_F(PhysicsTest, RaysFindTheNearestVolumeWithinLengthAndMask) {
         {"from inside the wall", {0, 0.8f, 3.f}, {0, 0, 1}, 20.f, 1u, nullptr, 0.f},
         {"from inside the player", {0, 0.8f, 5.f}, {0, 0, 1}, 20.f, player, nullptr, 0.f},
     };
-    for (const RayCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto hit = Physics::raycast(c.origin, c.dir, c.length, c.mask);
-        ASSERT_EQ(hit.has_value(), c.hit != nullptr);
-        if (!hit) continue;
-        EXPECT_EQ(hit->object->name(), c.hit);
-        EXPECT_NEAR(hit->distance, c.distance, 0.01f);
-        EXPECT_NEAR(hit->point.z, c.origin.z + c.distance, 0.01f);
+    // A mask with few volumes tests them one by one, a crowded one walks the broadphase: both
+    // give the same answers.
+    for (const bool crowded : {false, true}) {
+        if (crowded)
+            for (int i = 0; i < 20; ++i)
+                for (int layer : {PhysicsLayers::kDefault, PhysicsLayers::kPlayer, PhysicsLayers::kExp})
+                    make("far", layer, ShapeDef::sphere(0.5f), {60.f + 2.f * static_cast<float>(i), 0.f, 0.f});
+        for (const RayCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (crowded ? " (crowded)" : ""));
+            const auto hit = Physics::raycast(c.origin, c.dir, c.length, c.mask);
+            ASSERT_EQ(hit.has_value(), c.hit != nullptr);
+            if (!hit) continue;
+            EXPECT_EQ(hit->object->name(), c.hit);
+            EXPECT_NEAR(hit->distance, c.distance, 0.01f);
+            EXPECT_NEAR(hit->point.z, c.origin.z + c.distance, 0.01f);
+        }
     }
+}
+
+TEST_F(PhysicsTest, AVolumeMovedOntoALayerIsFoundByRaysOnThatLayerAfterTheStep) {
+    SceneObject& gem = make("gem", PhysicsLayers::kExp, ShapeDef::sphere(0.5f), {0.f, 0.f, 4.f});
+    const uint32_t player = 1u << PhysicsLayers::kPlayer;
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f, player).has_value());
+    gem.setLayer(PhysicsLayers::kPlayer);
+    step();
+    const auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f, player);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object, &gem);
+    gem.transform().setPosition({0.f, 0.f, 7.f});
+    step();
+    EXPECT_NEAR(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f, player)->distance, 6.5f, 0.01f) << "at its new place";
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f, 1u << PhysicsLayers::kExp).has_value());
 }
 
 TEST_F(PhysicsTest, RaysAndOverlapsIgnoreVolumesThatAreOff) {

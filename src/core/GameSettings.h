@@ -1,0 +1,73 @@
+#pragma once
+// The player's sound and comfort settings, each saved under a key of its own in the settings
+// store and applied the moment it changes: music and sound volume, screen shake, damage
+// numbers, reduced flashing and the text size.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+class SettingsStore;
+}
+
+namespace game {
+
+struct GameSettingsKey {
+    static constexpr std::string_view MusicVolume = "MusicVolume";          // 0..100
+    static constexpr std::string_view SoundVolume = "SoundVolume";          // 0..100
+    static constexpr std::string_view ScreenShake = "ScreenShake";          // flag
+    static constexpr std::string_view DamageNumbers = "DamageNumbers";      // flag
+    static constexpr std::string_view ReducedFlashing = "ReducedFlashing";  // flag
+    static constexpr std::string_view TextSize = "TextSize";                // 100, 125 or 150
+};
+
+class GameSettings {
+public:
+    static constexpr int kDefaultMusicVolume = 70;
+    static constexpr int kDefaultSoundVolume = 100;
+    static constexpr std::array<int, 3> kTextSizes{100, 125, 150};
+    // What reduced flashing leaves of an additive burst's brightness.
+    static constexpr float kReducedFlashShare = 0.35f;
+
+    // The one instance, on the process-wide settings store.
+    static GameSettings& Instance();
+    // An instance on the given store; null means the process-wide store.
+    explicit GameSettings(platform::SettingsStore* store = nullptr);
+
+    // Reads every setting (an absent key keeps its default; a saved value out of range is
+    // brought into range and logged) and applies them all.
+    void load();
+    // Applies every setting to the audio, the text and the effects.
+    void apply() const;
+
+    int musicVolume() const { return musicVolume_; }
+    void setMusicVolume(int percent);
+    int soundVolume() const { return soundVolume_; }
+    void setSoundVolume(int percent);
+    bool screenShake() const { return screenShake_ > 0; }
+    void setScreenShake(bool on);
+    bool damageNumbers() const { return damageNumbers_ > 0; }
+    void setDamageNumbers(bool on);
+    bool reducedFlashing() const { return reducedFlashing_ > 0; }
+    void setReducedFlashing(bool on);
+    int textSize() const { return textSize_; }
+    // One of kTextSizes; another value takes the nearest of them.
+    void setTextSize(int percent);
+
+    // Shakes the camera when the player allows it (the hero hurt, an explosion).
+    void shakeCamera(float amplitude, float seconds) const;
+
+private:
+    platform::SettingsStore& store() const;
+    static int nearestTextSize(int percent);
+
+    platform::SettingsStore* store_;
+    int musicVolume_ = kDefaultMusicVolume;
+    int soundVolume_ = kDefaultSoundVolume;
+    int32_t screenShake_ = 1;
+    int32_t damageNumbers_ = 1;
+    int32_t reducedFlashing_ = -1;
+    int textSize_ = 100;
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#include "ui/home/UIFeelSettings.h"
+
+#include <string>
+
+#include "core/GameSettings.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+
+namespace game {
+
+void UIFeelSettings::onActivated() {
+    fresh();
+}
+
+void UIFeelSettings::fresh() {
+    const GameSettings& s = GameSettings::Instance();
+    if (musicValue) musicValue->setText(std::to_string(s.musicVolume()) + "%");
+    if (soundValue) soundValue->setText(std::to_string(s.soundVolume()) + "%");
+    // Showing the saved state is no change by the player.
+    if (shakeToggle) shakeToggle->setIsOnWithoutNotify(s.screenShake());
+    if (numbersToggle) numbersToggle->setIsOnWithoutNotify(s.damageNumbers());
+    if (flashingToggle) flashingToggle->setIsOnWithoutNotify(s.reducedFlashing());
+    for (std::size_t i = 0; i < textSizeBgs.size(); ++i)
+        if (textSizeBgs[i])
+            textSizeBgs[i]->color = GameSettings::kTextSizes[i] == s.textSize() ? chosenColor : otherColor;
+}
+
+void UIFeelSettings::onClickMusic(int delta) {
+    GameSettings& s = GameSettings::Instance();
+    s.setMusicVolume(s.musicVolume() + delta);
+    fresh();
+}
+
+void UIFeelSettings::onClickSound(int delta) {
+    GameSettings& s = GameSettings::Instance();
+    s.setSoundVolume(s.soundVolume() + delta);
+    fresh();
+}
+
+void UIFeelSettings::onShakeToggleChange() {
+    if (shakeToggle) GameSettings::Instance().setScreenShake(shakeToggle->isOn());
+}
+
+void UIFeelSettings::onNumbersToggleChange() {
+    if (numbersToggle) GameSettings::Instance().setDamageNumbers(numbersToggle->isOn());
+}
+
+void UIFeelSettings::onFlashingToggleChange() {
+    if (flashingToggle) GameSettings::Instance().setReducedFlashing(flashingToggle->isOn());
+}
+
+void UIFeelSettings::onClickTextSize(int percent) {
+    GameSettings::Instance().setTextSize(percent);
+    fresh();
+}
+
+}  // namespace game

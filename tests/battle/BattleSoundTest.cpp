@@ -1,0 +1,211 @@
+// The battle's sounds and the settings it honours, in the "BattleScene" as the game builds it:
+// a volley is heard on SDL's file-writing device and volume 0 writes silence; the music follows
+// the battle; damage numbers can be switched off; the hero's hurt shakes the camera only when
+// the player allows it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "battle/BattleMusic.h"
+#include "battle/GameController.h"
+#include "content/Content.h"
+#include "content/battle/BattleContent.h"
+#include "data/ConfigRecords.h"
+#include "enemies/EnemyBase.h"
+#include "core/EventManager.h"
+#include "core/GameObjectPool.h"
+#include "core/GameSettings.h"
+#include "core/PlayerData.h"
+#include "core/SoundConst.h"
+#include "data/ConfigManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/EngineFixture.h"
+#include "platform/files/Files.h"
+#include "platform/nav/Nav.h"
+#include "platform/physics/Physics.h"
+#include "platform/random/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/WorldText.h"
+#include "player/PlayerBase.h"
+#include "tablegen/TableBuild.h"
+
+namespace {
+
+using game::GameController;
+using game::GameSettings;
+using game::SoundConst;
+using platform::Audio;
+
+class BattleSoundTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("battle-sound-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        platform::Files::setDataDir(dir_);
+        platform::SettingsStore::closeInstance();
+        const tablegen::BuildResult built = tablegen::buildTables(GAME_SOURCE_DIR "/design/tables");
+        ASSERT_TRUE(built.errors.empty()) << built.errors.front();
+        data::ConfigManager::Clear();
+        data::ConfigManager::LoadConfigBytes(built.bytes);
+        game::PlayerData::Instance().InitData();
+        GameSettings::Instance() = GameSettings();
+        GameSettings::Instance().load();
+        platform::Physics::install();
+        platform::PhysicsLayers::defineStandard();
+        platform::NavMesh::install();
+        platform::Animator::install();
+        Audio::install();
+        platform::Random::seed(5);
+        game::GameObjectPool::Instance().ClearAllPool();
+        content::registerAll();
+    }
+    void TearDown() override {
+        Audio::close();
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        EngineTest::TearDown();
+        game::GameObjectPool::Instance().ClearAllPool();
+        platform::Templates::clearRegistry();
+        platform::Scenes::clearRegistry();
+        GameSettings::Instance() = GameSettings();
+        GameSettings::Instance().apply();
+        platform::SettingsStore::closeInstance();
+        data::ConfigManager::Clear();
+        std::filesystem::remove_all(dir_);
+    }
+    void startBattle() { platform::Scenes::loadNow(content::kBattleSceneName); }
+    // Runs until the hero's first volley (at most 30 s of game time).
+    static bool untilTheFirstShot() {
+        for (int i = 0; i < 30 * 60; ++i) {
+            if (Audio::counts(SoundConst::Shot).started > 0) return true;
+            platform::Engine::runFrame(1.f / 60.f);
+        }
+        return false;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(BattleSoundTest, AVolleyIsHeardAndTheSameMomentAtVolumeZeroIsSilent) {
+    const std::filesystem::path file = dir_ / "device.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    struct Case {
+        int soundVolume;
+        bool heard;
+    } cases[] = {{100, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soundVolume);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::remove(file);
+        ASSERT_TRUE(Audio::open(true));
+        GameSettings::Instance().setSoundVolume(c.soundVolume);
+        GameSettings::Instance().setMusicVolume(0);
+        platform::Random::seed(5);
+        startBattle();
+        ASSERT_TRUE(untilTheFirstShot());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Audio::close();
+
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 4000u);
+        double sum = 0.0;
+        int peak = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const int v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                               static_cast<uint16_t>(static_cast<uint8_t>(bytes[i + 1])) << 8);
+            peak = std::max(peak, std::abs(v));
+            sum += static_cast<double>(v) * v;
+        }
+        if (c.heard) {
+            EXPECT_GT(peak, 2000);
+            EXPECT_GT(sum, 0.0);
+        } else {
+            EXPECT_EQ(peak, 0);
+        }
+    }
+}
+
+TEST_F(BattleSoundTest, TheBattleLoopPlaysWhileTheBattleRunsAndTheBossLoopWhileABossLives) {
+    Audio::open(false);
+    startBattle();
+    frames(2);
+    EXPECT_EQ(Audio::music(), SoundConst::MusicBattle);
+    GameController* gc = GameController::Instance;
+    ASSERT_NE(gc, nullptr);
+    ASSERT_FALSE(gc->enemyScripts.empty());
+    // The first enemy stands in for a boss.
+    data::EnemyConfigCfg boss = *gc->enemyScripts[0]->enemyCfg;
+    boss.IsBoss = true;
+    gc->enemyScripts[0]->enemyCfg = &boss;
+    frames(1);
+    EXPECT_EQ(Audio::music(), SoundConst::MusicBoss);
+    gc->enemyScripts[0]->beAttacked(1e9f, game::SkillEffectType::Empty);
+    frames(1);
+    EXPECT_EQ(Audio::music(), SoundConst::MusicBattle);
+}
+
+TEST_F(BattleSoundTest, DamageNumbersCanBeSwitchedOffWhileCoinsStillShow) {
+    Audio::open(false);
+    startBattle();
+    frames(1);
+    auto send = [](game::FlyTextType type) {
+        game::ShowDamageTextData data(platform::Vec3{0.f}, "12", type);
+        game::EventManager::Instance().SendEvent(nullptr, game::EventConst::ShowDamageText, data);
+    };
+    auto shown = [] {
+        int n = 0;
+        for (platform::WorldText* t : platform::WorldText::live())
+            if (t->object().activeInHierarchy() && !t->text().empty()) ++n;
+        return n;
+    };
+    const int before = shown();
+    send(game::FlyTextType::DamageText);
+    EXPECT_EQ(shown(), before + 1);
+    GameSettings::Instance().setDamageNumbers(false);
+    send(game::FlyTextType::DamageText);
+    send(game::FlyTextType::HurtText);
+    EXPECT_EQ(shown(), before + 1);
+    send(game::FlyTextType::GetCoin);
+    EXPECT_EQ(shown(), before + 2);
+}
+
+TEST_F(BattleSoundTest, TheHerosHurtShakesTheCameraBrieflyAndOnlyWhenAllowed) {
+    Audio::open(false);
+    startBattle();
+    frames(2);
+    GameController* gc = GameController::Instance;
+    ASSERT_NE(gc, nullptr);
+    game::PlayerBase* hero = gc->playerScript;
+    ASSERT_NE(hero, nullptr);
+    for (bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed);
+        GameSettings::Instance().setScreenShake(allowed);
+        runFor(1.f);
+        const int hurts = Audio::counts(SoundConst::HeroHurt).started;
+        hero->beAttacked(1.f, game::SkillEffectType::Empty);
+        EXPECT_EQ(Audio::counts(SoundConst::HeroHurt).started, hurts + 1);
+        if (!allowed) {
+            EXPECT_EQ(platform::FollowCamera::shakeNow(), 0.f);
+            continue;
+        }
+        EXPECT_GT(platform::FollowCamera::shakeNow(), 0.f);
+        EXPECT_LE(platform::FollowCamera::shakeNow(), platform::FollowCamera::kMaxShake);
+        runFor(platform::FollowCamera::kMaxShakeSeconds + 0.05f);
+        EXPECT_EQ(platform::FollowCamera::shakeNow(), 0.f);
+    }
+}
+
+}  // namespace
