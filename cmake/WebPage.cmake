@@ -24,6 +24,10 @@ add_dependencies(page_files config_data sound_assets)
 add_dependencies(game page_files)
 
 set(pre_js "${page_sources}/pre.js")
+# What SDL2's browser code calls in the runtime (emscripten's own SDL2 port adds the same); in a
+# file, so that no shell sees the "$".
+set(runtime_funcs "${CMAKE_CURRENT_BINARY_DIR}/runtime-funcs.json")
+file(WRITE "${runtime_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(game PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${GAME_PAGE_DIR}" SUFFIX ".js"
   LINK_DEPENDS "${pre_js};${page_font};${CMAKE_BINARY_DIR}/assets/Config/Config.data;${CMAKE_BINARY_DIR}/tools/sounds.stamp")
 target_link_options(game PRIVATE
@@ -31,6 +35,7 @@ target_link_options(game PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${runtime_funcs}"
   --pre-js "${pre_js}"
   --preload-file "${packaged}@/assets")
 add_custom_command(TARGET game POST_BUILD

@@ -11,7 +11,6 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -47,8 +46,8 @@ try {
     await page.setViewport(h.desktop);
     await page.goto(`${server.url}index.html?scene=HomeScene`, { waitUntil: 'load' });
     await h.waitForScene(page, 'HomeScene');
-    // Navigation start to the frame after the home scene was built, by the page's own clock.
-    starts.push(await page.evaluate(() => performance.now()));
+    // From the start of the page's load to the frame that built the home scene, by the page's clock.
+    starts.push(await page.evaluate(() => Module.gameSceneTimes[Module.gameScenes.indexOf('HomeScene')]));
     await context.close();
   }
   starts.sort((a, b) => a - b);
@@ -56,11 +55,21 @@ try {
   console.log(`web_start home_ms_median=${startMedian.toFixed(0)} home_ms_max=${starts[starts.length - 1].toFixed(0)} ` +
     `budget_ms=3000 ${startMedian <= 3000 ? 'within' : 'OVER'}`);
 
+  // The whole flow as a player meets it, the bot tapping through the consent box and the login.
+  const flow = await h.open(browser, server.url, '?bot=1&battles=1&seed=1&fixed=0');
+  await h.waitForScene(flow, 'HomeScene');
+  const flowMs = await flow.evaluate(() => Module.gameSceneTimes[Module.gameScenes.indexOf('HomeScene')]);
+  console.log(`web_start_flow home_ms=${flowMs.toFixed(0)} (loading scene, consent and login as the bot taps them)`);
+  await flow.close();
+
   const page = await h.open(browser, server.url, '?headless=1&scene=BattleScene&bot=1&battles=1&seed=1');
   const report = await h.waitForReport(page, 600000);
   const b = report.battles[0] || {};
   const med = report.frame_ms.median;
-  console.log(`web_battle median_ms=${med.toFixed(3)} p99_ms=${report.frame_ms.p99.toFixed(3)} ` +
+  // The page's clock may be coarse (0.1 ms without cross-origin isolation): the mean over the
+  // run's wall time is printed too.
+  const mean = (1000 * report.wall_seconds) / report.frames;
+  console.log(`web_battle median_ms=${med.toFixed(3)} mean_ms=${mean.toFixed(3)} p99_ms=${report.frame_ms.p99.toFixed(3)} ` +
     `max_ms=${report.frame_ms.max.toFixed(1)} frames=${report.frames} result=${b.result} kills=${b.kills} ` +
     `max_live_enemies=${b.max_live_enemies} budget_ms=4 ${med <= 4 ? 'within' : 'OVER'}`);
 } finally {

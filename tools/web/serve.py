@@ -52,6 +52,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Cache-Control", "no-cache")
+        # Cross-origin isolation: the page's clock then counts in microseconds (the frame
+        # times of the report), and nothing from elsewhere can be embedded.
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         if compressed:
             self.send_header("Content-Encoding", "gzip")
         self.end_headers()
