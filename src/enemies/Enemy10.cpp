@@ -11,6 +11,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 #include "platform/tween/Tween.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -135,6 +137,7 @@ void Enemy10::attackAnimEnd() {
         setAgentEnabled(true);
         isJumpAttacking = false;
         if (col) col->setEnabled(true);
+        platform::Audio::play(SoundConst::JumperLand);
         showJumpEff();
         judgeJumpDamage();
     }

@@ -6,6 +6,8 @@
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
+#include "platform/audio/Audio.h"
+#include "core/SoundConst.h"
 
 namespace game {
 
@@ -59,6 +61,7 @@ void Enemy9::judgeBehavior(float distance) {
             const float len = glm::length(dir);
             attackDirection = len > 0.00001f ? dir / len : Vec3{0.f};
             setEnemyState(EnemyStates::PreAttack);
+            platform::Audio::play(SoundConst::ChargerWindup);
             isAttacking = true;
             attackTimer = now + attackCd;
         } else {

@@ -1,7 +1,7 @@
 // The battle's sounds and the settings it honours, in the "BattleScene" as the game builds it:
 // a volley is heard on SDL's file-writing device and volume 0 writes silence; the music follows
 // the battle; damage numbers can be switched off; the hero's hurt shakes the camera only when
-// the player allows it.
+// the player allows it; the enemies' warning attacks are heard.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +16,8 @@
 #include "battle/GameController.h"
 #include "content/Content.h"
 #include "content/battle/BattleContent.h"
+#include "content/enemies/AttackArena.h"
+#include "content/enemies/ShooterContent.h"
 #include "data/ConfigRecords.h"
 #include "enemies/EnemyBase.h"
 #include "core/EventManager.h"
@@ -205,6 +207,26 @@ TEST_F(BattleSoundTest, TheHerosHurtShakesTheCameraBrieflyAndOnlyWhenAllowed) {
         EXPECT_LE(platform::FollowCamera::shakeNow(), platform::FollowCamera::kMaxShake);
         runFor(platform::FollowCamera::kMaxShakeSeconds + 0.05f);
         EXPECT_EQ(platform::FollowCamera::shakeNow(), 0.f);
+    }
+}
+
+// The attacks a player should hear coming, as the showcase scenes drive them: the bomber's
+// fuse and blast, the shooters' shots, the charger's wind-up and the jumper's landing.
+TEST_F(BattleSoundTest, EveryAttackThatGivesWarningIsHeard) {
+    Audio::open(false);
+    struct Case {
+        const char* scene;
+        std::vector<std::string_view> sounds;
+    } cases[] = {
+        {content::kAttackShowcaseScene, {SoundConst::BomberFuse, SoundConst::BombBlast, SoundConst::EnemyShot}},
+        {content::kAttackArenaScene, {SoundConst::ChargerWindup, SoundConst::JumperLand}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Audio::resetCounts();
+        platform::Scenes::loadNow(c.scene);
+        runFor(20.f);
+        for (std::string_view sound : c.sounds) EXPECT_GT(Audio::counts(sound).started, 0) << sound;
     }
 }
 

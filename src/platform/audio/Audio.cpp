@@ -64,8 +64,11 @@ State& st() {
     return s;
 }
 
+// Full volume leaves a little headroom, so that a blast over the music and a horde seldom clips.
+constexpr float kHeadroom = 0.8f;
+
 int mixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * kHeadroom * MIX_MAX_VOLUME));
 }
 
 // A copy of a chunk (16-bit frames of the device's channels) played faster by `pitch`.
