@@ -9,6 +9,7 @@
 
 #include "app/BattleWatch.h"
 #include "app/EngineSetup.h"
+#include "app/PortraitGuard.h"
 #include "app/RunReport.h"
 #include "app/StartupWork.h"
 #include "app/bot/BotPlayer.h"
@@ -51,7 +52,11 @@ bool openWindow(const AppOptions& options) {
     using namespace platform;
     if (options.headless) return true;
     try {
-        Render::openWindow(WindowOptions{});
+        WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.fitToScreen = true;
+        Render::openWindow(window);
     } catch (const RenderError& e) {
         logError("{} (use --headless to run without a window)", e.what());
         return false;
@@ -171,6 +176,7 @@ int runGame(const AppOptions& options) {
         }
     }
 
+    if (!options.headless) PortraitGuard::create();
     if (options.bot) {
         SceneObject& bot = SceneObject::create("Bot");
         bot.addComponent<BotPlayer>();

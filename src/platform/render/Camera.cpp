@@ -130,7 +130,8 @@ Vec3 shakeOffset() {
     const float left = shakeLeft();
     if (left <= 0.f) return Vec3{0.f};
     const float age = GameTime::time() - shakeState().start;
-    return Vec3{std::sin(age * 71.f), 0.f, std::cos(age * 53.f)} * (shakeState().amplitude * left);
+    // Each axis at most 1/sqrt(2), so the offset never reaches past the amplitude.
+    return Vec3{std::sin(age * 71.f), 0.f, std::cos(age * 53.f)} * (0.70710678f * shakeState().amplitude * left);
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ struct WindowOptions {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    // Shrinks the window (keeping its shape) to 90 % of the screen's usable area when it would
+    // not fit there.
+    bool fitToScreen = false;
 };
 
 struct RenderSettings {

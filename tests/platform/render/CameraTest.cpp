@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/EngineFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
 
 using namespace platform;
 
@@ -69,6 +72,34 @@ TEST_F(FollowCameraTest, LooksAtItsTargetFromAboveAtItsAngle) {
     ASSERT_TRUE(Render::worldToScreen(player.transform().position(), screen));
     EXPECT_NEAR(screen.x, 640.f, 0.5f);
     EXPECT_NEAR(screen.y, 360.f, 0.5f);
+}
+
+TEST_F(FollowCameraTest, AShakeStaysWithinItsBoundsAndSettlesWhereTheCameraWas) {
+    SceneObject& player = SceneObject::create("Player");
+    SceneObject& camObj = SceneObject::create("Main Camera");
+    camObj.addComponent<Camera>();
+    camObj.addComponent<FollowCamera>().target = player.ref();
+    frames(2);
+    const Vec3 rest = camObj.transform().position();
+    // Far more than allowed is asked for: the reach and the length are capped.
+    FollowCamera::shake(5.f, 3.f);
+    float widest = 0.f;
+    float moved = 0.f;
+    const float start = GameTime::time();
+    while (GameTime::time() - start < FollowCamera::kMaxShakeSeconds + 0.05f) {
+        frames(1);
+        const float off = glm::length(camObj.transform().position() - rest);
+        widest = std::max(widest, off);
+        if (GameTime::time() - start < 0.2f) moved = std::max(moved, off);
+    }
+    EXPECT_GT(moved, 0.05f) << "the view shook";
+    EXPECT_LE(widest, FollowCamera::kMaxShake + 1e-4f);
+    EXPECT_EQ(FollowCamera::shakeNow(), 0.f);
+    EXPECT_LT(glm::length(camObj.transform().position() - rest), 1e-4f);
+    // A weaker shake does not cut a stronger one short.
+    FollowCamera::shake(0.5f, 0.4f);
+    FollowCamera::shake(0.1f, 0.1f);
+    EXPECT_FLOAT_EQ(FollowCamera::shakeNow(), 0.5f);
 }
 
 TEST_F(FollowCameraTest, LagsBehindAMoveThenCatchesUp) {

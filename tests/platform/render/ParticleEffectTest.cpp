@@ -95,6 +95,21 @@ TEST_F(ParticleTest, MaterialColourTintsAndAlphaFadesWithAge) {
     EXPECT_NEAR(half.w, 0.5f, 1e-4f);
 }
 
+TEST_F(ParticleTest, TheFlashLimitDimsAdditiveEffectsOnly) {
+    ParticleEffect& glow = make();
+    ParticleEffect& smoke = make();
+    for (ParticleEffect* e : {&glow, &smoke}) {
+        e->bursts = {{0.f, 1}};
+        e->play();
+    }
+    glow.additive = true;
+    ParticleEffect::setFlashLimit(0.35f);
+    EXPECT_FLOAT_EQ(glow.colorOf(glow.particles()[0]).w, 0.35f);
+    EXPECT_FLOAT_EQ(smoke.colorOf(smoke.particles()[0]).w, 1.f);
+    ParticleEffect::setFlashLimit(1.f);
+    EXPECT_FLOAT_EQ(glow.colorOf(glow.particles()[0]).w, 1.f);
+}
+
 TEST_F(ParticleTest, PlaysByItselfOnActivationAndFreezesWhilePaused) {
     ParticleEffect& e = make(true);
     e.bursts = {{0.f, 7}};
