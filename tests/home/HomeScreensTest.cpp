@@ -43,7 +43,8 @@ TEST_F(HomeTest, HomePanelShowsTheChapterProgressAndFollowsTheCoins) {
         save().setCoinCount(120);
         openHome();
         auto& home = inScene<HomeUI>();
-        EXPECT_EQ(home.chapterName->text(), "变异森林") << "the same forest in every language";
+        EXPECT_EQ(home.chapterName->text(), lang == LanguageEnum::EN ? "Frozen Marsh" : "冰封沼泽")
+            << "the saved chapter's name, from the language table";
         EXPECT_EQ(home.chapterProcess->text(), "1-3");
         EXPECT_EQ(home.nowCoinText->text(), "120");
         save().setCoinCount(7);
