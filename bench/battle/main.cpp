@@ -62,7 +62,7 @@ void spawnEnemy1(game::GameController& gc, int i, int n) {
 }
 
 struct Result {
-    double median = 0, p99 = 0, allocs = 0, overlap = 0, firstFrame = 0;
+    double median = 0, p99 = 0, allocs = 0, overlap = 0, firstFrame = 0, far = 0;
 };
 
 // The mean number of other enemies within range of an enemy (ground distance).
@@ -122,6 +122,11 @@ Result run(int n) {
     r.p99 = ms[ms.size() * 99 / 100];
     r.allocs = static_cast<double>(allocs) / kFrames;
     r.overlap = meanNeighbours(gc->enemyScripts, 0.8f);
+    // Enemies beyond the straggler distance (squared 500) are brought back ahead of the hero.
+    for (const game::EnemyBase* e : gc->enemyScripts) {
+        const Vec3 d = e->transform().position() - gc->playerScript->transform().position();
+        r.far += d.x * d.x + d.z * d.z > 500.f;
+    }
     r.firstFrame = firstFrame;
     if (static_cast<int>(gc->enemyScripts.size()) < n)
         std::fprintf(stderr, "warning: %zu of %d enemies alive at the end\n", gc->enemyScripts.size(), n);
@@ -156,8 +161,10 @@ int main(int argc, char** argv) {
     for (int n : sizes) {
         const Result r = run(n);
         if (!gShot.empty()) break;
-        std::printf("battle N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f overlap=%.2f first_frame_ms=%.1f\n", n,
-                    r.median, r.p99, r.allocs, r.overlap, r.firstFrame);
+        std::printf(
+            "battle N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f overlap=%.2f first_frame_ms=%.1f "
+            "beyond_straggler=%.0f\n",
+            n, r.median, r.p99, r.allocs, r.overlap, r.firstFrame, r.far);
         std::fflush(stdout);
     }
     std::filesystem::remove_all(dir);

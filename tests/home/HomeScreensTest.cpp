@@ -186,6 +186,22 @@ TEST_F(RoleTest, SkillButtonsShowTheFilledDescriptionUntilClosed) {
     EXPECT_FALSE(shown(role.skillDetailPanel));
 }
 
+// The pop-up belongs to the role page: switching tabs closes it, so it never stays over the
+// upgrade buttons of another page, and coming back shows the page without it.
+TEST_F(RoleTest, LeavingTheRolePageClosesTheSkillPopUp) {
+    NowUseRoleDetail& role = openRole();
+    role.onClickSkillBtn(0);
+    ASSERT_TRUE(shown(role.skillDetailPanel));
+    for (HomePanel other : {HomePanel::Magic, HomePanel::Home}) {
+        SCOPED_TRACE(static_cast<int>(other));
+        inScene<UIManager>().onClickPanelBtn(static_cast<int>(other));
+        EXPECT_FALSE(role.skillDetailPanel->activeInHierarchy());
+        inScene<UIManager>().onClickPanelBtn(static_cast<int>(HomePanel::Role));
+        EXPECT_FALSE(shown(role.skillDetailPanel)) << "the page comes back without the pop-up";
+        role.onClickSkillBtn(0);
+    }
+}
+
 class MagicTest : public HomeTest {
 protected:
     MagicUI& openMagic() {

@@ -148,6 +148,11 @@ struct PhysicsWorld::Impl {
     void buildCrowdGrid() {
         crowdItems.clear();
         crowdFresh.clear();
+        // Room for every crowd volume straddling four cells, so that growth comes in a few steps.
+        if (crowdItems.capacity() < 4 * active.size()) {
+            crowdItems.reserve(8 * active.size());
+            crowdSorted.reserve(8 * active.size());
+        }
         for (int32_t slot : active) {
             ColliderEntry& e = *entries[static_cast<std::size_t>(slot)];
             if (!e.crowd) continue;
@@ -158,6 +163,10 @@ struct PhysicsWorld::Impl {
         uint32_t buckets = 1024;
         while (buckets < 2 * crowdItems.size()) buckets <<= 1;
         crowdBuckets = buckets;
+        if (crowdStart.capacity() < buckets + 1) {
+            crowdStart.reserve(2 * buckets + 1);
+            crowdCursor.reserve(2 * buckets);
+        }
         crowdStart.assign(buckets + 1, 0u);
         for (const CrowdItem& it : crowdItems) ++crowdStart[(cellKey(it.cx, it.cz) & (buckets - 1)) + 1];
         for (uint32_t k = 0; k < buckets; ++k) crowdStart[k + 1] += crowdStart[k];
@@ -721,7 +730,7 @@ void PhysicsWorld::step(float dt) {
         const Vec3 s = glm::abs(t.lossyScale());
         const float scale = std::max({s.x, s.y, s.z});
         if (e.poseKnown && pos == e.pos && rot == e.rot && scale == e.scale) {
-            m.touchBounds(e);
+            if (!e.crowd) m.touchBounds(e);
             continue;
         }
         if (scale != e.scale) {
@@ -737,8 +746,9 @@ void PhysicsWorld::step(float dt) {
         const Vec3 centre = pos + rot * (e.collider->def_.center * scale);
         e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
         if (e.crowd) {
+            // Parked and left alone: the broadphase files it among its fixed volumes, far from
+            // the play, where the walks of moving volumes never go.
             m.crowdBounds(e);
-            m.touchBounds(e);  // parked: kept among the broadphase's moving volumes
         } else {
             m.fitBounds(e);
         }
