@@ -61,9 +61,12 @@ bool openWindow(const AppOptions& options) {
         return false;
     }
     Input::openDevices();
-    // The phone's vibration bridge becomes the gamepad's rumble on the desktop.
-    VibrationBridge::instance().setBackend(
-        makeRumbleBackend([](int ms) { Input::rumble(ms, 0.6f); }));
+    // The phone's vibration bridge becomes the gamepad's rumble on the desktop, and the
+    // phone's own vibration in the browser.
+    VibrationBridge::instance().setBackend(Host::isBrowser() ? makeBrowserVibrationBackend()
+                                                             : makeRumbleBackend([](int ms) {
+                                                                   Input::rumble(ms, 0.6f);
+                                                               }));
     return true;
 }
 

@@ -101,8 +101,11 @@ describe('browser build', { skip: why || false }, () => {
     await page.close();
   });
 
-  test('screenshots of the home screen and a battle, across a desktop and a 20:9 phone', async () => {
-    for (const [name, viewport] of [['1280x720', h.desktop], ['phone-20x9', h.phone]]) {
+  test('screenshots of the home screen and a battle: desktop, 20:9 and 21:9 phones, a 4:3 tablet', async () => {
+    const sizes = [['1280x720', h.desktop], ['phone-20x9', h.phone],
+      ['phone-21x9', { ...h.phone, width: 840 }], ['tablet-4x3', { width: 1024, height: 768, deviceScaleFactor: 2,
+        isMobile: true, hasTouch: true }]];
+    for (const [name, viewport] of sizes) {
       const page = await h.open(browser, server.url, '?scene=HomeScene&lang=en', viewport);
       await h.waitForScene(page, 'HomeScene');
       await new Promise((r) => setTimeout(r, 1500));
