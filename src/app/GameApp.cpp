@@ -40,7 +40,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrameSeconds = 1.f / 60.f;
 constexpr const char* kHomeScene = "HomeScene";
-constexpr const char* kBattleScene = "BattleScene";
 
 double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -94,16 +93,6 @@ bool startupStopped() {
 void closeWindow() {
     platform::Render::closeWindow();
     platform::Input::closeDevices();
-}
-
-// Until the home screens exist, "HomeScene" is a stand-in that starts the next battle.
-void registerStandInHome() {
-    using namespace platform;
-    if (Scenes::has(kHomeScene) || !Scenes::has(kBattleScene)) return;
-    Scenes::registerScene(kHomeScene, [] {
-        logInfo("no home screens yet: the next battle starts directly");
-        Scenes::load(kBattleScene);
-    });
 }
 
 }  // namespace
@@ -160,7 +149,6 @@ int runGame(const AppOptions& options) {
         });
     }
     content::registerAll();
-    registerStandInHome();
     std::string first = options.scene.empty() ? content::kFirstScene : options.scene;
     if (!Scenes::has(first)) {
         if (!options.scene.empty()) {
