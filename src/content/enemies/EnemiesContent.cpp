@@ -14,6 +14,7 @@
 #include "enemies/EnemyAnimCtl.h"
 #include "enemies/EnemyEffects.h"
 #include "enemies/EnemyKinds.h"
+#include "enemies/HitFlash.h"
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/log/Log.h"
@@ -367,6 +368,8 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     game::EnemyBase& enemy = multiPhase ? *multiPhase : addBehaviour(kind, id, root);
     enemy.navigation = &nav;
     if (kind != 1 && dynamic_cast<game::Enemy1*>(&enemy)) noteStandIn(id, kind);
+    // Built with the enemy, so that the first hit in a battle adds no component.
+    root.addComponent<game::HitFlash>();
     root.setActive(true);
     return root;
 }

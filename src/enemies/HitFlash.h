@@ -26,10 +26,12 @@ public:
     bool flashing() const { return !saved_.empty(); }
 
 protected:
+    void onCreated() override;
     void onFrame() override;
     void onDeactivated() override;
 
 private:
+    static constexpr std::size_t kMeshRoom = 32;
     void restore();
 
     std::vector<platform::MeshRenderer*> found_;

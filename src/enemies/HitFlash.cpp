@@ -1,4 +1,4 @@
-#include "battle/HitFlash.h"
+#include "enemies/HitFlash.h"
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -22,6 +22,12 @@ void HitFlash::flash() {
         saved_.emplace_back(m, m->material.emissive);
         m->material.emissive = glm::max(m->material.emissive, flashEmissive);
     }
+}
+
+void HitFlash::onCreated() {
+    // Room for a whole enemy's meshes up front: a hit in the heat of a battle allocates nothing.
+    found_.reserve(kMeshRoom);
+    saved_.reserve(kMeshRoom);
 }
 
 void HitFlash::restore() {
