@@ -9,6 +9,7 @@
 #include "HudFixture.h"
 #include "battle/EnemyCreateController.h"
 #include "content/Content.h"
+#include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
 #include "core/BattleSettings.h"
 #include "core/GlobalData.h"
@@ -58,7 +59,7 @@ protected:
         platform::Render::keepFrames(true);
         windowOpen_ = true;
         platform::Physics::install();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::NavMesh::install();
         platform::Animator::install();
         platform::Random::seed(3);

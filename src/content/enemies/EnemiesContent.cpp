@@ -1,5 +1,6 @@
 #include "content/enemies/EnemiesContent.h"
 #include "content/Build.h"
+#include "content/GameLayers.h"
 #include "content/enemies/MultiPhaseContent.h"
 #include "content/enemies/ShooterContent.h"
 
@@ -335,7 +336,7 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     SceneObject& root =
         SceneObject::create(fmt::format("{}{}", game::NodePoolNameConst::EnemyNameBase, id), parent);
     root.setActive(false);
-    root.setLayer(platform::PhysicsLayers::kEnemy);
+    root.setLayer(content::GameLayers::kEnemy);
 
     platform::NavAgentSettings agent;
     agent.radius = std::min(0.45f * look.width / 0.9f * scale, 1.4f);
