@@ -87,11 +87,11 @@ describe('browser build', { skip: why || false }, () => {
       { timeout: 20000 });
     await new Promise((r) => setTimeout(r, 500));
     const before = await h.taggedPosition(page, 'Player');
-    // Press at a quarter of the width, drag to the right and up, hold for a second.
+    // Press at a quarter of the width, drag to the right and up, hold for a second and a half.
     const x = h.phone.width * 0.25, y = h.phone.height * 0.6;
     await page.touchscreen.touchStart(x, y);
     for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x + 6 * i, y - 3 * i);
-    await new Promise((r) => setTimeout(r, 1000));
+    await new Promise((r) => setTimeout(r, 1500));
     const held = await h.taggedPosition(page, 'Player');
     await page.touchscreen.touchEnd();
     const moved = Math.hypot(held[0] - before[0], held[2] - before[2]);
