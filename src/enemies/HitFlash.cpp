@@ -30,12 +30,6 @@ void HitFlash::flash() {
     }
 }
 
-void HitFlash::onCreated() {
-    // Room for a whole enemy's meshes up front: a hit in the heat of a battle allocates nothing.
-    found_.reserve(kMeshRoom);
-    saved_.reserve(kMeshRoom);
-}
-
 void HitFlash::restore() {
     for (auto& [mesh, emissive] : saved_) mesh->material.emissive = emissive;
     saved_.clear();

@@ -32,7 +32,6 @@ protected:
     void onDeactivated() override;
 
 private:
-    static constexpr std::size_t kMeshRoom = 32;
     void restore();
 
     std::vector<platform::MeshRenderer*> found_;

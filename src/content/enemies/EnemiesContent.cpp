@@ -11,11 +11,10 @@
 #include <string>
 
 #include "core/Consts.h"
-#include "battle/HitFlash.h"
+#include "enemies/HitFlash.h"
 #include "enemies/EnemyAnimCtl.h"
 #include "enemies/EnemyEffects.h"
 #include "enemies/EnemyKinds.h"
-#include "enemies/HitFlash.h"
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/log/Log.h"
@@ -371,8 +370,6 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     // The hit flash comes with the template, so that a first hit in play allocates nothing.
     root.addComponent<game::HitFlash>();
     if (kind != 1 && dynamic_cast<game::Enemy1*>(&enemy)) noteStandIn(id, kind);
-    // Built with the enemy, so that the first hit in a battle adds no component.
-    root.addComponent<game::HitFlash>();
     root.setActive(true);
     return root;
 }
