@@ -12,6 +12,12 @@ void HitFlash::flash(platform::SceneObject& target) {
     f->flash();
 }
 
+void HitFlash::onCreated() {
+    // Room for every mesh of a big enemy, so that flashing allocates nothing in play.
+    found_.reserve(48);
+    saved_.reserve(48);
+}
+
 void HitFlash::flash() {
     until_ = platform::GameTime::time() + flashSeconds;
     if (flashing()) return;

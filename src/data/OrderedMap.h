@@ -26,50 +26,50 @@ public:
 
     // Adds the entry at the end; returns false (and changes nothing) when the key is already present.
     bool insert(K key, V value) {
-        if (mIndex.contains(key)) return false;
-        mIndex.emplace(key, mEntries.size());
-        mEntries.emplace_back(std::move(key), std::move(value));
+        if (index_.contains(key)) return false;
+        index_.emplace(key, entries_.size());
+        entries_.emplace_back(std::move(key), std::move(value));
         return true;
     }
 
     // Adds the entry, or replaces the value of a present key in its first position.
     void set(K key, V value) {
-        auto it = mIndex.find(key);
-        if (it != mIndex.end()) {
-            mEntries[it->second].second = std::move(value);
+        auto it = index_.find(key);
+        if (it != index_.end()) {
+            entries_[it->second].second = std::move(value);
             return;
         }
         insert(std::move(key), std::move(value));
     }
 
     const V* find(const K& key) const {
-        auto it = mIndex.find(key);
-        return it == mIndex.end() ? nullptr : &mEntries[it->second].second;
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second].second;
     }
     V* find(const K& key) { return const_cast<V*>(std::as_const(*this).find(key)); }
-    bool contains(const K& key) const { return mIndex.contains(key); }
+    bool contains(const K& key) const { return index_.contains(key); }
     // The value of key, or fallback when the key is missing.
     V get(const K& key, V fallback) const {
         const V* v = find(key);
         return v ? *v : fallback;
     }
 
-    std::size_t size() const { return mEntries.size(); }
-    bool empty() const { return mEntries.empty(); }
-    const_iterator begin() const { return mEntries.begin(); }
-    const_iterator end() const { return mEntries.end(); }
-    const Entry& operator[](std::size_t position) const { return mEntries[position]; }
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    const Entry& operator[](std::size_t position) const { return entries_[position]; }
 
     void clear() {
-        mEntries.clear();
-        mIndex.clear();
+        entries_.clear();
+        index_.clear();
     }
 
-    bool operator==(const OrderedMap& other) const { return mEntries == other.mEntries; }
+    bool operator==(const OrderedMap& other) const { return entries_ == other.entries_; }
 
 private:
-    std::vector<Entry> mEntries;
-    std::unordered_map<K, std::size_t> mIndex;
+    std::vector<Entry> entries_;
+    std::unordered_map<K, std::size_t> index_;
 };
 
 using IntMap = OrderedMap<int32_t, int32_t>;
