@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Consts.h"
+#include "enemies/HitFlash.h"
 #include "enemies/EnemyAnimCtl.h"
 #include "enemies/EnemyEffects.h"
 #include "enemies/EnemyKinds.h"
@@ -366,6 +367,8 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     game::EnemyBase* multiPhase = addMultiPhaseKind(kind, root, scale);
     game::EnemyBase& enemy = multiPhase ? *multiPhase : addBehaviour(kind, id, root);
     enemy.navigation = &nav;
+    // The hit flash comes with the template, so that a first hit in play allocates nothing.
+    root.addComponent<game::HitFlash>();
     if (kind != 1 && dynamic_cast<game::Enemy1*>(&enemy)) noteStandIn(id, kind);
     root.setActive(true);
     return root;
