@@ -9,7 +9,7 @@
 #include "enemies/KuangSBullet.h"
 #include "enemies/KuangshuFeipan.h"
 #include "enemies/MultiPhaseFixture.h"
-#include "platform/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace enemytest {
 namespace {
@@ -197,15 +197,13 @@ TEST_F(MinerVolley, ShellsLeaveTheMuzzleAlongItsForwardAxisFacingThePlayer) {
 
 TEST_F(PhaseTest, TheDiscsComeOutAtTheWindUpsEndAndGoBackAtTheDamageMoment) {
     auto& e = fromTemplate<Enemy7>(7, Vec3{0.f, 0.f, 4.f});
-    std::vector<std::string> lines;
-    const int listener = platform::Log::addListener(
-        [&](platform::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    LogCapture log;
 
     e.attackMakeDamage();  // in Move: a diagnostic, nothing else
     EXPECT_FALSE(e.feipanAttackGroup->activeSelf());
     EXPECT_EQ(activeInGroup("Enemy_7_Bullet"), 0);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "什么鬼 现在enemyStates： Move");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "什么鬼 现在enemyStates： Move");
 
     e.setEnemyState(EnemyStates::Attack2);
     e.preAttackEnd();
@@ -213,8 +211,7 @@ TEST_F(PhaseTest, TheDiscsComeOutAtTheWindUpsEndAndGoBackAtTheDamageMoment) {
     e.attackMakeDamage();
     EXPECT_FALSE(e.feipanAttackGroup->activeSelf());
     EXPECT_EQ(activeInGroup("Enemy_7_Bullet"), 0) << "the disc attack fires no shells";
-    platform::Log::removeListener(listener);
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 TEST_F(PhaseTest, AWholeDiscAttackFromItsClipSweepsThePlayerAndEndsInMove) {
