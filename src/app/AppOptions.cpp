@@ -12,7 +12,7 @@ namespace {
 // Values are taken as text and checked here, so that every bad value gets a plain message
 // naming the option, and a missing value is never filled with the next option.
 struct Texts {
-    std::string seed, battles, maxSeconds, screenshotAt;
+    std::string seed, battles, maxSeconds, screenshotAt, window;
 };
 
 void needValue(const CLI::Option* opt, const std::string& value, const char* what) {
@@ -66,12 +66,14 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
                                 "Save the frame at --screenshot-at (or the first frame) as a PNG, then stop unless "
                                 "--max-seconds asks for more");
     auto* shotAt = cli.add_option("--screenshot-at", t.screenshotAt, "Game time in seconds of the screenshot");
+    auto* window = cli.add_option("--window", t.window,
+                                  "Window size WIDTHxHEIGHT in points (default 1280x720, shrunk to fit the screen)");
     try {
         // An option whose value is missing must not take the next option as its value.
         const std::pair<const CLI::Option*, const char*> valued[] = {
             {seed, "a whole number"},   {dataDir, "a folder"},       {scene, "a scene name"},
             {maxSeconds, "a number of seconds"}, {report, "a file name or -"}, {battles, "a whole number"},
-            {lang, "cn or en"},         {shot, "a file name"},       {shotAt, "a number of seconds"}};
+            {lang, "cn or en"},         {shot, "a file name"},       {shotAt, "a number of seconds"}, {window, "a size such as 1280x720"}};
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             for (const auto& [opt, what] : valued) {
@@ -100,6 +102,14 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
                                                      "a whole number of battles from 1 to 1000000"));
         if (maxSeconds->count() > 0) o.maxSeconds = seconds("--max-seconds", t.maxSeconds);
         if (shotAt->count() > 0) o.screenshotAt = seconds("--screenshot-at", t.screenshotAt);
+        if (window->count() > 0) {
+            const auto x = t.window.find('x');
+            const std::string expected = "a size WIDTHxHEIGHT, each from 64 to 16384, such as 1280x720";
+            if (x == std::string::npos) throw CLI::ValidationError("--window", "expected " + expected + ", got \"" + t.window + "\"");
+            o.windowWidth = static_cast<int>(wholeNumber("--window", t.window.substr(0, x), 64, 16384, expected));
+            o.windowHeight = static_cast<int>(wholeNumber("--window", t.window.substr(x + 1), 64, 16384, expected));
+            if (o.headless) throw CLI::ValidationError("--window", "needs a window: drop --headless");
+        }
         if (shotAt->count() > 0 && o.screenshotPath.empty())
             throw CLI::ValidationError("--screenshot-at", "needs --screenshot FILE");
         if (!o.screenshotPath.empty() && o.headless)

@@ -22,6 +22,8 @@ struct AppOptions {
     std::string screenshotPath;  // empty: none
     float screenshotAt = 0.f;    // game time of the screenshot
     bool screenshotAtGiven = false;
+    int windowWidth = 1280;      // window size in points (fitted to the screen)
+    int windowHeight = 720;
 };
 
 // Parses argv. On --help or a bad argument it returns no options and sets exitCode

@@ -27,6 +27,15 @@ void BattleWatch::sample(BattleRecord& r) const {
                          : 0.0;
     }
     if (gc->playerScript) r.playerHpEnd = gc->playerScript->nowHp;
+    r.levelReached = gc->battleLv();
+    if (r.choices.size() != gc->takenSkills.size()) {
+        r.choices.clear();
+        for (const game::SkillLvUpInfo& c : gc->takenSkills)
+            r.choices.emplace_back(c.skillType == game::SkillType::Coin        ? "Coin"
+                                   : c.skillType == game::SkillType::Special ? "Special"
+                                                                               : "Attribute",
+                                   c.skillId);
+    }
     r.gameSeconds = platform::GameTime::time() - startTime_;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "enemies/EnemyTally.h"
@@ -22,6 +23,9 @@ struct BattleRecord {
     double gameSeconds = 0.0;
     int maxLiveEnemies = 0;
     double playerHpEnd = 0.0;
+    int levelReached = 1;
+    // The upgrades the level-ups gave, in order: "Attribute" or "Coin" with the skill id.
+    std::vector<std::pair<std::string, int>> choices;
     // By enemy kind number (table id % 100) as text: kills, and the hits and hit points the hero
     // lost to that kind and its projectiles. Kinds with nothing to count are left out.
     std::map<std::string, int> killsByKind;

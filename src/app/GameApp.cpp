@@ -5,10 +5,10 @@
 #include <chrono>
 #include <csignal>
 #include <random>
-#include <thread>
 
 #include "app/BattleWatch.h"
 #include "app/EngineSetup.h"
+#include "app/PortraitGuard.h"
 #include "app/RunReport.h"
 #include "app/StartupWork.h"
 #include "app/bot/BotPlayer.h"
@@ -17,6 +17,7 @@
 #include "ui/home/LanguageSetting.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
+#include "platform/host/Host.h"
 #include "platform/input/Devices.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
@@ -51,7 +52,11 @@ bool openWindow(const AppOptions& options) {
     using namespace platform;
     if (options.headless) return true;
     try {
-        Render::openWindow(WindowOptions{});
+        WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.fitToScreen = true;
+        Render::openWindow(window);
     } catch (const RenderError& e) {
         logError("{} (use --headless to run without a window)", e.what());
         return false;
@@ -142,12 +147,13 @@ int runGame(const AppOptions& options) {
     installEngineSystems();
     if (!options.screenshotPath.empty()) {
         Render::scheduleScreenshot(options.screenshotPath, options.screenshotAt);
-        Engine::addSystem(Phase::EndOfFrame, "screenshot-exit", [&options] {
+        Engine::addSystem(Phase::EndOfFrame, "screenshot-exit",
+                          [maxSeconds = options.maxSeconds, at = options.screenshotAt] {
             // The run ends with the screenshot unless a longer run was asked for; a screenshot
             // that could not be written ends it too (the error is in the log).
-            if (options.maxSeconds >= 0.f) return;
+            if (maxSeconds >= 0.f) return;
             const bool written = !Render::screenshotsWritten().empty();
-            if (written || GameTime::time() > options.screenshotAt + 1.f) Engine::requestQuit();
+            if (written || GameTime::time() > at + 1.f) Engine::requestQuit();
         });
     }
     content::registerAll();
@@ -171,15 +177,33 @@ int runGame(const AppOptions& options) {
         }
     }
 
+    if (!options.headless) PortraitGuard::create();
     if (options.bot) {
         SceneObject& bot = SceneObject::create("Bot");
         bot.addComponent<BotPlayer>();
         SceneObject::dontDestroyOnLoad(bot);
     }
-    BattleWatch watch;
-    Engine::addSystem(Phase::EndOfFrame, "battle-watch", [&watch, &options] {
-        watch.observe();
-        if (options.battles > 0 && watch.resultsShown() >= options.battles) Engine::requestQuit();
+    // What the frames and the end of the run share. In the browser the run outlives this call
+    // (the page runs the frames), so it lives on the heap until the run ends.
+    struct Run {
+        AppOptions options;
+        uint64_t seed = 0;
+        bool startupWorkFailed = false;
+        BattleWatch watch;
+        RunReport report;
+        Clock::time_point start;
+        int code = 0;
+    };
+    auto* run = new Run{options, seed, startupWorkFailed, {}, {}, {}, 0};
+    // The page's run goes on from the last result to the home screen, so that it shows the
+    // whole flow; the desktop run stops at the result.
+    const bool backHome = Host::isBrowser();
+    Engine::addSystem(Phase::EndOfFrame, "battle-watch", [run, backHome] {
+        const AppOptions& options = run->options;
+        run->watch.observe();
+        if (options.battles > 0 && run->watch.resultsShown() >= options.battles &&
+            (!backHome || Scenes::current() == kHomeScene))
+            Engine::requestQuit();
         // Headless, nobody reads a loading screen that stopped: the run ends with its report.
         if (options.headless && startupStopped()) Engine::requestQuit();
         if (const int sig = stopSignal.load()) {
@@ -190,43 +214,46 @@ int runGame(const AppOptions& options) {
 
     if (!startupWorkFailed) Scenes::loadNow(first);
 
-    RunReport report;
-    const auto start = Clock::now();
+    run->start = Clock::now();
     // Headless frames run back to back at a fixed 1/60 s; a windowed run advances by the real
     // time of the last frame and is paced to at most 60 Hz (vsync may pace it already).
-    float frameSeconds = kFrameSeconds;
-    while (!Engine::quitRequested()) {
-        if (options.maxSeconds >= 0.f && GameTime::time() >= options.maxSeconds) break;
+    const bool realTime = !options.headless && !options.fixedFrames;
+    const auto frame = [run, realTime](float seconds) {
+        if (Engine::quitRequested()) return false;
+        if (run->options.maxSeconds >= 0.f && GameTime::time() >= run->options.maxSeconds) return false;
         const auto frameStart = Clock::now();
-        Engine::runFrame(frameSeconds);
-        report.addFrame(msSince(frameStart));
-        if (!options.headless && !options.fixedFrames) {
-            const auto next = frameStart + std::chrono::duration<double>(kFrameSeconds);
-            std::this_thread::sleep_until(next);
-            frameSeconds = std::clamp(static_cast<float>(msSince(frameStart) / 1000.0), 0.001f, 0.1f);
+        Engine::runFrame(realTime ? std::clamp(seconds, 0.001f, 0.1f) : kFrameSeconds);
+        run->report.addFrame(msSince(frameStart));
+        return true;
+    };
+    const auto done = [run] {
+        const AppOptions& options = run->options;
+        run->watch.finish();
+        const double wallSeconds = msSince(run->start) / 1000.0;
+        logInfo("stop after {} frames, {:.2f} s of game time, {:.3f} s of wall time", run->report.frames(),
+                GameTime::time(), wallSeconds);
+        if (startupStopped() || run->startupWorkFailed) run->code = 1;
+        if (!options.reportPath.empty() &&
+            !run->report.write(options.reportPath, run->seed, GameTime::time(), wallSeconds, run->watch.battles()))
+            run->code = 1;
+        if (!options.screenshotPath.empty() && Render::screenshotsWritten().empty()) {
+            logError("screenshot {} was not taken: the run ended before {} s of game time", options.screenshotPath,
+                     options.screenshotAt);
+            run->code = 1;
         }
-    }
-    watch.finish();
-    const double wallSeconds = msSince(start) / 1000.0;
-    logInfo("stop after {} frames, {:.2f} s of game time, {:.3f} s of wall time", report.frames(), GameTime::time(),
-            wallSeconds);
-
-    int code = 0;
-    if (startupStopped() || startupWorkFailed) code = 1;
-    if (!options.reportPath.empty() &&
-        !report.write(options.reportPath, seed, GameTime::time(), wallSeconds, watch.battles()))
-        code = 1;
-    if (!options.screenshotPath.empty() && Render::screenshotsWritten().empty()) {
-        logError("screenshot {} was not taken: the run ended before {} s of game time", options.screenshotPath,
-                 options.screenshotAt);
-        code = 1;
-    }
-    // Tear the world down while every facility its components use is still alive.
-    World::get().destroyAll(true);
-    SettingsStore::closeInstance();
-    Audio::close();
-    closeWindow();
-    Files::releaseDataDir();
+        // Tear the world down while every facility its components use is still alive.
+        World::get().destroyAll(true);
+        SettingsStore::closeInstance();
+        Audio::close();
+        closeWindow();
+        Files::releaseDataDir();
+        Host::finished(run->code, options.reportPath);
+    };
+    Host::run(realTime, frame, done);
+    // In the browser the page runs the frames from here on, and the run stays for them.
+    if (Host::isBrowser()) return 0;
+    const int code = run->code;
+    delete run;
     return code;
 }
 

@@ -86,6 +86,8 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
     j["scenes"] = platform::Scenes::history();
     j["battles"] = json::array();
     for (const BattleRecord& b : battles) {
+        json choices = json::array();
+        for (const auto& [type, id] : b.choices) choices.push_back({{"type", type}, {"id", id}});
         json hurt = json::object();
         for (const auto& [kind, h] : b.hurtByKind) hurt[kind] = {{"hits", h.hits}, {"damage", h.damage}};
         j["battles"].push_back({{"level", b.level},
@@ -98,6 +100,8 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"game_seconds", b.gameSeconds},
                                 {"max_live_enemies", b.maxLiveEnemies},
                                 {"player_hp_end", b.playerHpEnd},
+                                {"level_reached", b.levelReached},
+                                {"choices", choices},
                                 {"kills_by_kind", b.killsByKind},
                                 {"hurt_by_kind", hurt}});
     }

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 #include "startup/TapTapEventManager.h"
 #include "ui/DamageText.h"
@@ -51,7 +52,11 @@ void GameController::onStart() {
 
 void GameController::onClickStartGameBtn() {
     if (uiController) uiController->changeBattleModel();
-    initLv(PlayerData::Instance().GameLv());
+    const int saved = PlayerData::Instance().GameLv();
+    // A replay is of a chapter already opened, never beyond the saved one.
+    const int replay = replayLevel;
+    replayLevel = 0;
+    initLv(replay >= 1 && replay <= saved ? replay : saved);
 }
 
 void GameController::initLv(int lv) {
@@ -65,6 +70,12 @@ void GameController::initLv(int lv) {
     playerExp = 0;
     getExpCount = 0;
     getCoinCount = 0;
+    takenSkills.clear();
+    takenSkills.reserve(64);
+    grantedLv_ = 1;
+    pendingChoices_ = 0;
+    choosing_ = false;
+    battleStartTime = platform::GameTime::time();
     lvLastTime = lvTotalTime;
     gameState = GameStates::Playing;
     if (gamePropsController) gamePropsController->initLv(nowLevelId);

@@ -36,6 +36,9 @@ class GameController : public platform::Component {
 public:
     // The single live controller; set when it is created, cleared when it is destroyed.
     static inline GameController* Instance = nullptr;
+    // A chapter to play instead of the saved one in the next battle ("play again"); 0 for none.
+    // The next battle start takes it and clears it.
+    static inline int replayLevel = 0;
 
     // Scene-set references (the "BattleScene" builder fills them in).
     PlayerBase* playerScript = nullptr;
@@ -60,7 +63,9 @@ public:
     std::vector<EnemyBase*> enemyScripts;
     std::vector<Exp*> expScripts;
     std::vector<Coin*> coinScripts;
+    // Battle experience: the value of every gem collected in this battle.
     int32_t playerExp = 0;
+    // Gems collected in this battle.
     int32_t getExpCount = 0;
     // Coins picked up in this battle; the result page pays them into the save.
     int32_t getCoinCount = 0;
@@ -80,11 +85,27 @@ public:
     void showHome();
 
     // Level-up choices.
-    // A gem of value expCount reached the player: off the ground, into the power meter.
+    // A gem of value expCount reached the player: off the ground, into the power meter, and its
+    // value into the battle experience, which the level bar counts up to the level reached.
     void AddExp(int expCount, Exp* exp);
+    // The battle level that playerExp reaches (design table BattleLvCfg).
+    int32_t battleLv() const;
+    // The upgrades the level-ups gave in this battle, in order: the choices taken and the
+    // fixed grants.
+    std::vector<SkillLvUpInfo> takenSkills;
+    // Game time at which this battle started (the HUD's timer).
+    float battleStartTime = 0.f;
+    // The choice panel's answer: applies the choice through the skill controller, then offers
+    // the next level's choice or lets the battle go on.
+    void chooseSkill(const SkillLvUpInfo& choice);
+    // A choice panel is up and the battle waits for it.
+    bool isChoosingSkill() const { return choosing_; }
     // Three choices: up to two different attribute skills from the pool, the rest coin choices.
     std::vector<SkillLvUpInfo> getNewSkillsIdToChoose();
-    // The level-up grant: attribute skill 2 on an odd shown level, 1 on an even one.
+    // The end of the level bar's count-up. With the setting "choose upgrades" (and a choice panel
+    // in the HUD) the battle pauses and the panel offers a draw for every level gained; otherwise,
+    // or when the pool is empty, the level-up grant: attribute skill 2 on an odd shown level, 1 on
+    // an even one.
     void upLv();
     // Follow-up of an applied choice (called by the skill controller).
     void uplvSkillHandle(SkillType type, int id);
@@ -127,6 +148,9 @@ private:
     void OnGameResume(void* sender, GameEventArgs& args);
     void intSkillIdPool(int lv);
     bool handleIsMaxLv(SkillType type, int id);
+    void grantLevelUp(int shownLv);
+    bool offerSkillChoice();
+    void endSkillChoice();
     void CreateEnemyExp(const platform::Vec3& pos);
     void showEnemyDieParticle(const std::vector<float>& color, const platform::Vec3& pos);
 
@@ -140,6 +164,10 @@ private:
     // A second controller destroys itself at creation and then does nothing at all.
     bool duplicate_ = false;
     bool registered_ = false;
+    // Levels whose upgrade has been given or offered, and choices still owed to the player.
+    int32_t grantedLv_ = 1;
+    int32_t pendingChoices_ = 0;
+    bool choosing_ = false;
 };
 
 }  // namespace game

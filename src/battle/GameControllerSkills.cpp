@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "battle/GameController.h"
+#include "battle/BattleLevels.h"
+#include "core/BattleSettings.h"
+#include "core/EventManager.h"
 #include "core/GameUtils.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
 #include "player/PlayerBase.h"
@@ -20,6 +25,18 @@ void GameController::AddExp(int expCount, Exp* exp) {
         PlayerSkillController& skills = *playerScript->playerSkillController;
         skills.setNowPower(skills.nowPower() + static_cast<float>(expCount));
     }
+    playerExp += expCount;
+    ++getExpCount;
+    if (!uiController) return;
+    uiController->freshNowGetExpCountText(getExpCount);
+    if (uiController->uiExp) {
+        const BattleLevel level = battleLevelForExp(playerExp);
+        uiController->uiExp->FreshPlayerExp(level.lv, level.share());
+    }
+}
+
+int32_t GameController::battleLv() const {
+    return battleLevelForExp(playerExp).lv;
 }
 
 void GameController::intSkillIdPool(int lv) {
@@ -45,7 +62,65 @@ std::vector<SkillLvUpInfo> GameController::getNewSkillsIdToChoose() {
 void GameController::upLv() {
     if (!playerScript || !playerScript->playerSkillController) return;
     const int shownLv = uiController && uiController->uiExp ? uiController->uiExp->nowShowLv : 1;
-    playerScript->playerSkillController->addPlayerSkill(SkillType::Attribute, shownLv % 2 != 0 ? 2 : 1);
+    const bool panel = uiController && uiController->chooseSkillPanel;
+    if (panel && BattleSettings::chooseUpgrades() && isGameing()) {
+        // One choice for every level counted up since the last grant or offer.
+        pendingChoices_ += std::max(shownLv - grantedLv_, 1);
+        grantedLv_ = std::max(grantedLv_, shownLv);
+        if (choosing_ || offerSkillChoice()) return;
+        pendingChoices_ = 0;
+    }
+    grantedLv_ = std::max(grantedLv_, shownLv);
+    grantLevelUp(shownLv);
+}
+
+void GameController::grantLevelUp(int shownLv) {
+    const SkillLvUpInfo grant(SkillType::Attribute, shownLv % 2 != 0 ? 2 : 1);
+    takenSkills.push_back(grant);
+    playerScript->playerSkillController->addPlayerSkill(grant.skillType, grant.skillId);
+}
+
+// Nothing left to draw (an empty pool) offers nothing: the caller falls back to the grant.
+bool GameController::offerSkillChoice() {
+    if (canUseAttriSkillIds.empty()) return false;
+    const std::vector<SkillLvUpInfo> choices = getNewSkillsIdToChoose();
+    if (!choosing_) {
+        choosing_ = true;
+        // The panel takes the screen: a boss warning waiting for its hide would show through.
+        if (uiController->bossTip) uiController->bossTip->setActive(false);
+        platform::GameTime::setTimeScale(0.f);
+        EventManager::Instance().SendEvent(this, EventConst::OnGamePause);
+    }
+    uiController->chooseSkillPanel->showChoices(choices, uiController->uiExp ? uiController->uiExp->nowShowLv : 1);
+    return true;
+}
+
+void GameController::chooseSkill(const SkillLvUpInfo& choice) {
+    if (!choosing_) return;
+    if (!playerScript || !playerScript->playerSkillController || !isGameing()) {
+        endSkillChoice();
+        return;
+    }
+    takenSkills.push_back(choice);
+    playerScript->playerSkillController->addPlayerSkill(choice.skillType, choice.skillId);
+    pendingChoices_ = std::max(pendingChoices_ - 1, 0);
+    if (pendingChoices_ > 0 && offerSkillChoice()) return;
+    if (pendingChoices_ > 0) {
+        // The pool ran dry with levels still owed: the fixed grant stands in for them.
+        const int shownLv = uiController && uiController->uiExp ? uiController->uiExp->nowShowLv : 1;
+        grantLevelUp(shownLv);
+        pendingChoices_ = 0;
+    }
+    endSkillChoice();
+}
+
+void GameController::endSkillChoice() {
+    choosing_ = false;
+    pendingChoices_ = 0;
+    if (uiController && uiController->chooseSkillPanel) uiController->chooseSkillPanel->hide();
+    if (!isGameing()) return;
+    platform::GameTime::setTimeScale(1.f);
+    EventManager::Instance().SendEvent(this, EventConst::OnGameResume);
 }
 
 void GameController::uplvSkillHandle(SkillType type, int id) {

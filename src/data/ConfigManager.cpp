@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 #include "data/ConfigManagers.h"
 #include "data/DynamicPacket.h"
@@ -22,11 +23,17 @@ void ConfigManager::LoadConfigBytes(std::string_view fileBytes) {
 }
 
 void ConfigManager::Clear() {
-    forEachTable([](auto& manager) { manager.Clear(); });
+    forEachDataTable([](auto& manager) { manager.Clear(); });
 }
 
 void ConfigManager::Deserialize(DynamicPacket& dynamicPacket) {
     forEachTable([&](auto& manager) { manager.Deserialize(dynamicPacket); });
+    // Each extra table follows its name; a file of the thirteen alone (or with other bytes
+    // after them) still loads and leaves the extra tables empty.
+    forEachExtraTable([&](auto& manager) {
+        using Record = typename std::remove_reference_t<decltype(manager)>::Record;
+        if (dynamicPacket.PackReadTag(Record::TableName)) manager.Deserialize(dynamicPacket);
+    });
 }
 
 }  // namespace data

@@ -1,7 +1,8 @@
 #pragma once
 // Loads Config.data into the thirteen tables. The file: int32 payload length L, then the payload
-// (the thirteen tables back to back, each an int32 row count and its rows); bytes after the
-// payload or after the thirteenth table are ignored. A broken file throws ConfigFormatError
+// (the thirteen tables back to back, each an int32 row count and its rows, then each extra
+// table of ConfigManagers.h as its name's bytes and the table); other bytes after the
+// thirteenth table, and bytes after the payload, are ignored. A broken file throws ConfigFormatError
 // (a missing one platform::FileError); the tables read before the failure keep their rows.
 #include <string>
 #include <string_view>

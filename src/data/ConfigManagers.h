@@ -104,6 +104,7 @@ DATA_DECLARE_MANAGER(PlayerSkillConfigCfgMgr, MapCfgMgr, PlayerSkillConfigCfg)
 DATA_DECLARE_MANAGER(PlayerUpdateCfgMgr, ListCfgMgr, PlayerUpdateCfg)
 DATA_DECLARE_MANAGER(SpecialSkillCfgMgr, MapCfgMgr, SpecialSkillCfg)
 DATA_DECLARE_MANAGER(SpecialSkillUpdateCfgMgr, ListCfgMgr, SpecialSkillUpdateCfg)
+DATA_DECLARE_MANAGER(BattleLvCfgMgr, MapCfgMgr, BattleLvCfg)
 
 #undef DATA_DECLARE_MANAGER
 
@@ -123,6 +124,20 @@ void forEachTable(F&& f) {
     f(PlayerUpdateCfgMgr::Instance());
     f(SpecialSkillCfgMgr::Instance());
     f(SpecialSkillUpdateCfgMgr::Instance());
+}
+
+// Calls f(manager) for the tables stored after the thirteen, in file order. A file that ends
+// after the thirteenth table leaves them empty.
+template <typename F>
+void forEachExtraTable(F&& f) {
+    f(BattleLvCfgMgr::Instance());
+}
+
+// Every table of the file: the thirteen, then the extra ones.
+template <typename F>
+void forEachDataTable(F&& f) {
+    forEachTable(f);
+    forEachExtraTable(f);
 }
 
 }  // namespace data

@@ -1,5 +1,5 @@
 #pragma once
-// The thirteen table records of Config.data. Fields are declared in wire order; each record's
+// The table records of Config.data: the thirteen tables, then the battle levels that follow them. Fields are declared in wire order; each record's
 // `Fields` lists them once, in that order, for the reader, the table tool's writer and its dump.
 #include <cstdint>
 #include <string>
@@ -285,6 +285,21 @@ struct SpecialSkillUpdateCfg {
         v("Lv", r.Lv);
         v("Param1", r.Param1);
         v("LastTime", r.LastTime);
+    }
+    void Deserialize(DynamicPacket& packet);
+};
+
+// Battle levels: the experience (gem value) that takes the hero from level ID to ID + 1 within
+// one battle. Stored after the thirteen tables, where older readers stop reading.
+struct BattleLvCfg {
+    static constexpr const char* TableName = "BattleLvCfg";
+    int32_t ID = 0;
+    int32_t NeedExp = 0;
+
+    template <typename R, typename V>
+    static void Fields(R& r, V&& v) {
+        v("ID", r.ID);
+        v("NeedExp", r.NeedExp);
     }
     void Deserialize(DynamicPacket& packet);
 };

@@ -129,6 +129,13 @@ std::vector<uint8_t> DynamicPacket::PackReadBytes(int32_t count) {
     return bytes;
 }
 
+bool DynamicPacket::PackReadTag(std::string_view tag) {
+    const std::size_t at = mMemStream.position();
+    if (mMemStream.remaining() < tag.size() || mMemStream.bytes().compare(at, tag.size(), tag) != 0) return false;
+    mMemStream.setPosition(at + tag.size());
+    return true;
+}
+
 void DynamicPacket::setTable(std::string_view table) {
     mTable = table;
     mRow = 0;

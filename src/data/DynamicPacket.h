@@ -93,6 +93,10 @@ public:
     bool PackReadBoolean();
     std::string PackReadString();
     std::vector<uint8_t> PackReadBytes(int32_t count);
+    // Bytes of the payload not read yet.
+    std::size_t remaining() const { return mMemStream.remaining(); }
+    // Takes the tag's bytes when they come next and answers true; otherwise reads nothing.
+    bool PackReadTag(std::string_view tag);
 
     // Where the reader is, for error messages: the managers set the table and row, the records
     // name each field before reading it.

@@ -1,5 +1,7 @@
 #include "enemies/EnemyBase.h"
 
+#include "battle/HitFlash.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -203,6 +205,7 @@ int EnemyBase::kindNumber() const {
 void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const EffParam> effParameList) {
     sendDamageText(damage_);
     if (isNotAlive()) return;
+    HitFlash::flash(object());
     nowHp -= damage_;
     if (nowHp <= 0.f) {
         setEnemyState(EnemyStates::Die);

@@ -47,6 +47,7 @@ void GameUIController::changeBattleModel() {
     freshNowGetExpCountText(0);
     freshNowGetCoinCountText(0);
     setActive(pauseGamePanel, false);
+    if (chooseSkillPanel) chooseSkillPanel->hide();
 }
 
 void GameUIController::freshNowGetExpCountText(int count) {
@@ -75,6 +76,9 @@ void GameUIController::showResult(ResultType type, float progress) {
     platform::Audio::play(type == ResultType::Success ? SoundConst::Victory : SoundConst::Defeat);
     if (resultPage) resultPage->showResult(type, progress);
     setActive(GameUIGroup, false);
+    setActive(pauseGamePanel, false);
+    setActive(bossTip, false);
+    if (chooseSkillPanel) chooseSkillPanel->hide();
 }
 
 void GameUIController::hideResult() {

@@ -7,6 +7,7 @@
 
 #include "platform/scene/Component.h"
 #include "player/SkillTypes.h"
+#include "ui/UIChooseSkillPanel.h"
 
 namespace platform {
 class Label;
@@ -18,6 +19,7 @@ namespace game {
 class UIExp;
 class UILv;
 class ResultPage;
+class UIBattleStatus;
 
 enum class ResultType : int32_t { Success = 0, Fail = 1 };
 
@@ -34,6 +36,9 @@ public:
     platform::SceneObject* pauseGamePanel = nullptr;
     // Kept for the upgrade choices; nothing reads it.
     std::vector<SkillLvUpInfo> lvUpSkillInfos;
+    // The level-up choice panel and the live parts (timer, kills, boss bar, warnings).
+    UIChooseSkillPanel* chooseSkillPanel = nullptr;
+    UIBattleStatus* battleStatus = nullptr;
 
     // Battle start: the HUD group shows, both counters read 0, the pause panel hides.
     void changeBattleModel();
@@ -60,9 +65,6 @@ protected:
 private:
     platform::Routine hideBossTip();
 };
-
-// The upgrade-choice panel: no behaviour.
-class UIChooseSkillPanel : public platform::Component {};
 
 // Loads the home scene through the scene switcher (or straight away when there is none).
 void loadHomeScene();

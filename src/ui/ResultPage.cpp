@@ -3,8 +3,16 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "battle/GameController.h"
+#include "core/Consts.h"
+#include "core/GameUtils.h"
+#include "core/SceneController.h"
+#include "platform/scene/Scenes.h"
+#include "platform/time/GameTime.h"
+#include "player/PlayerBase.h"
+#include "ui/BattleTexts.h"
 #include "core/GlobalData.h"
 #include "core/PlayerData.h"
 #include "platform/scene/SceneObject.h"
@@ -42,6 +50,8 @@ void ResultPage::showResult(ResultType type, float progress) {
     PlayerData& data = PlayerData::Instance();
     if (pay) data.setCoinCount(addCoins(data.CoinCount(), coins));
     const int32_t lv = data.GameLv();
+    playedLevel_ = gc ? gc->nowLevelId : lv;
+    showSummary();
     if (type == ResultType::Fail) {
         if (pay) TapTapEventManager::TapTapEventLvFail(lv, progress);
         setActive(succPanel, false);
@@ -51,8 +61,33 @@ void ResultPage::showResult(ResultType type, float progress) {
     setActive(succPanel, true);
     setActive(failPanel, false);
     if (!pay) return;
+    // A chapter played again after it was won opens nothing new.
+    if (playedLevel_ != lv) {
+        TapTapEventManager::TapTapEventLvSucc(playedLevel_);
+        return;
+    }
     TapTapEventManager::TapTapEventLvSucc(lv);
     if (lv < GlobalData::Instance().maxLv) data.setGameLv(lv + 1);
+}
+
+void ResultPage::showSummary() {
+    const GameController* gc = GameController::Instance;
+    if (!gc) return;
+    if (chapterText)
+        chapterText->setText(GameUtils::getLanguageCommonString(1) + std::to_string(gc->nowLevelId) + "  " +
+                             BattleTexts::chapterName(gc->nowLevelId));
+    if (timeText) timeText->setText(BattleTexts::clock(platform::GameTime::time() - gc->battleStartTime));
+    if (killText) killText->setText(std::to_string(gc->hasKilledEnemysCount));
+    if (levelText)
+        levelText->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) +
+                           std::to_string(gc->battleLv()));
+    if (upgradesText) {
+        const PlayerSkillController* skills = gc->playerScript ? gc->playerScript->playerSkillController : nullptr;
+        const std::vector<std::string> taken = upgradesTaken(gc->takenSkills, skills);
+        std::string text;
+        for (const std::string& t : taken) text += (text.empty() ? "" : "   ") + t;
+        upgradesText->setText(text.empty() ? GameUtils::getLanguageCommonString(BattleTexts::None) : text);
+    }
 }
 
 void ResultPage::hideResult() {
@@ -65,6 +100,17 @@ void ResultPage::hideResult() {
 void ResultPage::returnHome() {
     hideResult();
     loadHomeScene();
+}
+
+void ResultPage::playAgain() {
+    const int level = playedLevel_ > 0 ? playedLevel_ : PlayerData::Instance().GameLv();
+    hideResult();
+    GameController::replayLevel = level;
+    if (SceneController::ins) {
+        SceneController::ins->loadScene(StringConst::BattleSceneName);
+        return;
+    }
+    platform::Scenes::load(StringConst::BattleSceneName);
 }
 
 }  // namespace game

@@ -17,18 +17,31 @@ public:
     platform::SceneObject* failPanel = nullptr;
     platform::SceneObject* succPanel = nullptr;
     platform::Label* coinCountText = nullptr;
+    // The run summary.
+    platform::Label* chapterText = nullptr;
+    platform::Label* timeText = nullptr;
+    platform::Label* killText = nullptr;
+    platform::Label* levelText = nullptr;
+    platform::Label* upgradesText = nullptr;
 
     // Shows the page once per battle; a second call does nothing.
     void showResult(ResultType type, float progress);
     void hideResult();
     // The page's buttons: hide it and go home.
     void returnHome();
+    // "Play again": hide it and start the chapter just played once more.
+    void playAgain();
 
     bool isShown() const { return shown_; }
+    // The chapter played, the summary's figures as shown.
+    int playedLevel() const { return playedLevel_; }
 
 private:
     bool shown_ = false;
     bool paid_ = false;
+    int playedLevel_ = 0;
+
+    void showSummary();
 };
 
 }  // namespace game

@@ -26,6 +26,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
+#include "core/BattleSettings.h"
 #include "player/PlayerBase.h"
 #include "tablegen/TableBuild.h"
 
@@ -47,6 +48,8 @@ protected:
         data::ConfigManager::Clear();
         data::ConfigManager::LoadConfigBytes(built.bytes);
         game::PlayerData::Instance().InitData();
+        // The battle runs on without a player to answer a level-up's choice.
+        game::BattleSettings::setChooseUpgrades(false);
         platform::Physics::install();
         platform::PhysicsLayers::defineStandard();
         platform::NavMesh::install();

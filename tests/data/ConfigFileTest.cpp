@@ -143,6 +143,24 @@ TEST_F(ConfigFile, BytesAfterTheLastTableAndAfterThePayloadAreIgnored) {
     EXPECT_NE(LanguageCfgMgr::Instance().GetDataByID(1), nullptr);
 }
 
+// The battle levels follow the thirteen tables under their name; junk there is no table.
+TEST_F(ConfigFile, TheBattleLevelsFollowTheThirteenTablesUnderTheirName) {
+    const std::string levels = Bytes().i32(2).i32(1).i32(18).i32(2).i32(30).bytes();
+    ConfigManager::LoadConfigBytes(datatest::fileOf(datatest::payload({}) + "BattleLvCfg" + levels));
+    ASSERT_EQ(BattleLvCfgMgr::Instance().size(), 2u);
+    EXPECT_EQ(BattleLvCfgMgr::Instance().GetDataByID(2)->NeedExp, 30);
+
+    ConfigManager::Clear();
+    ConfigManager::LoadConfigBytes(datatest::fileOf(datatest::payload({}) + "BattleXX" + levels));
+    EXPECT_EQ(BattleLvCfgMgr::Instance().size(), 0u) << "other bytes are ignored";
+
+    ConfigManager::Clear();
+    const ConfigFormatError e =
+        loadFails(datatest::fileOf(datatest::payload({}) + "BattleLvCfg" + Bytes().i32(2).i32(1).i32(18).bytes()));
+    EXPECT_EQ(e.table(), "BattleLvCfg") << "a table under its name that breaks off is a broken file";
+    EXPECT_EQ(e.row(), 2);
+}
+
 TEST_F(ConfigFile, PayloadLengthBoundsTheRead) {
     // The last table's count lies beyond L: the payload ends inside it although the file goes on.
     const std::string body = datatest::payload({});

@@ -15,6 +15,7 @@
 #include "support/TextFit.h"
 #include "ui/home/HomeUI.h"
 #include "ui/home/UIFeelSettings.h"
+#include "core/BattleSettings.h"
 #include "ui/home/UISettingPanel.h"
 #include "ui/home/NowUseRoleDetail.h"
 #include "ui/home/UIManager.h"
@@ -102,6 +103,19 @@ TEST_F(FeelSettingsTest, EachControlSavesItsKeyAndAppliesAtOnce) {
     EXPECT_FALSE(next.damageNumbers());
     EXPECT_TRUE(next.reducedFlashing());
     EXPECT_EQ(next.textSize(), 125);
+}
+
+// The battle's level-up setting sits with the display settings: on by default, saved by a tap.
+TEST_F(FeelSettingsTest, TheChooseUpgradesSwitchIsSavedAndShownAgain) {
+    openFeelSettings();
+    auto* toggle = platform::SceneObject::find("Toggle6")->getComponent<platform::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_TRUE(toggle->isOn()) << "choosing is the default";
+    ASSERT_TRUE(tap("Toggle6"));
+    EXPECT_EQ(store().findInt(game::BattleSettings::kChooseUpgradeKey), -1);
+    EXPECT_FALSE(game::BattleSettings::chooseUpgrades());
+    openFeelSettings();
+    EXPECT_FALSE(platform::SceneObject::find("Toggle6")->getComponent<platform::Toggle>()->isOn());
 }
 
 TEST_F(FeelSettingsTest, VolumesStopAtTheirEndsAndTheWindowShowsTheSavedState) {

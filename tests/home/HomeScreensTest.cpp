@@ -43,7 +43,8 @@ TEST_F(HomeTest, HomePanelShowsTheChapterProgressAndFollowsTheCoins) {
         save().setCoinCount(120);
         openHome();
         auto& home = inScene<HomeUI>();
-        EXPECT_EQ(home.chapterName->text(), "变异森林") << "the same forest in every language";
+        EXPECT_EQ(home.chapterName->text(), lang == LanguageEnum::EN ? "Frozen Marsh" : "冰封沼泽")
+            << "the saved chapter's name, from the language table";
         EXPECT_EQ(home.chapterProcess->text(), "1-3");
         EXPECT_EQ(home.nowCoinText->text(), "120");
         save().setCoinCount(7);
@@ -183,6 +184,22 @@ TEST_F(RoleTest, SkillButtonsShowTheFilledDescriptionUntilClosed) {
     EXPECT_EQ(role.skillDetailLabel->text().substr(0, 12), "能量收集");
     role.onClickCloseSkillPanel();
     EXPECT_FALSE(shown(role.skillDetailPanel));
+}
+
+// The pop-up belongs to the role page: switching tabs closes it, so it never stays over the
+// upgrade buttons of another page, and coming back shows the page without it.
+TEST_F(RoleTest, LeavingTheRolePageClosesTheSkillPopUp) {
+    NowUseRoleDetail& role = openRole();
+    role.onClickSkillBtn(0);
+    ASSERT_TRUE(shown(role.skillDetailPanel));
+    for (HomePanel other : {HomePanel::Magic, HomePanel::Home}) {
+        SCOPED_TRACE(static_cast<int>(other));
+        inScene<UIManager>().onClickPanelBtn(static_cast<int>(other));
+        EXPECT_FALSE(role.skillDetailPanel->activeInHierarchy());
+        inScene<UIManager>().onClickPanelBtn(static_cast<int>(HomePanel::Role));
+        EXPECT_FALSE(shown(role.skillDetailPanel)) << "the page comes back without the pop-up";
+        role.onClickSkillBtn(0);
+    }
 }
 
 class MagicTest : public HomeTest {

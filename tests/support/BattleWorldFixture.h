@@ -27,6 +27,7 @@
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
 #include "support/GameWorldFixture.h"
+#include "core/BattleSettings.h"
 
 class BattleWorldTest : public GameWorldTest {
 protected:
@@ -40,6 +41,8 @@ protected:
         platform::Animator::install();
         platform::Random::seed(5);
         platform::VibrationBridge::instance().clearCalls();
+        // These battles check the fixed level-up grant: no player answers a choice panel here.
+        game::BattleSettings::setChooseUpgrades(false);
         content::registerAll();
     }
     void TearDown() override {

@@ -53,3 +53,35 @@ TEST(BotChapterTest, ChapterOneFromAFreshSaveKeepsTheReportsPromises) {
 }
 
 }  // namespace
+
+// With choosing on (the default), the bot answers every level-up panel by its rule and wins
+// chapter 1; the report lists the level reached and every upgrade taken.
+TEST(BotChapterTest, TheBotChoosesUpgradesThroughChapterOne) {
+    TempDataDir data("bot-chapter-1-choosing");
+    const GameRun run = runGame("--headless --bot --seed 2 --scene BattleScene --battles 1 --max-seconds 900 "
+                                "--report - --data-dir " +
+                                data.path.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const json report = json::parse(run.out);
+    ASSERT_EQ(report["battles"].size(), 1u) << run.out;
+    const json& b = report["battles"][0];
+    EXPECT_EQ(b["result"], "Success");
+    const int reached = b["level_reached"];
+    EXPECT_GE(reached, 5) << "a chapter's gems raise the battle level several times";
+    const json& choices = b["choices"];
+    ASSERT_EQ(choices.size(), static_cast<std::size_t>(reached - 1)) << "one choice per level gained: " << choices;
+    int attributes = 0;
+    for (const json& c : choices) {
+        const std::string type = c["type"];
+        ASSERT_TRUE(type == "Attribute" || type == "Coin") << c;
+        if (type == "Attribute") {
+            ++attributes;
+            EXPECT_GE(c["id"].get<int>(), 1);
+            EXPECT_LE(c["id"].get<int>(), 5);
+        }
+    }
+    EXPECT_GT(attributes, 0) << "the bot prefers skills to coins";
+    EXPECT_EQ(choices[0], json({{"type", "Attribute"}, {"id", 1}}))
+        << "its rule takes the attack skill whenever a card offers it, and chapter 1 opens with it";
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+}

@@ -115,6 +115,9 @@ const ArgumentCase kArguments[] = {
     {"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"},
     {"EmptyReport", {"--report", "", "--data-dir", "@DATA"}, "--report: needs a file name or -"},
     {"UnknownLanguage", {"--lang", "fr", "--data-dir", "@DATA"}, "--lang"},
+    {"WindowSizeNoSize", {"--window", "big", "--data-dir", "@DATA"},
+     "--window: expected a size WIDTHxHEIGHT, each from 64 to 16384, such as 1280x720, got \"big\""},
+    {"WindowSizeTooSmall", {"--window", "10x10", "--data-dir", "@DATA"}, "--window: expected a size WIDTHxHEIGHT"},
     {"ScreenshotIntoNoFolder", {"--screenshot", "@DATA/no/such/folder/shot.png", "--data-dir", "@DATA"},
      "--screenshot: the folder"},
 };
@@ -131,7 +134,7 @@ TEST_P(HostileArguments, AreRefusedWithAPlainMessageAndTouchNothing) {
     const fs::path data = root.path / "data";
     // A screenshot needs a window: that case is refused before any window opens.
     std::vector<std::string> args;
-    if (c.args.front() != "--screenshot") args.push_back("--headless");
+    if (c.args.front() != "--screenshot" && c.args.front() != "--window") args.push_back("--headless");
     for (std::string a : c.args) {
         if (const auto at = a.find("@DATA"); at != std::string::npos) a.replace(at, 5, data.string());
         args.push_back(a);
@@ -203,5 +206,61 @@ TEST(HostileWindowedRun, AScreenshotThatCannotBeWrittenEndsTheRun) {
     EXPECT_NE(r.err.find("screenshot " + shot.string() + " was not taken"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_directory(shot));
 }
+
+}  // namespace
+
+namespace {
+
+using namespace hostile;
+
+// Width and height from a PNG's header.
+std::pair<int, int> pngSize(const fs::path& file) {
+    const std::string b = readAll(file);
+    if (b.size() < 24) return {0, 0};
+    const auto be = [&](std::size_t at) {
+        return (static_cast<unsigned char>(b[at]) << 24) | (static_cast<unsigned char>(b[at + 1]) << 16) |
+               (static_cast<unsigned char>(b[at + 2]) << 8) | static_cast<unsigned char>(b[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+struct WindowCase {
+    const char* name;
+    const char* window;  // --window, on a screen of 1280x800
+    std::pair<int, int> opened;
+    const char* line;
+};
+
+const WindowCase kWindows[] = {
+    {"UprightAsksToTurnTheDevice", "450x750", {450, 750},
+     "the window is upright (450x750): asking to turn the device"},
+    {"LargerThanTheScreenIsShrunk", "1600x900", {1152, 648},
+     "the screen's usable area is 1280x800: the window opens at 1152x648 instead of 1600x900"},
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileWindow : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(HostileWindow, OpensToFitAndAnUprightOneAsksToTurn) {
+    const WindowCase& c = GetParam();
+    REQUIRE_VIRTUAL_DISPLAY();
+    Folder root(std::string("window-") + c.name);
+    const fs::path shot = root.path / "shot.png";
+    RunOptions o;
+    o.timeoutSeconds = 60;
+    const Outcome r = run({"--fixed-frames", "--seed", "1", "--window", c.window, "--screenshot", shot.string(),
+                           "--data-dir", (root.path / "data").string()},
+                          o);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    EXPECT_EQ(pngSize(shot), c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileWindow, ::testing::ValuesIn(kWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

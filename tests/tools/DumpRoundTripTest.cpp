@@ -69,12 +69,12 @@ void expectRoundTrip(const fs::path& dir) {
     data::ConfigManager::Clear();
     data::ConfigManager::LoadConfigBytes(built.bytes);
     const json dump = json::parse(tablegen::dumpTables());
-    ASSERT_EQ(dump.size(), 13u);
+    ASSERT_EQ(dump.size(), 14u);
 
     std::vector<std::string> tableNames;
     for (const auto& [name, records] : dump.items()) tableNames.push_back(name);
     std::size_t tables = 0;
-    data::forEachTable([&](auto& manager) {
+    data::forEachDataTable([&](auto& manager) {
         using Record = typename std::remove_reference_t<decltype(manager)>::Record;
         const auto rows =
             tablegen::parseTsv(platform::Files::readFile(dir / (std::string(Record::TableName) + ".tsv")));

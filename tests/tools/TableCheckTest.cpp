@@ -163,7 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "11\t震动\tVibration\n12\t点击关闭\tTap to close\n14\t失败\tFailed\n"
                  "15\t胜利\tVictory\n16\t继续\tContinue\n17\t退出\tExit\n19\t攻击\tAttack\n"}},
                {"LanguageCommonCfg, ID: no row with ID 5, a text the screens show",
-                "LanguageCommonCfg, ID: no row with ID 20, a text the screens show"}}),
+                "LanguageCommonCfg, ID: no row with ID 20, a text the screens show"}},
+        Broken{"BattleLevelsWithAGapAndNoNeed",
+               {{"BattleLvCfg", "ID\tNeedExp\n1\t18\n3\t0\n"}},
+               {"BattleLvCfg row 2 (ID 3), ID: levels must run 1, 2, 3, ... in order; row 2 must be level 2",
+                "BattleLvCfg row 2 (ID 3), NeedExp: must be 1 or more (found 0)"}},
+        Broken{"BattleLevelsEmpty",
+               {{"BattleLvCfg", "ID\tNeedExp\n"}},
+               {"BattleLvCfg, ID: no rows; a battle needs at least level 1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableCheckLists, ARepeatedIdAndLvIsARowNeverFound) {

@@ -48,6 +48,7 @@ inline std::map<std::string, std::string> goodTables() {
          "2\t4\t0\n"},
         {"SpecialSkillCfg", "ID\tName\tUnlockLevel\tDesc\n1\t100\t1\t101\n"},
         {"SpecialSkillUpdateCfg", "ID\tLv\tParam1\tLastTime\n1\t1\t1.5\t10\n"},
+        {"BattleLvCfg", "ID\tNeedExp\n1\t18\n2\t30\n"},
     };
 }
 

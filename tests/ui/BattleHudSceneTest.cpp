@@ -3,7 +3,7 @@
 // result page is the only thing a tap reaches once the battle is over.
 #include <vector>
 
-#include "HudFixture.h"
+#include "BattleHudFixture.h"
 #include "battle/GameController.h"
 #include "content/Content.h"
 #include "content/battle/BattleContent.h"
@@ -23,43 +23,6 @@ using platform::Button;
 using platform::GameTime;
 using platform::SceneObject;
 using platform::Vec2;
-
-class BattleHudTest : public HudTest {
-protected:
-    void SetUp() override {
-        HudTest::SetUp();
-        platform::Physics::install();
-        platform::PhysicsLayers::defineStandard();
-        platform::NavMesh::install();
-        platform::Animator::install();
-        platform::Random::seed(5);
-        content::registerAll();
-        platform::Scenes::loadNow(content::kBattleSceneName);
-        frames(2);
-        platform::UiSystem::layoutNow();
-        gc = GameController::Instance;
-        ASSERT_NE(gc, nullptr);
-        ASSERT_NE(gc->uiController, nullptr) << "the battle scene holds the HUD";
-        ui_ = gc->uiController;
-    }
-
-    // The buttons a tap at their middle reaches now.
-    static std::vector<Button*> reachableButtons() {
-        std::vector<Button*> out;
-        platform::World::get().forEachObject([&](SceneObject& o) {
-            auto* b = o.getComponent<Button>();
-            auto* r = o.getComponent<platform::UiRect>();
-            if (!b || !r || !o.activeInHierarchy() || r->screenBox().size().x <= 0.f) return;
-            if (platform::UiSystem::hitTest(r->screenBox().centre()) == &o) out.push_back(b);
-        });
-        return out;
-    }
-    static Vec2 centreOf(Button& b) {
-        return b.object().getComponent<platform::UiRect>()->screenBox().centre();
-    }
-
-    GameController* gc = nullptr;
-};
 
 TEST_F(BattleHudTest, PauseThenResumeStaysFrozenUntilTheJoystickIsTouched) {
     ASSERT_EQ(gc->gameState, GameStates::Playing);
@@ -94,11 +57,11 @@ TEST_F(BattleHudTest, TheResultPageIsAllATapReachesAfterTheBattle) {
     platform::UiSystem::layoutNow();
     EXPECT_TRUE(ui_->resultPage->isShown());
     const std::vector<Button*> buttons = reachableButtons();
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u) << "play again, continue, exit";
     for (Button* b : buttons)
         EXPECT_EQ(b->object().transform().parent()->parent()->object().name(), "ResultPage");
     EXPECT_EQ(save().CoinCount(), 6);
-    tap(centreOf(*buttons.front()));
+    tap(centreOf(hudPart<Button>("ContinueBtn")));
     frames(1);
     EXPECT_EQ(platform::Scenes::current(), "HomeScene");
 }

@@ -194,7 +194,7 @@ BuildResult buildTables(const fs::path& dir) {
         return result;
     }
     std::set<std::string> known;
-    data::forEachTable([&](auto& manager) {
+    data::forEachDataTable([&](auto& manager) {
         known.insert(std::string(std::remove_reference_t<decltype(manager)>::Record::TableName) + ".tsv");
     });
     std::vector<std::string> unknown;
@@ -213,6 +213,12 @@ BuildResult buildTables(const fs::path& dir) {
     data::BinaryWriter writer(payload);
     data::forEachTable(
         [&](auto& manager) { buildTable<std::remove_reference_t<decltype(manager)>>(dir, writer, result); });
+    // The extra tables after the thirteen, each after its name (see data/ConfigManager.h).
+    data::forEachExtraTable([&](auto& manager) {
+        using Manager = std::remove_reference_t<decltype(manager)>;
+        writer.writeRaw(Manager::Record::TableName);
+        buildTable<Manager>(dir, writer, result);
+    });
 
     data::MemoryStream file;
     data::BinaryWriter fileWriter(file);

@@ -74,7 +74,7 @@ void checkLevelsAndWaves(Problems& p) {
                 waiting = true;
             }
         }
-        if (waiting) {
+            if (waiting) {
             p.at("LvConfigCfg", row, level.ID, "WaveConfig",
                  "a wave with WaveCount 0 or less holds enemies that no later wave releases; the level "
                  "cannot be won");
@@ -216,6 +216,22 @@ void checkListDuplicates(Problems& p, const Manager& manager) {
     });
 }
 
+// Battle levels run 1, 2, ... without gaps, each needing some experience: a gap or a level that
+// needs none would stop the level bar or make one gem count up without end.
+void checkBattleLevels(Problems& p) {
+    const auto& levels = BattleLvCfgMgr::Instance();
+    if (levels.size() == 0) p.table("BattleLvCfg", "ID", "no rows; a battle needs at least level 1");
+    eachRow(levels, [&](std::size_t row, const BattleLvCfg& level) {
+        if (level.ID != static_cast<int32_t>(row))
+            p.at("BattleLvCfg", row, level.ID, "ID",
+                 "levels must run 1, 2, 3, ... in order; row " + std::to_string(row) + " must be level " +
+                     std::to_string(row));
+        if (level.NeedExp <= 0)
+            p.at("BattleLvCfg", row, level.ID, "NeedExp",
+                 "must be 1 or more (found " + std::to_string(level.NeedExp) + ")");
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> checkTables() {
@@ -229,6 +245,7 @@ std::vector<std::string> checkTables() {
     checkRoles(p);
     checkListDuplicates(p, PlayerUpdateCfgMgr::Instance());
     checkListDuplicates(p, SpecialSkillUpdateCfgMgr::Instance());
+    checkBattleLevels(p);
     return p.take();
 }
 

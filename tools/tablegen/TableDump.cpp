@@ -103,7 +103,7 @@ std::string floatText(float value) {
 std::string dumpTables() {
     std::string out = "{";
     bool firstTable = true;
-    data::forEachTable([&](const auto& manager) {
+    data::forEachDataTable([&](const auto& manager) {
         using Record = typename std::remove_cvref_t<decltype(manager)>::Record;
         out += firstTable ? "\n  " : ",\n  ";
         firstTable = false;

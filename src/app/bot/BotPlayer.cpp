@@ -1,5 +1,6 @@
 #include "app/bot/BotPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/GameController.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr const char* kLoadingScene = "LoadingScene";
 constexpr const char* kHomeScene = "HomeScene";
 constexpr const char* kLoginButton = "tapLoginBtn";
+constexpr int kContinueText = 16;  // the result page's continue button
 
 Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
 
@@ -104,6 +106,42 @@ Vec2 chooseSteering(const BotView& view, float rotation) {
     return len > 1.f ? dir / len : dir;
 }
 
+int chooseUpgradeCard(const std::vector<std::vector<std::string>>& cardTexts,
+                      const std::vector<std::string>& preference) {
+    int best = -1;
+    std::size_t bestRank = preference.size() + 1;
+    for (std::size_t c = 0; c < cardTexts.size(); ++c) {
+        std::size_t rank = preference.size();  // a card with no known name: a coin card
+        for (const std::string& text : cardTexts[c]) {
+            const auto at = std::find(preference.begin(), preference.end(), text);
+            if (at != preference.end()) rank = std::min(rank, static_cast<std::size_t>(at - preference.begin()));
+        }
+        if (rank < bestRank) {
+            bestRank = rank;
+            best = static_cast<int>(c);
+        }
+    }
+    return best;
+}
+
+bool BotPlayer::planUpgradeChoice() {
+    // The cards are the buttons named Choice1 to Choice3 (as a person sees three cards).
+    std::vector<std::vector<std::string>> texts;
+    std::vector<std::string> names;
+    for (const ScreenButton& b : buttonsOnScreen()) {
+        if (b.object->name().rfind("Choice", 0) != 0) continue;
+        texts.push_back(b.texts);
+        names.emplace_back(b.object->name());
+    }
+    if (texts.empty()) return false;
+    // Damage first, then attack speed, hit points, reach and speed (the skills' names as shown).
+    std::vector<std::string> preference;
+    for (int id : {1001, 1003, 1002, 1005, 1004}) preference.push_back(game::GameUtils::getLanguageString(id));
+    const int pick = chooseUpgradeCard(texts, preference);
+    screen_.plan({{0.6f, ScreenReader::named(names[static_cast<std::size_t>(pick < 0 ? 0 : pick)])}});
+    return true;
+}
+
 void BotPlayer::look() {
     static const int enemyLayer = Layers::nameToLayer("Enemy");
     static const int expLayer = Layers::nameToLayer("exp");
@@ -156,10 +194,11 @@ void BotPlayer::onFrame() {
         gc && (gc->gameState == game::GameStates::Succ || gc->gameState == game::GameStates::Fail)) {
         axes_ = Vec2{0.f};
         Input::setScriptedAxes(axes_);
-        // Read the result for a moment, then tap its button (the only one on screen then).
-        screen_.plan({{1.5f, ScreenReader::anyButton()}});
+        // Read the result for a moment, then go on to the home screen.
+        screen_.plan({{1.5f, ScreenReader::captioned(game::GameUtils::getLanguageCommonString(kContinueText))}});
         return;
     }
+    if (planUpgradeChoice()) return;
     const float now = GameTime::time();
     if (now < nextDecision_) return;
     nextDecision_ = now + reactionSeconds;

@@ -4,6 +4,7 @@
 // safe, round the pack when it closes in. It sees only what the screen shows: objects on the
 // visible layers within the camera's view of the hero, the buttons on screen, and nothing of
 // the game's inner state.
+#include <string>
 #include <vector>
 
 #include "app/bot/BotDodge.h"
@@ -24,6 +25,12 @@ struct BotView {
 // rotation is +1 or -1: the way the bot circles the pack.
 platform::Vec2 chooseSteering(const BotView& view, float rotation);
 
+// The bot's rule on the level-up panel, from the texts each card shows: the first card whose
+// name comes earliest in `preference` (skill names, most wanted first); a card with none of
+// them (a coin card) only when nothing else is offered. Returns the card's index, -1 for none.
+int chooseUpgradeCard(const std::vector<std::vector<std::string>>& cardTexts,
+                      const std::vector<std::string>& preference);
+
 class BotPlayer : public platform::Component {
 public:
     // How far from the hero the screen shows the ground, in world units.
@@ -41,6 +48,8 @@ private:
     void look();
     // The home screen: a look at the role page, a level bought when affordable, then start.
     void planHome();
+    // A level-up panel on screen: read the cards and tap one. False when there is none.
+    bool planUpgradeChoice();
 
     BotView view_;
     platform::Vec2 axes_{0.f};

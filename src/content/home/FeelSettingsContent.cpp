@@ -27,6 +27,7 @@ namespace T = game::HomeTexts;
 const Vec4 kInk{0.95f, 0.96f, 1.f, 1.f};
 const Vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
 constexpr float kRowHeight = 60.f;
+constexpr int kChooseUpgradesText = 134;
 constexpr float kFirstRow = -110.f;
 constexpr float kRowStep = 72.f;
 
@@ -95,8 +96,8 @@ SceneObject& buildFeelSettings(Transform& overlay) {
     auto& settings = panel.addComponent<game::UIFeelSettings>();
 
     Image& window = at(UiSystem::makeImage("Window", shade.transform(), Vec4{0.13f, 0.15f, 0.22f, 1.f},
-                                           Vec2{820.f, 620.f}),
-                       Vec2{0.5f}, Vec2{0.f, 0.f}, Vec2{820.f, 620.f});
+                                           Vec2{820.f, 700.f}),
+                       Vec2{0.5f}, Vec2{0.f, 0.f}, Vec2{820.f, 700.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
@@ -111,6 +112,9 @@ SceneObject& buildFeelSettings(Transform& overlay) {
     settings.numbersToggle = &toggleRow(w, 3, T::DamageNumbers, [&settings] { settings.onNumbersToggleChange(); });
     settings.flashingToggle =
         &toggleRow(w, 4, T::ReducedFlashing, [&settings] { settings.onFlashingToggleChange(); });
+    // The battle's level-ups: a choice of upgrades, or the fixed grant.
+    settings.chooseUpgradeToggle =
+        &toggleRow(w, 6, kChooseUpgradesText, [&settings] { settings.onChooseUpgradeToggleChange(); });
     caption(w, 5, T::TextSize);
     for (std::size_t i = 0; i < game::GameSettings::kTextSizes.size(); ++i) {
         const int percent = game::GameSettings::kTextSizes[i];

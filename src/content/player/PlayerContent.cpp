@@ -1,6 +1,7 @@
 #include "content/player/PlayerContent.h"
 #include "content/Build.h"
 
+#include <cmath>
 #include <memory>
 
 #include "core/Consts.h"
@@ -33,7 +34,10 @@ namespace {
 
 namespace L = platform::PhysicsLayers;
 
-constexpr Vec4 kSuit{0.18f, 0.45f, 0.95f, 1.f};
+// White and gold: no enemy kind wears either, so the hero stands out in a crowd.
+constexpr Vec4 kSuit{0.94f, 0.95f, 1.f, 1.f};
+constexpr Vec4 kTrim{1.f, 0.78f, 0.15f, 1.f};
+constexpr Vec4 kRing{1.f, 1.f, 1.f, 1.f};
 constexpr Vec4 kSkin{0.98f, 0.82f, 0.66f, 1.f};
 constexpr Vec4 kDark{0.1f, 0.1f, 0.14f, 1.f};
 constexpr Vec4 kGun{0.32f, 0.35f, 0.42f, 1.f};
@@ -97,7 +101,7 @@ void buildFigure(SceneObject& model) {
     // Eyes and visor on the front (+z) so the facing reads from above.
     mesh(child(head, "EyeL", {-0.12f, 0.05f, 0.24f}), Shape::Sphere, kDark, {0.1f, 0.12f, 0.06f});
     mesh(child(head, "EyeR", {0.12f, 0.05f, 0.24f}), Shape::Sphere, kDark, {0.1f, 0.12f, 0.06f});
-    mesh(child(head, "Cap", {0.f, 0.2f, 0.05f}), Shape::Sphere, kSuit, {0.6f, 0.3f, 0.62f});
+    mesh(child(head, "Cap", {0.f, 0.2f, 0.05f}), Shape::Sphere, kTrim, {0.6f, 0.3f, 0.62f});
     mesh(child(model, "Pack", {0.f, 1.05f, -0.33f}), Shape::Box, {0.95f, 0.6f, 0.15f, 1.f},
          {0.45f, 0.55f, 0.22f});
     SceneObject& gun = child(model, "Gun", {0.32f, 1.0f, 0.35f});
@@ -272,6 +276,24 @@ SceneObject& buildBulletHit(Transform* parent) {
 
 }  // namespace
 
+// A glowing ring round the hero's feet, unlit so that it reads in shade and fog alike.
+void buildHeroRing(SceneObject& root) {
+    SceneObject& ring = child(root, "HeroRing", {0.f, 0.04f, 0.f});
+    constexpr int kSegments = 24;
+    constexpr float kRadius = 1.f;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kSegments);
+        SceneObject& seg = child(ring, "Segment", {kRadius * std::sin(a), 0.f, kRadius * std::cos(a)});
+        seg.transform().setLocalEulerAngles({0.f, a * 57.29578f, 0.f});
+        auto& m = mesh(seg, Shape::Box, kRing, {0.24f, 0.03f, 0.1f});
+        m.material.unlit = true;
+        m.material.emissive = Vec3{0.6f};
+    }
+    auto& disc = mesh(child(ring, "Glow", {0.f, -0.01f, 0.f}), Shape::Cylinder, {1.f, 0.85f, 0.3f, 0.22f},
+                      {1.9f, 0.005f, 1.9f});
+    disc.material.unlit = true;
+}
+
 SceneObject& buildPlayer(Transform* parent) {
     setupLayers();
     SceneObject& root = SceneObject::create("Player", parent);
@@ -292,6 +314,7 @@ SceneObject& buildPlayer(Transform* parent) {
     SceneObject& role = child(root, "Role");
     SceneObject& model = child(role, "Model");
     buildFigure(model);
+    buildHeroRing(root);
     auto& animator = role.addComponent<platform::Animator>();
     animator.setController(roleAnimator());
     animator.setPoseTarget(&model.transform());

@@ -16,6 +16,10 @@
 #include "ui/ResultPage.h"
 #include "ui/UIExp.h"
 #include "ui/UILv.h"
+#include "ui/BattleTexts.h"
+#include "ui/UIBattleStatus.h"
+#include "ui/UIChooseSkillPanel.h"
+#include "ui/UIPausePanel.h"
 
 namespace content {
 namespace {
@@ -37,18 +41,23 @@ const Vec4 kTrack{0.08f, 0.09f, 0.14f, 0.75f};
 const Vec4 kProgressFill{0.98f, 0.62f, 0.2f, 1.f};
 const Vec4 kExpFill{0.36f, 0.82f, 0.45f, 1.f};
 const Vec4 kDim{0.f, 0.f, 0.f, 0.62f};
-const Vec4 kPanel{0.13f, 0.15f, 0.22f, 0.96f};
+// Panels are opaque: nothing of the battle shows through them.
+const Vec4 kPanel{0.13f, 0.15f, 0.22f, 1.f};
+const Vec4 kResultBack{0.07f, 0.08f, 0.12f, 1.f};
+const Vec4 kSubtle{0.72f, 0.76f, 0.86f, 1.f};
+const Vec4 kDanger{0.86f, 0.12f, 0.1f, 1.f};
+const Vec4 kMuted{0.62f, 0.66f, 0.76f, 1.f};
 const Vec4 kWarn{0.72f, 0.08f, 0.08f, 0.88f};
 
 // The HUD texts that have no field of their own in the HUD's classes.
-constexpr int kTextPaused = 27;
-constexpr int kTextResume = 28;
 constexpr int kTextBossIncoming = 29;
 constexpr int kTextCoinsEarned = 31;
 constexpr int kTextGems = 35;
 constexpr int kTextCoins = 36;
 
-constexpr float kBarHeight = 22.f;
+// The top band is slim so that it hides nothing of the pack or the boss: two thin bars at
+// the top centre, the counters at the top left, the timer and pause button at the top right.
+constexpr float kBarHeight = 10.f;
 
 UiRect& rectOf(platform::Component& c) {
     return *c.object().getComponent<UiRect>();
@@ -75,34 +84,35 @@ struct Bar {
 };
 Bar bar(std::string_view name, Transform& parent, Vec2 anchor, Vec2 offset, Vec4 fillColor) {
     Image& track =
-        UiSystem::makeImage(name, parent, kTrack, Vec2{game::kFullBarWidth + 8.f, kBarHeight + 8.f});
-    track.cornerRadius = 8.f;
+        UiSystem::makeImage(name, parent, kTrack, Vec2{game::kFullBarWidth + 4.f, kBarHeight + 4.f});
+    track.cornerRadius = 4.f;
     track.raycastTarget = false;
     at(rectOf(track), anchor, offset, track.object().getComponent<UiRect>()->sizeDelta);
     Image& fill = UiSystem::makeImage("Fill", track.transform(), fillColor, Vec2{0.f, kBarHeight});
     fill.cornerRadius = 0.f;
     fill.raycastTarget = false;
-    at(rectOf(fill), Vec2{0.f, 0.5f}, Vec2{4.f, 0.f}, Vec2{0.f, kBarHeight});
-    Label& text = label("Label", track.transform(), "", 24.f, Vec2{240.f, 30.f});
-    text.align = platform::TextAlign::Left;
-    at(rectOf(text), Vec2{0.f, 1.f}, Vec2{2.f, 30.f}, Vec2{240.f, 30.f});
+    at(rectOf(fill), Vec2{0.f, 0.5f}, Vec2{2.f, 0.f}, Vec2{0.f, kBarHeight});
+    // The label sits left of the bar, on the same line.
+    Label& text = label("Label", track.transform(), "", 18.f, Vec2{150.f, 22.f});
+    text.align = platform::TextAlign::Right;
+    at(rectOf(text), Vec2{0.f, 0.5f}, Vec2{-158.f, 0.f}, Vec2{150.f, 22.f});
     return Bar{&rectOf(fill), &text};
 }
 
-// An icon, a caption and a number, in a row at the top left.
-Label& counter(std::string_view name, Transform& parent, float y, Vec4 iconColor, bool round, int captionId) {
-    UiRect& row = at(UiSystem::makeRect(name, parent, Vec2{260.f, 40.f}), Vec2{0.f, 1.f}, Vec2{24.f, y},
-                     Vec2{260.f, 40.f});
-    Image& icon = UiSystem::makeImage("Icon", row.transform(), iconColor, Vec2{30.f});
-    icon.cornerRadius = round ? 15.f : 5.f;
+// An icon with a small caption over a number, one of a row at the top left.
+Label& counter(std::string_view name, Transform& parent, float x, Vec4 iconColor, bool round, int captionId) {
+    const Vec2 box{84.f, 44.f};
+    UiRect& row = at(UiSystem::makeRect(name, parent, box), Vec2{0.f, 1.f}, Vec2{x, -4.f}, box);
+    Image& icon = UiSystem::makeImage("Icon", row.transform(), iconColor, Vec2{18.f});
+    icon.cornerRadius = round ? 9.f : 3.f;
     icon.raycastTarget = false;
-    at(rectOf(icon), Vec2{0.f, 0.5f}, Vec2{0.f, 0.f}, Vec2{30.f});
-    Label& caption = label("Caption", row.transform(), common(captionId), 22.f, Vec2{90.f, 36.f});
+    at(rectOf(icon), Vec2{0.f, 0.5f}, Vec2{0.f, -8.f}, Vec2{18.f});
+    Label& caption = label("Caption", row.transform(), common(captionId), 15.f, Vec2{84.f, 18.f}, kSubtle);
     caption.align = platform::TextAlign::Left;
-    at(rectOf(caption), Vec2{0.f, 0.5f}, Vec2{40.f, 0.f}, Vec2{90.f, 36.f});
-    Label& count = label("Count", row.transform(), "0", 28.f, Vec2{120.f, 36.f}, iconColor);
+    at(rectOf(caption), Vec2{0.f, 1.f}, Vec2{0.f, 0.f}, Vec2{84.f, 18.f});
+    Label& count = label("Count", row.transform(), "0", 24.f, Vec2{62.f, 28.f}, iconColor);
     count.align = platform::TextAlign::Left;
-    at(rectOf(count), Vec2{0.f, 0.5f}, Vec2{130.f, 0.f}, Vec2{120.f, 36.f});
+    at(rectOf(count), Vec2{0.f, 0.f}, Vec2{22.f, 0.f}, Vec2{62.f, 28.f});
     return count;
 }
 
@@ -117,57 +127,154 @@ Label& captionOf(Button& b) {
     return *b.object().getComponentInChildren<Label>(true);
 }
 
+Image& box(std::string_view name, Transform& parent, Vec2 size, Vec4 color = kPanel) {
+    Image& b = UiSystem::makeImage(name, parent, color, size);
+    b.cornerRadius = 18.f;
+    at(rectOf(b), Vec2{0.5f}, Vec2{0.f}, size);
+    return b;
+}
+
+// A caption on the left and a switch on the right of one settings line.
+platform::Toggle& settingLine(std::string_view name, Transform& parent, float y, int captionId,
+                              std::function<void(bool)> onChange) {
+    UiRect& line = at(UiSystem::makeRect(name, parent, Vec2{460.f, 56.f}), Vec2{0.5f, 1.f}, Vec2{0.f, y},
+                      Vec2{460.f, 56.f});
+    Label& caption = label("Caption", line.transform(), common(captionId), 26.f, Vec2{360.f, 50.f});
+    caption.align = platform::TextAlign::Left;
+    at(rectOf(caption), Vec2{0.f, 0.5f}, Vec2{0.f}, Vec2{360.f, 50.f});
+    platform::Toggle& toggle = UiSystem::makeToggle("Toggle", line.transform(), Vec2{52.f}, false, std::move(onChange));
+    at(*toggle.object().getComponent<UiRect>(), Vec2{1.f, 0.5f}, Vec2{0.f}, Vec2{52.f});
+    return toggle;
+}
+
 SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
+    namespace T = game::BattleTexts;
     Image& dim = fullScreen("PauseGamePanel", parent, kDim);
-    Image& box = UiSystem::makeImage("Box", dim.transform(), kPanel, Vec2{420.f, 260.f});
-    box.cornerRadius = 18.f;
-    at(rectOf(box), Vec2{0.5f}, Vec2{0.f}, Vec2{420.f, 260.f});
-    at(rectOf(label("Title", box.transform(), common(kTextPaused), 44.f, Vec2{380.f, 60.f})), Vec2{0.5f, 1.f},
-       Vec2{0.f, -30.f}, Vec2{380.f, 60.f});
-    button("ResumeBtn", box.transform(), common(kTextResume), Vec2{0.5f, 0.f}, Vec2{0.f, 36.f},
-           Vec2{240.f, 72.f}, [&ui] { ui.onClickResumeBtn(); });
+    auto& pause = dim.object().addComponent<game::UIPausePanel>();
+    pause.ui = &ui;
+
+    // Main page: resume, settings, leave.
+    Image& main = box("Box", dim.transform(), Vec2{460.f, 400.f});
+    at(rectOf(label("Title", main.transform(), common(T::Paused), 44.f, Vec2{400.f, 60.f})), Vec2{0.5f, 1.f},
+       Vec2{0.f, -24.f}, Vec2{400.f, 60.f});
+    button("ResumeBtn", main.transform(), common(T::Resume), Vec2{0.5f, 1.f}, Vec2{0.f, -100.f},
+           Vec2{300.f, 72.f}, [&ui] { ui.onClickResumeBtn(); });
+    Button& settings = button("SettingsBtn", main.transform(), common(T::Settings), Vec2{0.5f, 1.f},
+                              Vec2{0.f, -190.f}, Vec2{300.f, 72.f}, [&pause] { pause.onClickSettings(); });
+    settings.object().getComponent<Image>()->color = kMuted;
+    Button& leave = button("LeaveBtn", main.transform(), common(T::LeaveBattle), Vec2{0.5f, 1.f},
+                           Vec2{0.f, -280.f}, Vec2{300.f, 72.f}, [&pause] { pause.onClickLeave(); });
+    leave.object().getComponent<Image>()->color = kDanger;
+    captionOf(leave).color = kInk;
+
+    // Settings page: vibration, choosing upgrades, reduced flashing.
+    Image& set = box("SettingsPage", dim.transform(), Vec2{540.f, 420.f});
+    at(rectOf(label("Title", set.transform(), common(T::Settings), 40.f, Vec2{400.f, 56.f})), Vec2{0.5f, 1.f},
+       Vec2{0.f, -20.f}, Vec2{400.f, 56.f});
+    pause.vibrateToggle =
+        &settingLine("Vibrate", set.transform(), -96.f, T::Vibration, [&pause](bool on) { pause.onVibrateChange(on); });
+    pause.chooseUpgradeToggle = &settingLine("ChooseUpgrade", set.transform(), -160.f, T::ChooseUpgradesSetting,
+                                             [&pause](bool on) { pause.onChooseUpgradeChange(on); });
+    pause.reducedFlashingToggle = &settingLine("ReducedFlashing", set.transform(), -224.f, T::ReducedFlashing,
+                                               [&pause](bool on) { pause.onReducedFlashingChange(on); });
+    button("BackBtn", set.transform(), common(T::Back), Vec2{0.5f, 0.f}, Vec2{0.f, 30.f}, Vec2{240.f, 68.f},
+           [&pause] { pause.onClickBack(); });
+
+    // The question before leaving.
+    Image& confirm = box("ConfirmPage", dim.transform(), Vec2{580.f, 320.f});
+    Label& question = label("Question", confirm.transform(), common(T::LeaveConfirm), 28.f, Vec2{520.f, 150.f});
+    question.wrap = true;
+    at(rectOf(question), Vec2{0.5f, 1.f}, Vec2{0.f, -24.f}, Vec2{520.f, 150.f});
+    Button& yes = button("ConfirmLeaveBtn", confirm.transform(), common(T::Leave), Vec2{0.5f, 0.f},
+                         Vec2{-130.f, 34.f}, Vec2{220.f, 72.f}, [&pause] { pause.onConfirmLeave(); });
+    yes.object().getComponent<Image>()->color = kDanger;
+    captionOf(yes).color = kInk;
+    Button& no = button("CancelLeaveBtn", confirm.transform(), common(T::Cancel), Vec2{0.5f, 0.f},
+                        Vec2{130.f, 34.f}, Vec2{220.f, 72.f}, [&pause] { pause.onClickCancelLeave(); });
+    no.object().getComponent<Image>()->color = kMuted;
+
+    pause.mainPage = &main.object();
+    pause.settingsPage = &set.object();
+    pause.confirmPage = &confirm.object();
+    set.object().setActive(false);
+    confirm.object().setActive(false);
     dim.object().setActive(false);
     return dim.object();
 }
 
+// A slim red band under the top band: it names the boss without covering the field.
 SceneObject& buildBossTip(Transform& parent) {
-    Image& band = UiSystem::makeImage("BossTip", parent, kWarn, Vec2{1400.f, 76.f});
+    Image& band = UiSystem::makeImage("BossTip", parent, kWarn, Vec2{520.f, 44.f});
     band.raycastTarget = false;
-    at(rectOf(band), Vec2{0.5f}, Vec2{0.f, 175.f}, Vec2{1400.f, 76.f});
-    at(rectOf(label("Text", band.transform(), common(kTextBossIncoming), 46.f, Vec2{800.f, 72.f})),
-       Vec2{0.5f}, Vec2{0.f}, Vec2{800.f, 72.f});
+    band.cornerRadius = 8.f;
+    at(rectOf(band), Vec2{0.5f, 1.f}, Vec2{0.f, -96.f}, Vec2{520.f, 44.f});
+    at(rectOf(label("Text", band.transform(), common(kTextBossIncoming), 30.f, Vec2{500.f, 40.f})), Vec2{0.5f},
+       Vec2{0.f}, Vec2{500.f, 40.f});
     band.object().setActive(false);
     return band.object();
 }
 
-game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts) {
-    Image& dim = fullScreen("ResultPage", parent, kDim);
-    auto& page = dim.object().addComponent<game::ResultPage>();
-    Image& box = UiSystem::makeImage("Box", dim.transform(), kPanel, Vec2{560.f, 420.f});
-    box.cornerRadius = 22.f;
-    at(rectOf(box), Vec2{0.5f}, Vec2{0.f}, Vec2{560.f, 420.f});
+// One line of the run summary: a caption on the left, its figure on the right.
+Label& summaryLine(std::string_view name, Transform& parent, float y, int captionId, Vec4 figureColor = kInk) {
+    UiRect& line = at(UiSystem::makeRect(name, parent, Vec2{520.f, 40.f}), Vec2{0.5f, 1.f}, Vec2{0.f, y},
+                      Vec2{520.f, 40.f});
+    Label& caption = label("Caption", line.transform(), common(captionId), 26.f, Vec2{300.f, 40.f}, kSubtle);
+    caption.align = platform::TextAlign::Left;
+    at(rectOf(caption), Vec2{0.f, 0.5f}, Vec2{0.f}, Vec2{300.f, 40.f});
+    Label& figure = label("Figure", line.transform(), "", 30.f, Vec2{220.f, 40.f}, figureColor);
+    figure.align = platform::TextAlign::Right;
+    at(rectOf(figure), Vec2{1.f, 0.5f}, Vec2{0.f}, Vec2{220.f, 40.f});
+    return figure;
+}
 
-    SceneObject& fail = UiSystem::makeRect("FailPanel", box.transform(), Vec2{520.f, 90.f}).object();
-    at(*fail.getComponent<UiRect>(), Vec2{0.5f, 1.f}, Vec2{0.f, -30.f}, Vec2{520.f, 90.f});
+game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts) {
+    namespace T = game::BattleTexts;
+    // Opaque over the whole screen: the battle behind it is over.
+    Image& dim = fullScreen("ResultPage", parent, kResultBack);
+    auto& page = dim.object().addComponent<game::ResultPage>();
+    Image& panel = box("Box", dim.transform(), Vec2{760.f, 600.f});
+
+    SceneObject& fail = UiSystem::makeRect("FailPanel", panel.transform(), Vec2{700.f, 80.f}).object();
+    at(*fail.getComponent<UiRect>(), Vec2{0.5f, 1.f}, Vec2{0.f, -20.f}, Vec2{700.f, 80.f});
     Label& failTitle =
-        label("Title", fail.transform(), "", 60.f, Vec2{520.f, 90.f}, Vec4{1.f, 0.42f, 0.38f, 1.f});
+        label("Title", fail.transform(), "", 56.f, Vec2{700.f, 80.f}, Vec4{1.f, 0.42f, 0.38f, 1.f});
     rectOf(failTitle).stretchToParent();
-    SceneObject& succ = UiSystem::makeRect("SuccPanel", box.transform(), Vec2{520.f, 90.f}).object();
-    at(*succ.getComponent<UiRect>(), Vec2{0.5f, 1.f}, Vec2{0.f, -30.f}, Vec2{520.f, 90.f});
-    Label& succTitle = label("Title", succ.transform(), "", 60.f, Vec2{520.f, 90.f}, kGold);
+    SceneObject& succ = UiSystem::makeRect("SuccPanel", panel.transform(), Vec2{700.f, 80.f}).object();
+    at(*succ.getComponent<UiRect>(), Vec2{0.5f, 1.f}, Vec2{0.f, -20.f}, Vec2{700.f, 80.f});
+    Label& succTitle = label("Title", succ.transform(), "", 56.f, Vec2{700.f, 80.f}, kGold);
     rectOf(succTitle).stretchToParent();
 
-    at(rectOf(label("CoinCaption", box.transform(), common(kTextCoinsEarned), 30.f, Vec2{240.f, 50.f})),
-       Vec2{0.5f}, Vec2{-70.f, 20.f}, Vec2{240.f, 50.f});
-    Label& coins = label("CoinCount", box.transform(), "0", 44.f, Vec2{160.f, 56.f}, kGold);
-    at(rectOf(coins), Vec2{0.5f}, Vec2{110.f, 20.f}, Vec2{160.f, 56.f});
+    Label& chapter = label("Chapter", panel.transform(), "", 24.f, Vec2{700.f, 32.f}, kSubtle);
+    at(rectOf(chapter), Vec2{0.5f, 1.f}, Vec2{0.f, -98.f}, Vec2{700.f, 32.f});
 
-    // Both buttons lead home, where the next chapter is started.
-    Button& cont = button("ContinueBtn", box.transform(), common(16), Vec2{0.5f, 0.f}, Vec2{-130.f, 40.f},
+    // The run summary.
+    page.timeText = &summaryLine("TimeLine", panel.transform(), -140.f, T::Time);
+    page.killText = &summaryLine("KillLine", panel.transform(), -184.f, T::Kills);
+    page.levelText = &summaryLine("LevelLine", panel.transform(), -228.f, T::LevelReached, kExpFill);
+    Label& coins = summaryLine("CoinLine", panel.transform(), -272.f, kTextCoinsEarned, kGold);
+    coins.object().setName("CoinCount");
+    UiRect& upgrades = at(UiSystem::makeRect("UpgradeLine", panel.transform(), Vec2{520.f, 120.f}),
+                          Vec2{0.5f, 1.f}, Vec2{0.f, -316.f}, Vec2{520.f, 120.f});
+    Label& upCaption = label("Caption", upgrades.transform(), common(T::UpgradesTaken), 26.f, Vec2{520.f, 36.f}, kSubtle);
+    upCaption.align = platform::TextAlign::Left;
+    at(rectOf(upCaption), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{520.f, 36.f});
+    Label& upList = label("Figure", upgrades.transform(), "", 24.f, Vec2{520.f, 84.f});
+    upList.align = platform::TextAlign::Left;
+    upList.valign = platform::TextVAlign::Top;
+    upList.wrap = true;
+    at(rectOf(upList), Vec2{0.f, 1.f}, Vec2{0.f, -38.f}, Vec2{520.f, 84.f});
+    page.upgradesText = &upList;
+    page.chapterText = &chapter;
+
+    // Play the same chapter again, or go home (continue and exit both lead there).
+    Button& again = button("PlayAgainBtn", panel.transform(), common(T::PlayAgain), Vec2{0.5f, 0.f},
+                           Vec2{-240.f, 36.f}, Vec2{220.f, 76.f}, [&page] { page.playAgain(); });
+    again.object().getComponent<Image>()->color = kExpFill;
+    Button& cont = button("ContinueBtn", panel.transform(), common(16), Vec2{0.5f, 0.f}, Vec2{0.f, 36.f},
                           Vec2{220.f, 76.f}, [&page] { page.returnHome(); });
-    Button& exit = button("ExitBtn", box.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{130.f, 40.f},
+    Button& exit = button("ExitBtn", panel.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{240.f, 36.f},
                           Vec2{220.f, 76.f}, [&page] { page.returnHome(); });
-    exit.object().getComponent<Image>()->color = Vec4{0.62f, 0.66f, 0.76f, 1.f};
+    exit.object().getComponent<Image>()->color = kMuted;
 
     page.failPanel = &fail;
     page.succPanel = &succ;
@@ -180,6 +287,133 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     succ.setActive(false);
     dim.object().setActive(false);
     return page;
+}
+
+// The level-up panel: a title, three cards side by side, a line on how to choose.
+game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
+    namespace T = game::BattleTexts;
+    Image& dim = fullScreen("ChooseSkillPanel", parent, kDim);
+    auto& panel = dim.object().addComponent<game::UIChooseSkillPanel>();
+    Label& title = label("Title", dim.transform(), "", 48.f, Vec2{900.f, 64.f}, kGold);
+    at(rectOf(title), Vec2{0.5f}, Vec2{0.f, 250.f}, Vec2{900.f, 64.f});
+    panel.titleLabel = &title;
+    at(rectOf(label("Subtitle", dim.transform(), common(T::ChooseUpgrade), 28.f, Vec2{900.f, 40.f})), Vec2{0.5f},
+       Vec2{0.f, 196.f}, Vec2{900.f, 40.f});
+    const Vec2 cardSize{300.f, 340.f};
+    for (int i = 0; i < game::UIChooseSkillPanel::kCards; ++i) {
+        game::UIChooseSkillPanel::Card& card = panel.cards[static_cast<std::size_t>(i)];
+        Button& b = button("Choice" + std::to_string(i + 1), dim.transform(), "", Vec2{0.5f},
+                           Vec2{(static_cast<float>(i) - 1.f) * 330.f, -10.f}, cardSize,
+                           [&panel, i] { panel.onClickChoice(i); });
+        if (Label* empty = b.object().getComponentInChildren<Label>(true)) empty->object().setActive(false);
+        Image& face = *b.object().getComponent<Image>();
+        face.color = panel.cardColor;
+        face.cornerRadius = 16.f;
+        face.outlineWidth = 3.f;
+        face.outlineColor = Vec4{1.f, 0.85f, 0.35f, 0.9f};
+        Transform& c = b.transform();
+        Label& key = label("Key", c, std::to_string(i + 1), 22.f, Vec2{40.f, 30.f}, kSubtle);
+        at(rectOf(key), Vec2{0.f, 1.f}, Vec2{10.f, -8.f}, Vec2{40.f, 30.f});
+        Image& icon = UiSystem::makeImage("Icon", c, Vec4{1.f}, Vec2{84.f});
+        icon.cornerRadius = 42.f;
+        icon.raycastTarget = false;
+        at(rectOf(icon), Vec2{0.5f, 1.f}, Vec2{0.f, -22.f}, Vec2{84.f});
+        Label& symbol = label("Symbol", icon.transform(), "", 30.f, Vec2{84.f}, Vec4{0.08f, 0.08f, 0.1f, 1.f});
+        symbol.shadow = false;
+        rectOf(symbol).stretchToParent();
+        Label& name = label("Name", c, "", 32.f, Vec2{280.f, 44.f}, kGold);
+        at(rectOf(name), Vec2{0.5f, 1.f}, Vec2{0.f, -114.f}, Vec2{280.f, 44.f});
+        Label& level = label("Level", c, "", 24.f, Vec2{280.f, 32.f}, kExpFill);
+        at(rectOf(level), Vec2{0.5f, 1.f}, Vec2{0.f, -158.f}, Vec2{280.f, 32.f});
+        Label& desc = label("Desc", c, "", 22.f, Vec2{264.f, 90.f}, kSubtle);
+        desc.wrap = true;
+        desc.valign = platform::TextVAlign::Top;
+        at(rectOf(desc), Vec2{0.5f, 1.f}, Vec2{0.f, -196.f}, Vec2{264.f, 90.f});
+        Label& value = label("Value", c, "", 34.f, Vec2{280.f, 44.f}, kInk);
+        at(rectOf(value), Vec2{0.5f, 0.f}, Vec2{0.f, 12.f}, Vec2{280.f, 44.f});
+        card = {&b, &face, &icon, &symbol, &name, &desc, &level, &value};
+    }
+    at(rectOf(label("Hint", dim.transform(), common(T::ChoiceKeysHint), 22.f, Vec2{1000.f, 36.f}, kSubtle)),
+       Vec2{0.5f}, Vec2{0.f, -222.f}, Vec2{1000.f, 36.f});
+    dim.object().setActive(false);
+    return panel;
+}
+
+// Low health: the four screen edges glow red and a line stands below the hero. Made before the
+// rest of the HUD, so that the bars and counters are drawn over the glowing edges.
+void buildLowHpWarning(Transform& group, game::UIBattleStatus& status) {
+    namespace T = game::BattleTexts;
+    UiRect& warn = UiSystem::makeRect("LowHpWarning", group);
+    warn.stretchToParent();
+    const Vec4 edge{0.95f, 0.05f, 0.05f, 0.55f};
+    struct EdgeAt {
+        const char* name;
+        Vec2 anchor;
+        Vec2 size;
+    };
+    const EdgeAt edges[] = {{"Top", {0.5f, 1.f}, {3000.f, 14.f}},
+                            {"Bottom", {0.5f, 0.f}, {3000.f, 14.f}},
+                            {"Left", {0.f, 0.5f}, {14.f, 2000.f}},
+                            {"Right", {1.f, 0.5f}, {14.f, 2000.f}}};
+    for (const EdgeAt& e : edges) {
+        Image& img = UiSystem::makeImage(e.name, warn.transform(), edge, e.size);
+        img.raycastTarget = false;
+        at(rectOf(img), e.anchor, Vec2{0.f}, e.size);
+        status.lowHpParts.push_back(&img);
+    }
+    Image& plate = UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 0.85f}, Vec2{340.f, 48.f});
+    plate.raycastTarget = false;
+    plate.cornerRadius = 10.f;
+    at(rectOf(plate), Vec2{0.5f}, Vec2{0.f, -130.f}, Vec2{340.f, 48.f});
+    status.lowHpParts.push_back(&plate);
+    at(rectOf(label("Text", plate.transform(), common(T::LowHealth), 30.f, Vec2{330.f, 44.f})), Vec2{0.5f},
+       Vec2{0.f}, Vec2{330.f, 44.f});
+    status.lowHpWarning = &warn.object();
+
+}
+
+// The live parts: timer and kills (top right and in the counter row), the boss's health bar,
+// the resume hint.
+game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObject& root, Transform& group,
+                                        game::GameUIController& ui) {
+    namespace T = game::BattleTexts;
+    status.ui = &ui;
+    status.killText = &counter("KillCounter", group, 196.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, true, T::Kills);
+
+    UiRect& timer = at(UiSystem::makeRect("Timer", group, Vec2{110.f, 44.f}), Vec2{1.f, 1.f},
+                       Vec2{-96.f, -4.f}, Vec2{110.f, 44.f});
+    Label& timerCaption = label("Caption", timer.transform(), common(T::Time), 15.f, Vec2{110.f, 18.f}, kSubtle);
+    timerCaption.align = platform::TextAlign::Right;
+    at(rectOf(timerCaption), Vec2{1.f, 1.f}, Vec2{0.f}, Vec2{110.f, 18.f});
+    Label& clock = label("Count", timer.transform(), "0:00", 26.f, Vec2{110.f, 28.f});
+    clock.align = platform::TextAlign::Right;
+    at(rectOf(clock), Vec2{1.f, 0.f}, Vec2{0.f}, Vec2{110.f, 28.f});
+    status.timerText = &clock;
+
+    // The boss's bar hangs under the top band, thin, with its caption on its left.
+    Image& bossTrack = UiSystem::makeImage("BossBar", group, kTrack, Vec2{status.bossFillWidth + 4.f, 12.f});
+    bossTrack.raycastTarget = false;
+    bossTrack.cornerRadius = 4.f;
+    at(rectOf(bossTrack), Vec2{0.5f, 1.f}, Vec2{0.f, -58.f}, Vec2{status.bossFillWidth + 4.f, 12.f});
+    Image& bossFill = UiSystem::makeImage("Fill", bossTrack.transform(), kDanger, Vec2{status.bossFillWidth, 8.f});
+    bossFill.raycastTarget = false;
+    at(rectOf(bossFill), Vec2{0.f, 0.5f}, Vec2{2.f, 0.f}, Vec2{status.bossFillWidth, 8.f});
+    Label& bossName = label("Label", bossTrack.transform(), common(T::Boss), 18.f, Vec2{120.f, 22.f},
+                            Vec4{1.f, 0.55f, 0.5f, 1.f});
+    bossName.align = platform::TextAlign::Right;
+    at(rectOf(bossName), Vec2{0.f, 0.5f}, Vec2{-128.f, 0.f}, Vec2{120.f, 22.f});
+    status.bossBar = &bossTrack.object();
+    status.bossFill = &rectOf(bossFill);
+
+    // After "resume" the battle waits for the joystick.
+    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.f, 0.f, 0.f, 0.72f}, Vec2{620.f, 64.f});
+    hint.raycastTarget = false;
+    hint.cornerRadius = 14.f;
+    at(rectOf(hint), Vec2{0.5f, 0.f}, Vec2{0.f, 120.f}, Vec2{620.f, 64.f});
+    at(rectOf(label("Text", hint.transform(), common(T::ResumeHint), 32.f, Vec2{600.f, 60.f}, kGold)), Vec2{0.5f},
+       Vec2{0.f}, Vec2{600.f, 60.f});
+    status.resumeHint = &hint.object();
+    return status;
 }
 
 SceneObject& buildGameUi(Transform* parent) {
@@ -195,17 +429,19 @@ SceneObject& buildGameUi(Transform* parent) {
     UiRect& group = UiSystem::makeRect("GameUIGroup", top);
     group.stretchToParent();
     Transform& g = group.transform();
+    auto& status = root.addComponent<game::UIBattleStatus>();
+    buildLowHpWarning(g, status);
 
-    // The chapter's progress across the top, the battle level under it.
+    // The chapter's progress and the battle level: two thin bars at the top centre.
     // The bars reset themselves on activation, so their references are set while inactive.
-    Bar progress = bar("UILv", g, Vec2{0.5f, 1.f}, Vec2{0.f, -52.f}, kProgressFill);
+    Bar progress = bar("UILv", g, Vec2{0.5f, 1.f}, Vec2{60.f, -8.f}, kProgressFill);
     SceneObject& lvObj = progress.fill->object().transform().parent()->object();
     lvObj.setActive(false);
     auto& uiLv = lvObj.addComponent<game::UILv>();
     uiLv.lvProgressImg = progress.fill;
     uiLv.lvLabel = progress.label;
     lvObj.setActive(true);
-    Bar level = bar("UIExp", g, Vec2{0.5f, 1.f}, Vec2{0.f, -116.f}, kExpFill);
+    Bar level = bar("UIExp", g, Vec2{0.5f, 1.f}, Vec2{60.f, -30.f}, kExpFill);
     SceneObject& expObj = level.fill->object().transform().parent()->object();
     expObj.setActive(false);
     auto& uiExp = expObj.addComponent<game::UIExp>();
@@ -213,17 +449,18 @@ SceneObject& buildGameUi(Transform* parent) {
     uiExp.lvLabel = level.label;
     expObj.setActive(true);
 
-    Label& gems = counter("GemCounter", g, -24.f, kGem, false, kTextGems);
-    Label& coins = counter("CoinCounter", g, -70.f, kGold, true, kTextCoins);
-    button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-24.f, -24.f}, Vec2{72.f, 72.f},
-           [&ui] { ui.onClickPauseBtn(); });
+    Label& gems = counter("GemCounter", g, 16.f, kGem, false, kTextGems);
+    Label& coins = counter("CoinCounter", g, 106.f, kGold, true, kTextCoins);
+    button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-16.f, -6.f}, Vec2{60.f, 48.f}, [&ui] { ui.onClickPauseBtn(); });
 
     ui.GameUIGroup = &group.object();
     ui.nowGetExpCountText = &gems;
     ui.nowGetCoinCountText = &coins;
     ui.uiExp = &uiExp;
     ui.uiLv = &uiLv;
+    ui.battleStatus = &buildBattleStatus(status, root, g, ui);
     ui.bossTip = &buildBossTip(top);
+    ui.chooseSkillPanel = &buildChoosePanel(top);
     ui.pauseGamePanel = &buildPausePanel(top, ui);
     ui.resultPage = &buildResultPage(top, texts);
     return root;

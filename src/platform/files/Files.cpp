@@ -13,6 +13,10 @@
 #include <sstream>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform::Files {
 namespace fs = std::filesystem;
 namespace {
@@ -34,8 +38,37 @@ fs::path executableDir() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page's JavaScript (platform/host/page/pre.js) mounts /data on IndexedDB before main runs
+// and keeps the state of the copy in Module.gameData.
+EM_JS(void, game_persist_data, (), {
+    const state = Module.gameData;
+    if (!state || !state.mounted) return;
+    if (state.busy) {
+        state.again = true;
+        return;
+    }
+    state.busy = true;
+    const done = function(err) {
+        if (err) console.error("the save could not be copied to the browser's storage: " + err);
+        if (state.again) {
+            state.again = false;
+            FS.syncfs(false, done);
+            return;
+        }
+        state.busy = false;
+        state.copies = (state.copies || 0) + 1;
+    };
+    FS.syncfs(false, done);
+});
+#endif
+
 fs::path packagedDir() {
     if (!packagedOverride().empty()) return packagedOverride();
+#ifdef __EMSCRIPTEN__
+    // Packaged with the build as the page's data file.
+    return fs::path("/assets");
+#endif
     const fs::path besideExe = executableDir() / "assets";
     std::error_code ec;
     if (fs::is_directory(besideExe, ec)) return besideExe;
@@ -52,6 +85,9 @@ fs::path dataDir() {
 
 fs::path dataDirPath() {
     fs::path dir = dataOverride();
+#ifdef __EMSCRIPTEN__
+    if (dir.empty()) dir = "/data";
+#endif
     if (dir.empty()) {
         if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
             dir = fs::path(xdg) / "swarmfire";
@@ -65,6 +101,12 @@ fs::path dataDirPath() {
 }
 
 void setDataDir(const fs::path& dir) { dataOverride() = dir; }
+
+void persistData() {
+#ifdef __EMSCRIPTEN__
+    game_persist_data();
+#endif
+}
 
 bool packagedExists(const std::string& relative) {
     std::error_code ec;

@@ -20,10 +20,17 @@ std::filesystem::path packagedDir();
 void setPackagedDir(const std::filesystem::path& dir);
 
 // $XDG_DATA_HOME/swarmfire (or ~/.local/share/swarmfire) unless overridden; created on demand.
+// In the browser: /data, the folder that the page keeps in its IndexedDB storage.
 std::filesystem::path dataDir();
 // The same path without creating it (never throws).
 std::filesystem::path dataDirPath();
 void setDataDir(const std::filesystem::path& dir);
+
+// Makes what was written to the data location survive the process. The desktop's files are
+// already durable; the browser's live in memory, so this starts copying them into the page's
+// IndexedDB storage (once more after a copy in progress, if one is). Call after each write
+// that must not be lost.
+void persistData();
 
 bool packagedExists(const std::string& relative);
 // Throws FileError naming the file when it is missing or unreadable.

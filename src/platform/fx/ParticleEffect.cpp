@@ -39,6 +39,7 @@ Vec3 ParticleEffect::randomUnit() {
 }
 
 void ParticleEffect::play() {
+    startPending_ = false;
     if (!playing_) {
         cycleTime_ = 0.f;
         emitDebt_ = 0.f;
@@ -52,6 +53,7 @@ void ParticleEffect::play() {
 }
 
 void ParticleEffect::stop(bool clear) {
+    startPending_ = false;
     playing_ = false;
     if (clear) particles_.clear();
 }
@@ -63,7 +65,9 @@ void ParticleEffect::restart() {
 
 void ParticleEffect::onActivated() {
     Renderable::onActivated();
-    if (playOnActivate) restart();
+    if (!playOnActivate) return;
+    stop(true);
+    startPending_ = true;
 }
 
 void ParticleEffect::onDeactivated() {
@@ -72,6 +76,7 @@ void ParticleEffect::onDeactivated() {
 }
 
 void ParticleEffect::onFrame() {
+    if (startPending_) restart();
     simulate(GameTime::deltaTime());
 }
 

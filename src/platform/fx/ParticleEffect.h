@@ -29,7 +29,9 @@ public:
     // Seconds of one emission cycle. [Limit: > 0]
     float duration = 1.f;
     bool loop = false;
-    // Starts by itself each time its object is activated.
+    // Starts by itself each time its object is activated, at its next frame: a pooled effect is
+    // activated first and placed afterwards, and a template sets its fields after adding it, so
+    // the first burst must wait for both.
     bool playOnActivate = true;
     // Particles per second while playing. [Limit: >= 0]
     float rate = 0.f;
@@ -54,9 +56,9 @@ public:
     void stop(bool clear = false);
     // Clears and plays again from the start of the cycle.
     void restart();
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const { return playing_ || startPending_; }
     // Playing, or particles still in flight.
-    bool isAlive() const { return playing_ || !particles_.empty(); }
+    bool isAlive() const { return isPlaying() || !particles_.empty(); }
     std::size_t aliveCount() const { return particles_.size(); }
     const std::vector<Particle>& particles() const { return particles_; }
 
@@ -86,6 +88,7 @@ private:
 
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool startPending_ = false;  // activated with playOnActivate, starts at the next frame
     float cycleTime_ = 0.f;
     float emitDebt_ = 0.f;
     uint32_t rng_ = 0;

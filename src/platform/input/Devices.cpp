@@ -64,6 +64,17 @@ Key keyOf(SDL_Scancode code) {
             return Key::F11;
         case SDL_SCANCODE_F12:
             return Key::F12;
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_KP_1:
+            return Key::Num1;
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_KP_2:
+            return Key::Num2;
+        case SDL_SCANCODE_3:
+        case SDL_SCANCODE_KP_3:
+            return Key::Num3;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
         default:
             return Key::Count;
     }
@@ -79,6 +90,27 @@ void openFirstPad() {
                     SDL_GameControllerName(gPad) ? SDL_GameControllerName(gPad) : "?");
             return;
         }
+    }
+}
+
+Key padKeyOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::PadRight;
+        default:
+            return Key::Count;
     }
 }
 
@@ -130,10 +162,17 @@ void handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
                 e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 gWindowHidden = false;
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                feedFocusLost();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                feedFocusLost();
                 releaseAllPointers();
                 for (int k = 0; k < static_cast<int>(Key::Count); ++k) feedKey(static_cast<Key>(k), false);
             }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            feedKey(padKeyOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             openFirstPad();

@@ -27,6 +27,7 @@ struct State {
     std::vector<Handler> handlers;
     std::vector<Capture> captures;
     Vec2 stick{0.f};
+    bool focusLost = false;
     bool scripted = false;
     Vec2 scriptedAxes{0.f};
     Vec2 screen{1280.f, 720.f};
@@ -58,6 +59,15 @@ Handler* findHandler(const std::string& name) {
 
 void beginFrame() {
     state().pressed.fill(false);
+    state().focusLost = false;
+}
+
+void feedFocusLost() {
+    state().focusLost = true;
+}
+
+bool focusLost() {
+    return state().focusLost;
 }
 
 void feedKey(Key key, bool down) {

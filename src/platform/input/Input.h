@@ -11,7 +11,13 @@
 
 namespace platform {
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, F11, F12, Count };
+// The gamepad's buttons come in as keys of their own (Pad...), so screens read them the same way.
+enum class Key {
+    W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, F11, F12,
+    Num1, Num2, Num3,
+    PadA, PadB, PadStart, PadUp, PadDown, PadLeft, PadRight,
+    Count
+};
 
 enum class PointerPhase { Down, Move, Up };
 
@@ -41,6 +47,11 @@ void removePointerHandler(const std::string& name);
 void feedPointer(const PointerEvent& event);
 // Ends every pointer that is still down (focus lost, window hidden).
 void releaseAllPointers();
+
+// The window lost the input focus or was minimised; true for the rest of the frame in which it
+// happened (a screen pauses on it).
+void feedFocusLost();
+bool focusLost();
 
 // The gamepad's left stick, each axis -1..1 with +y up; a dead zone is applied here.
 void feedGamepadStick(Vec2 stick);

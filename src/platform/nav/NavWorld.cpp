@@ -745,8 +745,9 @@ public:
         gx0 = minx;
         gz0 = minz;
         const std::size_t cells = static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh);
-        if (cellStart.size() < cells + 1) cellStart.resize(cells + 1);
-        if (cellCursor.size() < cells) cellCursor.resize(cells);
+        // The widest grid at once: a pack spreading further never grows it in the middle of play.
+        if (cellStart.size() < cells + 1) cellStart.resize(static_cast<std::size_t>(kMaxGridCells) + 1);
+        if (cellCursor.size() < cells) cellCursor.resize(static_cast<std::size_t>(kMaxGridCells));
         if (cellOfBody.size() < n) cellOfBody.resize(std::max<std::size_t>(n, 2 * cellOfBody.size()));
         if (slots.size() < n) slots.resize(std::max<std::size_t>(n, 2 * slots.size()));
         std::fill(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells + 1), 0u);

@@ -128,6 +128,11 @@ public:
     static void setLayerCollision(int a, int b, bool collide);
     static bool layersCollide(int a, int b);
     static void setAllLayersCollide();
+    // Crowd layers (defineStandard makes "Enemy" one): their volumes stay out of the broadphase
+    // and live in a uniform grid that the other volumes, rays and overlaps look into, so that no
+    // pair of two crowd volumes is ever formed. A layer that touches a crowd layer (itself
+    // included) is not one while it does.
+    static void setCrowdLayers(uint32_t mask);
 
     static Vec3 gravity();
     static void setGravity(const Vec3& g);

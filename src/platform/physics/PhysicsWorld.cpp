@@ -22,6 +22,45 @@ constexpr float kBoundsMargin = 0.4f;
 // A ray whose mask holds at most this many volumes tests them one by one instead of walking the
 // broadphase trees (the melee fan against the player's one capsule).
 constexpr std::size_t kDirectRayMost = 16;
+// Volumes on crowd layers live in a uniform grid of this cell size (x and z) instead of the
+// broadphase; a query wider than kCrowdMostCells cells looks at every crowd volume instead.
+constexpr float kCrowdCell = 2.f;
+constexpr int kCrowdMostCells = 4096;
+
+// A sphere or a capsule as a segment and a radius, in world space.
+struct Swept {
+    btVector3 a, b;
+    btScalar r;
+};
+
+// The closest distance between segments p1-q1 and p2-q2.
+btScalar segmentDistance(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+    const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    btScalar s = 0, t = 0;
+    const btScalar eps = btScalar(1e-12);
+    if (a <= eps && e <= eps) return r.length();
+    if (a <= eps) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= eps) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denom = a * e - b * b;
+            s = denom > eps ? btClamped((b * f - c * e) / denom, btScalar(0), btScalar(1)) : btScalar(0);
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p1 + d1 * s) - (p2 + d2 * t)).length();
+}
 
 uint32_t layerBit(int layer) {
     return layer >= 0 && layer < 32 ? 1u << layer : 0u;
@@ -63,6 +102,8 @@ struct ColliderEntry {
     int32_t activeIndex = -1;
     int32_t layerIndex = -1;  // place in the active list of its layer
     int layer = 0;
+    bool crowd = false;             // on a crowd layer: in the crowd grid, not in the broadphase
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // exact bounds of a crowd volume
     Vec3 pos{0.f};
     Quat rot{1.f, 0.f, 0.f, 0.f};
     float scale = 1.f;
@@ -81,6 +122,141 @@ struct PhysicsWorld::Impl {
     std::vector<int32_t> freeSlots;
     std::vector<int32_t> active;  // slots of the active entries
     std::array<std::vector<int32_t>, 32> byLayer;  // slots of the active entries by layer
+
+    // ---- the crowd grid: volumes on layers that never touch each other ----
+    struct CrowdItem {
+        int32_t cx, cz, slot;
+        uint32_t serial;
+    };
+    uint32_t crowdLayers = 0;  // in force: the asked-for layers that touch no crowd layer
+    std::vector<CrowdItem> crowdItems, crowdSorted;
+    std::vector<uint32_t> crowdStart;
+    uint32_t crowdBuckets = 0;
+    std::vector<int32_t> crowdFresh;  // enabled since the grid was built
+    std::vector<uint32_t> visited;
+    uint32_t stamp = 0;
+
+    static uint32_t cellKey(int32_t cx, int32_t cz) {
+        return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+    }
+    static int32_t cellOf(btScalar v) { return static_cast<int32_t>(std::floor(v / kCrowdCell)); }
+
+    void crowdBounds(ColliderEntry& e) {
+        e.shape->getAabb(e.obj.getWorldTransform(), e.lo, e.hi);
+    }
+
+    void buildCrowdGrid() {
+        crowdItems.clear();
+        crowdFresh.clear();
+        // Room for every crowd volume straddling four cells, so that growth comes in a few steps.
+        if (crowdItems.capacity() < 4 * active.size()) {
+            crowdItems.reserve(8 * active.size());
+            crowdSorted.reserve(8 * active.size());
+        }
+        for (int32_t slot : active) {
+            ColliderEntry& e = *entries[static_cast<std::size_t>(slot)];
+            if (!e.crowd) continue;
+            for (int32_t cz = cellOf(e.lo.z()); cz <= cellOf(e.hi.z()); ++cz)
+                for (int32_t cx = cellOf(e.lo.x()); cx <= cellOf(e.hi.x()); ++cx)
+                    crowdItems.push_back(CrowdItem{cx, cz, slot, e.serial});
+        }
+        uint32_t buckets = 1024;
+        while (buckets < 2 * crowdItems.size()) buckets <<= 1;
+        crowdBuckets = buckets;
+        if (crowdStart.capacity() < buckets + 1) {
+            crowdStart.reserve(2 * buckets + 1);
+            crowdCursor.reserve(2 * buckets);
+        }
+        crowdStart.assign(buckets + 1, 0u);
+        for (const CrowdItem& it : crowdItems) ++crowdStart[(cellKey(it.cx, it.cz) & (buckets - 1)) + 1];
+        for (uint32_t k = 0; k < buckets; ++k) crowdStart[k + 1] += crowdStart[k];
+        // Counting sort: bucket k holds crowdSorted[crowdStart[k] .. crowdStart[k + 1]), in the
+        // order of the active list.
+        crowdSorted.resize(crowdItems.size());
+        crowdCursor.assign(crowdStart.begin(), crowdStart.end() - 1);
+        for (const CrowdItem& it : crowdItems)
+            crowdSorted[crowdCursor[cellKey(it.cx, it.cz) & (buckets - 1)]++] = it;
+    }
+    std::vector<uint32_t> crowdCursor;
+
+    ColliderEntry* liveCrowd(int32_t slot, uint32_t serial) const {
+        if (slot < 0 || static_cast<std::size_t>(slot) >= entries.size()) return nullptr;
+        ColliderEntry* e = entries[static_cast<std::size_t>(slot)].get();
+        return e && e->crowd && e->serial != 0 && (serial == 0 || e->serial == serial) ? e : nullptr;
+    }
+
+    // Calls f(entry) once for every crowd volume whose bounds meet lo..hi.
+    template <typename F>
+    void queryCrowd(const btVector3& lo, const btVector3& hi, F&& f) {
+        if (visited.size() < entries.size()) visited.resize(entries.size() * 2, 0u);
+        if (++stamp == 0) {
+            std::fill(visited.begin(), visited.end(), 0u);
+            stamp = 1;
+        }
+        auto offer = [&](ColliderEntry* e) {
+            const int32_t slot = e->obj.getUserIndex();
+            if (visited[static_cast<std::size_t>(slot)] == stamp) return;
+            visited[static_cast<std::size_t>(slot)] = stamp;
+            if (e->hi.x() < lo.x() || e->lo.x() > hi.x() || e->hi.y() < lo.y() || e->lo.y() > hi.y() ||
+                e->hi.z() < lo.z() || e->lo.z() > hi.z())
+                return;
+            f(*e);
+        };
+        const int64_t x0 = cellOf(lo.x()), x1 = cellOf(hi.x()), z0 = cellOf(lo.z()), z1 = cellOf(hi.z());
+        if ((x1 - x0 + 1) * (z1 - z0 + 1) > kCrowdMostCells) {
+            for (const CrowdItem& it : crowdSorted)
+                if (ColliderEntry* e = liveCrowd(it.slot, it.serial)) offer(e);
+        } else if (crowdBuckets != 0) {
+            for (int64_t cz = z0; cz <= z1; ++cz)
+                for (int64_t cx = x0; cx <= x1; ++cx) {
+                    const uint32_t k = cellKey(static_cast<int32_t>(cx), static_cast<int32_t>(cz)) & (crowdBuckets - 1);
+                    for (uint32_t i = crowdStart[k]; i < crowdStart[k + 1]; ++i) {
+                        const CrowdItem& it = crowdSorted[i];
+                        if (it.cx != cx || it.cz != cz) continue;
+                        if (ColliderEntry* e = liveCrowd(it.slot, it.serial)) offer(e);
+                    }
+                }
+        }
+        for (int32_t slot : crowdFresh)
+            if (ColliderEntry* e = liveCrowd(slot, 0)) offer(e);
+    }
+
+    static bool sweptOf(const ColliderEntry& e, Swept& out) {
+        const ShapeDef& d = e.collider->shape();
+        const btTransform& t = e.obj.getWorldTransform();
+        const btScalar r = std::max(d.radius, 1e-4f) * e.scale;
+        if (d.kind == ShapeKind::Sphere) {
+            out = Swept{t.getOrigin(), t.getOrigin(), r};
+            return true;
+        }
+        if (d.kind == ShapeKind::Capsule) {
+            const btScalar half = std::max(0.f, 0.5f * d.height - std::max(d.radius, 1e-4f)) * e.scale;
+            const btVector3 up = t.getBasis().getColumn(1) * half;
+            out = Swept{t.getOrigin() - up, t.getOrigin() + up, r};
+            return true;
+        }
+        return false;
+    }
+
+    // Whether two volumes touch (a point within kTouchSlop), spheres and capsules exactly,
+    // boxes through the library's contact test.
+    bool touching(ColliderEntry& a, ColliderEntry& b) {
+        Swept sa, sb;
+        if (sweptOf(a, sa) && sweptOf(b, sb))
+            return segmentDistance(sa.a, sa.b, sb.a, sb.b) <= sa.r + sb.r + kTouchSlop;
+        struct Touch : btCollisionWorld::ContactResultCallback {
+            bool hit = false;
+            bool needsCollision(btBroadphaseProxy*) const override { return true; }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                     const btCollisionObjectWrapper*, int, int) override {
+                if (cp.getDistance() <= kTouchSlop) hit = true;
+                return 0;
+            }
+        } cb;
+        cb.m_closestDistanceThreshold = kTouchSlop;
+        world.contactPairTest(&a.obj, &b.obj, cb);
+        return cb.hit;
+    }
 
     void listLayer(ColliderEntry& e, int32_t slot) {
         if (e.layer < 0 || e.layer >= 32) return;
@@ -218,6 +394,11 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     bodies_.reserve(512);
 }
 
+void PhysicsWorld::setCrowdLayers(uint32_t mask) {
+    crowdAsked_ = mask;
+    refilterAll();
+}
+
 void PhysicsWorld::setAllLayersCollide() {
     std::fill(std::begin(matrix_), std::end(matrix_), 0xffffffffu);
     refilterAll();
@@ -245,11 +426,16 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 
 void PhysicsWorld::refilterAll() {
     if (!impl_) return;
+    // Crowd layers in force: those asked for that touch no crowd layer, themselves included.
+    impl_->crowdLayers = 0;
+    for (int l = 0; l < 32; ++l)
+        if ((crowdAsked_ & (1u << l)) && !(matrix_[l] & crowdAsked_)) impl_->crowdLayers |= 1u << l;
     for (int32_t slot : impl_->active) {
         ColliderEntry& e = *impl_->entries[slot];
         btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
-        proxy->m_collisionFilterGroup = static_cast<int>(layerBit(e.layer));
-        proxy->m_collisionFilterMask = e.layer >= 0 && e.layer < 32 ? static_cast<int>(matrix_[e.layer]) : 0;
+        e.crowd = (layerBit(e.layer) & impl_->crowdLayers) != 0;
+        proxy->m_collisionFilterGroup = e.crowd ? 0 : static_cast<int>(layerBit(e.layer));
+        proxy->m_collisionFilterMask = e.crowd || e.layer < 0 || e.layer >= 32 ? 0 : static_cast<int>(matrix_[e.layer]);
         impl_->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
             proxy, &impl_->dispatcher);
         // Bounds that jump make the broadphase look for this volume's pairs again.
@@ -285,9 +471,10 @@ void PhysicsWorld::enable(Collider& c) {
     if (e->serial != 0) return;
     e->serial = m.nextSerial++;
     e->layer = c.object().layer();
+    e->crowd = (layerBit(e->layer) & m.crowdLayers) != 0;
     btBroadphaseProxy* proxy = e->obj.getBroadphaseHandle();
-    proxy->m_collisionFilterGroup = static_cast<int>(layerBit(e->layer));
-    proxy->m_collisionFilterMask = e->layer >= 0 && e->layer < 32 ? static_cast<int>(matrix_[e->layer]) : 0;
+    proxy->m_collisionFilterGroup = e->crowd ? 0 : static_cast<int>(layerBit(e->layer));
+    proxy->m_collisionFilterMask = e->crowd || e->layer < 0 || e->layer >= 32 ? 0 : static_cast<int>(matrix_[e->layer]);
     e->poseKnown = false;
     e->activeIndex = static_cast<int32_t>(m.active.size());
     m.active.push_back(c.slot_);
@@ -302,8 +489,13 @@ void PhysicsWorld::enable(Collider& c) {
     e->shape->setLocalScaling(btVector3(e->scale, e->scale, e->scale));
     const Vec3 centre = e->pos + e->rot * (c.def_.center * e->scale);
     e->obj.setWorldTransform(btTransform(btQuaternion(e->rot.x, e->rot.y, e->rot.z, e->rot.w), bt(centre)));
-    e->fatMin = e->fatMax = btVector3(0, 0, 0);
-    m.fitBounds(*e, true);
+    if (e->crowd) {
+        m.crowdBounds(*e);
+        m.crowdFresh.push_back(c.slot_);
+    } else {
+        e->fatMin = e->fatMax = btVector3(0, 0, 0);
+        m.fitBounds(*e, true);
+    }
     e->poseKnown = true;
 }
 
@@ -417,18 +609,19 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
     const Vec3 dir = direction / len;
     const btVector3 from = bt(origin), to = bt(origin + dir * length);
     MaskedRay cb(from, to, *impl_, mask);
+    const uint32_t treeMask = mask & ~impl_->crowdLayers;
     std::size_t few = 0;
     for (int l = 0; l < 32; ++l)
-        if (mask & (1u << l)) few += impl_->byLayer[static_cast<std::size_t>(l)].size();
+        if (treeMask & (1u << l)) few += impl_->byLayer[static_cast<std::size_t>(l)].size();
+    btTransform fromT, toT;
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setIdentity();
+    toT.setOrigin(to);
     if (few <= kDirectRayMost) {
         // The few volumes on the mask's layers, each tested as the trees would test it.
-        btTransform fromT, toT;
-        fromT.setIdentity();
-        fromT.setOrigin(from);
-        toT.setIdentity();
-        toT.setOrigin(to);
         for (int l = 0; l < 32; ++l) {
-            if (!(mask & (1u << l))) continue;
+            if (!(treeMask & (1u << l))) continue;
             for (int32_t slot : impl_->byLayer[static_cast<std::size_t>(l)]) {
                 ColliderEntry& e = *impl_->entries[static_cast<std::size_t>(slot)];
                 if (!e.poseKnown || !cb.needsCollision(e.obj.getBroadphaseHandle())) continue;
@@ -438,6 +631,15 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
         }
     } else {
         impl_->rayTest(from, to, cb);
+    }
+    if (mask & impl_->crowdLayers) {
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        impl_->queryCrowd(lo, hi, [&](ColliderEntry& e) {
+            if (!cb.needsCollision(e.obj.getBroadphaseHandle())) return;
+            btCollisionWorld::rayTestSingle(fromT, toT, &e.obj, e.obj.getCollisionShape(), e.obj.getWorldTransform(), cb);
+        });
     }
     if (!cb.hasHit()) return std::nullopt;
     const ColliderEntry* e = impl_->entryOf(cb.m_collisionObject);
@@ -463,6 +665,34 @@ int PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t mask,
     const std::size_t before = out.size();
     MaskedOverlap cb(m, mask, out);
     m.world.contactTest(&m.probe, cb);
+    if (mask & m.crowdLayers) {
+        const btVector3 c = bt(center), r(radius, radius, radius);
+        m.queryCrowd(c - r, c + r, [&](ColliderEntry& e) {
+            if (!(layerBit(e.layer) & mask)) return;
+            Swept se;
+            bool touch;
+            if (Impl::sweptOf(e, se)) {
+                touch = segmentDistance(c, c, se.a, se.b) <= radius + se.r + kTouchSlop;
+            } else {
+                struct Touch : btCollisionWorld::ContactResultCallback {
+                    bool hit = false;
+                    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+                    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                             const btCollisionObjectWrapper*, int, int) override {
+                        if (cp.getDistance() <= kTouchSlop) hit = true;
+                        return 0;
+                    }
+                } tc;
+                tc.m_closestDistanceThreshold = kTouchSlop;
+                m.world.contactPairTest(&m.probe, &e.obj, tc);
+                touch = tc.hit;
+            }
+            if (!touch) return;
+            SceneObject* obj = &e.collider->object();
+            if (std::find(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(), obj) == out.end())
+                out.push_back(obj);
+        });
+    }
     return static_cast<int>(out.size() - before);
 }
 
@@ -485,9 +715,10 @@ void PhysicsWorld::step(float dt) {
             m.unlistLayer(e);
             e.layer = layer;
             m.listLayer(e, slot);
+            e.crowd = (layerBit(layer) & m.crowdLayers) != 0;
             btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
-            proxy->m_collisionFilterGroup = static_cast<int>(layerBit(layer));
-            proxy->m_collisionFilterMask = layer >= 0 && layer < 32 ? static_cast<int>(matrix_[layer]) : 0;
+            proxy->m_collisionFilterGroup = e.crowd ? 0 : static_cast<int>(layerBit(layer));
+            proxy->m_collisionFilterMask = e.crowd || layer < 0 || layer >= 32 ? 0 : static_cast<int>(matrix_[layer]);
             m.broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy,
                                                                                           &m.dispatcher);
             m.park(e, slot);
@@ -499,7 +730,7 @@ void PhysicsWorld::step(float dt) {
         const Vec3 s = glm::abs(t.lossyScale());
         const float scale = std::max({s.x, s.y, s.z});
         if (e.poseKnown && pos == e.pos && rot == e.rot && scale == e.scale) {
-            m.touchBounds(e);
+            if (!e.crowd) m.touchBounds(e);
             continue;
         }
         if (scale != e.scale) {
@@ -514,8 +745,15 @@ void PhysicsWorld::step(float dt) {
         e.poseKnown = true;
         const Vec3 centre = pos + rot * (e.collider->def_.center * scale);
         e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
-        m.fitBounds(e);
+        if (e.crowd) {
+            // Parked and left alone: the broadphase files it among its fixed volumes, far from
+            // the play, where the walks of moving volumes never go.
+            m.crowdBounds(e);
+        } else {
+            m.fitBounds(e);
+        }
     }
+    m.buildCrowdGrid();
     // Parked volumes are told too: one that the broadphase files as fixed costs tree nodes from
     // the heap when it comes back (a pooled bullet or gem does so all the time).
     for (const auto& parked : m.entries)
@@ -545,6 +783,29 @@ void PhysicsWorld::step(float dt) {
         if (a->serial > b->serial) std::swap(a, b);
         current_.push_back(
             Contact{(uint64_t{a->serial} << 32) | b->serial, a->obj.getUserIndex(), b->obj.getUserIndex()});
+    }
+    // Pairs with crowd volumes: each other volume whose layer meets a crowd layer looks in the
+    // grid round itself. No pair of two crowd volumes is ever formed.
+    if (m.crowdLayers != 0) {
+        for (int32_t slot : m.active) {
+            ColliderEntry& e = *m.entries[static_cast<std::size_t>(slot)];
+            if (e.crowd || e.layer < 0 || e.layer >= 32 || !(matrix_[e.layer] & m.crowdLayers)) continue;
+            btVector3 lo, hi;
+            e.shape->getAabb(e.obj.getWorldTransform(), lo, hi);
+            const btVector3 slop(kTouchSlop, kTouchSlop, kTouchSlop);
+            m.queryCrowd(lo - slop, hi + slop, [&](ColliderEntry& c) {
+                if (!((matrix_[e.layer] >> c.layer) & 1u)) return;
+                const Transform& te = e.collider->transform();
+                const Transform& tc = c.collider->transform();
+                if (te.isChildOf(tc) || tc.isChildOf(te)) return;
+                if (!m.touching(e, c)) return;
+                const ColliderEntry* a = &e;
+                const ColliderEntry* b = &c;
+                if (a->serial > b->serial) std::swap(a, b);
+                current_.push_back(Contact{(uint64_t{a->serial} << 32) | b->serial, a->obj.getUserIndex(),
+                                           b->obj.getUserIndex()});
+            });
+        }
     }
     std::sort(current_.begin(), current_.end());
 
@@ -673,6 +934,8 @@ void PhysicsLayers::defineStandard() {
         w.setLayerCollision(a, kEnemyBullet, false);
     }
     w.setLayerCollision(kEnemy, kEnemy, false);
+    // Thousands of enemies: they live in the crowd grid, where no pair of two is ever looked at.
+    w.setCrowdLayers(1u << kEnemy);
     // Bullets hit their targets only: a volley fired from one point would touch itself.
     w.setLayerCollision(kPlayerBullet, kPlayerBullet, false);
     w.setLayerCollision(kPlayerBullet, kPlayer, false);
@@ -685,6 +948,10 @@ void Physics::install() {
     PhysicsWorld::get();
     Engine::addSystem(Phase::Physics, "physics",
                       [] { PhysicsWorld::get().step(GameTime::fixedDeltaTime()); });
+}
+
+void Physics::setCrowdLayers(uint32_t mask) {
+    PhysicsWorld::get().setCrowdLayers(mask);
 }
 
 void Physics::setLayerCollision(int a, int b, bool collide) {

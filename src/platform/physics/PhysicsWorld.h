@@ -26,6 +26,7 @@ public:
     void setLayerCollision(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
     void setAllLayersCollide();
+    void setCrowdLayers(uint32_t mask);
     Vec3 gravity() const { return gravity_; }
     void setGravity(const Vec3& g) { gravity_ = g; }
 
@@ -45,6 +46,7 @@ private:
 
     std::unique_ptr<Impl> impl_;
     uint32_t matrix_[32];
+    uint32_t crowdAsked_ = 0;
     Vec3 gravity_{0.f, -9.81f, 0.f};
     std::vector<RigidBody*> bodies_;
 

@@ -1,6 +1,6 @@
 #include "platform/render/Render.h"
 
-#include <GL/glew.h>
+#include "platform/render/Gl.h"
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -9,6 +9,10 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
@@ -60,6 +64,7 @@ struct State {
     bool fullscreen = false;
     int windowedWidth = 0, windowedHeight = 0;
     bool keepFrames = false;
+    bool skipDrawing = false;
     Uint64 lastTicks = 0;
 };
 
@@ -165,16 +170,41 @@ void openWindow(const WindowOptions& options) {
     if (s.window) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
+    int width = std::max(options.width, 64), height = std::max(options.height, 64);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 on the page's canvas, which the page's style sizes to the whole screen; the
+    // drawable is that size times the device pixel ratio, and follows it (resizable).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    double cssWidth = 0.0, cssHeight = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1.0 && cssHeight >= 1.0) {
+        width = static_cast<int>(cssWidth);
+        height = static_cast<int>(cssHeight);
+    }
+    flags |= SDL_WINDOW_RESIZABLE;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    SDL_Rect usable{};
+    if (options.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        const double scale = std::min(0.9 * usable.w / width, 0.9 * usable.h / height);
+        logInfo("the screen's usable area is {}x{}: the window opens at {}x{} instead of {}x{}", usable.w, usable.h,
+                static_cast<int>(width * scale), static_cast<int>(height * scale), width, height);
+        width = std::max(64, static_cast<int>(width * scale));
+        height = std::max(64, static_cast<int>(height * scale));
+    }
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(options.width, 64), std::max(options.height, 64), flags);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, flags);
     if (!s.window) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -184,9 +214,11 @@ void openWindow(const WindowOptions& options) {
     if (!s.gl) {
         const std::string why = SDL_GetError();
         closeWindow();
-        throw RenderError("cannot create an OpenGL 3.3 core context: " + why);
+        throw RenderError("cannot create an OpenGL context (3.3 core, or WebGL 2 in the browser): " + why);
     }
     SDL_GL_MakeCurrent(s.window, s.gl);
+#ifndef __EMSCRIPTEN__
+    // (The browser paces frames to the display itself.)
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     glewExperimental = GL_TRUE;
     const GLenum glew = glewInit();
@@ -196,6 +228,7 @@ void openWindow(const WindowOptions& options) {
         throw RenderError(std::string("cannot load OpenGL: ") +
                           reinterpret_cast<const char*>(glewGetErrorString(glew)));
     }
+#endif
     while (glGetError() != GL_NO_ERROR) {
     }
     try {
@@ -343,6 +376,10 @@ const std::vector<std::filesystem::path>& screenshotsWritten() {
     return state().written;
 }
 
+void skipDrawing(bool skip) {
+    state().skipDrawing = skip;
+}
+
 void keepFrames(bool keep) {
     state().keepFrames = keep;
 }
@@ -411,6 +448,7 @@ void install() {
         }
         if (Input::keyPressed(Key::F11)) setFullscreen(!fullscreen());
         if (Input::keyPressed(Key::F12)) requestScreenshot(f12Name());
+        if (state().skipDrawing && !shotDue()) return;
         drawFrame();
     });
 }

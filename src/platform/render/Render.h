@@ -27,6 +27,9 @@ struct WindowOptions {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    // Shrinks the window (keeping its shape) to 90 % of the screen's usable area when it would
+    // not fit there.
+    bool fitToScreen = false;
 };
 
 struct RenderSettings {
@@ -101,6 +104,10 @@ void keepFrames(bool keep);
 std::vector<uint8_t> readFrame(int& width, int& height);
 // Writes RGBA8 pixels as a PNG; throws RenderError naming the file on failure.
 void writePng(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba);
+
+// While skipping, engine frames simulate without drawing (a page that fast-forwards a run
+// draws only the last of the frames it runs in one display frame). Screenshots still draw.
+void skipDrawing(bool skip);
 
 // Draws one frame now, outside the engine frame (tests and loading screens).
 void drawFrame();

@@ -156,7 +156,7 @@ bool hidden(const Renderable& r) {
 }  // namespace
 
 const char* glslVersionLine() {
-#if defined(__ANDROID__) || defined(GAME_GLES)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__) || defined(GAME_GLES)
     return "#version 300 es";
 #else
     return "#version 330 core";

@@ -1,6 +1,6 @@
 #pragma once
 // Internal to the renderer: the GL objects and the passes that draw the 3D scene.
-#include <GL/glew.h>
+#include "platform/render/Gl.h"
 
 #include <array>
 #include <vector>

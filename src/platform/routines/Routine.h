@@ -7,7 +7,7 @@
 //
 // A routine runs at once up to its first wait. Awaiting another Routine runs it to its end
 // first. Frames come from a free-list, so starting routines in steady play does not hit the heap.
-#include <coroutine>
+#include "platform/routines/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>

@@ -68,7 +68,13 @@ struct SettingsStore::Impl {
 
     static SQLite::Database open(const fs::path& path) {
         SQLite::Database db(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
+#ifdef __EMSCRIPTEN__
+        // The browser's file system has no shared memory for a write-ahead log: a rollback
+        // journal, and the whole file is copied to the page's storage after each write.
+        db.exec("PRAGMA journal_mode=DELETE");
+#else
         db.exec("PRAGMA journal_mode=WAL");
+#endif
         db.exec("PRAGMA synchronous=NORMAL");
         db.exec(
             "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, ivalue INTEGER, svalue TEXT, "
@@ -166,6 +172,7 @@ template <typename F>
 void SettingsStore::write(const char* what, const std::string& key, F&& f) {
     try {
         f();
+        Files::persistData();
     } catch (const SQLite::Exception& e) {
         ++writeFailures_;
         logError("the save {} refused to {} \"{}\": {}", path_.string(), what, key, e.what());

@@ -1,6 +1,7 @@
 #pragma once
 // The key-value settings store: ints and strings by key, on SQLite.
-// Every set is committed at once (write-through, WAL), so a crash loses nothing that was set.
+// Every set is committed at once (write-through, WAL; in the browser a rollback journal and a
+// copy to the page's IndexedDB storage after each write), so a crash loses nothing that was set.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include "core/Consts.h"
 #include "core/EventManager.h"
+#include "core/GameUtils.h"
 #include "core/PlayerData.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphics.h"
@@ -29,7 +30,8 @@ void HomeUI::onActivated() {
 }
 
 void HomeUI::initHome() {
-    if (chapterName) chapterName->setText(kChapterName);
+    if (chapterName)
+        chapterName->setText(GameUtils::getLanguageString(kChapterNameTextBase + PlayerData::Instance().GameLv()));
     if (chapterProcess) chapterProcess->setText("1-" + std::to_string(PlayerData::Instance().GameLv()));
     freshCoinCount();
 }

@@ -19,7 +19,8 @@ public:
     platform::Label* nowCoinText = nullptr;
 
     // The chapter is the same forest in every language.
-    static constexpr const char* kChapterName = "变异森林";
+    // The chapter's name is LanguageCfg text kChapterNameTextBase + chapter.
+    static constexpr int kChapterNameTextBase = 4000;
 
     void initHome();
     void onClickStartBtn();

@@ -135,4 +135,8 @@ void NowUseRoleDetail::onClickCloseSkillPanel() {
     show(skillDetailPanel, false);
 }
 
+void NowUseRoleDetail::onDeactivated() {
+    show(skillDetailPanel, false);
+}
+
 }  // namespace game

@@ -43,6 +43,8 @@ public:
 
 protected:
     void onStart() override;
+    // Leaving the role page closes the skill pop-up, so it never stays over another page.
+    void onDeactivated() override;
 
 private:
     void upLvFresh(int lv, const data::PlayerConfigCfg& role, const data::PlayerUpdateCfg* level);

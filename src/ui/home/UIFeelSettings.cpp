@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/BattleSettings.h"
 #include "core/GameSettings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -20,6 +21,7 @@ void UIFeelSettings::fresh() {
     if (shakeToggle) shakeToggle->setIsOnWithoutNotify(s.screenShake());
     if (numbersToggle) numbersToggle->setIsOnWithoutNotify(s.damageNumbers());
     if (flashingToggle) flashingToggle->setIsOnWithoutNotify(s.reducedFlashing());
+    if (chooseUpgradeToggle) chooseUpgradeToggle->setIsOnWithoutNotify(BattleSettings::chooseUpgrades());
     for (std::size_t i = 0; i < textSizeBgs.size(); ++i)
         if (textSizeBgs[i])
             textSizeBgs[i]->color = GameSettings::kTextSizes[i] == s.textSize() ? chosenColor : otherColor;
@@ -47,6 +49,10 @@ void UIFeelSettings::onNumbersToggleChange() {
 
 void UIFeelSettings::onFlashingToggleChange() {
     if (flashingToggle) GameSettings::Instance().setReducedFlashing(flashingToggle->isOn());
+}
+
+void UIFeelSettings::onChooseUpgradeToggleChange() {
+    if (chooseUpgradeToggle) BattleSettings::setChooseUpgrades(chooseUpgradeToggle->isOn());
 }
 
 void UIFeelSettings::onClickTextSize(int percent) {

@@ -23,6 +23,8 @@ public:
     platform::Toggle* shakeToggle = nullptr;
     platform::Toggle* numbersToggle = nullptr;
     platform::Toggle* flashingToggle = nullptr;
+    // Level-ups offer a choice of upgrades (core/BattleSettings.h).
+    platform::Toggle* chooseUpgradeToggle = nullptr;
     // The faces of the 100 %, 125 % and 150 % buttons, highlighted by the chosen size.
     std::array<platform::Image*, 3> textSizeBgs{};
     platform::Vec4 chosenColor{0.93333334f, 0.6862745f, 0.f, 1.f};
@@ -34,6 +36,7 @@ public:
     void onShakeToggleChange();
     void onNumbersToggleChange();
     void onFlashingToggleChange();
+    void onChooseUpgradeToggleChange();
     void onClickTextSize(int percent);
 
 protected:

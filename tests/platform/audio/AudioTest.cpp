@@ -149,6 +149,16 @@ protected:
         ::unsetenv("SDL_DISKAUDIOFILE");
         std::filesystem::remove(file_);
     }
+    // The left channel's samples as written.
+    std::vector<int> leftWritten() {
+        std::ifstream in(file_, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int> out;
+        for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
+            out.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                               static_cast<uint16_t>(static_cast<uint8_t>(bytes[i + 1])) << 8));
+        return out;
+    }
     // The loudest sample written, 0..32767.
     int peakWritten() {
         std::ifstream in(file_, std::ios::binary);
@@ -183,6 +193,50 @@ TEST_F(DiskAudioTest, ASoundWritesSamplesAndVolumeZeroWritesSilence) {
         else
             EXPECT_EQ(peakWritten(), 0);
     }
+}
+
+// One beep played eight times: each voice takes one of a few pitches close to its own, so
+// repeats differ a little and never by much.
+TEST_F(DiskAudioTest, RepeatsOfASoundPlayAtSlightlyDifferentPitches) {
+    ASSERT_TRUE(Audio::open(true));
+    Audio::setSoundVolume(1.f);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(Audio::play("bomb_tick"));
+        Audio::advance(1.0);  // past the cap's window
+        std::this_thread::sleep_for(std::chrono::milliseconds(220));
+    }
+    Audio::close();
+    const std::vector<int> left = leftWritten();
+    // Cut the output at silences of 20 ms or more and measure each beep by its zero crossings.
+    constexpr int kRate = 22050, kQuiet = 200, kGap = kRate / 50;
+    std::vector<double> pitches;
+    std::size_t i = 0;
+    while (i < left.size()) {
+        while (i < left.size() && std::abs(left[i]) < kQuiet) ++i;
+        const std::size_t begin = i;
+        std::size_t lastLoud = i;
+        for (; i < left.size() && i - lastLoud < kGap; ++i)
+            if (std::abs(left[i]) >= kQuiet) lastLoud = i;
+        // Whole periods between the first and the last upward crossing of the beep.
+        std::size_t first = 0, last = 0, periods = 0;
+        for (std::size_t k = begin + 1; k <= lastLoud; ++k) {
+            if (left[k - 1] >= 0 || left[k] < 0) continue;
+            if (first == 0)
+                first = k;
+            else
+                ++periods;
+            last = k;
+        }
+        if (periods > 40) pitches.push_back(static_cast<double>(periods) * kRate / static_cast<double>(last - first));
+    }
+    ASSERT_GE(pitches.size(), 6u);
+    double lo = 1e9, hi = 0.0;
+    for (double p : pitches) {
+        lo = std::min(lo, p);
+        hi = std::max(hi, p);
+        EXPECT_NEAR(p, 1000.0, 60.0) << "5 % either way at most";
+    }
+    EXPECT_GT(hi / lo, 1.02) << "eight repeats all at one pitch, " << lo << " Hz";
 }
 
 }  // namespace

@@ -271,6 +271,40 @@ TEST_F(PhysicsTest, AVolumeMovedOntoALayerIsFoundByRaysOnThatLayerAfterTheStep) 
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f, 1u << PhysicsLayers::kExp).has_value());
 }
 
+// Enemies stand in the crowd grid: a packed row of them makes no pairs among themselves, while a
+// bullet, rays and overlaps find them as they find anything else (a turned box too).
+TEST_F(PhysicsTest, APackedCrowdTouchesNothingOfItsOwnButBulletsRaysAndOverlapsFindIt) {
+    for (int i = 0; i < 40; ++i)
+        make(("enemy" + std::to_string(i)).c_str(), PhysicsLayers::kEnemy, ShapeDef::capsule(0.4f, 1.8f, {0.f, 0.9f, 0.f}),
+             {0.6f * static_cast<float>(i), 0.f, 0.f});
+    SceneObject& crate = make("crate", PhysicsLayers::kEnemy, ShapeDef::box({0.5f, 0.5f, 0.5f}), {0.f, 0.5f, -3.f});
+    crate.transform().setEulerAngles({0.f, 45.f, 0.f});
+    step();
+    EXPECT_TRUE(journal.empty()) << "no enemy touches another";
+    EXPECT_EQ(Physics::contactCount(), 0);
+
+    make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.2f), {3.3f, 1.f, 0.f});  // between enemy5 and enemy6
+    make("shard", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.1f), {0.f, 0.5f, -3.6f});  // by the crate's corner
+    step();
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (std::vector<std::string>{"bullet enter enemy5", "bullet enter enemy6", "crate enter shard",
+                                                 "enemy5 enter bullet", "enemy6 enter bullet", "shard enter crate"}));
+
+    const uint32_t enemies = 1u << PhysicsLayers::kEnemy;
+    const auto hit = Physics::raycast({30.f, 1.f, 0.f}, {-1.f, 0.f, 0.f}, 20.f, enemies);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->object->name(), "enemy39");
+    EXPECT_NEAR(hit->distance, 30.f - 23.4f - 0.4f, 0.01f);
+    std::vector<SceneObject*> found;
+    EXPECT_EQ(Physics::overlapSphere({6.f, 1.f, 1.f}, 0.8f, enemies, found), 3);  // enemy9, 10, 11
+
+    // Enabled between steps, it is seen at once.
+    SceneObject& late = make("late", PhysicsLayers::kEnemy, ShapeDef::sphere(0.5f), {30.f, 1.f, 5.f});
+    const auto seen = Physics::raycast({30.f, 1.f, 0.f}, {0.f, 0.f, 1.f}, 10.f, enemies);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->object, &late);
+}
+
 TEST_F(PhysicsTest, RaysAndOverlapsIgnoreVolumesThatAreOff) {
     SceneObject& p = make("player", PhysicsLayers::kPlayer, ShapeDef::sphere(1.f), {0.f, 0.f, 5.f});
     EXPECT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f).has_value()) << "seen before any step";

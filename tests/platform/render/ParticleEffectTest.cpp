@@ -116,6 +116,8 @@ TEST_F(ParticleTest, PlaysByItselfOnActivationAndFreezesWhilePaused) {
     e.object().setActive(false);
     EXPECT_EQ(e.aliveCount(), 0u) << "deactivating clears the effect";
     e.object().setActive(true);
+    EXPECT_TRUE(e.isPlaying());
+    frames(1);
     EXPECT_EQ(e.aliveCount(), 7u);
     GameTime::setTimeScale(0.f);
     frames(120);
@@ -123,6 +125,29 @@ TEST_F(ParticleTest, PlaysByItselfOnActivationAndFreezesWhilePaused) {
     GameTime::setTimeScale(1.f);
     runFor(1.1f);
     EXPECT_EQ(e.aliveCount(), 0u);
+}
+
+// A pooled effect is activated first and placed afterwards; a template sets its fields after
+// adding the component. The burst on activation must come from the new place with the new fields.
+TEST_F(ParticleTest, BurstOnActivationUsesThePlaceAndFieldsSetRightAfter) {
+    SceneObject& o = SceneObject::create("Effect");
+    auto& e = o.addComponent<ParticleEffect>();
+    e.bursts = {{0.f, 6}};
+    e.shape = EmitShape::Point;
+    e.speed = Vec2{0.f, 0.f};
+    e.lifetime = Vec2{2.f, 2.f};
+    frames(1);
+    ASSERT_EQ(e.aliveCount(), 6u) << "fields set after adding the component count from the start";
+
+    o.setActive(false);
+    o.setActive(true);
+    o.transform().setPosition(Vec3{8.f, 0.f, -3.f});
+    frames(1);
+    ASSERT_EQ(e.aliveCount(), 6u);
+    for (const auto& p : e.particles()) {
+        EXPECT_FLOAT_EQ(p.position.x, 8.f);
+        EXPECT_FLOAT_EQ(p.position.z, -3.f);
+    }
 }
 
 TEST_F(ParticleTest, NeverExceedsItsStorage) {

@@ -160,7 +160,9 @@ TEST_F(RenderPixelTest, ParticlesDrawAsBillboardsInTheirTint) {
     fx.size = Vec2{1.f, 1.f};
     fx.shapeRadius = 0.f;
     fx.material.color = Vec4{0.f, 1.f, 0.f, 1.f};
+    fx.playOnActivate = false;
     o.setActive(true);
+    fx.play();
     draw();
     EXPECT_EQ(Render::stats().particles, 40);
     const Rgb c = pixel(0.5f, 0.5f);

@@ -1,0 +1,140 @@
+#include "ui/UIBattleStatus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/GameController.h"
+#include "core/BattleSettings.h"
+#include "core/GameSettings.h"
+#include "data/ConfigManagers.h"
+#include "enemies/EnemyBase.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/UiRect.h"
+#include "player/PlayerBase.h"
+#include "ui/BattleTexts.h"
+#include "ui/GameUIController.h"
+#include "ui/UIChooseSkillPanel.h"
+
+namespace game {
+namespace {
+
+void setActive(platform::SceneObject* obj, bool active) {
+    if (obj && obj->activeSelf() != active) obj->setActive(active);
+}
+
+bool shown(const platform::SceneObject* obj) {
+    return obj && obj->activeSelf();
+}
+
+}  // namespace
+
+void UIBattleStatus::onActivated() {
+    shownSeconds_ = -1;
+    shownKills_ = -1;
+    boss_ = nullptr;
+    if (baseAlpha_.empty())
+        for (platform::Image* part : lowHpParts) baseAlpha_.push_back(part ? part->color.w : 1.f);
+    setActive(bossBar, false);
+    setActive(lowHpWarning, false);
+    setActive(resumeHint, false);
+}
+
+void UIBattleStatus::onFrame() {
+    freshClock();
+    freshBoss();
+    freshLowHp();
+    freshPauseWatch();
+}
+
+// Texts change only when the number shown changes.
+void UIBattleStatus::freshClock() {
+    const GameController* gc = GameController::Instance;
+    if (!gc || !gc->isGameing()) return;
+    const int seconds = static_cast<int>(std::floor(platform::GameTime::time() - gc->battleStartTime));
+    if (timerText && seconds != shownSeconds_) {
+        shownSeconds_ = seconds;
+        timerText->setText(BattleTexts::clock(static_cast<float>(seconds)));
+    }
+    if (killText && gc->hasKilledEnemysCount != shownKills_) {
+        shownKills_ = gc->hasKilledEnemysCount;
+        killText->setText(std::to_string(shownKills_));
+    }
+}
+
+void UIBattleStatus::freshBoss() {
+    const GameController* gc = GameController::Instance;
+    const EnemyBase* found = nullptr;
+    if (gc && gc->isGameing()) {
+        for (const EnemyBase* e : gc->enemyScripts) {
+            if (e && e->enemyCfg && e->enemyCfg->IsBoss && !e->isNotAlive()) {
+                found = e;
+                break;
+            }
+        }
+    }
+    if (found != boss_) {
+        boss_ = found;
+        bossMaxHp_ = 0.f;
+        if (found) {
+            const auto* lv = data::LvConfigCfgMgr::Instance().GetDataByID(gc->nowLevelId);
+            bossMaxHp_ = found->enemyCfg->Hp * (lv ? lv->EnemyHpAdd : 1.f);
+        }
+    }
+    setActive(bossBar, boss_ != nullptr);
+    if (!boss_ || !bossFill) return;
+    bossMaxHp_ = std::max(bossMaxHp_, boss_->nowHp);
+    const float share = bossMaxHp_ > 0.f ? std::clamp(boss_->nowHp / bossMaxHp_, 0.f, 1.f) : 0.f;
+    const platform::Vec2 size = bossFill->size();
+    if (std::fabs(size.x - share * bossFillWidth) > 0.01f)
+        bossFill->setSize(platform::Vec2{share * bossFillWidth, size.y});
+}
+
+bool UIBattleStatus::lowHpShown() const {
+    return shown(lowHpWarning);
+}
+
+void UIBattleStatus::freshLowHp() {
+    const GameController* gc = GameController::Instance;
+    const PlayerBase* hero = gc ? gc->playerScript : nullptr;
+    bool low = false;
+    if (hero && gc->isGameing()) {
+        const float maxHp = hero->getNowMaxHp();
+        low = maxHp > 0.f && hero->nowHp > 0.f && hero->nowHp < lowHpShare * maxHp;
+    }
+    if (low && !lowHpShown()) {
+        // The setting is read when the warning comes up, not every frame.
+        steady_ = GameSettings::Instance().reducedFlashing();
+        pulseClock_ = 0.f;
+    }
+    setActive(lowHpWarning, low);
+    if (!low) {
+        strength_ = 0.f;
+        return;
+    }
+    // Real time, so the warning keeps pulsing over a paused battle.
+    pulseClock_ += platform::GameTime::unscaledDeltaTime();
+    strength_ = steady_ ? 0.75f
+                        : 0.45f + 0.55f * (0.5f + 0.5f * std::cos(pulseClock_ * lowHpPulse * 6.2831853f));
+    for (std::size_t i = 0; i < lowHpParts.size() && i < baseAlpha_.size(); ++i)
+        if (lowHpParts[i]) lowHpParts[i]->color.w = baseAlpha_[i] * strength_;
+}
+
+void UIBattleStatus::freshPauseWatch() {
+    GameController* gc = GameController::Instance;
+    if (!gc || !ui) return;
+    const bool choosing = ui->chooseSkillPanel && ui->chooseSkillPanel->isShown();
+    const bool paused = platform::GameTime::timeScale() == 0.f;
+    const bool panel = shown(ui->pauseGamePanel);
+    // After "resume" the battle waits for the joystick: say so until it is touched.
+    setActive(resumeHint, gc->isGameing() && paused && !panel && !choosing);
+    using platform::Key;
+    const bool asked = platform::Input::focusLost() || platform::Input::keyPressed(Key::Escape) ||
+                       platform::Input::keyPressed(Key::PadStart);
+    if (asked && gc->gameState == GameStates::Playing && !paused && !panel && !choosing) ui->onClickPauseBtn();
+}
+
+}  // namespace game

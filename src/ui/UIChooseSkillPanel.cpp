@@ -1,0 +1,90 @@
+#include "ui/UIChooseSkillPanel.h"
+
+#include <string>
+
+#include "battle/GameController.h"
+#include "core/GameUtils.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
+#include "player/PlayerBase.h"
+#include "ui/BattleTexts.h"
+
+namespace game {
+namespace {
+
+const PlayerSkillController* heroSkills() {
+    const GameController* gc = GameController::Instance;
+    return gc && gc->playerScript ? gc->playerScript->playerSkillController : nullptr;
+}
+
+void setText(platform::Label* label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+}  // namespace
+
+void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, int lv) {
+    choices_ = choices;
+    object().setActive(true);
+    shownFrame_ = platform::GameTime::frameCount();
+    setText(titleLabel, GameUtils::getLanguageCommonString(BattleTexts::LevelUp) + "  " +
+                            GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) + std::to_string(lv));
+    for (int i = 0; i < kCards; ++i) {
+        Card& card = cards[i];
+        const bool used = i < static_cast<int>(choices_.size());
+        if (card.button) card.button->object().setActive(used);
+        if (!used) continue;
+        const ChoiceWords w = choiceWords(choices_[i], heroSkills());
+        setText(card.name, w.name);
+        setText(card.desc, w.desc);
+        setText(card.level, w.level);
+        setText(card.value, w.value);
+        setText(card.symbol, w.symbol);
+        if (card.icon) card.icon->color = w.iconColor;
+    }
+    select(0);
+}
+
+void UIChooseSkillPanel::hide() {
+    object().setActive(false);
+}
+
+bool UIChooseSkillPanel::isShown() const {
+    return object().activeSelf();
+}
+
+void UIChooseSkillPanel::select(int index) {
+    const int n = static_cast<int>(choices_.size());
+    if (n == 0) return;
+    selected_ = ((index % n) + n) % n;
+    for (int i = 0; i < kCards; ++i)
+        if (cards[i].face) cards[i].face->color = i == selected_ ? selectedColor : cardColor;
+}
+
+void UIChooseSkillPanel::onClickChoice(int index) {
+    if (!isShown() || index < 0 || index >= static_cast<int>(choices_.size())) return;
+    const SkillLvUpInfo choice = choices_[index];
+    hide();
+    if (GameController* gc = GameController::Instance) gc->chooseSkill(choice);
+}
+
+void UIChooseSkillPanel::onFrame() {
+    using platform::Input::keyPressed;
+    using platform::Key;
+    if (!isShown() || platform::GameTime::frameCount() == shownFrame_) return;
+    const Key direct[] = {Key::Num1, Key::Num2, Key::Num3};
+    for (int i = 0; i < kCards; ++i) {
+        if (keyPressed(direct[i])) {
+            onClickChoice(i);
+            return;
+        }
+    }
+    if (keyPressed(Key::Left) || keyPressed(Key::PadLeft) || keyPressed(Key::A)) select(selected_ - 1);
+    if (keyPressed(Key::Right) || keyPressed(Key::PadRight) || keyPressed(Key::D)) select(selected_ + 1);
+    if (keyPressed(Key::Enter) || keyPressed(Key::Space) || keyPressed(Key::PadA)) onClickChoice(selected_);
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+// The upgrade-choice panel of a level-up: three cards with the choices of the level-up draw.
+// A card is chosen by a tap, by the keys 1 to 3, by the arrows (or the gamepad's pad) and
+// Enter (or the gamepad's A). The battle stands still while the panel is up; the battle
+// controller opens it and takes the answer (GameController::chooseSkill).
+#include <array>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "player/SkillTypes.h"
+
+namespace platform {
+class Button;
+class Image;
+class Label;
+}  // namespace platform
+
+namespace game {
+
+class UIChooseSkillPanel : public platform::Component {
+public:
+    struct Card {
+        platform::Button* button = nullptr;
+        platform::Image* face = nullptr;  // the card's background, tinted when selected
+        platform::Image* icon = nullptr;
+        platform::Label* symbol = nullptr;
+        platform::Label* name = nullptr;
+        platform::Label* desc = nullptr;
+        platform::Label* level = nullptr;
+        platform::Label* value = nullptr;
+    };
+    static constexpr int kCards = 3;
+
+    // Set by the scene.
+    std::array<Card, kCards> cards{};
+    platform::Label* titleLabel = nullptr;  // "Level up!" and the level reached
+    platform::Vec4 cardColor{0.2f, 0.23f, 0.33f, 1.f};
+    platform::Vec4 selectedColor{0.42f, 0.36f, 0.14f, 1.f};
+
+    // Shows the choices (three, from the level-up draw) for the level lv. Shorter lists hide the
+    // spare cards.
+    void showChoices(const std::vector<SkillLvUpInfo>& choices, int lv);
+    void hide();
+    bool isShown() const;
+    const std::vector<SkillLvUpInfo>& choices() const { return choices_; }
+    int selected() const { return selected_; }
+
+    // A card's tap (index 0 to 2): the choice goes to the battle controller.
+    void onClickChoice(int index);
+
+protected:
+    void onFrame() override;
+
+private:
+    void select(int index);
+
+    std::vector<SkillLvUpInfo> choices_;
+    int selected_ = 0;
+    // A tap, key or button counts once: the panel may be reopened for the next level in the
+    // same frame, and the key still held must not choose there too.
+    int shownFrame_ = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "ui/UIPausePanel.h"
+
+#include "battle/GameController.h"
+#include "core/BattleSettings.h"
+#include "core/GameSettings.h"
+#include "core/PlayerData.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
+#include "platform/ui/Controls.h"
+#include "startup/TapTapEventManager.h"
+#include "ui/GameUIController.h"
+
+namespace game {
+
+void UIPausePanel::onActivated() {
+    showPage(mainPage);
+    if (vibrateToggle) vibrateToggle->setIsOnWithoutNotify(PlayerData::Instance().AllowVibrate());
+    if (chooseUpgradeToggle) chooseUpgradeToggle->setIsOnWithoutNotify(BattleSettings::chooseUpgrades());
+    if (reducedFlashingToggle) reducedFlashingToggle->setIsOnWithoutNotify(GameSettings::Instance().reducedFlashing());
+}
+
+void UIPausePanel::showPage(platform::SceneObject* page) {
+    for (platform::SceneObject* p : {mainPage, settingsPage, confirmPage})
+        if (p) p->setActive(p == page);
+}
+
+void UIPausePanel::onClickSettings() {
+    showPage(settingsPage);
+}
+
+void UIPausePanel::onClickBack() {
+    showPage(mainPage);
+}
+
+void UIPausePanel::onClickLeave() {
+    showPage(confirmPage);
+}
+
+void UIPausePanel::onClickCancelLeave() {
+    showPage(mainPage);
+}
+
+void UIPausePanel::onConfirmLeave() {
+    object().setActive(false);
+    GameController* gc = GameController::Instance;
+    if (!gc || !gc->isGameing()) return;
+    platform::logInfo("the player leaves the battle; it counts as lost");
+    // Leaving is no pause: the result page and the scenes after it run in normal time.
+    platform::GameTime::setTimeScale(1.f);
+    gc->setGameState(GameStates::Fail);
+}
+
+void UIPausePanel::onVibrateChange(bool on) {
+    platform::logInfo("vibrate switch: {}", on ? "True" : "False");
+    PlayerData::Instance().setAllowVibrate(on);
+    TapTapEventManager::TapTapEventSetVibrate(on ? 1 : 2);
+}
+
+void UIPausePanel::onChooseUpgradeChange(bool on) {
+    BattleSettings::setChooseUpgrades(on);
+}
+
+void UIPausePanel::onReducedFlashingChange(bool on) {
+    GameSettings::Instance().setReducedFlashing(on);
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The pause panel: resume, the battle settings, and leaving the battle (after a confirmation;
+// it counts as a defeat and pays the coins picked up as a defeat does).
+#include "platform/scene/Component.h"
+
+namespace platform {
+class SceneObject;
+class Toggle;
+}  // namespace platform
+
+namespace game {
+
+class GameUIController;
+
+class UIPausePanel : public platform::Component {
+public:
+    // Set by the scene: the three pages of the panel and the settings' switches.
+    GameUIController* ui = nullptr;
+    platform::SceneObject* mainPage = nullptr;
+    platform::SceneObject* settingsPage = nullptr;
+    platform::SceneObject* confirmPage = nullptr;
+    platform::Toggle* vibrateToggle = nullptr;
+    platform::Toggle* chooseUpgradeToggle = nullptr;
+    platform::Toggle* reducedFlashingToggle = nullptr;
+
+    void onClickSettings();
+    void onClickBack();
+    void onClickLeave();
+    void onClickCancelLeave();
+    // Leaves the battle: time runs again, and the battle ends as lost.
+    void onConfirmLeave();
+    // The switches' value changes.
+    void onVibrateChange(bool on);
+    void onChooseUpgradeChange(bool on);
+    void onReducedFlashingChange(bool on);
+
+protected:
+    void onActivated() override;
+
+private:
+    void showPage(platform::SceneObject* page);
+};
+
+}  // namespace game
