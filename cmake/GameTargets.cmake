@@ -1,8 +1,11 @@
 # One static library per engine facility and per game subsystem, so the dependency
 # graph stays visible and a test links only what it needs.
 #
-#   game_library(<target> DEPS <targets...>)
-# builds every .cpp of the calling folder; includes are rooted at src/ ("platform/scene/SceneObject.h").
+#   game_library(<target> [RECURSE] [EXCLUDE <files...>] DEPS <targets...> PRIVATE_DEPS <targets...>)
+# builds every .cpp of the calling folder (and of its subfolders with RECURSE), less the EXCLUDE
+# files; includes are rooted at src/ ("platform/scene/SceneObject.h"). The game and engine
+# targets in DEPS and PRIVATE_DEPS are exactly those whose headers the folder includes: the
+# test build_deps_match_includes (cmake/CheckDeps.cmake) fails naming any difference.
 
 function(game_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
@@ -12,8 +15,15 @@ function(game_warnings target)
 endfunction()
 
 function(game_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "FrameTimes.h"
 #include "app/EngineSetup.h"
 #include "app/StartupWork.h"
 #include "battle/EnemyCreateController.h"
@@ -116,10 +117,10 @@ Result run(int n) {
     }
     bench::stopTrappingAllocations();
     const uint64_t allocs = bench::allocationCount() - allocs0;
-    std::sort(ms.begin(), ms.end());
+    const bench::FrameTimes times = bench::summarize(ms);
     Result r;
-    r.median = ms[ms.size() / 2];
-    r.p99 = ms[ms.size() * 99 / 100];
+    r.median = times.median;
+    r.p99 = times.p99;
     r.allocs = static_cast<double>(allocs) / kFrames;
     r.overlap = meanNeighbours(gc->enemyScripts, 0.8f);
     // Enemies beyond the straggler distance (squared 500) are brought back ahead of the hero.

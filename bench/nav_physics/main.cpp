@@ -14,17 +14,38 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "FrameTimes.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 
 using namespace platform;
 
 namespace {
+
+// The benchmark's layers: a hero, a crowd of enemies and the hero's bullets, which meet as in
+// the game (enemies never pair with each other; bullets skip the hero and each other).
+namespace PhysicsLayers {
+constexpr int kPlayer = 8;
+constexpr int kEnemy = 9;
+constexpr int kPlayerBullet = 13;
+
+void defineStandard() {
+    Layers::define(kPlayer, "Player");
+    Layers::define(kEnemy, "Enemy");
+    Layers::define(kPlayerBullet, "PlayerBullet");
+    Physics::setAllLayersCollide();
+    Physics::setLayerCollision(kEnemy, kEnemy, false);
+    Physics::setCrowdLayers(1u << kEnemy);
+    Physics::setLayerCollision(kPlayerBullet, kPlayerBullet, false);
+    Physics::setLayerCollision(kPlayerBullet, kPlayer, false);
+}
+}  // namespace PhysicsLayers
 
 double nowMs() {
     using namespace std::chrono;
@@ -215,9 +236,9 @@ Result run(int n, int warmup, int measured) {
     r.allocs = static_cast<double>(bench::allocationCount() - all0) / measured;
     r.libAllocs = static_cast<double>(bench::libraryAllocationCount() - lib0) / measured;
     r.bulletAllocs = static_cast<double>(bench::bulletAllocationCount() - bt0) / measured;
-    std::sort(times.begin(), times.end());
-    r.median = times[times.size() / 2];
-    r.p99 = times[std::min(times.size() - 1, static_cast<std::size_t>(times.size() * 0.99))];
+    const bench::FrameTimes summary = bench::summarize(times);
+    r.median = summary.median;
+    r.p99 = summary.p99;
     r.navMs = gNavMs / measured;
     r.physMs = gPhysMs / measured;
     r.hits = scene.hits;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "FrameTimes.h"
 #include "platform/engine/Engine.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Devices.h"
@@ -111,10 +112,10 @@ int main(int argc, char** argv) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
         }
         const double allocs = static_cast<double>(bench::allocationCount() - before) / frames;
-        std::sort(ms.begin(), ms.end());
+        const bench::FrameTimes times = bench::summarize(ms);
         std::printf(
             "render %dx%d N=%d median_ms=%.2f p99_ms=%.2f draw_calls=%d particles=%d allocs_per_frame=%.1f\n",
-            gWidth, gHeight, n, ms[ms.size() / 2], ms[ms.size() * 99 / 100], Render::stats().drawCalls,
+            gWidth, gHeight, n, times.median, times.p99, Render::stats().drawCalls,
             Render::stats().particles, allocs);
         Engine::reset();
         Render::closeWindow();

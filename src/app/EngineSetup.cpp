@@ -1,5 +1,6 @@
 #include "app/EngineSetup.h"
 
+#include "content/GameLayers.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Devices.h"
 #include "platform/nav/Nav.h"
@@ -12,7 +13,7 @@ namespace app {
 
 void installEngineSystems() {
     platform::Input::install();
-    platform::PhysicsLayers::defineStandard();
+    content::GameLayers::define();
     platform::Physics::install();
     platform::NavMesh::install();
     platform::Animator::install();

@@ -40,7 +40,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kFrameSeconds = 1.f / 60.f;
 constexpr const char* kHomeScene = "HomeScene";
-constexpr const char* kBattleScene = "BattleScene";
 
 double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -62,9 +61,12 @@ bool openWindow(const AppOptions& options) {
         return false;
     }
     Input::openDevices();
-    // The phone's vibration bridge becomes the gamepad's rumble on the desktop.
-    VibrationBridge::instance().setBackend(
-        makeRumbleBackend([](int ms) { Input::rumble(ms, 0.6f); }));
+    // The phone's vibration bridge becomes the gamepad's rumble on the desktop, and the
+    // phone's own vibration in the browser.
+    VibrationBridge::instance().setBackend(Host::isBrowser() ? makeBrowserVibrationBackend()
+                                                             : makeRumbleBackend([](int ms) {
+                                                                   Input::rumble(ms, 0.6f);
+                                                               }));
     return true;
 }
 
@@ -91,16 +93,6 @@ bool startupStopped() {
 void closeWindow() {
     platform::Render::closeWindow();
     platform::Input::closeDevices();
-}
-
-// Until the home screens exist, "HomeScene" is a stand-in that starts the next battle.
-void registerStandInHome() {
-    using namespace platform;
-    if (Scenes::has(kHomeScene) || !Scenes::has(kBattleScene)) return;
-    Scenes::registerScene(kHomeScene, [] {
-        logInfo("no home screens yet: the next battle starts directly");
-        Scenes::load(kBattleScene);
-    });
 }
 
 }  // namespace
@@ -157,7 +149,6 @@ int runGame(const AppOptions& options) {
         });
     }
     content::registerAll();
-    registerStandInHome();
     std::string first = options.scene.empty() ? content::kFirstScene : options.scene;
     if (!Scenes::has(first)) {
         if (!options.scene.empty()) {

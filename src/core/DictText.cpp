@@ -1,33 +1,15 @@
 #include "core/DictText.h"
 
-#include <vector>
-
 #include "core/NumberText.h"
+#include "data/Split.h"
 
 namespace game {
-namespace {
-
-std::vector<std::string_view> split(std::string_view text, char sep) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-}  // namespace
 
 IntMap readDictText(std::string_view text) {
     IntMap map;
-    const auto entries = split(text, ';');
+    const auto entries = data::split(text, ';');
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto parts = split(entries[i], ',');
+        const auto parts = data::split(entries[i], ',');
         const auto fail = [&](std::string_view why) {
             return DictTextError(fmt::format("entry {} \"{}\" of \"{}\" {}", i + 1, entries[i], text, why));
         };

@@ -8,9 +8,13 @@
 
 #include <fmt/format.h>
 
-#include "core/OrderedMap.h"
+#include "data/OrderedMap.h"
 
 namespace game {
+
+// The saved role and prop levels: id to level, in the order they were read.
+using data::IntMap;
+using data::OrderedMap;
 
 // A text that is not in the dictionary text form.
 class DictTextError : public std::runtime_error {

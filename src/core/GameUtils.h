@@ -13,7 +13,6 @@
 
 #include "core/DictText.h"
 #include "core/NumberText.h"
-#include "core/OrderedMap.h"
 #include "platform/random/Random.h"
 
 namespace game {

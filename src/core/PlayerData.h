@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/OrderedMap.h"
+#include "core/DictText.h"
 
 #include "platform/store/SettingsStore.h"
 

@@ -20,9 +20,9 @@ public:
     using Store = OrderedMap<int32_t, std::unique_ptr<const T>>;
     static constexpr bool IsMap = true;
 
-    const Store& Dict() const { return mDict; }
+    const Store& Dict() const { return dict_; }
     const T* GetDataByID(int32_t id) const {
-        const auto* found = mDict.find(id);
+        const auto* found = dict_.find(id);
         return found ? found->get() : nullptr;
     }
     // Reads one table; on a format error the rows completed before the failing one stay.
@@ -35,18 +35,18 @@ public:
             auto record = std::make_unique<T>();
             record->Deserialize(packet);
             const int32_t id = record->ID;
-            mDict.set(id, std::move(record));
+            dict_.set(id, std::move(record));
         }
     }
     template <typename F>
     void forEachRecord(F&& f) const {
-        for (const auto& entry : mDict) f(*entry.second);
+        for (const auto& entry : dict_) f(*entry.second);
     }
-    std::size_t size() const { return mDict.size(); }
-    void Clear() { mDict.clear(); }
+    std::size_t size() const { return dict_.size(); }
+    void Clear() { dict_.clear(); }
 
 private:
-    Store mDict;
+    Store dict_;
 };
 
 template <typename T>
@@ -56,9 +56,9 @@ public:
     using Store = std::vector<std::unique_ptr<const T>>;
     static constexpr bool IsMap = false;
 
-    const Store& List() const { return mList; }
+    const Store& List() const { return list_; }
     const T* GetDataByIDAndLv(int32_t id, int32_t lv) const {
-        for (const auto& record : mList) {
+        for (const auto& record : list_) {
             if (record->ID == id && record->Lv == lv) return record.get();
         }
         return nullptr;
@@ -71,18 +71,18 @@ public:
             packet.setRow(row + 1);
             auto record = std::make_unique<T>();
             record->Deserialize(packet);
-            mList.push_back(std::move(record));
+            list_.push_back(std::move(record));
         }
     }
     template <typename F>
     void forEachRecord(F&& f) const {
-        for (const auto& record : mList) f(*record);
+        for (const auto& record : list_) f(*record);
     }
-    std::size_t size() const { return mList.size(); }
-    void Clear() { mList.clear(); }
+    std::size_t size() const { return list_.size(); }
+    void Clear() { list_.clear(); }
 
 private:
-    Store mList;
+    Store list_;
 };
 
 #define DATA_DECLARE_MANAGER(Manager, Base, Record) \

@@ -6,32 +6,32 @@
 namespace data {
 
 void FieldReader::operator()(const char* name, IntList& field) {
-    mPacket->beginField(name);
-    const std::string cell = mPacket->PackReadString();
+    packet_->beginField(name);
+    const std::string cell = packet_->PackReadString();
     try {
         field = SheetGenCommonFunc::GetListInt(cell, ';');
     } catch (const CellError& e) {
-        mPacket->failAt(mPacket->fieldOffset(), std::string("int list ") + e.what());
+        packet_->failAt(packet_->fieldOffset(), std::string("int list ") + e.what());
     }
 }
 
 void FieldReader::operator()(const char* name, FloatList& field) {
-    mPacket->beginField(name);
-    const std::string cell = mPacket->PackReadString();
+    packet_->beginField(name);
+    const std::string cell = packet_->PackReadString();
     try {
         field = SheetGenCommonFunc::GetListFloat(cell, ';');
     } catch (const CellError& e) {
-        mPacket->failAt(mPacket->fieldOffset(), std::string("float list ") + e.what());
+        packet_->failAt(packet_->fieldOffset(), std::string("float list ") + e.what());
     }
 }
 
 void FieldReader::operator()(const char* name, IntMap& field) {
-    mPacket->beginField(name);
-    const std::string cell = mPacket->PackReadString();
+    packet_->beginField(name);
+    const std::string cell = packet_->PackReadString();
     try {
         field = SheetGenCommonFunc::GetDictIntInt(cell, '|', ';');
     } catch (const CellError& e) {
-        mPacket->failAt(mPacket->fieldOffset(), std::string("int map ") + e.what());
+        packet_->failAt(packet_->fieldOffset(), std::string("int map ") + e.what());
     }
 }
 

@@ -13,7 +13,6 @@ class DynamicPacket;
 
 using IntList = std::vector<int32_t>;
 using FloatList = std::vector<float>;
-using IntMap = OrderedMap<int32_t, int32_t>;
 
 // Attribute skills that level-up can offer.
 struct AttriSkillCfg {

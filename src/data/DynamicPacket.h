@@ -14,18 +14,18 @@ class ConfigFormatError : public std::runtime_error {
 public:
     ConfigFormatError(std::string table, int row, std::string field, int64_t offset, std::string detail);
 
-    const std::string& table() const { return mTable; }
-    int row() const { return mRow; }  // 1-based record number in the table, 0 outside a row
-    const std::string& field() const { return mField; }
-    int64_t offset() const { return mOffset; }
-    const std::string& detail() const { return mDetail; }
+    const std::string& table() const { return table_; }
+    int row() const { return row_; }  // 1-based record number in the table, 0 outside a row
+    const std::string& field() const { return field_; }
+    int64_t offset() const { return offset_; }
+    const std::string& detail() const { return detail_; }
 
 private:
-    std::string mTable;
-    int mRow;
-    std::string mField;
-    int64_t mOffset;
-    std::string mDetail;
+    std::string table_;
+    int row_;
+    std::string field_;
+    int64_t offset_;
+    std::string detail_;
 };
 
 // The in-memory byte stream holding the packet's private copy of the payload.
@@ -33,25 +33,25 @@ class MemoryStream {
 public:
     // Writes at the position, overwriting what is there and growing the stream as needed.
     void write(std::string_view bytes);
-    std::size_t position() const { return mPosition; }
+    std::size_t position() const { return position_; }
     void setPosition(std::size_t position) {
-        mPosition = position < mBytes.size() ? position : mBytes.size();
+        position_ = position < bytes_.size() ? position : bytes_.size();
     }
-    std::size_t size() const { return mBytes.size(); }
-    std::size_t remaining() const { return mBytes.size() - mPosition; }
+    std::size_t size() const { return bytes_.size(); }
+    std::size_t remaining() const { return bytes_.size() - position_; }
     // Takes the next byte; the caller checks remaining() first.
-    uint8_t take() { return static_cast<uint8_t>(mBytes[mPosition++]); }
-    const std::string& bytes() const { return mBytes; }
+    uint8_t take() { return static_cast<uint8_t>(bytes_[position_++]); }
+    const std::string& bytes() const { return bytes_; }
 
 private:
-    std::string mBytes;
-    std::size_t mPosition = 0;
+    std::string bytes_;
+    std::size_t position_ = 0;
 };
 
 // Little-endian primitives appended to a stream; the table tool writes Config.data with it.
 class BinaryWriter {
 public:
-    explicit BinaryWriter(MemoryStream& stream) : mStream(&stream) {}
+    explicit BinaryWriter(MemoryStream& stream) : stream_(&stream) {}
     void writeInt32(int32_t value);
     void writeFloat(float value);
     void writeBoolean(bool value);
@@ -61,7 +61,7 @@ public:
     void writeRaw(std::string_view bytes);
 
 private:
-    MemoryStream* mStream;
+    MemoryStream* stream_;
 };
 
 class DynamicPacket;
@@ -69,7 +69,7 @@ class DynamicPacket;
 // Little-endian primitives taken from a stream; running out of bytes is a format error.
 class BinaryReader {
 public:
-    BinaryReader(MemoryStream& stream, const DynamicPacket& packet) : mStream(&stream), mPacket(&packet) {}
+    BinaryReader(MemoryStream& stream, const DynamicPacket& packet) : stream_(&stream), packet_(&packet) {}
     int32_t readInt32();
     float readFloat();
     bool readBoolean();
@@ -77,8 +77,8 @@ public:
 
 private:
     void need(std::size_t count, const char* what) const;
-    MemoryStream* mStream;
-    const DynamicPacket* mPacket;
+    MemoryStream* stream_;
+    const DynamicPacket* packet_;
 };
 
 class DynamicPacket {
@@ -94,7 +94,7 @@ public:
     std::string PackReadString();
     std::vector<uint8_t> PackReadBytes(int32_t count);
     // Bytes of the payload not read yet.
-    std::size_t remaining() const { return mMemStream.remaining(); }
+    std::size_t remaining() const { return memStream_.remaining(); }
     // Takes the tag's bytes when they come next and answers true; otherwise reads nothing.
     bool PackReadTag(std::string_view tag);
 
@@ -103,21 +103,21 @@ public:
     void setTable(std::string_view table);
     void setRow(int row);
     void beginField(std::string_view field);
-    int64_t fieldOffset() const { return mFieldOffset; }
-    int64_t fileOffset() const { return mFileOffset + static_cast<int64_t>(mMemStream.position()); }
+    int64_t fieldOffset() const { return fieldOffset_; }
+    int64_t fileOffset() const { return fileOffset_ + static_cast<int64_t>(memStream_.position()); }
 
     [[noreturn]] void fail(const std::string& detail) const;
     [[noreturn]] void failAt(int64_t offset, const std::string& detail) const;
 
 private:
-    MemoryStream mMemStream;
-    BinaryReader mReader;
-    BinaryWriter mWriter;
-    int64_t mFileOffset;
-    std::string mTable;
-    int mRow = 0;
-    std::string mField;
-    int64_t mFieldOffset = 0;
+    MemoryStream memStream_;
+    BinaryReader reader_;
+    BinaryWriter writer_;
+    int64_t fileOffset_;
+    std::string table_;
+    int row_ = 0;
+    std::string field_;
+    int64_t fieldOffset_ = 0;
 };
 
 }  // namespace data

@@ -10,30 +10,30 @@ namespace data {
 
 class FieldReader {
 public:
-    explicit FieldReader(DynamicPacket& packet) : mPacket(&packet) {}
+    explicit FieldReader(DynamicPacket& packet) : packet_(&packet) {}
 
     void operator()(const char* name, int32_t& field) {
-        mPacket->beginField(name);
-        field = mPacket->PackReadInt32();
+        packet_->beginField(name);
+        field = packet_->PackReadInt32();
     }
     void operator()(const char* name, float& field) {
-        mPacket->beginField(name);
-        field = mPacket->PackReadFloat();
+        packet_->beginField(name);
+        field = packet_->PackReadFloat();
     }
     void operator()(const char* name, bool& field) {
-        mPacket->beginField(name);
-        field = mPacket->PackReadBoolean();
+        packet_->beginField(name);
+        field = packet_->PackReadBoolean();
     }
     void operator()(const char* name, std::string& field) {
-        mPacket->beginField(name);
-        field = mPacket->PackReadString();
+        packet_->beginField(name);
+        field = packet_->PackReadString();
     }
     void operator()(const char* name, IntList& field);
     void operator()(const char* name, FloatList& field);
     void operator()(const char* name, IntMap& field);
 
 private:
-    DynamicPacket* mPacket;
+    DynamicPacket* packet_;
 };
 
 }  // namespace data

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "data/Split.h"
+
 namespace data::SheetGenCommonFunc {
 namespace {
 
@@ -19,21 +21,6 @@ std::string_view trimBlanks(std::string_view text) {
 
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
-}
-
-// Cuts at every separator; an empty piece is a piece, so "" gives one empty piece.
-std::vector<std::string_view> cut(std::string_view text, char split) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(split, start);
-        if (at == std::string_view::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 bool isDigit(char c) {
@@ -66,7 +53,7 @@ template <typename T>
 std::vector<T> getList(std::string_view str, char split, T (*parse)(std::string_view)) {
     std::vector<T> items;
     if (str.empty() || str == "NULL") return items;
-    const auto pieces = cut(str, split);
+    const auto pieces = data::split(str, split);
     items.reserve(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         try {
@@ -128,9 +115,9 @@ std::vector<float> GetListFloat(std::string_view str, char split) {
 
 OrderedMap<int32_t, int32_t> GetDictIntInt(std::string_view str, char split1, char split2) {
     OrderedMap<int32_t, int32_t> map;
-    const auto entries = cut(str, split1);
+    const auto entries = data::split(str, split1);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto parts = cut(entries[i], split2);
+        const auto parts = data::split(entries[i], split2);
         int32_t key = 0;
         int32_t value = 0;
         try {
@@ -139,7 +126,7 @@ OrderedMap<int32_t, int32_t> GetDictIntInt(std::string_view str, char split1, ch
         } catch (const CellError& e) {
             throw CellError("entry " + std::to_string(i + 1) + " of " + quoted(str) + ": " + e.what());
         }
-        if (!map.tryAdd(key, value)) {
+        if (!map.insert(key, value)) {
             throw CellError("entry " + std::to_string(i + 1) + " of " + quoted(str) + ": key " +
                             std::to_string(key) + " is already in the map");
         }

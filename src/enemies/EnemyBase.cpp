@@ -1,6 +1,6 @@
 #include "enemies/EnemyBase.h"
 
-#include "battle/HitFlash.h"
+#include "enemies/HitFlash.h"
 
 #include <fmt/format.h>
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/bot/BotDodge.h"
+#include "content/GameLayers.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
@@ -74,7 +75,7 @@ class HazardWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Engine::reset();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
     }
     void TearDown() override { platform::Engine::reset(); }
 };
@@ -100,18 +101,18 @@ TEST_F(HazardWatchTest, ReadsCirclesLanesAndShotsOffTheScreen) {
     lane.addComponent<platform::MeshRenderer>(Shape::Box).scale = {1.2f, 0.01f, 1.f};
     // A shell on the enemy-bullet layer, and something far off screen.
     SceneObject& shell = SceneObject::create("Enemy_7_Bullet");
-    shell.setLayer(platform::PhysicsLayers::kEnemyBullet);
+    shell.setLayer(content::GameLayers::kEnemyBullet);
     shell.transform().setPosition({0.f, 1.f, -5.f});
     SceneObject& far = SceneObject::create("Enemy_7_Bullet");
-    far.setLayer(platform::PhysicsLayers::kEnemyBullet);
+    far.setLayer(content::GameLayers::kEnemyBullet);
     far.transform().setPosition({0.f, 1.f, -50.f});
 
     // A miner: the reach of its discs is kept clear, any other enemy is the steering's business.
     SceneObject& miner = SceneObject::create("Enemy7");
-    miner.setLayer(platform::PhysicsLayers::kEnemy);
+    miner.setLayer(content::GameLayers::kEnemy);
     miner.transform().setPosition({0.f, 0.f, 8.f});
     SceneObject& grunt = SceneObject::create("Enemy1");
-    grunt.setLayer(platform::PhysicsLayers::kEnemy);
+    grunt.setLayer(content::GameLayers::kEnemy);
 
     app::HazardWatch watch;
     watch.look(Vec3{0.f}, 22.f, 1.f);

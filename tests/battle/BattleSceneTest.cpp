@@ -9,6 +9,7 @@
 #include "battle/GameController.h"
 #include "battle/GroundController.h"
 #include "content/Content.h"
+#include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
@@ -51,7 +52,7 @@ protected:
         // The battle runs on without a player to answer a level-up's choice.
         game::BattleSettings::setChooseUpgrades(false);
         platform::Physics::install();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::NavMesh::install();
         platform::Animator::install();
         platform::Random::seed(5);

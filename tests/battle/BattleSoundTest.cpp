@@ -15,6 +15,7 @@
 #include "battle/BattleMusic.h"
 #include "battle/GameController.h"
 #include "content/Content.h"
+#include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
 #include "content/enemies/AttackArena.h"
 #include "content/enemies/ShooterContent.h"
@@ -65,7 +66,7 @@ protected:
         GameSettings::Instance() = GameSettings();
         GameSettings::Instance().load();
         platform::Physics::install();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::NavMesh::install();
         platform::Animator::install();
         Audio::install();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
-#include "core/LogCapture.h"
+#include "support/LogCapture.h"
 
 using namespace game;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/EventManager.h"
-#include "core/LogCapture.h"
+#include "support/LogCapture.h"
 #include "core/PlayerData.h"
 #include "core/SaveFixture.h"
 

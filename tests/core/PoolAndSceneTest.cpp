@@ -8,7 +8,7 @@
 #include "core/GlobalController.h"
 #include "core/LanguageTables.h"
 #include "core/LanguageUtils.h"
-#include "core/LogCapture.h"
+#include "support/LogCapture.h"
 #include "core/SceneController.h"
 #include "data/ConfigManager.h"
 #include "platform/core/EngineFixture.h"

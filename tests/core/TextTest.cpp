@@ -12,7 +12,7 @@
 #include "core/GameUtils.h"
 #include "core/GlobalData.h"
 #include "core/LanguageTables.h"
-#include "core/LogCapture.h"
+#include "support/LogCapture.h"
 #include "core/NumberText.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"

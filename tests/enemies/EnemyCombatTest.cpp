@@ -4,6 +4,7 @@
 #include <string>
 
 #include "enemies/EnemyFixture.h"
+#include "content/GameLayers.h"
 
 namespace enemytest {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(EnemyTest, TheFanHitsOnlyThePlayerLayerAndNeverADeadPlayer) {
     e.attackMakeDamage();
     EXPECT_EQ(battle.hits.size(), 1u);
 
-    player->setLayer(platform::PhysicsLayers::kEnemy);
+    player->setLayer(content::GameLayers::kEnemy);
     platform::Physics::step(0.02f);
     EXPECT_FALSE(e.doRay(60.f)) << "only volumes on the player layer count";
 }

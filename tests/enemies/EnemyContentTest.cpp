@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/enemies/EnemiesContent.h"
+#include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "enemies/Enemy2.h"
 #include "enemies/Enemy3.h"
@@ -49,7 +50,7 @@ TEST_P(TemplateKinds, EveryIdBuildsACompleteEnemyOfItsKind) {
     platform::SceneObject* obj = make(c.id);
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->name(), "Enemy" + std::to_string(c.id)) << "named with its pool name";
-    EXPECT_EQ(obj->layer(), platform::PhysicsLayers::kEnemy);
+    EXPECT_EQ(obj->layer(), content::GameLayers::kEnemy);
     auto* enemy = obj->getComponent<game::EnemyBase>();
     ASSERT_NE(enemy, nullptr);
     const std::string kind = c.kind;

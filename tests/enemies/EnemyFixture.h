@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameLayers.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
 #include "data/ConfigManagers.h"
@@ -171,7 +172,7 @@ protected:
 
     void SetUp() override {
         platform::Engine::reset();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::Physics::install();
         platform::NavMesh::install();
         platform::NavMesh::growBox(80.f, 80.f);
@@ -182,7 +183,7 @@ protected:
 
         player = &platform::SceneObject::create("Player");
         player->setTag("Player");
-        player->setLayer(platform::PhysicsLayers::kPlayer);
+        player->setLayer(content::GameLayers::kPlayer);
         player->addComponent<platform::Collider>(platform::ShapeDef::capsule(0.4f, 2.f, Vec3{0.f, 1.f, 0.f}));
         role = &platform::SceneObject::create("Role", &player->transform());
         battle.player = player;
@@ -207,7 +208,7 @@ protected:
     Kind& makeEnemy(const Vec3& pos, bool withAnimator = false) {
         platform::SceneObject& root = platform::SceneObject::create("Enemy1");
         root.setActive(false);
-        root.setLayer(platform::PhysicsLayers::kEnemy);
+        root.setLayer(content::GameLayers::kEnemy);
         root.transform().setPosition(pos);
         auto& agent = root.addComponent<platform::NavAgent>();
         root.addComponent<platform::Collider>(platform::ShapeDef::capsule(0.4f, 2.f, Vec3{0.f, 1.f, 0.f}));

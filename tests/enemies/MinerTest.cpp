@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "enemies/Enemy7.h"
+#include "content/GameLayers.h"
 #include "enemies/KuangSBullet.h"
 #include "enemies/KuangshuFeipan.h"
 #include "enemies/MultiPhaseFixture.h"
@@ -265,7 +266,7 @@ protected:
     game::KuangshuFeipan& makeDisc(float x = 0.f) {
         auto& obj = platform::SceneObject::create("Feipan");
         obj.setActive(false);
-        obj.setLayer(platform::PhysicsLayers::kEnemyBullet);
+        obj.setLayer(content::GameLayers::kEnemyBullet);
         obj.addComponent<platform::Collider>(platform::ShapeDef::sphere(0.5f));
         auto& d = obj.addComponent<game::KuangshuFeipan>();
         d.ksScript = miner;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/KuangSBullet.h"
+#include "content/GameLayers.h"
 #include "enemies/MultiPhaseFixture.h"
 #include "platform/physics/Physics.h"
 
@@ -53,7 +54,7 @@ TEST_F(ShellTest, TheLaunchScattersTheDirectionPerAxisThenTheSpeed) {
     EXPECT_EQ(s.transform().parent(), &group->transform());
     EXPECT_FLOAT_EQ(s.damage, 7.f);
     EXPECT_EQ(s.bulletState, 1);
-    EXPECT_EQ(s.object().layer(), platform::PhysicsLayers::kEnemyBullet);
+    EXPECT_EQ(s.object().layer(), content::GameLayers::kEnemyBullet);
 }
 
 enum class FloorOutcome { FliesOn, Bounces, Explodes };

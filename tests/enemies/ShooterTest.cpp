@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/enemies/EnemiesContent.h"
+#include "content/GameLayers.h"
 #include "content/enemies/ShooterContent.h"
 #include "core/Consts.h"
 #include "enemies/DaozeiBullet.h"
@@ -224,7 +225,7 @@ TEST_P(ShooterBullets, TheAttackClipFiresOneBulletThatHurtsOnceAndGoesBackToItsP
             if (ch->object().name() == c.bulletPool && ch->object().activeSelf()) bullet = &ch->object();
     }
     ASSERT_NE(bullet, nullptr) << "fired at the damage moment, into the loose-object group";
-    EXPECT_EQ(bullet->layer(), platform::PhysicsLayers::kEnemyBullet);
+    EXPECT_EQ(bullet->layer(), content::GameLayers::kEnemyBullet);
     auto* rb = bullet->getComponent<platform::RigidBody>();
     ASSERT_NE(rb, nullptr);
     EXPECT_NEAR(glm::length(rb->velocity()), 6.f, 1e-3f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/pickups/PickupsContent.h"
+#include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
@@ -37,7 +38,7 @@ protected:
         Files::setDataDir(dataDir_);
         SettingsStore::closeInstance();
         Engine::reset();
-        PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         Physics::install();
         GameObjectPool::Instance().ClearAllPool();
         data::ConfigManager::Clear();

@@ -7,6 +7,7 @@
 
 #include "PlayerFixture.h"
 #include "battle/GameController.h"
+#include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyStates.h"
@@ -18,7 +19,7 @@
 namespace playertest {
 namespace {
 
-namespace L = platform::PhysicsLayers;
+namespace L = content::GameLayers;
 using game::NodePoolNameConst;
 using platform::SceneObject;
 using platform::Vec3;
@@ -324,7 +325,7 @@ TEST_F(BattleTest, AZeroDirectionLeavesTheBulletWhereItWasPlaced) {
 namespace playertest {
 namespace {
 
-namespace L = platform::PhysicsLayers;
+namespace L = content::GameLayers;
 using platform::SceneObject;
 using platform::Vec3;
 

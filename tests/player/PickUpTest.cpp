@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerFixture.h"
+#include "content/GameLayers.h"
 #include "pickups/Coin.h"
 #include "pickups/Exp.h"
 #include "platform/physics/Physics.h"
@@ -9,7 +10,7 @@
 namespace playertest {
 namespace {
 
-namespace L = platform::PhysicsLayers;
+namespace L = content::GameLayers;
 using platform::SceneObject;
 using platform::Vec3;
 

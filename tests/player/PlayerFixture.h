@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameLayers.h"
 #include "content/player/PlayerContent.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
@@ -143,7 +144,7 @@ protected:
         platform::Files::setDataDir(dataDir_);
         platform::SettingsStore::closeInstance();
         platform::Engine::reset();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::Physics::install();
         texts().clear();
         game::GameObjectPool::Instance().ClearAllPool();

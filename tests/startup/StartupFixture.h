@@ -13,7 +13,7 @@
 #include "core/GameObjectPool.h"
 #include "core/GlobalController.h"
 #include "core/GlobalData.h"
-#include "core/LogCapture.h"
+#include "support/LogCapture.h"
 #include "core/SceneController.h"
 #include "data/ConfigManager.h"
 #include "platform/files/Files.h"

@@ -9,6 +9,7 @@
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
 #include "content/Content.h"
+#include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
 #include "core/GameObjectPool.h"
 #include "enemies/EnemyBase.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override {
         GameWorldTest::SetUp();
         platform::Physics::install();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::NavMesh::install();
         platform::Animator::install();
         platform::Random::seed(5);

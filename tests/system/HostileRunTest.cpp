@@ -2,6 +2,8 @@
 // (never spins or hangs), says why, exits with its code, and leaves the save as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "HostileProcess.h"
@@ -132,6 +134,15 @@ TEST_P(HostileArguments, AreRefusedWithAPlainMessageAndTouchNothing) {
     const ArgumentCase& c = GetParam();
     Folder root(std::string("args-") + c.name);
     const fs::path data = root.path / "data";
+    fs::create_directories(data);
+    {
+        SaveWriter w(data / "settings.db");
+        w.healthy();
+        w.db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    const std::string saveBefore = readAll(data / "settings.db");
+    std::vector<fs::path> before;
+    for (const auto& e : fs::directory_iterator(data)) before.push_back(e.path());
     // A screenshot needs a window: that case is refused before any window opens.
     std::vector<std::string> args;
     if (c.args.front() != "--screenshot" && c.args.front() != "--window") args.push_back("--headless");
@@ -139,11 +150,25 @@ TEST_P(HostileArguments, AreRefusedWithAPlainMessageAndTouchNothing) {
         if (const auto at = a.find("@DATA"); at != std::string::npos) a.replace(at, 5, data.string());
         args.push_back(a);
     }
+    // The default data folder (where a --data-dir "" would lead) must stay untouched too.
+    const fs::path xdg = root.path / "xdg";
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     const Outcome r = run(args);
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(fs::exists(xdg)) << "the default data folder was touched";
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
-    EXPECT_FALSE(fs::exists(data)) << "nothing is written before the arguments are good";
+    // Nothing is written before the arguments are good: no log, no lock, the save as it was.
+    std::vector<fs::path> after;
+    for (const auto& e : fs::directory_iterator(data)) after.push_back(e.path());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(readAll(data / "settings.db"), saveBefore);
+    const SaveOnDisk s = readSave(data / "settings.db");
+    EXPECT_EQ(s.at("CoinCount"), "i:29");
+    EXPECT_EQ(s.at("GameLv"), "i:3");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileArguments, ::testing::ValuesIn(kArguments),

@@ -6,6 +6,7 @@
 #include "HudFixture.h"
 #include "battle/GameController.h"
 #include "content/Content.h"
+#include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/Nav.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         platform::Physics::install();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::NavMesh::install();
         platform::Animator::install();
         platform::Random::seed(5);

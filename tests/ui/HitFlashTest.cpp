@@ -1,6 +1,6 @@
 // A hit makes everything drawn on the enemy flash for a moment, then puts its own glow back.
 #include "HudFixture.h"
-#include "battle/HitFlash.h"
+#include "enemies/HitFlash.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
 #include "content/Content.h"
+#include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/Nav.h"
@@ -37,7 +38,7 @@ protected:
         platform::Render::keepFrames(true);
         windowOpen_ = true;
         platform::Physics::install();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::NavMesh::install();
         platform::Animator::install();
         platform::Random::seed(5);

@@ -9,6 +9,7 @@
 #include "HudFixture.h"
 #include "battle/EnemyCreateController.h"
 #include "content/Content.h"
+#include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
 #include "core/BattleSettings.h"
 #include "core/GlobalData.h"
@@ -25,6 +26,7 @@
 #include "ui/UIBattleStatus.h"
 #include "ui/UIExp.h"
 #include "ui/UIChooseSkillPanel.h"
+#include "ui/UIPausePanel.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ protected:
         platform::Render::keepFrames(true);
         windowOpen_ = true;
         platform::Physics::install();
-        platform::PhysicsLayers::defineStandard();
+        content::GameLayers::define();
         platform::NavMesh::install();
         platform::Animator::install();
         platform::Random::seed(3);
@@ -137,6 +139,28 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
         redFill += c.x > 150.f && c.y < 80.f ? 1 : 0;
     }
     EXPECT_GT(redFill, 20) << "the boss's health is drawn";
+
+    // The pause panel, its settings page and the question before leaving: opaque boxes.
+    ui_->onClickPauseBtn();
+    auto& pause = *ui_->pauseGamePanel->getComponent<game::UIPausePanel>();
+    for (const char* page : {"pause_panel", "pause_settings", "pause_leave"}) {
+        SCOPED_TRACE(page);
+        if (std::string(page) == "pause_settings") pause.onClickSettings();
+        if (std::string(page) == "pause_leave") pause.onClickLeave();
+        const auto px = shot(page);
+        SceneObject* box = std::string(page) == "pause_panel"      ? pause.mainPage
+                           : std::string(page) == "pause_settings" ? pause.settingsPage
+                                                                   : pause.confirmPage;
+        const platform::UiBox b = boxOf(*box);
+        const Vec3 inside = pixel(px, static_cast<int>(b.min.x + 12.f), static_cast<int>(b.centre().y));
+        EXPECT_TRUE(near(inside, Vec3{0.13f, 0.15f, 0.22f} * 255.f, 6.f)) << "the box hides the battle";
+    }
+    pause.onClickCancelLeave();
+    ui_->onClickResumeBtn();
+    const auto hint = shot("resume_hint");
+    EXPECT_TRUE(ui_->battleStatus->resumeHint->activeSelf());
+    (void)hint;
+    platform::GameTime::setTimeScale(1.f);
 
     // A level-up with choosing on: the panel with three cards, the battle still behind it.
     game::BattleSettings::setChooseUpgrades(true);

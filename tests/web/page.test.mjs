@@ -87,11 +87,11 @@ describe('browser build', { skip: why || false }, () => {
       { timeout: 20000 });
     await new Promise((r) => setTimeout(r, 500));
     const before = await h.taggedPosition(page, 'Player');
-    // Press at a quarter of the width, drag to the right and up, hold for a second.
+    // Press at a quarter of the width, drag to the right and up, hold for a second and a half.
     const x = h.phone.width * 0.25, y = h.phone.height * 0.6;
     await page.touchscreen.touchStart(x, y);
     for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x + 6 * i, y - 3 * i);
-    await new Promise((r) => setTimeout(r, 1000));
+    await new Promise((r) => setTimeout(r, 1500));
     const held = await h.taggedPosition(page, 'Player');
     await page.touchscreen.touchEnd();
     const moved = Math.hypot(held[0] - before[0], held[2] - before[2]);
@@ -101,8 +101,11 @@ describe('browser build', { skip: why || false }, () => {
     await page.close();
   });
 
-  test('screenshots of the home screen and a battle, across a desktop and a 20:9 phone', async () => {
-    for (const [name, viewport] of [['1280x720', h.desktop], ['phone-20x9', h.phone]]) {
+  test('screenshots of the home screen and a battle: desktop, 20:9 and 21:9 phones, a 4:3 tablet', async () => {
+    const sizes = [['1280x720', h.desktop], ['phone-20x9', h.phone],
+      ['phone-21x9', { ...h.phone, width: 840 }], ['tablet-4x3', { width: 1024, height: 768, deviceScaleFactor: 2,
+        isMobile: true, hasTouch: true }]];
+    for (const [name, viewport] of sizes) {
       const page = await h.open(browser, server.url, '?scene=HomeScene&lang=en', viewport);
       await h.waitForScene(page, 'HomeScene');
       await new Promise((r) => setTimeout(r, 1500));

@@ -7,7 +7,7 @@
 
 #include "data/ConfigManagers.h"
 #include "data/SheetGenCommonFunc.h"
-#include "data/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "platform/files/Files.h"
 #include "tablegen/Tsv.h"
 
@@ -94,7 +94,7 @@ private:
         return mCells[mColumn++];
     }
     void writeText(const std::string& text) {
-        if (!data::isValidUtf8(text)) throw data::CellError("the text is not valid UTF-8");
+        if (!platform::isValidUtf8(text)) throw data::CellError("the text is not valid UTF-8");
         mWriter.writeString(text);
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyBattle.h"
@@ -90,7 +91,7 @@ void buildArena() {
     // The hero: a blue figure on the player's layer, facing +z.
     SceneObject& hero = SceneObject::create("Player");
     hero.setTag("Player");
-    hero.setLayer(platform::PhysicsLayers::kPlayer);
+    hero.setLayer(content::GameLayers::kPlayer);
     hero.addComponent<platform::Collider>(platform::ShapeDef::capsule(0.45f, 1.8f, {0.f, 0.9f, 0.f}));
     SceneObject& role = child(hero, "Role");
     mesh(role, Shape::Capsule, {0.18f, 0.45f, 0.95f, 1.f}, {0.8f, 0.9f, 0.8f}, {0.f, 0.9f, 0.f}).groundShadow =

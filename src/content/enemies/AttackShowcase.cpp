@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Build.h"
+#include "content/GameLayers.h"
 #include "content/enemies/EnemiesContent.h"
 #include "content/enemies/ShooterContent.h"
 #include "enemies/EnemyBase.h"
@@ -60,7 +61,7 @@ void buildShowcase() {
     // The hero's stand-in: what the enemies look for (tag, layer, body volume) and a blue figure.
     SceneObject& hero = SceneObject::create("Player");
     hero.setTag("Player");
-    hero.setLayer(platform::PhysicsLayers::kPlayer);
+    hero.setLayer(content::GameLayers::kPlayer);
     hero.addComponent<platform::Collider>(platform::ShapeDef::capsule(0.45f, 1.8f, {0.f, 0.9f, 0.f}));
     mesh(hero, Shape::Capsule, {0.2f, 0.45f, 0.95f, 1.f}, {0.9f, 0.9f, 0.9f}, {0.f, 0.9f, 0.f});
 

@@ -1,5 +1,6 @@
 #include "content/enemies/EnemiesContent.h"
 #include "content/Build.h"
+#include "content/GameLayers.h"
 #include "content/enemies/MultiPhaseContent.h"
 #include "content/enemies/ShooterContent.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "core/Consts.h"
+#include "enemies/HitFlash.h"
 #include "enemies/EnemyAnimCtl.h"
 #include "enemies/EnemyEffects.h"
 #include "enemies/EnemyKinds.h"
@@ -334,7 +336,7 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     SceneObject& root =
         SceneObject::create(fmt::format("{}{}", game::NodePoolNameConst::EnemyNameBase, id), parent);
     root.setActive(false);
-    root.setLayer(platform::PhysicsLayers::kEnemy);
+    root.setLayer(content::GameLayers::kEnemy);
 
     platform::NavAgentSettings agent;
     agent.radius = std::min(0.45f * look.width / 0.9f * scale, 1.4f);
@@ -365,6 +367,8 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     game::EnemyBase* multiPhase = addMultiPhaseKind(kind, root, scale);
     game::EnemyBase& enemy = multiPhase ? *multiPhase : addBehaviour(kind, id, root);
     enemy.navigation = &nav;
+    // The hit flash comes with the template, so that a first hit in play allocates nothing.
+    root.addComponent<game::HitFlash>();
     if (kind != 1 && dynamic_cast<game::Enemy1*>(&enemy)) noteStandIn(id, kind);
     root.setActive(true);
     return root;

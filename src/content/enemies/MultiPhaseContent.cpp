@@ -1,5 +1,6 @@
 #include "content/enemies/MultiPhaseContent.h"
 #include "content/Build.h"
+#include "content/GameLayers.h"
 #include "content/enemies/AttackArena.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ using platform::Vec4;
 
 namespace {
 
-namespace L = platform::PhysicsLayers;
+namespace L = content::GameLayers;
 
 constexpr Vec4 kShellColor{0.25f, 0.2f, 0.18f, 1.f};
 constexpr Vec3 kShellGlow{0.9f, 0.25f, 0.05f};

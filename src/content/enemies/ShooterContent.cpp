@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/Build.h"
+#include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "data/ConfigManagers.h"
 #include "enemies/DaozeiBullet.h"
@@ -135,7 +136,7 @@ SceneObject& buildBomberBoom(Transform* parent) {
 template <typename Bullet>
 SceneObject& bulletBody(Transform* parent, std::string_view poolName, const char* hitPath) {
     SceneObject& root = SceneObject::create(poolName, parent);
-    root.setLayer(platform::PhysicsLayers::kEnemyBullet);
+    root.setLayer(content::GameLayers::kEnemyBullet);
     root.addComponent<platform::Collider>(platform::ShapeDef::sphere(0.3f, kChest));
     auto& body = root.addComponent<platform::RigidBody>();
     body.setUseGravity(false);

@@ -2,7 +2,6 @@
 
 #include "content/UiBuild.h"
 
-#if GAME_HAS_HOME
 #include <string>
 
 #include "core/GameSettings.h"
@@ -134,5 +133,3 @@ SceneObject& buildFeelSettings(Transform& overlay) {
 }
 
 }  // namespace content
-
-#endif

@@ -4,7 +4,6 @@
 #include "content/home/FeelSettingsContent.h"
 #include "content/home/HomePictures.h"
 
-#if GAME_HAS_HOME
 #include <string>
 
 #include "core/GlobalController.h"
@@ -387,16 +386,3 @@ void registerHomeContent() {
 }
 
 }  // namespace content
-
-#else
-
-namespace content {
-
-// Without the home screens' library the app keeps its stand-in home scene.
-void registerHomeContent() {
-    registerHomePictures();
-}
-
-}  // namespace content
-
-#endif

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "enemies/EnemyEffects.h"
 #include "pickups/Coin.h"
@@ -24,7 +25,7 @@ using platform::Shape;
 using platform::Transform;
 using platform::Vec3;
 using platform::Vec4;
-namespace L = platform::PhysicsLayers;
+namespace L = content::GameLayers;
 
 constexpr const char* kExpPath = "Prefabs/Common/ExpPrefab";
 

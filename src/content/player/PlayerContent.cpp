@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "enemies/EnemyEffects.h"
 #include "platform/anim/Animator.h"
@@ -32,7 +33,7 @@ using platform::Vec4;
 
 namespace {
 
-namespace L = platform::PhysicsLayers;
+namespace L = content::GameLayers;
 
 // White and gold: no enemy kind wears either, so the hero stands out in a crowd.
 constexpr Vec4 kSuit{0.94f, 0.95f, 1.f, 1.f};

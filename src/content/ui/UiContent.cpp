@@ -406,12 +406,13 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
     status.bossFill = &rectOf(bossFill);
 
     // After "resume" the battle waits for the joystick.
-    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.f, 0.f, 0.f, 0.72f}, Vec2{620.f, 64.f});
+    // Low on the screen, under the pack that stands round the hero.
+    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.f, 0.f, 0.f, 0.72f}, Vec2{560.f, 52.f});
     hint.raycastTarget = false;
-    hint.cornerRadius = 14.f;
-    at(rectOf(hint), Vec2{0.5f, 0.f}, Vec2{0.f, 120.f}, Vec2{620.f, 64.f});
-    at(rectOf(label("Text", hint.transform(), common(T::ResumeHint), 32.f, Vec2{600.f, 60.f}, kGold)), Vec2{0.5f},
-       Vec2{0.f}, Vec2{600.f, 60.f});
+    hint.cornerRadius = 12.f;
+    at(rectOf(hint), Vec2{0.5f, 0.f}, Vec2{0.f, 24.f}, Vec2{560.f, 52.f});
+    at(rectOf(label("Text", hint.transform(), common(T::ResumeHint), 28.f, Vec2{540.f, 48.f}, kGold)), Vec2{0.5f},
+       Vec2{0.f}, Vec2{540.f, 48.f});
     status.resumeHint = &hint.object();
     return status;
 }

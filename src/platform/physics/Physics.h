@@ -16,26 +16,6 @@ namespace platform {
 
 class SceneObject;
 
-// The game's collision layers, defined in one place. The numbers are stable so that saved
-// scenes and tests may use them; content looks them up by name (Layers::nameToLayer).
-namespace PhysicsLayers {
-inline constexpr int kDefault = 0;
-inline constexpr int kPlayer = 8;
-inline constexpr int kEnemy = 9;
-inline constexpr int kExp = 10;
-inline constexpr int kCoin = 11;
-inline constexpr int kProps = 12;
-inline constexpr int kPlayerBullet = 13;
-inline constexpr int kEnemyBullet = 14;
-
-// Names the layers above ("Default", "Player", "Enemy", "exp", "coin", "props", "PlayerBullet",
-// "EnemyBullet") and resets the collision matrix to the default: every pair of layers collides
-// except Enemy-Enemy (the crowd keeps enemies apart; thousands of them would flood contacts),
-// pickups (exp, coin, props) with each other, with enemies and with bullets, and bullets with
-// their own kind and their own side (PlayerBullet-Player, EnemyBullet-Enemy, the two kinds).
-void defineStandard();
-}  // namespace PhysicsLayers
-
 enum class ShapeKind : uint8_t { Sphere, Capsule, Box };
 
 // A collision shape in its object's local frame. A capsule stands along the local y axis;
@@ -128,7 +108,7 @@ public:
     static void setLayerCollision(int a, int b, bool collide);
     static bool layersCollide(int a, int b);
     static void setAllLayersCollide();
-    // Crowd layers (defineStandard makes "Enemy" one): their volumes stay out of the broadphase
+    // Crowd layers (the game makes its enemies' layer one): their volumes stay out of the broadphase
     // and live in a uniform grid that the other volumes, rays and overlaps look into, so that no
     // pair of two crowd volumes is ever formed. A layer that touches a crowd layer (itself
     // included) is not one while it does.

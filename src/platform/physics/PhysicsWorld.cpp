@@ -914,36 +914,6 @@ void RigidBody::onDeactivated() {
     PhysicsWorld::get().removeBody(*this);
 }
 
-void PhysicsLayers::defineStandard() {
-    Layers::define(kDefault, "Default");
-    Layers::define(kPlayer, "Player");
-    Layers::define(kEnemy, "Enemy");
-    Layers::define(kExp, "exp");
-    Layers::define(kCoin, "coin");
-    Layers::define(kProps, "props");
-    Layers::define(kPlayerBullet, "PlayerBullet");
-    Layers::define(kEnemyBullet, "EnemyBullet");
-    PhysicsWorld& w = PhysicsWorld::get();
-    w.setAllLayersCollide();
-    const int pickups[] = {kExp, kCoin, kProps};
-    for (int a : pickups) {
-        for (int b : pickups) w.setLayerCollision(a, b, false);
-        // Only the character picks things up; enemies walking over gems would flood contacts.
-        w.setLayerCollision(a, kEnemy, false);
-        w.setLayerCollision(a, kPlayerBullet, false);
-        w.setLayerCollision(a, kEnemyBullet, false);
-    }
-    w.setLayerCollision(kEnemy, kEnemy, false);
-    // Thousands of enemies: they live in the crowd grid, where no pair of two is ever looked at.
-    w.setCrowdLayers(1u << kEnemy);
-    // Bullets hit their targets only: a volley fired from one point would touch itself.
-    w.setLayerCollision(kPlayerBullet, kPlayerBullet, false);
-    w.setLayerCollision(kPlayerBullet, kPlayer, false);
-    w.setLayerCollision(kPlayerBullet, kEnemyBullet, false);
-    w.setLayerCollision(kEnemyBullet, kEnemyBullet, false);
-    w.setLayerCollision(kEnemyBullet, kEnemy, false);
-}
-
 void Physics::install() {
     PhysicsWorld::get();
     Engine::addSystem(Phase::Physics, "physics",

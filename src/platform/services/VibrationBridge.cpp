@@ -3,8 +3,36 @@
 #include <algorithm>
 #include <limits>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's pattern starts with a vibration, ours with a pause.
+EM_JS(void, game_page_vibrate, (const int* ms, int count), {
+    if (!navigator.vibrate) return;
+    const pattern = [0];
+    for (let i = 0; i < count; i++) pattern.push(HEAP32[(ms >> 2) + i]);
+    navigator.vibrate(count == 1 ? pattern[1] : pattern);
+});
+
+class BrowserBackend final : public VibrationBackend {
+public:
+    void vibrateFor(int milliseconds) override {
+        if (milliseconds > 0) game_page_vibrate(&milliseconds, 1);
+    }
+    void vibratePattern(std::span<const int64_t> milliseconds) override {
+        std::array<int, VibrationCall::kMaxPattern> ms{};
+        const std::size_t n = std::min(milliseconds.size(), ms.size());
+        for (std::size_t i = 0; i < n; ++i) ms[i] = static_cast<int>(std::clamp<int64_t>(milliseconds[i], 0, 10000));
+        // A lone pause would vibrate as its length; the page needs a pause then a vibration.
+        if (n >= 2) game_page_vibrate(ms.data(), static_cast<int>(n));
+    }
+};
+#endif
 
 class RumbleBackend final : public VibrationBackend {
 public:
@@ -26,6 +54,14 @@ private:
 
 std::unique_ptr<VibrationBackend> makeRumbleBackend(std::function<void(int milliseconds)> rumble) {
     return std::make_unique<RumbleBackend>(std::move(rumble));
+}
+
+std::unique_ptr<VibrationBackend> makeBrowserVibrationBackend() {
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<BrowserBackend>();
+#else
+    return nullptr;
+#endif
 }
 
 VibrationBridge& VibrationBridge::instance() {

@@ -24,6 +24,10 @@ public:
 // lengths (a rumble cannot pause in between).
 std::unique_ptr<VibrationBackend> makeRumbleBackend(std::function<void(int milliseconds)> rumble);
 
+// In the browser build, a backend over the page's vibration (navigator.vibrate: phones that
+// have a motor; elsewhere the calls do nothing). Null in other builds.
+std::unique_ptr<VibrationBackend> makeBrowserVibrationBackend();
+
 // One recorded call. The pattern is kept in place (no heap), so vibrating on every hit of a
 // battle allocates nothing; longer patterns keep their first kMaxPattern entries.
 struct VibrationCall {

@@ -10,6 +10,7 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/render/Render.h"
+#include "platform/text/Utf8.h"
 
 namespace platform::Fonts {
 namespace detail {
@@ -85,43 +86,6 @@ bool build() {
 }
 
 }  // namespace
-
-char32_t decodeUtf8(std::string_view text, std::size_t& i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int n = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    if ((c & 0xE0) == 0xC0) {
-        n = 1;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 2;
-        cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 3;
-        cp = c & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<std::size_t>(n) >= text.size()) {
-        i = text.size();
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= n; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += static_cast<std::size_t>(n) + 1;
-    return cp;
-}
 
 bool load() {
     State& s = state();

@@ -34,8 +34,6 @@ float advance(char32_t c, float fontSize);
 // The characters the build collected from the tables and the sources (UTF-32, no ASCII).
 std::u32string_view gameGlyphs();
 
-// Decodes one UTF-8 character at text[i], advancing i; malformed bytes give U+FFFD.
-char32_t decodeUtf8(std::string_view text, std::size_t& i);
 
 // Forgets the atlas (the window closed).
 void unload();

@@ -1,5 +1,6 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/text/Utf8.h"
 #include "platform/ui/Fonts.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ void breakLines(std::string_view text, float size, float maxWidth, std::vector<T
     bool prevWide = false;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t at = i;
-        const char32_t c = Fonts::decodeUtf8(text, i);
+        const char32_t c = decodeUtf8(text, i);
         if (c == '\n') {
             out.push_back(TextLine{start, at, width});
             start = i;

@@ -15,6 +15,38 @@ using namespace platform;
 
 namespace {
 
+// The layers these tests use: a hero, a crowd of enemies, pickups and two sides of bullets,
+// with a matrix like a game's (set through the engine's own calls).
+namespace PhysicsLayers {
+constexpr int kDefault = 0;
+constexpr int kPlayer = 8;
+constexpr int kEnemy = 9;
+constexpr int kExp = 10;
+constexpr int kCoin = 11;
+constexpr int kProps = 12;
+constexpr int kPlayerBullet = 13;
+constexpr int kEnemyBullet = 14;
+
+void defineStandard() {
+    Layers::define(kDefault, "Default");
+    Layers::define(kPlayer, "Player");
+    Layers::define(kEnemy, "Enemy");
+    Layers::define(kExp, "exp");
+    Layers::define(kCoin, "coin");
+    Layers::define(kProps, "props");
+    Layers::define(kPlayerBullet, "PlayerBullet");
+    Layers::define(kEnemyBullet, "EnemyBullet");
+    Physics::setAllLayersCollide();
+    for (int a : {kExp, kCoin, kProps}) {
+        for (int b : {kExp, kCoin, kProps, kEnemy, kPlayerBullet, kEnemyBullet}) Physics::setLayerCollision(a, b, false);
+    }
+    Physics::setLayerCollision(kEnemy, kEnemy, false);
+    Physics::setCrowdLayers(1u << kEnemy);
+    for (int b : {kPlayerBullet, kPlayer, kEnemyBullet}) Physics::setLayerCollision(kPlayerBullet, b, false);
+    for (int b : {kEnemyBullet, kEnemy}) Physics::setLayerCollision(kEnemyBullet, b, false);
+}
+}  // namespace PhysicsLayers
+
 std::vector<std::string> journal;
 
 // Writes "<self> enter|stay|exit <other>" for every trigger event of its object.

@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/VibrationBridge.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 
@@ -72,15 +73,12 @@ TEST_F(AnalyticsFileTest, EventsAreAppendedAndEarlierLinesKept) {
 }
 
 TEST_F(AnalyticsFileTest, AFileThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
-    std::vector<std::string> warnings;
-    const int id = Log::addListener([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Warn) warnings.emplace_back(line);
-    });
+    LogCapture log;
     JsonLinesAnalytics service(dir_ / "no-such-folder" / "analytics.jsonl");
     EXPECT_NO_THROW(service.trackEvent("#startLv", "{}"));
-    Log::removeListener(id);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("#startLv not recorded"), std::string::npos) << warnings[0];
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, LogLevel::Warn);
+    EXPECT_EQ(log.countContaining("#startLv not recorded"), 1) << log.lines()[0].text;
 }
 
 // A backend that records what reaches it.

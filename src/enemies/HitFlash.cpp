@@ -1,4 +1,4 @@
-#include "battle/HitFlash.h"
+#include "enemies/HitFlash.h"
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
@@ -10,6 +10,12 @@ void HitFlash::flash(platform::SceneObject& target) {
     HitFlash* f = target.getComponent<HitFlash>();
     if (!f) f = &target.addComponent<HitFlash>();
     f->flash();
+}
+
+void HitFlash::onCreated() {
+    // Room for every mesh of a big enemy, so that flashing allocates nothing in play.
+    found_.reserve(48);
+    saved_.reserve(48);
 }
 
 void HitFlash::flash() {

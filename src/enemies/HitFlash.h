@@ -20,12 +20,14 @@ public:
     float flashSeconds = 0.08f;
     platform::Vec3 flashEmissive{0.85f, 0.85f, 0.85f};
 
-    // Flashes target (the flash component is added on its first hit).
+    // Flashes target. The enemy templates carry the component; anything else gets one on its
+    // first hit.
     static void flash(platform::SceneObject& target);
     void flash();
     bool flashing() const { return !saved_.empty(); }
 
 protected:
+    void onCreated() override;
     void onFrame() override;
     void onDeactivated() override;
 

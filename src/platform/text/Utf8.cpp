@@ -1,8 +1,8 @@
-#include "data/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <cstdint>
 
-namespace data {
+namespace platform {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -42,15 +42,34 @@ std::size_t validSequence(std::string_view bytes, std::size_t i, std::size_t& co
 
 }  // namespace
 
-std::string decodeUtf8(std::string_view bytes) {
+char32_t decodeUtf8(std::string_view text, std::size_t& i) {
+    std::size_t consumed = 0;
+    const std::size_t length = validSequence(text, i, consumed);
+    if (length == 0) {
+        i += consumed;
+        return kReplacementCharacter;
+    }
+    const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<uint8_t>(text[i + k])); };
+    char32_t cp = 0;
+    switch (length) {
+        case 1: cp = b(0); break;
+        case 2: cp = ((b(0) & 0x1F) << 6) | (b(1) & 0x3F); break;
+        case 3: cp = ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F); break;
+        default: cp = ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F); break;
+    }
+    i += length;
+    return cp;
+}
+
+std::string sanitizeUtf8(std::string_view text) {
     std::string out;
-    out.reserve(bytes.size());
+    out.reserve(text.size());
     std::size_t i = 0;
-    while (i < bytes.size()) {
+    while (i < text.size()) {
         std::size_t consumed = 0;
-        const std::size_t length = validSequence(bytes, i, consumed);
+        const std::size_t length = validSequence(text, i, consumed);
         if (length > 0) {
-            out.append(bytes.substr(i, length));
+            out.append(text.substr(i, length));
             i += length;
         } else {
             out.append(kReplacement);
@@ -60,15 +79,14 @@ std::string decodeUtf8(std::string_view bytes) {
     return out;
 }
 
-bool isValidUtf8(std::string_view bytes) {
+bool isValidUtf8(std::string_view text) {
     std::size_t i = 0;
-    while (i < bytes.size()) {
+    while (i < text.size()) {
         std::size_t consumed = 0;
-        const std::size_t length = validSequence(bytes, i, consumed);
-        if (length == 0) return false;
-        i += length;
+        if (validSequence(text, i, consumed) == 0) return false;
+        i += consumed;
     }
     return true;
 }
 
-}  // namespace data
+}  // namespace platform

@@ -1,0 +1,96 @@
+# The declared link dependencies of every library under src/ equal what its sources include.
+#
+#   cmake -DSOURCE_DIR=<repository> -P cmake/CheckDeps.cmake
+#
+# A folder's target is read from its CMakeLists.txt (`game_library(<target> DEPS ... PRIVATE_DEPS
+# ...)`); its sources (every .h and .cpp of the folder and of the subfolders that have no
+# CMakeLists.txt of their own) name the targets they use through their include paths:
+# "platform/<facility>/..." is platform_<facility>, "ui/home/..." is game_home, "<folder>/..."
+# is game_<folder>. Libraries from outside the game (fmt::fmt, SDL2::SDL2, ...) are not checked.
+# Every difference is printed, naming the target, the dependency and a file that includes it,
+# and the check fails.
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "CheckDeps: pass -DSOURCE_DIR=<repository>")
+endif()
+
+function(target_of_include path out)
+  set(target "")
+  if(path MATCHES "^platform/([a-z]+)/")
+    set(target "platform_${CMAKE_MATCH_1}")
+  elseif(path MATCHES "^ui/home/")
+    set(target "game_home")
+  elseif(path MATCHES "^(data|core|startup|battle|player|enemies|pickups|ui|content|app)/")
+    set(target "game_${CMAKE_MATCH_1}")
+  endif()
+  set(${out} "${target}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE lists RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*/CMakeLists.txt)
+list(SORT lists)
+set(failures 0)
+set(checked 0)
+foreach(list_file ${lists})
+  get_filename_component(dir ${list_file} DIRECTORY)
+  file(READ ${SOURCE_DIR}/${list_file} text)
+  # Comments may name targets too.
+  string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+  if(NOT text MATCHES "game_library\\(([a-z_]+)([^)]*)\\)")
+    continue()
+  endif()
+  set(target ${CMAKE_MATCH_1})
+  string(REGEX REPLACE "[ \t\r\n]+" ";" args "${CMAKE_MATCH_2}")
+  set(declared "")
+  foreach(arg ${args})
+    if(arg MATCHES "^(game|platform)_[a-z]+$")
+      list(APPEND declared ${arg})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES declared)
+
+  # The folder's own sources: subfolders with a CMakeLists.txt of their own are other targets.
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+  file(GLOB_RECURSE sub_lists ${SOURCE_DIR}/${dir}/*/CMakeLists.txt)
+  foreach(sub_list ${sub_lists})
+    get_filename_component(sub_dir ${sub_list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${sub_dir}/")
+  endforeach()
+
+  set(used "")
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" path "${line}")
+      target_of_include("${path}" dep)
+      if(dep AND NOT dep STREQUAL target)
+        if(NOT dep IN_LIST used)
+          list(APPEND used ${dep})
+          file(RELATIVE_PATH rel ${SOURCE_DIR} ${source})
+          set(first_${dep} ${rel})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+
+  foreach(dep ${used})
+    if(NOT dep IN_LIST declared)
+      message("${target} (${list_file}): includes ${dep} (${first_${dep}}) but does not declare it")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+  foreach(dep ${declared})
+    if(NOT dep IN_LIST used)
+      message("${target} (${list_file}): declares ${dep} but no source of it includes it")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  endforeach()
+  math(EXPR checked "${checked} + 1")
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "CheckDeps: no game_library() found under ${SOURCE_DIR}/src")
+endif()
+if(failures GREATER 0)
+  message(FATAL_ERROR "CheckDeps: ${failures} difference(s) between includes and declared dependencies in ${checked} libraries")
+endif()
+message("CheckDeps: the declared dependencies of ${checked} libraries equal their includes")
