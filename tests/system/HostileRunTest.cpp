@@ -223,6 +223,7 @@ TEST(HostileWindowedRun, AScreenshotThatCannotBeWrittenEndsTheRun) {
     fs::create_directories(shot);
     RunOptions o;
     o.timeoutSeconds = 60;
+    o.windowed = true;
     const Outcome r = run({"--fixed-frames", "--seed", "1", "--screenshot", shot.string(), "--screenshot-at", "0.5",
                            "--data-dir", (root.path / "data").string()},
                           o);
@@ -276,6 +277,7 @@ TEST_P(HostileWindow, OpensToFitAndAnUprightOneAsksToTurn) {
     const fs::path shot = root.path / "shot.png";
     RunOptions o;
     o.timeoutSeconds = 60;
+    o.windowed = true;
     const Outcome r = run({"--fixed-frames", "--seed", "1", "--window", c.window, "--screenshot", shot.string(),
                            "--data-dir", (root.path / "data").string()},
                           o);
