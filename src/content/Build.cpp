@@ -1,5 +1,7 @@
 #include "content/Build.h"
 
+#include "platform/render/Camera.h"
+
 namespace content {
 
 platform::SceneObject& child(platform::SceneObject& parent, std::string_view name, platform::Vec3 localPos,
@@ -17,6 +19,16 @@ platform::MeshRenderer& mesh(platform::SceneObject& o, platform::Shape shape, pl
     m.offset = offset;
     m.material.emissive = emissive;
     return m;
+}
+
+platform::SceneObject& followCamera(platform::SceneObject& target) {
+    platform::SceneObject& cam = platform::SceneObject::create("Main Camera");
+    cam.addComponent<platform::Camera>();
+    auto& follow = cam.addComponent<platform::FollowCamera>();
+    follow.target = target.ref();
+    follow.lookOffset = platform::Vec3{0.f, 0.8f, 0.f};
+    follow.snap();
+    return cam;
 }
 
 }  // namespace content

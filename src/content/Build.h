@@ -17,4 +17,7 @@ platform::MeshRenderer& mesh(platform::SceneObject& o, platform::Shape shape, pl
                              platform::Vec3 scale, platform::Vec3 offset = platform::Vec3{0.f},
                              platform::Vec3 emissive = platform::Vec3{0.f});
 
+// The main camera, following target from above at the game's angle.
+platform::SceneObject& followCamera(platform::SceneObject& target);
+
 }  // namespace content

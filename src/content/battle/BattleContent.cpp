@@ -10,7 +10,6 @@
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
@@ -124,12 +123,7 @@ void buildBattleScene() {
     platform::Joystick& stick = buildJoystick();
     if (playerBase) playerBase->joystick = &stick;
 
-    SceneObject& cameraObj = SceneObject::create("Main Camera");
-    cameraObj.addComponent<platform::Camera>();
-    auto& follow = cameraObj.addComponent<platform::FollowCamera>();
-    follow.target = player.ref();
-    follow.lookOffset = Vec3{0.f, 0.8f, 0.f};
-    follow.snap();
+    followCamera(player);
     SceneObject::create("BattleMusic").addComponent<game::BattleMusic>();
 
     SceneObject& groundObj = SceneObject::create("Ground");

@@ -13,7 +13,6 @@
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -116,12 +115,7 @@ void buildArena() {
         driver.enemies.push_back(e);
     }
 
-    SceneObject& cam = SceneObject::create("Main Camera");
-    cam.addComponent<platform::Camera>();
-    auto& follow = cam.addComponent<platform::FollowCamera>();
-    follow.target = hero.ref();
-    follow.lookOffset = Vec3{0.f, 0.8f, 0.f};
-    follow.snap();
+    followCamera(hero);
 }
 
 }  // namespace

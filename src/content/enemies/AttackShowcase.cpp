@@ -11,7 +11,6 @@
 #include "enemies/EnemyBase.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/SceneObject.h"
 
@@ -82,12 +81,7 @@ void buildShowcase() {
         if (e.enemy) driver.entries.push_back(e);
     }
 
-    SceneObject& cam = SceneObject::create("Main Camera");
-    cam.addComponent<platform::Camera>();
-    auto& follow = cam.addComponent<platform::FollowCamera>();
-    follow.target = hero.ref();
-    follow.lookOffset = Vec3{0.f, 0.8f, 0.f};
-    follow.snap();
+    followCamera(hero);
 }
 
 }  // namespace
