@@ -7,6 +7,7 @@
 #include "pickups/Exp.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerBase.h"
+#include "player/PlayerBattle.h"
 
 namespace game {
 
@@ -71,16 +72,46 @@ public:
     }
 };
 
+// The character's battle.
+class PlayerLink final : public PlayerBattle {
+public:
+    PlayerBase* battlePlayer() override { return player(); }
+    void nearestEnemies(int count, std::vector<Hittable*>& out) override {
+        out.clear();
+        GameController* gc = controller();
+        if (!gc) return;
+        gc->getNearestEnemys(count, enemies_);
+        for (EnemyBase* e : enemies_) out.push_back(e);
+    }
+    platform::Transform* gameObjGroup() override {
+        GameController* gc = controller();
+        return gc ? gc->gameObjGroup : nullptr;
+    }
+    void playerDied() override {
+        if (GameController* gc = controller()) gc->setGameState(GameStates::Fail);
+    }
+    void skillApplied(SkillType type, int id) override {
+        if (GameController* gc = controller()) gc->uplvSkillHandle(type, id);
+    }
+
+private:
+    // The controller's answer before it is handed out; kept so that a volley does not allocate.
+    std::vector<EnemyBase*> enemies_;
+};
+
 EnemyLink enemyLink;
+PlayerLink playerLink;
 
 }  // namespace
 
 void BattleLinks::install() {
     EnemyBattle::install(&enemyLink);
+    PlayerBattle::install(&playerLink);
 }
 
 void BattleLinks::uninstall() {
     if (&EnemyBattle::current() == &enemyLink) EnemyBattle::install(nullptr);
+    if (&PlayerBattle::current() == &playerLink) PlayerBattle::install(nullptr);
 }
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
@@ -18,6 +17,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerAnimCtl.h"
+#include "player/PlayerBattle.h"
 #include "player/PlayerEffects.h"
 #include "player/PlayerSkillController.h"
 #include "platform/audio/Audio.h"
@@ -138,7 +138,7 @@ void PlayerBase::setPlayerState(PlayerStates state) {
             platform::Audio::play(SoundConst::HeroDie);
             setBodyColliderEnabled(false);
             if (hpGroup) hpGroup->setActive(false);
-            if (GameController::Instance) GameController::Instance->setGameState(GameStates::Fail);
+            PlayerBattle::current().playerDied();
             break;
         case PlayerStates::Idle:
         case PlayerStates::Move:
