@@ -1,5 +1,6 @@
 #include "battle/GameController.h"
 
+#include "battle/BattleLinks.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GroundController.h"
 #include "core/Consts.h"
@@ -28,6 +29,7 @@ bool GameController::isGameing() const {
 void GameController::onCreated() {
     if (Instance == nullptr || Instance->object().destroyed()) {
         Instance = this;
+        BattleLinks::install();
         return;
     }
     if (Instance != this) {
@@ -186,7 +188,10 @@ void GameController::onDestroyed() {
         bus.RemoveEvent(EventConst::OnGameResume, {this, &GameController::OnGameResume});
         registered_ = false;
     }
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        BattleLinks::uninstall();
+    }
 }
 
 platform::Vec3 GameController::playerPosition() const {

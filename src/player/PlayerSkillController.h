@@ -9,7 +9,7 @@
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 namespace platform {
 class SceneObject;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 #include "ui/UIChooseSkillPanel.h"
 
 namespace platform {
