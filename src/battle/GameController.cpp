@@ -12,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 #include "startup/TapTapEventManager.h"
@@ -40,6 +41,11 @@ void GameController::onCreated() {
 
 void GameController::onStart() {
     if (duplicate_) return;
+    platform::checkSceneRefs(*this, "GameController",
+                             {SCENE_REF(playerScript), SCENE_REF(groundController), SCENE_REF(enemyGroup),
+                              SCENE_REF(gameObjGroup), SCENE_REF(gamePropsGroup), SCENE_REF(uiController),
+                              SCENE_REF(gamePropsController), SCENE_REF(enemyCreateController),
+                              SCENE_REF(expPrefab)});
     // 1. Event handlers.
     EventManager& bus = EventManager::Instance();
     bus.AddEvent(EventConst::ShowDamageText, {this, &GameController::ShowDamageText});
