@@ -5,7 +5,9 @@
 // fixed step it moves the player. It keeps the lists of live enemies, gems and coins on the
 // ground, answers the targeting queries, handles kills and ends the battle.
 //
-// Every battle object reaches it through GameController::Instance (null outside a battle).
+// The battle's own parts reach it through GameController::Instance (null outside a battle); the
+// player, the enemies, the pickups and the HUD only through the interfaces it installs for them
+// (battle/BattleLinks.h).
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,7 +16,7 @@
 #include "battle/GameStates.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 namespace platform {
 class Transform;

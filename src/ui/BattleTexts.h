@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Math.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "enemies/EnemyBase.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiRect.h"
@@ -36,11 +37,18 @@ void UIBattleStatus::onActivated() {
     shownSeconds_ = -1;
     shownKills_ = -1;
     boss_ = nullptr;
-    if (baseAlpha_.empty())
-        for (platform::Image* part : lowHpParts) baseAlpha_.push_back(part ? part->color.w : 1.f);
     setActive(bossBar, false);
     setActive(lowHpWarning, false);
     setActive(resumeHint, false);
+}
+
+void UIBattleStatus::onStart() {
+    platform::checkSceneRefs(*this, "UIBattleStatus",
+                             {SCENE_REF(ui), SCENE_REF(timerText), SCENE_REF(killText), SCENE_REF(bossBar),
+                              SCENE_REF(bossFill), SCENE_REF(lowHpWarning), SCENE_REF(resumeHint)});
+    // The parts' own strengths, read here: the scene adds them after the first activation.
+    baseAlpha_.clear();
+    for (const platform::Image* part : lowHpParts) baseAlpha_.push_back(part->color.w);
 }
 
 void UIBattleStatus::onFrame() {
@@ -55,11 +63,11 @@ void UIBattleStatus::freshClock() {
     const GameController* gc = GameController::Instance;
     if (!gc || !gc->isGameing()) return;
     const int seconds = static_cast<int>(std::floor(platform::GameTime::time() - gc->battleStartTime));
-    if (timerText && seconds != shownSeconds_) {
+    if (seconds != shownSeconds_) {
         shownSeconds_ = seconds;
         timerText->setText(BattleTexts::clock(static_cast<float>(seconds)));
     }
-    if (killText && gc->hasKilledEnemysCount != shownKills_) {
+    if (gc->hasKilledEnemysCount != shownKills_) {
         shownKills_ = gc->hasKilledEnemysCount;
         killText->setText(std::to_string(shownKills_));
     }
@@ -85,7 +93,7 @@ void UIBattleStatus::freshBoss() {
         }
     }
     setActive(bossBar, boss_ != nullptr);
-    if (!boss_ || !bossFill) return;
+    if (!boss_) return;
     bossMaxHp_ = std::max(bossMaxHp_, boss_->nowHp);
     const float share = bossMaxHp_ > 0.f ? std::clamp(boss_->nowHp / bossMaxHp_, 0.f, 1.f) : 0.f;
     const platform::Vec2 size = bossFill->size();
@@ -120,13 +128,13 @@ void UIBattleStatus::freshLowHp() {
     strength_ = steady_ ? 0.75f
                         : 0.45f + 0.55f * (0.5f + 0.5f * std::cos(pulseClock_ * lowHpPulse * 6.2831853f));
     for (std::size_t i = 0; i < lowHpParts.size() && i < baseAlpha_.size(); ++i)
-        if (lowHpParts[i]) lowHpParts[i]->color.w = baseAlpha_[i] * strength_;
+        lowHpParts[i]->color.w = baseAlpha_[i] * strength_;
 }
 
 void UIBattleStatus::freshPauseWatch() {
     GameController* gc = GameController::Instance;
-    if (!gc || !ui) return;
-    const bool choosing = ui->chooseSkillPanel && ui->chooseSkillPanel->isShown();
+    if (!gc) return;
+    const bool choosing = ui->chooseSkillPanel->isShown();
     const bool paused = platform::GameTime::timeScale() == 0.f;
     const bool panel = shown(ui->pauseGamePanel);
     // After "resume" the battle waits for the joystick: say so until it is touched.

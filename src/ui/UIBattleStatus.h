@@ -46,6 +46,7 @@ public:
 
 protected:
     void onActivated() override;
+    void onStart() override;
     void onFrame() override;
 
 private:

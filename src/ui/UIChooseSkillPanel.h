@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 namespace platform {
 class Button;

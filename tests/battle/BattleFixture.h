@@ -167,7 +167,6 @@ protected:
         gc->enemyGroup = &enemyGroup->transform();
         gc->gameObjGroup = &gameObjGroup->transform();
         gc->enemyCreateController = spawner;
-        skills->gameController = gc;
         driver = &platform::SceneObject::create("Driver").addComponent<ControllerDriver>();
     }
 
