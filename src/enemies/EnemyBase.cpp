@@ -282,4 +282,8 @@ void EnemyBase::setAgentEnabled(bool on) {
     if (navigation) navigation->setEnabled(on);
 }
 
+platform::Vec3 EnemyBase::hitPosition() const {
+    return transform().position();
+}
+
 }  // namespace game
