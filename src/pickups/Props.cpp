@@ -65,10 +65,9 @@ void PropsBase::getProps() {
         case PropsType::GET_EXP: {
             static const int expLayer = platform::Layers::nameToLayer(LayerConst::Exp_str);
             const uint32_t mask = expLayer >= 0 ? 1u << expLayer : 0u;
-            static std::vector<platform::SceneObject*> found;
-            found.clear();
-            platform::Physics::overlapSphere(player->transform().position(), v, mask, found);
-            for (platform::SceneObject* o : found)
+            found_.clear();
+            platform::Physics::overlapSphere(player->transform().position(), v, mask, found_);
+            for (platform::SceneObject* o : found_)
                 if (Exp* exp = o->getComponent<Exp>()) exp->flyToPlayer(player->object());
             RecycleObj();
             break;
@@ -128,13 +127,12 @@ void Props_Boom::doBoom(float damageMulti) {
         if (gc->gamePropsGroup) eff->transform().setParent(gc->gamePropsGroup, true);
         eff->transform().setPosition({pos.x, 0.f, pos.z});
     }
-    static std::vector<EnemyBase*> enemies;
-    gc->getEnemysByRangeAndPos(kBlastRange, pos, enemies);
+    gc->getEnemysByRangeAndPos(kBlastRange, pos, inRange_);
     const float damage =
         gc->playerScript && gc->playerScript->playerSkillController
             ? gc->playerScript->playerSkillController->getAttackAttributeValue() * damageMulti
             : 0.f;
-    for (EnemyBase* e : enemies)
+    for (EnemyBase* e : inRange_)
         if (e->enemyState != EnemyStates::Die) e->beAttacked(damage, SkillEffectType::Empty);
     RecycleObj();
 }
