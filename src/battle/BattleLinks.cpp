@@ -5,8 +5,11 @@
 #include "enemies/EnemyBattle.h"
 #include "enemies/EnemyTally.h"
 #include "pickups/Exp.h"
+#include "pickups/PickupBattle.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerBase.h"
+#include "player/PlayerBattle.h"
+#include "player/PlayerSkillController.h"
 
 namespace game {
 
@@ -71,16 +74,104 @@ public:
     }
 };
 
+// The character's battle.
+class PlayerLink final : public PlayerBattle {
+public:
+    PlayerBase* battlePlayer() override { return player(); }
+    void nearestEnemies(int count, std::vector<Hittable*>& out) override {
+        out.clear();
+        GameController* gc = controller();
+        if (!gc) return;
+        gc->getNearestEnemys(count, enemies_);
+        for (EnemyBase* e : enemies_) out.push_back(e);
+    }
+    platform::Transform* gameObjGroup() override {
+        GameController* gc = controller();
+        return gc ? gc->gameObjGroup : nullptr;
+    }
+    void playerDied() override {
+        if (GameController* gc = controller()) gc->setGameState(GameStates::Fail);
+    }
+    void skillApplied(SkillType type, int id) override {
+        if (GameController* gc = controller()) gc->uplvSkillHandle(type, id);
+    }
+
+private:
+    // The controller's answer before it is handed out; kept so that a volley does not allocate.
+    std::vector<EnemyBase*> enemies_;
+};
+
+// The pickups' battle.
+class PickupLink final : public PickupBattle {
+public:
+    bool inBattle() override { return controller() != nullptr; }
+    void AddExp(int expCount, Exp* exp) override {
+        if (GameController* gc = controller()) gc->AddExp(expCount, exp);
+    }
+    void AddCoin(int count, Coin* coin) override {
+        if (GameController* gc = controller()) gc->AddCoin(count, coin);
+    }
+    platform::Transform* gameObjGroup() override {
+        GameController* gc = controller();
+        return gc ? gc->gameObjGroup : nullptr;
+    }
+    platform::Transform* gamePropsGroup() override {
+        GameController* gc = controller();
+        return gc ? gc->gamePropsGroup : nullptr;
+    }
+    GamePropsController* gamePropsController() override {
+        GameController* gc = controller();
+        return gc ? gc->gamePropsController : nullptr;
+    }
+    platform::SceneObject* playerObject() override {
+        PlayerBase* p = player();
+        return p ? &p->object() : nullptr;
+    }
+    float playerMaxHp() override {
+        PlayerBase* p = player();
+        return p ? p->getNowMaxHp() : 0.f;
+    }
+    void addPlayerHp(float hp) override {
+        if (PlayerBase* p = player()) p->addHp(hp);
+    }
+    void addPlayerShield(float shield) override {
+        if (PlayerBase* p = player()) p->addHudun(shield);
+    }
+    void makePlayerImmune(float seconds) override {
+        if (PlayerBase* p = player()) p->getImmune(seconds);
+    }
+    float playerAttack() override {
+        PlayerBase* p = player();
+        return p && p->playerSkillController ? p->playerSkillController->getAttackAttributeValue() : 0.f;
+    }
+    void enemiesInRange(float range, const platform::Vec3& pos, std::vector<Hittable*>& out) override {
+        out.clear();
+        GameController* gc = controller();
+        if (!gc) return;
+        gc->getEnemysByRangeAndPos(range, pos, enemies_);
+        for (EnemyBase* e : enemies_) out.push_back(e);
+    }
+
+private:
+    std::vector<EnemyBase*> enemies_;
+};
+
 EnemyLink enemyLink;
+PlayerLink playerLink;
+PickupLink pickupLink;
 
 }  // namespace
 
 void BattleLinks::install() {
     EnemyBattle::install(&enemyLink);
+    PlayerBattle::install(&playerLink);
+    PickupBattle::install(&pickupLink);
 }
 
 void BattleLinks::uninstall() {
     if (&EnemyBattle::current() == &enemyLink) EnemyBattle::install(nullptr);
+    if (&PlayerBattle::current() == &playerLink) PlayerBattle::install(nullptr);
+    if (&PickupBattle::current() == &pickupLink) PickupBattle::install(nullptr);
 }
 
 }  // namespace game

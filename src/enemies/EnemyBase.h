@@ -62,7 +62,7 @@ public:
     // Damage intake: the floating number always, then hit points and the hit's effect.
     void beAttacked(float damage, SkillEffectType eff, std::span<const EffParam> effParameList = {});
     // The character's weapons hit through beAttacked without parameters; dying is state Die.
-    void takeHit(float damage, SkillEffectType eff) override { beAttacked(damage, eff); }
+    void takeHit(float amount, SkillEffectType eff) override { beAttacked(amount, eff); }
     bool isDying() const override { return enemyState == EnemyStates::Die; }
     platform::Vec3 hitPosition() const override;
     // An attack is under way (flag set, or the state is Attack or Attack2).

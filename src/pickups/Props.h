@@ -19,7 +19,7 @@ struct BattlePropsCfg;
 
 namespace game {
 
-class EnemyBase;
+class Hittable;
 
 enum class PropsType : int32_t {
     ADD_HP = 0,
@@ -75,7 +75,7 @@ public:
 private:
     void doBoom(float damageMulti);
 
-    std::vector<EnemyBase*> inRange_;  // the enemies a blast reaches
+    std::vector<Hittable*> inRange_;  // the enemies a blast reaches
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
@@ -19,6 +18,7 @@
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerAnimCtl.h"
+#include "player/PlayerBattle.h"
 #include "player/PlayerEffects.h"
 #include "player/PlayerSkillController.h"
 #include "platform/audio/Audio.h"
@@ -145,7 +145,7 @@ void PlayerBase::setPlayerState(PlayerStates state) {
             platform::Audio::play(SoundConst::HeroDie);
             setBodyColliderEnabled(false);
             if (hpGroup) hpGroup->setActive(false);
-            if (GameController::Instance) GameController::Instance->setGameState(GameStates::Fail);
+            PlayerBattle::current().playerDied();
             break;
         case PlayerStates::Idle:
         case PlayerStates::Move:

@@ -58,7 +58,7 @@ private:
     int selected_ = 0;
     // A tap, key or button counts once: the panel may be reopened for the next level in the
     // same frame, and the key still held must not choose there too.
-    int shownFrame_ = -1;
+    long shownFrame_ = -1;
 };
 
 }  // namespace game

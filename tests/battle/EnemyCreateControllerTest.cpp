@@ -244,7 +244,7 @@ TEST_F(SpawnerTest, MissingRowsAreReportedAndDoNotStopTheGame) {
     EXPECT_EQ(spawner->nowWaveId, 3);  // nobody to kill: wave 22 came in the first frame
     EXPECT_EQ(spawner->hasCreateEnemysCount, 1);
 
-    logLines.clear();
+    log.clear();
     spawner->initLv(gc, 77);
     EXPECT_TRUE(logged("level 77 has no row"));
     EXPECT_FALSE(spawner->lvIsStart);

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StaleCase{"SeveralDestroyedInFrontOfALiveOne", {true, true, true, false}, {3, -1}},
                       StaleCase{"DestroyedBetweenLiveOnes", {false, true, false}, {0, 2, -1}},
                       StaleCase{"AllDestroyedGivesNothing", {true, true}, {-1}}),
-    [](const ::testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StaleCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PoolTest, AfterASceneChangeOnlyObjectsHeldSinceAreHandedOut) {
     platform::Scenes::registerScene("PoolSceneA", [] {});

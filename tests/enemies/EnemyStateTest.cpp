@@ -1,8 +1,10 @@
 // The enemy state machine: which requests are accepted, the animation mirror, configuration.
 #include <string>
+#include <vector>
 
 #include "enemies/EnemyFixture.h"
 #include "platform/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace enemytest {
 namespace {
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"DieIgnoresDie", EnemyStates::Die, EnemyStates::Die, EnemyStates::Die},
         StateCase{"PoolIgnoresAttack", EnemyStates::Pool, EnemyStates::Attack, EnemyStates::Pool},
         StateCase{"PoolIgnoresDie", EnemyStates::Pool, EnemyStates::Die, EnemyStates::Pool}),
-    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StateCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EnemyTest, StartEnemyBringsADeadOrPooledEnemyBackToMove) {
     for (bool killed : {true, false}) {
@@ -107,12 +109,9 @@ TEST_F(EnemyTest, InitCfgScalesByTheLevelAndShowsTheBossTipForEveryBossConfigure
 }
 
 TEST_F(EnemyTest, AnIdWithoutATableRowIsLoggedAndTheEnemyStillWorks) {
-    std::vector<std::string> errors;
-    const int listener = platform::Log::addListener([&](platform::LogLevel level, std::string_view line) {
-        if (level == platform::LogLevel::Error) errors.emplace_back(line);
-    });
+    LogCapture log;
     auto& e = spawn(Vec3{3.f, 0.f, 0.f}, 42);
-    platform::Log::removeListener(listener);
+    const std::vector<std::string> errors = log.at(platform::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("42"), std::string::npos);
     EXPECT_EQ(e.enemyState, EnemyStates::Move);

@@ -181,6 +181,6 @@ TEST_P(FeelSettingsLanguageTest, EveryTextSizeKeepsEveryHomeLabelInsideItsPanel)
 
 INSTANTIATE_TEST_SUITE_P(Languages, FeelSettingsLanguageTest,
                          ::testing::Values(game::LanguageEnum::CN, game::LanguageEnum::EN),
-                         [](const auto& info) { return info.param == game::LanguageEnum::EN ? "EN" : "CN"; });
+                         [](const auto& row) { return row.param == game::LanguageEnum::EN ? "EN" : "CN"; });
 
 }  // namespace

@@ -48,7 +48,6 @@ protected:
     game::PlayerBase& makeBattlePlayer(const Tables& t = standardTables()) {
         auto& p = makePlayer(t);
         controller_->playerScript = &p;
-        skills().gameController = controller_;
         return p;
     }
 

@@ -90,7 +90,7 @@ TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
     std::map<std::pair<int, int>, uint32_t> before;
     for (int x = -1; x <= 0; ++x)
         for (int z = -1; z <= 0; ++z)
-            before[{x, z}] = NavMesh::tileBuildId({x * 24.f + 12.f, 0.f, z * 24.f + 12.f});
+            before[{x, z}] = NavMesh::tileBuildId({static_cast<float>(x) * 24.f + 12.f, 0.f, static_cast<float>(z) * 24.f + 12.f});
     NavAgent& a = agent({-10.f, 0.f, 0.f});
     frames(1);
     ASSERT_TRUE(a.setDestination({10.f, 0.f, 0.f}));
@@ -110,7 +110,7 @@ TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
     EXPECT_EQ(NavMesh::pendingTileCount(), 0);
     EXPECT_EQ(NavMesh::tileCount(), 16);
     for (const auto& [tile, id] : before)
-        EXPECT_EQ(NavMesh::tileBuildId({tile.first * 24.f + 12.f, 0.f, tile.second * 24.f + 12.f}), id);
+        EXPECT_EQ(NavMesh::tileBuildId({static_cast<float>(tile.first) * 24.f + 12.f, 0.f, static_cast<float>(tile.second) * 24.f + 12.f}), id);
     frames(60 * 5);
     EXPECT_LT(flatDistance(a.transform().position(), {10.f, 0.f, 0.f}), 0.5f);
     EXPECT_TRUE(NavMesh::nearestPoint({40.f, 0.f, 40.f}, 1.f).has_value());

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {-630, -350},
                       {630, 350}},
         PlacementCase{"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {-640, 280}, {640, 360}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& row) {
+        std::string n = row.param.name;
         for (char& ch : n)
             if (ch == ' ') ch = '_';
         return n;
