@@ -1,6 +1,7 @@
 #include "battle/BattleLinks.h"
 
 #include "battle/GameController.h"
+#include "data/ConfigManagers.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyBattle.h"
 #include "enemies/EnemyTally.h"
@@ -8,8 +9,10 @@
 #include "pickups/PickupBattle.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerBase.h"
+#include "player/PlayerEffects.h"
 #include "player/PlayerBattle.h"
 #include "player/PlayerSkillController.h"
+#include "ui/HudBattle.h"
 
 namespace game {
 
@@ -156,9 +159,84 @@ private:
     std::vector<EnemyBase*> enemies_;
 };
 
+// The HUD's battle.
+class HudLink final : public HudBattle {
+public:
+    bool inBattle() override { return controller() != nullptr; }
+    bool isGameing() override {
+        GameController* gc = controller();
+        return gc && gc->isGameing();
+    }
+    bool isPlaying() override {
+        GameController* gc = controller();
+        return gc && gc->gameState == GameStates::Playing;
+    }
+    float battleStartTime() override {
+        GameController* gc = controller();
+        return gc ? gc->battleStartTime : 0.f;
+    }
+    int32_t killCount() override {
+        GameController* gc = controller();
+        return gc ? gc->hasKilledEnemysCount : 0;
+    }
+    int32_t levelId() override {
+        GameController* gc = controller();
+        return gc ? gc->nowLevelId : 0;
+    }
+    int32_t battleLv() override {
+        GameController* gc = controller();
+        return gc ? gc->battleLv() : 0;
+    }
+    int32_t coinCount() override {
+        GameController* gc = controller();
+        return gc ? gc->getCoinCount : 0;
+    }
+    const std::vector<SkillLvUpInfo>& takenSkills() override {
+        GameController* gc = controller();
+        return gc ? gc->takenSkills : none_;
+    }
+    const HeldAttriSkills* heroSkills() override {
+        PlayerBase* p = player();
+        return p && p->playerSkillController ? &p->playerSkillController->getNowAttriSkills() : nullptr;
+    }
+    HudBoss boss() override {
+        GameController* gc = controller();
+        if (!gc) return {};
+        for (const EnemyBase* e : gc->enemyScripts) {
+            if (e && e->enemyCfg && e->enemyCfg->IsBoss && !e->isNotAlive()) {
+                const auto* lv = data::LvConfigCfgMgr::Instance().GetDataByID(gc->nowLevelId);
+                return {e, e->nowHp, e->enemyCfg->Hp * (lv ? lv->EnemyHpAdd : 1.f)};
+            }
+        }
+        return {};
+    }
+    HudHero hero() override {
+        PlayerBase* p = player();
+        if (!p) return {};
+        return {true, p->nowHp, p->getNowMaxHp()};
+    }
+    void upLv() override {
+        if (GameController* gc = controller()) gc->upLv();
+    }
+    void showLevelUpEffect() override {
+        PlayerBase* p = player();
+        if (p && p->playerUpLvEff) p->playerUpLvEff->showUpLvEff();
+    }
+    void chooseSkill(const SkillLvUpInfo& choice) override {
+        if (GameController* gc = controller()) gc->chooseSkill(choice);
+    }
+    void leaveBattle() override {
+        if (GameController* gc = controller()) gc->setGameState(GameStates::Fail);
+    }
+
+private:
+    std::vector<SkillLvUpInfo> none_;
+};
+
 EnemyLink enemyLink;
 PlayerLink playerLink;
 PickupLink pickupLink;
+HudLink hudLink;
 
 }  // namespace
 
@@ -166,12 +244,14 @@ void BattleLinks::install() {
     EnemyBattle::install(&enemyLink);
     PlayerBattle::install(&playerLink);
     PickupBattle::install(&pickupLink);
+    HudBattle::install(&hudLink);
 }
 
 void BattleLinks::uninstall() {
     if (&EnemyBattle::current() == &enemyLink) EnemyBattle::install(nullptr);
     if (&PlayerBattle::current() == &playerLink) PlayerBattle::install(nullptr);
     if (&PickupBattle::current() == &pickupLink) PickupBattle::install(nullptr);
+    if (&HudBattle::current() == &hudLink) HudBattle::install(nullptr);
 }
 
 }  // namespace game

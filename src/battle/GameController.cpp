@@ -18,6 +18,7 @@
 #include "startup/TapTapEventManager.h"
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
 #include "core/GameSettings.h"
 
 namespace game {
@@ -62,8 +63,8 @@ void GameController::onClickStartGameBtn() {
     if (uiController) uiController->changeBattleModel();
     const int saved = PlayerData::Instance().GameLv();
     // A replay is of a chapter already opened, never beyond the saved one.
-    const int replay = replayLevel;
-    replayLevel = 0;
+    const int replay = ResultPage::replayLevel;
+    ResultPage::replayLevel = 0;
     initLv(replay >= 1 && replay <= saved ? replay : saved);
 }
 

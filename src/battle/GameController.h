@@ -38,9 +38,6 @@ class GameController : public platform::Component {
 public:
     // The single live controller; set when it is created, cleared when it is destroyed.
     static inline GameController* Instance = nullptr;
-    // A chapter to play instead of the saved one in the next battle ("play again"); 0 for none.
-    // The next battle start takes it and clears it.
-    static inline int replayLevel = 0;
 
     // Scene-set references (the "BattleScene" builder fills them in).
     PlayerBase* playerScript = nullptr;

@@ -3,6 +3,7 @@
 // during one battle, and the extra effects a hit can carry. The player, the enemies, the pickups
 // and the HUD all speak them; none of them needs another's header for it.
 #include <cstdint>
+#include <map>
 
 namespace data {
 struct AttriSkillCfg;
@@ -68,5 +69,8 @@ public:
     // The bonus counts only while this is above 0.
     float lastTime = 0.f;
 };
+
+// The attribute skills a character holds, by skill id.
+using HeldAttriSkills = std::map<int32_t, AttriSkillIns>;
 
 }  // namespace game

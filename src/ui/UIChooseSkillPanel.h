@@ -2,7 +2,7 @@
 // The upgrade-choice panel of a level-up: three cards with the choices of the level-up draw.
 // A card is chosen by a tap, by the keys 1 to 3, by the arrows (or the gamepad's pad) and
 // Enter (or the gamepad's A). The battle stands still while the panel is up; the battle
-// controller opens it and takes the answer (GameController::chooseSkill).
+// controller opens it and takes the answer (HudBattle::chooseSkill).
 #include <array>
 #include <vector>
 
