@@ -11,6 +11,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
+#include "support/EnumNames.h"
 #include "support/GameWorldFixture.h"
 
 inline std::vector<std::string>& recordedToasts() {

@@ -22,6 +22,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
+#include "support/EnumNames.h"
 
 using namespace platform;
 using namespace game;

@@ -15,6 +15,7 @@
 #include "platform/vibration/VibrationBridge.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Ui.h"
+#include "support/EnumNames.h"
 #include "support/GameWorldFixture.h"
 #include "ui/GameUIController.h"
 
