@@ -9,6 +9,12 @@
 # is game_<folder>. Libraries from outside the game (fmt::fmt, SDL2::SDL2, ...) are not checked.
 # Every difference is printed, naming the target, the dependency and a file that includes it,
 # and the check fails.
+#
+# It also keeps core free of the renderer (see above_game_core below) and the game layer one-way: core <- {player, enemies, pickups, ui} <- battle <-
+# content <- app. A leaf of the battle (player, enemies, pickups, ui) that includes the battle,
+# another leaf, the content or the app fails the check, and so does a battle that includes the
+# content or the app: a leaf names what it needs from the battle in an interface of its own
+# header (EnemyBattle, PlayerBattle, PickupBattle, HudBattle), which the battle implements.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckDeps: pass -DSOURCE_DIR=<repository>")
@@ -20,11 +26,30 @@ function(target_of_include path out)
     set(target "platform_${CMAKE_MATCH_1}")
   elseif(path MATCHES "^ui/home/")
     set(target "game_home")
-  elseif(path MATCHES "^(data|core|startup|battle|player|enemies|pickups|ui|content|app)/")
+  elseif(path MATCHES "^(data|core|screen|startup|battle|player|enemies|pickups|ui|content|app)/")
     set(target "game_${CMAKE_MATCH_1}")
   endif()
   set(${out} "${target}" PARENT_SCOPE)
 endfunction()
+
+# What each game target must not include, and why.
+set(layer_rule "which is not below it in the game layer (core <- player, enemies, pickups, ui <- battle <- content <- app); name what it needs in an interface of its own header instead")
+set(leaves game_player game_enemies game_pickups game_ui)
+foreach(leaf ${leaves})
+  set(above_${leaf} game_battle game_content game_app ${leaves})
+  list(REMOVE_ITEM above_${leaf} ${leaf})
+  set(why_${leaf} "${layer_rule}")
+endforeach()
+set(above_game_battle game_content game_app)
+set(why_game_battle "${layer_rule}")
+set(above_game_content game_app)
+set(why_game_content "${layer_rule}")
+# Core and its tests link no renderer, window or sound library: what draws or plays belongs in
+# game_screen (src/screen) or above.
+set(above_game_core game_screen game_startup game_battle game_player game_enemies game_pickups game_ui
+    game_home game_content game_app platform_render platform_fx platform_ui platform_input platform_audio
+    platform_services platform_host)
+set(why_game_core "which draws, plays or opens windows; core links none of that (put it in game_screen)")
 
 file(GLOB_RECURSE lists RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*/CMakeLists.txt)
 list(SORT lists)
@@ -73,6 +98,10 @@ foreach(list_file ${lists})
   endforeach()
 
   foreach(dep ${used})
+    if(dep IN_LIST above_${target})
+      message("${target} (${list_file}): includes ${dep} (${first_${dep}}), ${why_${target}}")
+      math(EXPR failures "${failures} + 1")
+    endif()
     if(NOT dep IN_LIST declared)
       message("${target} (${list_file}): includes ${dep} (${first_${dep}}) but does not declare it")
       math(EXPR failures "${failures} + 1")
@@ -91,6 +120,6 @@ if(checked EQUAL 0)
   message(FATAL_ERROR "CheckDeps: no game_library() found under ${SOURCE_DIR}/src")
 endif()
 if(failures GREATER 0)
-  message(FATAL_ERROR "CheckDeps: ${failures} difference(s) between includes and declared dependencies in ${checked} libraries")
+  message(FATAL_ERROR "CheckDeps: ${failures} problem(s) with the includes and declared dependencies of ${checked} libraries")
 endif()
-message("CheckDeps: the declared dependencies of ${checked} libraries equal their includes")
+message("CheckDeps: the declared dependencies of ${checked} libraries equal their includes, and the game layer is one-way")

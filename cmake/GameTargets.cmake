@@ -8,7 +8,7 @@
 # test build_deps_match_includes (cmake/CheckDeps.cmake) fails naming any difference.
 
 function(game_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-missing-field-initializers)
   if(GAME_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "AllocCounter.h"
 #include "FrameTimes.h"
 #include "app/EngineSetup.h"
@@ -63,7 +70,7 @@ void spawnEnemy1(game::GameController& gc, int i, int n) {
 }
 
 struct Result {
-    double median = 0, p99 = 0, allocs = 0, overlap = 0, firstFrame = 0, far = 0;
+    double median = 0, p99 = 0, allocs = 0, overlap = 0, firstFrame = 0, far = 0, warps = 0;
 };
 
 // The mean number of other enemies within range of an enemy (ground distance).
@@ -82,6 +89,8 @@ double meanNeighbours(const std::vector<game::EnemyBase*>& enemies, float range)
 }
 
 std::string gShot;  // --screenshot FILE: a picture of the pack after the warm-up, no timing
+int gWarmup = 600;  // --warmup W
+int gFrames = 600;  // --frames F, the measured frames
 
 Result run(int n) {
     Scenes::loadNow("BattleScene");  // also frees the previous run's battle
@@ -99,22 +108,24 @@ Result run(int n) {
     for (int i = 0; i < n; ++i) spawnEnemy1(*gc, i, n);
 
     // Warm-up: the pools, paths and contact tables grow to what this crowd needs.
-    for (int i = 0; i < 600; ++i) Engine::runFrame(1.f / 60.f);
+    for (int i = 0; i < gWarmup; ++i) Engine::runFrame(1.f / 60.f);
     if (!gShot.empty()) {
         Render::scheduleScreenshot(gShot, GameTime::time() + 0.02f);
         for (int i = 0; i < 5; ++i) Engine::runFrame(1.f / 60.f);
         return Result{};
     }
-    constexpr int kFrames = 600;
+    const int kFrames = gFrames;
     std::vector<double> ms;
     ms.reserve(kFrames);
     const uint64_t allocs0 = bench::allocationCount();
     bench::trapAllocationsFromNowOn();
+    CALLGRIND_START_INSTRUMENTATION;  // under valgrind --instr-atstart=no: the measured frames only
     for (int i = 0; i < kFrames; ++i) {
         const double t0 = nowMs();
         Engine::runFrame(1.f / 60.f);
         ms.push_back(nowMs() - t0);
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     bench::stopTrappingAllocations();
     const uint64_t allocs = bench::allocationCount() - allocs0;
     const bench::FrameTimes times = bench::summarize(ms);
@@ -129,6 +140,25 @@ Result run(int n) {
         r.far += d.x * d.x + d.z * d.z > 500.f;
     }
     r.firstFrame = firstFrame;
+    // Straggler warps a frame, after the timing: an enemy that moved more than 2 units in one
+    // frame was put back ahead of the hero.
+    {
+        constexpr int kWatch = 60;
+        std::vector<Vec3> last;
+        last.reserve(gc->enemyScripts.size());
+        for (const game::EnemyBase* e : gc->enemyScripts) last.push_back(e->transform().position());
+        long jumps = 0;
+        for (int f = 0; f < kWatch; ++f) {
+            Engine::runFrame(1.f / 60.f);
+            for (std::size_t k = 0; k < last.size() && k < gc->enemyScripts.size(); ++k) {
+                const Vec3 p = gc->enemyScripts[k]->transform().position();
+                const Vec3 d = p - last[k];
+                jumps += d.x * d.x + d.z * d.z > 4.f;
+                last[k] = p;
+            }
+        }
+        r.warps = static_cast<double>(jumps) / kWatch;
+    }
     if (static_cast<int>(gc->enemyScripts.size()) < n)
         std::fprintf(stderr, "warning: %zu of %d enemies alive at the end\n", gc->enemyScripts.size(), n);
     return r;
@@ -139,15 +169,23 @@ Result run(int n) {
 int main(int argc, char** argv) {
     bench::hookLibraryAllocators();
     Log::setConsoleLevel(LogLevel::Error);
-    std::vector<int> sizes{250, 1000, 2000, 4000, 10000, 16000};
+    std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--screenshot" && i + 1 < argc) {
             gShot = argv[++i];
+        } else if (a == "--frames" && i + 1 < argc) {
+            gFrames = std::max(10, std::atoi(argv[++i]));
+        } else if (a == "--warmup" && i + 1 < argc) {
+            gWarmup = std::max(0, std::atoi(argv[++i]));
+        } else if (const int n = std::atoi(a.c_str()); n > 0) {
+            sizes.push_back(n);
         } else {
-            sizes = {std::atoi(a.c_str())};
+            std::fprintf(stderr, "usage: bench_battle [N ...] [--frames F] [--warmup W] [--screenshot FILE]\n");
+            return 2;
         }
     }
+    if (sizes.empty()) sizes = {250, 1000, 2000, 4000, 10000, 16000};
     if (!gShot.empty()) Render::openWindow({});
     const auto dir = std::filesystem::temp_directory_path() / "bench-battle";
     std::filesystem::remove_all(dir);
@@ -164,8 +202,8 @@ int main(int argc, char** argv) {
         if (!gShot.empty()) break;
         std::printf(
             "battle N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.2f overlap=%.2f first_frame_ms=%.1f "
-            "beyond_straggler=%.0f\n",
-            n, r.median, r.p99, r.allocs, r.overlap, r.firstFrame, r.far);
+            "beyond_straggler=%.0f warps_per_frame=%.1f\n",
+            n, r.median, r.p99, r.allocs, r.overlap, r.firstFrame, r.far, r.warps);
         std::fflush(stdout);
     }
     std::filesystem::remove_all(dir);

@@ -25,13 +25,13 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/World.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "startup/LoaingScene.h"
 
 namespace app {
@@ -190,13 +190,13 @@ int runGame(const AppOptions& options) {
     // whole flow; the desktop run stops at the result.
     const bool backHome = Host::isBrowser();
     Engine::addSystem(Phase::EndOfFrame, "battle-watch", [run, backHome] {
-        const AppOptions& options = run->options;
+        const AppOptions& runOptions = run->options;
         run->watch.observe();
-        if (options.battles > 0 && run->watch.resultsShown() >= options.battles &&
+        if (runOptions.battles > 0 && run->watch.resultsShown() >= runOptions.battles &&
             (!backHome || Scenes::current() == kHomeScene))
             Engine::requestQuit();
         // Headless, nobody reads a loading screen that stopped: the run ends with its report.
-        if (options.headless && startupStopped()) Engine::requestQuit();
+        if (runOptions.headless && startupStopped()) Engine::requestQuit();
         if (const int sig = stopSignal.load()) {
             logInfo("stopping on signal {}", sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "?");
             Engine::requestQuit();
@@ -218,18 +218,18 @@ int runGame(const AppOptions& options) {
         return true;
     };
     const auto done = [run] {
-        const AppOptions& options = run->options;
+        const AppOptions& runOptions = run->options;
         run->watch.finish();
         const double wallSeconds = msSince(run->start) / 1000.0;
         logInfo("stop after {} frames, {:.2f} s of game time, {:.3f} s of wall time", run->report.frames(),
                 GameTime::time(), wallSeconds);
         if (startupStopped() || run->startupWorkFailed) run->code = 1;
-        if (!options.reportPath.empty() &&
-            !run->report.write(options.reportPath, run->seed, GameTime::time(), wallSeconds, run->watch.battles()))
+        if (!runOptions.reportPath.empty() &&
+            !run->report.write(runOptions.reportPath, run->seed, GameTime::time(), wallSeconds, run->watch.battles()))
             run->code = 1;
-        if (!options.screenshotPath.empty() && Render::screenshotsWritten().empty()) {
-            logError("screenshot {} was not taken: the run ended before {} s of game time", options.screenshotPath,
-                     options.screenshotAt);
+        if (!runOptions.screenshotPath.empty() && Render::screenshotsWritten().empty()) {
+            logError("screenshot {} was not taken: the run ended before {} s of game time", runOptions.screenshotPath,
+                     runOptions.screenshotAt);
             run->code = 1;
         }
         // Tear the world down while every facility its components use is still alive.
@@ -238,7 +238,7 @@ int runGame(const AppOptions& options) {
         Audio::close();
         closeWindow();
         Files::releaseDataDir();
-        Host::finished(run->code, options.reportPath);
+        Host::finished(run->code, runOptions.reportPath);
     };
     Host::run(realTime, frame, done);
     // In the browser the page runs the frames from here on, and the run stays for them.

@@ -1,5 +1,6 @@
 #include "battle/GameController.h"
 
+#include "battle/BattleLinks.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GroundController.h"
 #include "core/Consts.h"
@@ -11,12 +12,14 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 #include "startup/TapTapEventManager.h"
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
-#include "core/GameSettings.h"
+#include "ui/ResultPage.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 
@@ -27,6 +30,7 @@ bool GameController::isGameing() const {
 void GameController::onCreated() {
     if (Instance == nullptr || Instance->object().destroyed()) {
         Instance = this;
+        BattleLinks::install();
         return;
     }
     if (Instance != this) {
@@ -38,6 +42,11 @@ void GameController::onCreated() {
 
 void GameController::onStart() {
     if (duplicate_) return;
+    platform::checkSceneRefs(*this, "GameController",
+                             {SCENE_REF(playerScript), SCENE_REF(groundController), SCENE_REF(enemyGroup),
+                              SCENE_REF(gameObjGroup), SCENE_REF(gamePropsGroup), SCENE_REF(uiController),
+                              SCENE_REF(gamePropsController), SCENE_REF(enemyCreateController),
+                              SCENE_REF(expPrefab)});
     // 1. Event handlers.
     EventManager& bus = EventManager::Instance();
     bus.AddEvent(EventConst::ShowDamageText, {this, &GameController::ShowDamageText});
@@ -54,8 +63,8 @@ void GameController::onClickStartGameBtn() {
     if (uiController) uiController->changeBattleModel();
     const int saved = PlayerData::Instance().GameLv();
     // A replay is of a chapter already opened, never beyond the saved one.
-    const int replay = replayLevel;
-    replayLevel = 0;
+    const int replay = ResultPage::replayLevel;
+    ResultPage::replayLevel = 0;
     initLv(replay >= 1 && replay <= saved ? replay : saved);
 }
 
@@ -180,7 +189,10 @@ void GameController::onDestroyed() {
         bus.RemoveEvent(EventConst::OnGameResume, {this, &GameController::OnGameResume});
         registered_ = false;
     }
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        BattleLinks::uninstall();
+    }
 }
 
 platform::Vec3 GameController::playerPosition() const {

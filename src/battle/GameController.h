@@ -5,7 +5,9 @@
 // fixed step it moves the player. It keeps the lists of live enemies, gems and coins on the
 // ground, answers the targeting queries, handles kills and ends the battle.
 //
-// Every battle object reaches it through GameController::Instance (null outside a battle).
+// The battle's own parts reach it through GameController::Instance (null outside a battle); the
+// player, the enemies, the pickups and the HUD only through the interfaces it installs for them
+// (battle/BattleLinks.h).
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,7 +16,7 @@
 #include "battle/GameStates.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 namespace platform {
 class Transform;
@@ -36,9 +38,6 @@ class GameController : public platform::Component {
 public:
     // The single live controller; set when it is created, cleared when it is destroyed.
     static inline GameController* Instance = nullptr;
-    // A chapter to play instead of the saved one in the next battle ("play again"); 0 for none.
-    // The next battle start takes it and clears it.
-    static inline int replayLevel = 0;
 
     // Scene-set references (the "BattleScene" builder fills them in).
     PlayerBase* playerScript = nullptr;

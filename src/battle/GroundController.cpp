@@ -11,6 +11,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 
@@ -34,6 +35,12 @@ int32_t GroundController::tileCoordinate(float v, int32_t planeOffset) {
     const float s = static_cast<float>(planeOffset);
     const float t = v > 0.f ? std::floor(v / s) * s : std::ceil(v / s) * s;
     return static_cast<int32_t>(t);
+}
+
+void GroundController::onStart() {
+    // bossBattleAreaPic is optional: a ground without the boss area shows none.
+    platform::checkSceneRefs(*this, "GroundController",
+                             {SCENE_REF(navBuilder), SCENE_REF(planeElementGroupTrans), SCENE_REF(planeGroup)});
 }
 
 void GroundController::initGroundController() {

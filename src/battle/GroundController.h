@@ -68,6 +68,9 @@ public:
     // The player's tile coordinate along one axis: toward zero to a multiple of planeOffset.
     static int32_t tileCoordinate(float v, int32_t planeOffset);
 
+protected:
+    void onStart() override;
+
 private:
     friend struct GroundControllerTestAccess;
 

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/tween/Tween.h"
 #include "platform/audio/Audio.h"
@@ -100,6 +101,11 @@ void Enemy10::setJumpNoticeEff() {
         platform::logError("{} has no CircleNotice; the landing is not announced", PathConst::CircleNotice);
         GameObjectPool::Instance().RecycleObj(*obj);
     }
+}
+
+void Enemy10::onStart() {
+    // Checked, not relied on: the decision tests drive bare kinds without their parts.
+    platform::checkSceneRefs(*this, "Enemy10", {SCENE_REF(col), SCENE_REF(jumpEff), SCENE_REF(normalAttackEff)});
 }
 
 void Enemy10::attackMakeDamage() {

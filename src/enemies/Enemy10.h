@@ -57,6 +57,7 @@ public:
 
 protected:
     void onActivated() override;
+    void onStart() override;
     void onDeactivated() override;
 };
 

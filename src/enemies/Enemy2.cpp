@@ -6,19 +6,25 @@
 #include "enemies/EnemyBattle.h"
 #include "platform/nav/Nav.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/tween/Tween.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 
 using platform::GameTime;
 
 void Enemy2::onActivated() {
-    if (attackNoticeGroup) attackNoticeGroup->setActive(false);
-    if (noticeCircleTrans) noticeCircleTrans->transform().setLocalScale(platform::Vec3{0.f});
+    attackNoticeGroup->setActive(false);
+    noticeCircleTrans->transform().setLocalScale(platform::Vec3{0.f});
+}
+
+void Enemy2::onStart() {
+    platform::checkSceneRefs(*this, "Enemy2",
+                             {SCENE_REF(attackNoticeGroup), SCENE_REF(noticeCircleTrans), SCENE_REF(effPrefab)});
 }
 
 void Enemy2::onDeactivated() {
@@ -26,7 +32,7 @@ void Enemy2::onDeactivated() {
 }
 
 void Enemy2::stopNoticeGrowth() {
-    if (noticeCircleTrans) platform::Tweens::kill(*noticeCircleTrans);
+    platform::Tweens::kill(*noticeCircleTrans);
 }
 
 void Enemy2::doUpdate() {
@@ -54,11 +60,9 @@ void Enemy2::doBoom() {
     setEnemyState(EnemyStates::Attack);
     isAttacking = true;
     platform::Audio::play(SoundConst::BomberFuse);
-    if (attackNoticeGroup) attackNoticeGroup->setActive(true);
-    if (noticeCircleTrans) {
-        platform::Tweens::sequence(*noticeCircleTrans)
-            .append(platform::Tweens::scale(*noticeCircleTrans, 1.f, kNoticeGrowSeconds));
-    }
+    attackNoticeGroup->setActive(true);
+    platform::Tweens::sequence(*noticeCircleTrans)
+        .append(platform::Tweens::scale(*noticeCircleTrans, 1.f, kNoticeGrowSeconds));
 }
 
 void Enemy2::attackAnimEnd() {

@@ -37,6 +37,7 @@ public:
 
 protected:
     void onActivated() override;
+    void onStart() override;
     void onDeactivated() override;
 
 private:

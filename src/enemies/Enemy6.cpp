@@ -1,7 +1,6 @@
 #include "enemies/Enemy6.h"
 
 #include "enemies/EnemyBattle.h"
-#include "pickups/Exp.h"
 #include "platform/nav/Nav.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
@@ -29,7 +28,7 @@ void Enemy6::doUpdate() {
     if (!targetTransform) return;
     const float distance = platform::sqrMagnitude(transform().position() - targetPosition());
     if (hasAppearance) {
-        if ((!targetExp || targetExp->state == ExpStates::Pool) && GameTime::time() > lastCanChangeTargetTimer) {
+        if ((!targetExp || !targetExp->onGround()) && GameTime::time() > lastCanChangeTargetTimer) {
             lastCanChangeTargetTimer = GameTime::time() + kChangeTargetWait;
             daxiangChangeTarget();
             return;
@@ -53,12 +52,12 @@ void Enemy6::doUpdate() {
 void Enemy6::daxiangChangeTarget() {
     targetExp = EnemyBattle::current().getPlayerNearExp(transform().position());
     if (!targetExp) return;
-    targetTransform = &targetExp->object();
-    targetAnimTransform = &targetExp->object();
+    targetTransform = &targetExp->pickupObject();
+    targetAnimTransform = &targetExp->pickupObject();
 }
 
 void Enemy6::attackMakeDamage() {
-    if (targetExp && targetExp->state == ExpStates::CanCollect) EnemyBattle::current().loseExp(targetExp);
+    if (targetExp && targetExp->onGround()) EnemyBattle::current().loseExp(targetExp);
     lastCanChangeTargetTimer = GameTime::time() + kChangeTargetWait;
     daxiangChangeTarget();
 }

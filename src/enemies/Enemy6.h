@@ -2,11 +2,10 @@
 // The elephant gem thief: walks up to the player, and once within 8 units hunts the experience
 // gems on the ground and eats them with its bite, so that the player never gets them. It never
 // hurts the player and is never brought back when it falls behind.
+#include "core/Collectable.h"
 #include "enemies/EnemyBase.h"
 
 namespace game {
-
-class Exp;
 
 class Enemy6 : public EnemyBase {
 public:
@@ -20,7 +19,7 @@ public:
     void daxiangChangeTarget();
 
     // The gem being hunted.
-    Exp* targetExp = nullptr;
+    Collectable* targetExp = nullptr;
     // Game time before which the per-frame step picks no new gem.
     float lastCanChangeTargetTimer = 0.f;
     // Came within 8 units of the player once since it was configured.

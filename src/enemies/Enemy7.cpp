@@ -7,6 +7,7 @@
 #include "platform/nav/Nav.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 
 namespace game {
@@ -17,6 +18,12 @@ using platform::Vec3;
 void Enemy7::onActivated() {
     EnemyBase::onActivated();
     feipanTimer = 0.f;  // the first disc attack is allowed at once
+}
+
+void Enemy7::onStart() {
+    // Checked, not relied on: the decision tests drive bare kinds without their parts.
+    platform::checkSceneRefs(*this, "Enemy7",
+                             {SCENE_REF(bulletPrefab), SCENE_REF(bulletBornTransform), SCENE_REF(feipanAttackGroup)});
 }
 
 void Enemy7::onDeactivated() {

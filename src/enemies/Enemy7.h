@@ -39,6 +39,7 @@ public:
 
 protected:
     void onActivated() override;
+    void onStart() override;
     void onDeactivated() override;
 };
 

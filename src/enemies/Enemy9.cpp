@@ -5,6 +5,7 @@
 #include "platform/nav/Nav.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
@@ -20,6 +21,11 @@ void Enemy9::initCfg(int id, float hpAdd, float damageAdd) {
     damageRangeSqr = reach * reach;
     setSpeed(1.f);
     if (chongciParticle) chongciParticle->setActive(false);
+}
+
+void Enemy9::onStart() {
+    // Checked, not relied on: the decision tests drive bare kinds without their parts.
+    platform::checkSceneRefs(*this, "Enemy9", {SCENE_REF(chongciParticle)});
 }
 
 void Enemy9::setSpeed(float rate) {

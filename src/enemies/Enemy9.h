@@ -41,6 +41,9 @@ public:
     // Speed factor of the dash.
     static constexpr float kDashRate = 4.f;
 
+protected:
+    void onStart() override;
+
 private:
     void endDash();
 };

@@ -29,6 +29,7 @@ using platform::Vec3;
 
 namespace {
 constexpr float kStragglerSqrDistance = 500.f;  // about 22.4 units
+constexpr float kRoomReach = 2.f;  // a warp lands at most this far from its drawn spot, within 22 units
 constexpr float kRayHeight = 0.8f;
 constexpr float kBeatBackDistance = 0.3f;
 constexpr float kStunSeconds = 1.f;
@@ -137,9 +138,14 @@ void EnemyBase::judgeResetPos(float distance) {
     const float dist = platform::Random::range(15.f, 20.f);
     const Vec3 target = targetPosition();
     const Vec3 spot = target + dir * dist;
+    // Onto the free spot nearest the drawn one, beside the pack rather than inside it; with no
+    // room there (a pack that fills the cone) the enemy stays with the pack behind for now.
     // Where the mesh has no ground there yet, the enemy is put there and its agent joins the
     // crowd once the ground under it is built (as the spawner does).
-    if (!navigation || !navigation->warp(spot)) transform().setPosition(spot);
+    using Warp = platform::NavAgent::WarpOutcome;
+    const Warp outcome = navigation ? navigation->warpToRoom(spot, kRoomReach) : Warp::NoGround;
+    if (outcome == Warp::NoRoom) return;
+    if (outcome == Warp::NoGround) transform().setPosition(spot);
     faceTo(target);
 }
 
@@ -274,6 +280,10 @@ Vec3 EnemyBase::targetPosition() const {
 
 void EnemyBase::setAgentEnabled(bool on) {
     if (navigation) navigation->setEnabled(on);
+}
+
+platform::Vec3 EnemyBase::hitPosition() const {
+    return transform().position();
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/Hittable.h"
 #include "enemies/EnemyStates.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
@@ -33,7 +34,7 @@ class EnemyAnimCtl;
 // One boxed value of a hit's effect parameters; for BeatBack the first is the source position.
 using EffParam = std::variant<std::monostate, platform::Vec3, float, int>;
 
-class EnemyBase : public platform::Component {
+class EnemyBase : public platform::Component, public Hittable {
 public:
     // Virtual operations, in slot order (the activation hook, onActivated, comes first).
     // Configures from enemy table row id, scales hit points and damage by the level, starts.
@@ -60,6 +61,10 @@ public:
     void startEnemy();
     // Damage intake: the floating number always, then hit points and the hit's effect.
     void beAttacked(float damage, SkillEffectType eff, std::span<const EffParam> effParameList = {});
+    // The character's weapons hit through beAttacked without parameters; dying is state Die.
+    void takeHit(float amount, SkillEffectType eff) override { beAttacked(amount, eff); }
+    bool isDying() const override { return enemyState == EnemyStates::Die; }
+    platform::Vec3 hitPosition() const override;
     // An attack is under way (flag set, or the state is Attack or Attack2).
     bool judgeIsAttacking() const;
     // Destination = the target's current position; state Move.

@@ -1,8 +1,10 @@
 #pragma once
-// What an enemy needs from the battle around it: the player it hurts and the battle controller
-// it reports to. The live game goes through GameController::Instance; a test installs its own
-// recorder so that an enemy's decisions can be watched without a whole battle. Enemy
-// projectiles go through it too (the loose-object group, the player's intake).
+// What an enemy needs from the battle around it: the player it hurts and the battle it reports
+// to. The enemies never include the battle: the battle implements this and installs it while
+// it runs (battle/BattleLinks.h); a test or a practice scene installs its own recorder, so that
+// an enemy's decisions can be watched without a whole battle. Enemy projectiles go through it
+// too (the loose-object group, the player's intake).
+#include "core/Collectable.h"
 #include "enemies/EnemyStates.h"
 #include "platform/scene/Math.h"
 
@@ -14,7 +16,6 @@ class Transform;
 namespace game {
 
 class EnemyBase;
-class Exp;
 
 class EnemyBattle {
 public:
@@ -35,13 +36,14 @@ public:
     virtual platform::Transform* gameObjGroup() = 0;
     // A random gem on the ground within 10 units of pos, else the nearest gem on the ground,
     // else nullptr.
-    virtual Exp* getPlayerNearExp(const platform::Vec3& pos) = 0;
+    virtual Collectable* getPlayerNearExp(const platform::Vec3& pos) = 0;
     // The gem leaves the battle's gem list and goes back to the pool; the player never gets it.
-    virtual void loseExp(Exp* exp) = 0;
+    virtual void loseExp(Collectable* exp) = 0;
 
-    // The installed battle, or the link to GameController::Instance when none is installed.
+    // The installed battle, or one without a player or a controller (every query answers
+    // nothing, every report goes nowhere) when none is installed.
     static EnemyBattle& current();
-    // Installs b (nullptr goes back to the battle controller). The caller keeps b alive.
+    // Installs b (nullptr for none). The caller keeps b alive.
     static void install(EnemyBattle* b);
 };
 

@@ -1,7 +1,9 @@
 #pragma once
-// The enemy state machine's states and the extra effects a hit can carry.
+// The enemy state machine's states (the effects a hit can carry are in core/SkillTypes.h).
 #include <cstdint>
 #include <string_view>
+
+#include "core/SkillTypes.h"
 
 namespace game {
 
@@ -17,14 +19,5 @@ enum class EnemyStates : int32_t {
 
 // The member name ("Move"); a value outside the enumeration gives "Unknown".
 std::string_view enemyStateName(EnemyStates state);
-
-// On enemies: BeatBack knocks back, SlowDown slows, Dizziness stuns; Empty and BeatFly add nothing.
-enum class SkillEffectType : int32_t {
-    Empty = 0,
-    BeatBack = 1,
-    BeatFly = 2,
-    SlowDown = 3,
-    Dizziness = 4,
-};
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "pickups/Coin.h"
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "core/GameUtils.h"
+#include "pickups/PickupBattle.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/audio/Audio.h"
@@ -21,8 +21,7 @@ void Coin::onDeactivated() { isAutoFly = false; }
 
 void Coin::initCoinCount(const platform::Vec3& pos, int32_t count) {
     coinCount = count;
-    if (GameController* gc = GameController::Instance; gc && gc->gameObjGroup)
-        transform().setParent(gc->gameObjGroup, true);
+    if (platform::Transform* group = PickupBattle::current().gameObjGroup()) transform().setParent(group, true);
     transform().setPosition(pos);
     object().setActive(true);
     if (colli) colli->setEnabled(true);
@@ -48,7 +47,7 @@ void Coin::onFixedStep() {
     t.translate(moveRate * 0.5f * (targetPos - t.position()));
     moveRate += moveRateAdd;
     if (platform::sqrMagnitude(targetPos - t.position()) < kCollectSqrDistance) {
-        if (GameController* gc = GameController::Instance) gc->AddCoin(coinCount, this);
+        PickupBattle::current().AddCoin(coinCount, this);
         platform::Audio::play(SoundConst::Coin);
         GameObjectPool::Instance().RecycleObj(object());
         GameUtils::Vibrate(kVibrateMs);

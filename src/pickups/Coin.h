@@ -3,6 +3,7 @@
 // closes in by a growing share of the remaining way and pays its coins into the battle.
 #include <cstdint>
 
+#include "core/Collectable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "platform/scene/ObjectRef.h"
@@ -14,7 +15,7 @@ class SceneObject;
 
 namespace game {
 
-class Coin : public platform::Component {
+class Coin : public platform::Component, public Collectable {
 public:
     static constexpr float kCollectSqrDistance = 0.4f;
     static constexpr int kVibrateMs = 10;
@@ -29,7 +30,10 @@ public:
 
     // Places and arms the coin under the battle's object group.
     void initCoinCount(const platform::Vec3& pos, int32_t count);
-    void flyToPlayer(platform::SceneObject& playerTrans);
+    void flyToPlayer(platform::SceneObject& playerTrans) override;
+    // Not flying to the character yet.
+    bool onGround() const override { return !isAutoFly; }
+    platform::SceneObject& pickupObject() override { return object(); }
     void RecycleObj();
 
 protected:

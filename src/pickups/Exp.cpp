@@ -1,8 +1,8 @@
 #include "pickups/Exp.h"
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
+#include "pickups/PickupBattle.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
@@ -51,7 +51,7 @@ void Exp::onFixedStep() {
     t.translate(d * moveSpeed * platform::GameTime::fixedDeltaTime());
     moveSpeed += moveSpeedAdd;
     if (platform::sqrMagnitude(targetPos - t.position()) < kCollectSqrDistance) {
-        if (GameController* gc = GameController::Instance) gc->AddExp(kPowerPoints, this);
+        PickupBattle::current().AddExp(kPowerPoints, this);
         platform::Audio::play(SoundConst::Gem);
         GameObjectPool::Instance().RecycleObj(object());
     }

@@ -3,6 +3,7 @@
 // it jumps back a little, then rushes to the character and gives the battle 6 power points.
 #include <cstdint>
 
+#include "core/Collectable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ObjectRef.h"
 
@@ -15,7 +16,7 @@ namespace game {
 
 enum class ExpStates : int32_t { CanCollect = 0, Pool = 1 };
 
-class Exp : public platform::Component {
+class Exp : public platform::Component, public Collectable {
 public:
     static constexpr int kPowerPoints = 6;
     // Squared distance under which a flying gem is collected (about 0.63 units).
@@ -30,7 +31,9 @@ public:
     float originMoveSpeed = -8.f;
     platform::ObjectRef targetTransform;
 
-    void flyToPlayer(platform::SceneObject& playerTrans);
+    void flyToPlayer(platform::SceneObject& playerTrans) override;
+    bool onGround() const override { return state == ExpStates::CanCollect; }
+    platform::SceneObject& pickupObject() override { return object(); }
     // Taken away (an enemy ate it): routines stop, Pool, back to the object pool.
     void RecycleObj();
 

@@ -2,18 +2,16 @@
 
 #include <string>
 
-#include "battle/GameController.h"
 #include "core/GameObjectPool.h"
 #include "core/Consts.h"
 #include "data/ConfigManagers.h"
+#include "pickups/PickupBattle.h"
 #include "pickups/Props.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 
 namespace game {
-
-void GamePropsController::onStart() { gameController = GameController::Instance; }
 
 void GamePropsController::initLv(int lv) {
     nowExitPropsCount = 0;
@@ -34,8 +32,7 @@ void GamePropsController::createNewProps(const platform::Vec3& pos) {
         if (!obj) return;
         obj->setName(cfg->PrefabName);
     }
-    GameController* gc = gameController ? gameController : GameController::Instance;
-    if (gc && gc->gamePropsGroup) obj->transform().setParent(gc->gamePropsGroup, true);
+    if (platform::Transform* group = PickupBattle::current().gamePropsGroup()) obj->transform().setParent(group, true);
     const float x = platform::Random::range(-1.f, 1.f);
     const float z = platform::Random::range(-1.f, 1.f);
     obj->transform().setPosition(pos + platform::Vec3{x, 0.f, z});

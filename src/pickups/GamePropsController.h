@@ -9,14 +9,12 @@
 namespace game {
 
 class PropsBase;
-class GameController;
 
 class GamePropsController : public platform::Component {
 public:
     std::vector<PropsBase*> propScripts;
     int32_t nowExitPropsCount = 0;
     int32_t maxExitPropsCount = 100;
-    GameController* gameController = nullptr;
     std::vector<int32_t> nowLvPropsIds;
 
     void initLv(int lv);
@@ -24,9 +22,6 @@ public:
     int32_t getNowPropsCount() const { return static_cast<int32_t>(propScripts.size()); }
     void handleGetProps(PropsBase* script);
     void recycleAllProps();
-
-protected:
-    void onStart() override;
 };
 
 }  // namespace game

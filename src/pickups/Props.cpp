@@ -2,24 +2,22 @@
 
 #include <string>
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
 #include "data/ConfigRecords.h"
-#include "enemies/EnemyBase.h"
+#include "core/Hittable.h"
 #include "pickups/Exp.h"
 #include "pickups/GamePropsController.h"
+#include "pickups/PickupBattle.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/WorldText.h"
-#include "player/PlayerBase.h"
-#include "player/PlayerSkillController.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 
@@ -44,42 +42,40 @@ void PropsBase::onTriggerEnter(platform::SceneObject& other) {
 }
 
 void PropsBase::RecycleObj() {
-    if (GameController* gc = GameController::Instance; gc && gc->gamePropsController)
-        gc->gamePropsController->handleGetProps(this);
+    if (GamePropsController* props = PickupBattle::current().gamePropsController()) props->handleGetProps(this);
     GameObjectPool::Instance().RecycleObj(object());
 }
 
 void PropsBase::getBoom(float) {}
 
 void PropsBase::getProps() {
-    GameController* gc = GameController::Instance;
-    PlayerBase* player = gc ? gc->playerScript : nullptr;
+    PickupBattle& battle = PickupBattle::current();
+    platform::SceneObject* player = battle.playerObject();
     if (!player) return;
     platform::Audio::play(SoundConst::Prop);
     const float v = strength();
     switch (pType) {
         case PropsType::ADD_HP:
-            player->addHp(player->getNowMaxHp() * v * 0.01f);
+            battle.addPlayerHp(battle.playerMaxHp() * v * 0.01f);
             RecycleObj();
             break;
         case PropsType::GET_EXP: {
             static const int expLayer = platform::Layers::nameToLayer(LayerConst::Exp_str);
             const uint32_t mask = expLayer >= 0 ? 1u << expLayer : 0u;
-            static std::vector<platform::SceneObject*> found;
-            found.clear();
-            platform::Physics::overlapSphere(player->transform().position(), v, mask, found);
-            for (platform::SceneObject* o : found)
-                if (Exp* exp = o->getComponent<Exp>()) exp->flyToPlayer(player->object());
+            found_.clear();
+            platform::Physics::overlapSphere(player->transform().position(), v, mask, found_);
+            for (platform::SceneObject* o : found_)
+                if (Exp* exp = o->getComponent<Exp>()) exp->flyToPlayer(*player);
             RecycleObj();
             break;
         }
         case PropsType::BOOM: getBoom(v); break;
         case PropsType::Shield:
-            player->addHudun(player->getNowMaxHp() * v * 0.01f);
+            battle.addPlayerShield(battle.playerMaxHp() * v * 0.01f);
             RecycleObj();
             break;
         case PropsType::Immune:
-            player->getImmune(v);
+            battle.makePlayerImmune(v);
             RecycleObj();
             break;
         default: break;  // the other kinds have no effect yet
@@ -87,15 +83,15 @@ void PropsBase::getProps() {
 }
 
 void Props_Boom::getBoom(float damageMulti) {
-    GameController* gc = GameController::Instance;
-    if (!gc || !gc->playerScript) return;
+    platform::SceneObject* hero = PickupBattle::current().playerObject();
+    if (!hero) return;
     // Off while it rides on the character, so the touch cannot start a second countdown.
     if (colli) colli->setEnabled(false);
     if (boomTimerText) {
         boomTimerText->setText("3");
         boomTimerText->object().setActive(true);
     }
-    platform::Transform& player = gc->playerScript->transform();
+    platform::Transform& player = hero->transform();
     transform().setParent(&player, true);
     transform().setPosition(player.position() + platform::kUp * 1.5f);
     auto setText = [this](const char* text) {
@@ -111,31 +107,28 @@ void Props_Boom::getBoom(float damageMulti) {
         .appendInterval(1.f)
         .appendCallback([this, damageMulti] {
             if (boomTimerText) boomTimerText->object().setActive(false);
-            if (GameController* c = GameController::Instance; c && c->gamePropsGroup)
-                transform().setParent(c->gamePropsGroup, true);
+            if (platform::Transform* group = PickupBattle::current().gamePropsGroup())
+                transform().setParent(group, true);
             doBoom(damageMulti);
         });
 }
 
 void Props_Boom::doBoom(float damageMulti) {
-    GameController* gc = GameController::Instance;
-    if (!gc) return;
+    PickupBattle& battle = PickupBattle::current();
+    if (!battle.inBattle()) return;
+    platform::Transform* group = battle.gamePropsGroup();
     const platform::Vec3 pos = transform().position();
     platform::Audio::play(SoundConst::BombBlast);
     GameSettings::Instance().shakeCamera(kBlastShake, kBlastShakeSeconds);
     if (platform::SceneObject* eff = GameObjectPool::Instance().GetOrCreate(
-            NodePoolNameConst::Props_Eff_Boom, PathConst::Prop_Boom_Eff, gc->gamePropsGroup)) {
-        if (gc->gamePropsGroup) eff->transform().setParent(gc->gamePropsGroup, true);
+            NodePoolNameConst::Props_Eff_Boom, PathConst::Prop_Boom_Eff, group)) {
+        if (group) eff->transform().setParent(group, true);
         eff->transform().setPosition({pos.x, 0.f, pos.z});
     }
-    static std::vector<EnemyBase*> enemies;
-    gc->getEnemysByRangeAndPos(kBlastRange, pos, enemies);
-    const float damage =
-        gc->playerScript && gc->playerScript->playerSkillController
-            ? gc->playerScript->playerSkillController->getAttackAttributeValue() * damageMulti
-            : 0.f;
-    for (EnemyBase* e : enemies)
-        if (e->enemyState != EnemyStates::Die) e->beAttacked(damage, SkillEffectType::Empty);
+    battle.enemiesInRange(kBlastRange, pos, inRange_);
+    const float damage = battle.playerAttack() * damageMulti;
+    for (Hittable* e : inRange_)
+        if (!e->isDying()) e->takeHit(damage, SkillEffectType::Empty);
     RecycleObj();
 }
 

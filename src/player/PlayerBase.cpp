@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
@@ -16,13 +15,15 @@
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerAnimCtl.h"
+#include "player/PlayerBattle.h"
 #include "player/PlayerEffects.h"
 #include "player/PlayerSkillController.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 
@@ -34,6 +35,12 @@ const platform::Vec3 kFacingOnReset{0.f, 180.f, 0.f};
 
 void PlayerBase::onStart() {
     if (!rb) rb = object().getComponent<platform::NavAgent>();
+    // The joystick is optional: a scene without one (the attack showcases) leaves the hero still.
+    platform::checkSceneRefs(*this, "PlayerBase",
+                             {SCENE_REF(playerAnimCtl), SCENE_REF(playerAddHp), SCENE_REF(playerUpLvEff),
+                              SCENE_REF(playerTransCtl), SCENE_REF(immuneEff), SCENE_REF(rb),
+                              SCENE_REF(playerSkillController), SCENE_REF(hpImg), SCENE_REF(hpGroup),
+                              SCENE_REF(pickUpCollider), SCENE_REF(hudunImg)});
 }
 
 void PlayerBase::initPlayer() {
@@ -138,7 +145,7 @@ void PlayerBase::setPlayerState(PlayerStates state) {
             platform::Audio::play(SoundConst::HeroDie);
             setBodyColliderEnabled(false);
             if (hpGroup) hpGroup->setActive(false);
-            if (GameController::Instance) GameController::Instance->setGameState(GameStates::Fail);
+            PlayerBattle::current().playerDied();
             break;
         case PlayerStates::Idle:
         case PlayerStates::Move:

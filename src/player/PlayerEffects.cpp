@@ -1,8 +1,7 @@
 #include "player/PlayerEffects.h"
 
 #include "core/Consts.h"
-#include "pickups/Coin.h"
-#include "pickups/Exp.h"
+#include "core/Collectable.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
 
@@ -15,10 +14,8 @@ constexpr const char* kHideRoutine = "hide";
 
 void ExpCollector::onTriggerEnter(platform::SceneObject& other) {
     if (!playerTrans) return;
-    if (other.layer() == LayerConst::EXP()) {
-        if (auto* exp = other.getComponent<Exp>()) exp->flyToPlayer(*playerTrans);
-    } else if (other.layer() == LayerConst::COIN()) {
-        if (auto* coin = other.getComponent<Coin>()) coin->flyToPlayer(*playerTrans);
+    if (other.layer() == LayerConst::EXP() || other.layer() == LayerConst::COIN()) {
+        if (auto* pickup = other.getComponent<Collectable>()) pickup->flyToPlayer(*playerTrans);
     }
 }
 

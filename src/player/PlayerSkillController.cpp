@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "data/ConfigManagers.h"
-#include "enemies/EnemyBase.h"
+#include "core/Hittable.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
+#include "player/PlayerBattle.h"
 #include "player/PlayerPower.h"
 #include "player/WeaponBase.h"
 #include "platform/audio/Audio.h"
@@ -32,12 +32,11 @@ const std::string& bulletTemplatePath() {
 }  // namespace
 
 void PlayerSkillController::onStart() {
-    if (!gameController) gameController = GameController::Instance;
     targets_.reserve(32);
 }
 
 PlayerBase* PlayerSkillController::player() const {
-    if (gameController && gameController->playerScript) return gameController->playerScript;
+    if (PlayerBase* p = PlayerBattle::current().battlePlayer()) return p;
     return object().getComponent<PlayerBase>();
 }
 
@@ -59,8 +58,7 @@ void PlayerSkillController::addPlayerSkill(SkillType type, int id) {
                 p->addMaxHp();
         }
     }
-    if (!gameController) gameController = GameController::Instance;
-    if (gameController) gameController->uplvSkillHandle(type, id);
+    PlayerBattle::current().skillApplied(type, id);
 }
 
 void PlayerSkillController::skillUpLv(SkillType type, int id) {
@@ -119,20 +117,18 @@ int32_t PlayerSkillController::getColliCount() const {
 }
 
 void PlayerSkillController::doBaseAttack(float attackCd) {
-    if (!gameController) gameController = GameController::Instance;
-    if (!gameController) return;
     const int32_t t = getAttackEnemyCountAdd();
     const int32_t b = getPerEnemyBulletCountAdd();
     targets_.clear();
-    gameController->getNearestEnemys(t + 1, targets_);
+    PlayerBattle::current().nearestEnemies(t + 1, targets_);
     if (targets_.empty()) return;
     platform::Audio::play(SoundConst::Shot);
 
     const float damage = getAttackAttributeValue();
     const int32_t n = b + 1;
-    for (EnemyBase* target : targets_) {
+    for (Hittable* target : targets_) {
         for (int32_t i = 0; i < n; ++i) {
-            const platform::Vec3 pos = target->transform().position();
+            const platform::Vec3 pos = target->hitPosition();
             const float delay = attackCd * 0.5f / static_cast<float>(n) * static_cast<float>(i);
             startRoutineAlongside(kBaseBulletRoutine, baseBullet(delay, pos, damage, SkillEffectType::Empty));
         }
@@ -156,7 +152,7 @@ platform::Routine PlayerSkillController::baseBullet(float delay, platform::Vec3 
         co_return;
     }
     const platform::Vec3 origin = transform().position();
-    platform::Transform* parent = gameController ? gameController->gameObjGroup : nullptr;
+    platform::Transform* parent = PlayerBattle::current().gameObjGroup();
     weapon->initBullet(parent, origin, targetPos - origin, damage, effect, getColliCount());
 }
 

@@ -9,7 +9,7 @@
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 namespace platform {
 class SceneObject;
@@ -17,15 +17,14 @@ class SceneObject;
 
 namespace game {
 
-class EnemyBase;
-class GameController;
+class Hittable;
 class PlayerBase;
 class PlayerPower;
 enum class SkillEffectType : int32_t;
 
 class PlayerSkillController : public platform::Component {
 public:
-    // Takes a level-up choice: adds the skill or raises it, then tells the battle controller.
+    // Takes a level-up choice: adds the skill or raises it, then tells the battle.
     void addPlayerSkill(SkillType type, int id);
 
     const std::map<int32_t, AttriSkillIns>& getNowAttriSkills() const { return attriSkills; }
@@ -56,7 +55,6 @@ public:
     // Stores the power and re-evaluates the meter (levels, bonuses, bars, effects).
     void setNowPower(float value);
 
-    GameController* gameController = nullptr;
     std::map<int32_t, SpecialSkillIns> specialSkills;
     std::map<int32_t, AttriSkillIns> attriSkills;
     float _nowPower = 0.f;
@@ -87,13 +85,13 @@ private:
     void freshPowerUpAttribute();
     void countPowerUpLastTime();
 
-    // The character these skills belong to: the battle controller's, else the one on this object.
+    // The character these skills belong to: the battle's, else the one on this object.
     PlayerBase* player() const;
     float attriValue(int32_t id) const;
     float specialParam(int32_t id) const;
 
     // The targets of the current volley; kept so that a volley makes no allocation.
-    std::vector<EnemyBase*> targets_;
+    std::vector<Hittable*> targets_;
 };
 
 }  // namespace game

@@ -1,12 +1,12 @@
 #include "player/WeaponBase.h"
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
-#include "enemies/EnemyBase.h"
+#include "core/Hittable.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "player/PlayerBattle.h"
 
 namespace game {
 
@@ -45,11 +45,10 @@ void WeaponBase::onTriggerEnter(platform::SceneObject& other) {
     if (other.layer() != LayerConst::ENEMY()) return;
     if (lastColliCount <= 0) return;  // already spent within this step
 
-    if (auto* enemy = other.getComponent<EnemyBase>(); enemy && enemy->enemyState != EnemyStates::Die)
-        enemy->beAttacked(getDamage(), sklEff, {});
+    if (auto* enemy = other.getComponent<Hittable>(); enemy && !enemy->isDying())
+        enemy->takeHit(getDamage(), sklEff);
 
-    platform::Transform* groupTrans =
-        GameController::Instance ? GameController::Instance->gameObjGroup : nullptr;
+    platform::Transform* groupTrans = PlayerBattle::current().gameObjGroup();
     platform::SceneObject* eff = GameObjectPool::Instance().GetObj(NodePoolNameConst::BaseBulletEffect);
     if (!eff && !effPrefab.empty()) {
         eff = platform::Templates::instantiate(effPrefab, groupTrans);

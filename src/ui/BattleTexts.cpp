@@ -5,12 +5,11 @@
 
 #include "core/GameUtils.h"
 #include "data/ConfigManagers.h"
-#include "player/PlayerSkillController.h"
 
 namespace game {
 namespace {
 
-// The coins a coin choice pays (GameController::uplvSkillHandle).
+// The coins a coin choice pays (the battle pays them when the choice is applied).
 constexpr int kCoinChoiceCoins = 10;
 
 struct AttriLook {
@@ -40,11 +39,10 @@ std::string number(float v) {
     return GameUtils::getFormatString("&1", v);
 }
 
-int32_t heldLevel(int32_t id, const PlayerSkillController* skills) {
+int32_t heldLevel(int32_t id, const HeldAttriSkills* skills) {
     if (!skills) return 0;
-    const auto& held = skills->getNowAttriSkills();
-    const auto found = held.find(id);
-    return found == held.end() ? 0 : found->second.skillLv;
+    const auto found = skills->find(id);
+    return found == skills->end() ? 0 : found->second.skillLv;
 }
 
 std::string levelText(int32_t lv) {
@@ -67,7 +65,7 @@ std::string clock(float seconds) {
 
 }  // namespace BattleTexts
 
-ChoiceWords choiceWords(const SkillLvUpInfo& choice, const PlayerSkillController* skills) {
+ChoiceWords choiceWords(const SkillLvUpInfo& choice, const HeldAttriSkills* skills) {
     ChoiceWords w;
     if (choice.skillType == SkillType::Coin) {
         w.name = GameUtils::getLanguageCommonString(BattleTexts::CoinChoiceName);
@@ -103,7 +101,7 @@ ChoiceWords choiceWords(const SkillLvUpInfo& choice, const PlayerSkillController
     return w;
 }
 
-std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken, const PlayerSkillController* skills) {
+std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken, const HeldAttriSkills* skills) {
     std::vector<std::string> out;
     std::vector<int32_t> seen;
     int coins = 0;

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "platform/scene/Math.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 namespace game {
 
-class PlayerSkillController;
 
 namespace BattleTexts {
 
@@ -65,11 +64,11 @@ struct ChoiceWords {
     int32_t nextLv = 0;
 };
 
-// The words of a choice for a character whose skills are `skills` (null: none yet).
-ChoiceWords choiceWords(const SkillLvUpInfo& choice, const PlayerSkillController* skills);
+// The words of a choice for a character whose attribute skills are `skills` (null: none yet).
+ChoiceWords choiceWords(const SkillLvUpInfo& choice, const HeldAttriSkills* skills);
 
 // The result page's list of upgrades taken in a battle, one entry per skill in the order it was
 // first taken: "Attack Up Lv.3"; coin choices as one entry "Coin supply ×2".
-std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken, const PlayerSkillController* skills);
+std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken, const HeldAttriSkills* skills);
 
 }  // namespace game

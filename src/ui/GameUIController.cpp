@@ -6,6 +6,7 @@
 #include "core/SceneController.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/scene/Scenes.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Graphics.h"
@@ -37,6 +38,13 @@ void GameUIController::onActivated() {
     setActive(bossTip, false);
 }
 
+void GameUIController::onStart() {
+    platform::checkSceneRefs(*this, "GameUIController",
+                             {SCENE_REF(GameUIGroup), SCENE_REF(nowGetExpCountText), SCENE_REF(nowGetCoinCountText),
+                              SCENE_REF(uiExp), SCENE_REF(uiLv), SCENE_REF(resultPage), SCENE_REF(bossTip),
+                              SCENE_REF(pauseGamePanel), SCENE_REF(chooseSkillPanel), SCENE_REF(battleStatus)});
+}
+
 void GameUIController::onDeactivated() {
     setActive(bossTip, false);
     stopAllRoutines();
@@ -47,15 +55,15 @@ void GameUIController::changeBattleModel() {
     freshNowGetExpCountText(0);
     freshNowGetCoinCountText(0);
     setActive(pauseGamePanel, false);
-    if (chooseSkillPanel) chooseSkillPanel->hide();
+    chooseSkillPanel->hide();
 }
 
 void GameUIController::freshNowGetExpCountText(int count) {
-    if (nowGetExpCountText) nowGetExpCountText->setText(std::to_string(count));
+    nowGetExpCountText->setText(std::to_string(count));
 }
 
 void GameUIController::freshNowGetCoinCountText(int count) {
-    if (nowGetCoinCountText) nowGetCoinCountText->setText(std::to_string(count));
+    nowGetCoinCountText->setText(std::to_string(count));
 }
 
 void GameUIController::showBossTip() {
@@ -74,15 +82,15 @@ platform::Routine GameUIController::hideBossTip() {
 void GameUIController::showResult(ResultType type, float progress) {
     platform::Audio::stopMusic();
     platform::Audio::play(type == ResultType::Success ? SoundConst::Victory : SoundConst::Defeat);
-    if (resultPage) resultPage->showResult(type, progress);
+    resultPage->showResult(type, progress);
     setActive(GameUIGroup, false);
     setActive(pauseGamePanel, false);
     setActive(bossTip, false);
-    if (chooseSkillPanel) chooseSkillPanel->hide();
+    chooseSkillPanel->hide();
 }
 
 void GameUIController::hideResult() {
-    if (resultPage) resultPage->hideResult();
+    resultPage->hideResult();
 }
 
 void GameUIController::showHome() {

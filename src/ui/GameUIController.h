@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 #include "ui/UIChooseSkillPanel.h"
 
 namespace platform {
@@ -60,6 +60,7 @@ public:
 
 protected:
     void onActivated() override;
+    void onStart() override;
     void onDeactivated() override;
 
 private:

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/GameUtils.h"
 #include "core/SceneController.h"
 #include "platform/scene/Scenes.h"
 #include "platform/time/GameTime.h"
-#include "player/PlayerBase.h"
 #include "ui/BattleTexts.h"
+#include "ui/HudBattle.h"
 #include "core/GlobalData.h"
 #include "core/PlayerData.h"
 #include "platform/scene/SceneObject.h"
@@ -41,8 +40,8 @@ void ResultPage::showResult(ResultType type, float progress) {
     if (shown_) return;
     shown_ = true;
     object().setActive(true);
-    const GameController* gc = GameController::Instance;
-    const int32_t coins = gc ? gc->getCoinCount : 0;
+    HudBattle& battle = HudBattle::current();
+    const int32_t coins = battle.coinCount();
     if (coinCountText) coinCountText->setText(std::to_string(coins));
     // A battle pays and reports once, whatever is asked of the page later.
     const bool pay = !paid_;
@@ -50,7 +49,7 @@ void ResultPage::showResult(ResultType type, float progress) {
     PlayerData& data = PlayerData::Instance();
     if (pay) data.setCoinCount(addCoins(data.CoinCount(), coins));
     const int32_t lv = data.GameLv();
-    playedLevel_ = gc ? gc->nowLevelId : lv;
+    playedLevel_ = battle.inBattle() ? battle.levelId() : lv;
     showSummary();
     if (type == ResultType::Fail) {
         if (pay) TapTapEventManager::TapTapEventLvFail(lv, progress);
@@ -71,19 +70,19 @@ void ResultPage::showResult(ResultType type, float progress) {
 }
 
 void ResultPage::showSummary() {
-    const GameController* gc = GameController::Instance;
-    if (!gc) return;
+    HudBattle& battle = HudBattle::current();
+    if (!battle.inBattle()) return;
+    const int32_t chapter = battle.levelId();
     if (chapterText)
-        chapterText->setText(GameUtils::getLanguageCommonString(1) + std::to_string(gc->nowLevelId) + "  " +
-                             BattleTexts::chapterName(gc->nowLevelId));
-    if (timeText) timeText->setText(BattleTexts::clock(platform::GameTime::time() - gc->battleStartTime));
-    if (killText) killText->setText(std::to_string(gc->hasKilledEnemysCount));
+        chapterText->setText(GameUtils::getLanguageCommonString(1) + std::to_string(chapter) + "  " +
+                             BattleTexts::chapterName(chapter));
+    if (timeText) timeText->setText(BattleTexts::clock(platform::GameTime::time() - battle.battleStartTime()));
+    if (killText) killText->setText(std::to_string(battle.killCount()));
     if (levelText)
         levelText->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) +
-                           std::to_string(gc->battleLv()));
+                           std::to_string(battle.battleLv()));
     if (upgradesText) {
-        const PlayerSkillController* skills = gc->playerScript ? gc->playerScript->playerSkillController : nullptr;
-        const std::vector<std::string> taken = upgradesTaken(gc->takenSkills, skills);
+        const std::vector<std::string> taken = upgradesTaken(battle.takenSkills(), battle.heroSkills());
         std::string text;
         for (const std::string& t : taken) text += (text.empty() ? "" : "   ") + t;
         upgradesText->setText(text.empty() ? GameUtils::getLanguageCommonString(BattleTexts::None) : text);
@@ -105,7 +104,7 @@ void ResultPage::returnHome() {
 void ResultPage::playAgain() {
     const int level = playedLevel_ > 0 ? playedLevel_ : PlayerData::Instance().GameLv();
     hideResult();
-    GameController::replayLevel = level;
+    replayLevel = level;
     if (SceneController::ins) {
         SceneController::ins->loadScene(StringConst::BattleSceneName);
         return;

@@ -13,6 +13,10 @@ namespace game {
 
 class ResultPage : public platform::Component {
 public:
+    // A chapter to play instead of the saved one in the next battle ("play again"); 0 for none.
+    // The next battle start takes it and clears it.
+    static inline int replayLevel = 0;
+
     // Set by the scene.
     platform::SceneObject* failPanel = nullptr;
     platform::SceneObject* succPanel = nullptr;

@@ -4,19 +4,17 @@
 #include <cmath>
 #include <string>
 
-#include "battle/GameController.h"
 #include "core/BattleSettings.h"
-#include "core/GameSettings.h"
-#include "data/ConfigManagers.h"
-#include "enemies/EnemyBase.h"
+#include "screen/GameSettings.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiRect.h"
-#include "player/PlayerBase.h"
 #include "ui/BattleTexts.h"
 #include "ui/GameUIController.h"
+#include "ui/HudBattle.h"
 #include "ui/UIChooseSkillPanel.h"
 
 namespace game {
@@ -36,11 +34,18 @@ void UIBattleStatus::onActivated() {
     shownSeconds_ = -1;
     shownKills_ = -1;
     boss_ = nullptr;
-    if (baseAlpha_.empty())
-        for (platform::Image* part : lowHpParts) baseAlpha_.push_back(part ? part->color.w : 1.f);
     setActive(bossBar, false);
     setActive(lowHpWarning, false);
     setActive(resumeHint, false);
+}
+
+void UIBattleStatus::onStart() {
+    platform::checkSceneRefs(*this, "UIBattleStatus",
+                             {SCENE_REF(ui), SCENE_REF(timerText), SCENE_REF(killText), SCENE_REF(bossBar),
+                              SCENE_REF(bossFill), SCENE_REF(lowHpWarning), SCENE_REF(resumeHint)});
+    // The parts' own strengths, read here: the scene adds them after the first activation.
+    baseAlpha_.clear();
+    for (const platform::Image* part : lowHpParts) baseAlpha_.push_back(part->color.w);
 }
 
 void UIBattleStatus::onFrame() {
@@ -52,42 +57,30 @@ void UIBattleStatus::onFrame() {
 
 // Texts change only when the number shown changes.
 void UIBattleStatus::freshClock() {
-    const GameController* gc = GameController::Instance;
-    if (!gc || !gc->isGameing()) return;
-    const int seconds = static_cast<int>(std::floor(platform::GameTime::time() - gc->battleStartTime));
-    if (timerText && seconds != shownSeconds_) {
+    HudBattle& battle = HudBattle::current();
+    if (!battle.isGameing()) return;
+    const int seconds = static_cast<int>(std::floor(platform::GameTime::time() - battle.battleStartTime()));
+    if (seconds != shownSeconds_) {
         shownSeconds_ = seconds;
         timerText->setText(BattleTexts::clock(static_cast<float>(seconds)));
     }
-    if (killText && gc->hasKilledEnemysCount != shownKills_) {
-        shownKills_ = gc->hasKilledEnemysCount;
+    if (const int kills = battle.killCount(); kills != shownKills_) {
+        shownKills_ = kills;
         killText->setText(std::to_string(shownKills_));
     }
 }
 
 void UIBattleStatus::freshBoss() {
-    const GameController* gc = GameController::Instance;
-    const EnemyBase* found = nullptr;
-    if (gc && gc->isGameing()) {
-        for (const EnemyBase* e : gc->enemyScripts) {
-            if (e && e->enemyCfg && e->enemyCfg->IsBoss && !e->isNotAlive()) {
-                found = e;
-                break;
-            }
-        }
-    }
-    if (found != boss_) {
-        boss_ = found;
-        bossMaxHp_ = 0.f;
-        if (found) {
-            const auto* lv = data::LvConfigCfgMgr::Instance().GetDataByID(gc->nowLevelId);
-            bossMaxHp_ = found->enemyCfg->Hp * (lv ? lv->EnemyHpAdd : 1.f);
-        }
+    HudBattle& battle = HudBattle::current();
+    const HudBoss found = battle.isGameing() ? battle.boss() : HudBoss{};
+    if (found.who != boss_) {
+        boss_ = found.who;
+        bossMaxHp_ = found.who ? found.fullHp : 0.f;
     }
     setActive(bossBar, boss_ != nullptr);
-    if (!boss_ || !bossFill) return;
-    bossMaxHp_ = std::max(bossMaxHp_, boss_->nowHp);
-    const float share = bossMaxHp_ > 0.f ? std::clamp(boss_->nowHp / bossMaxHp_, 0.f, 1.f) : 0.f;
+    if (!boss_) return;
+    bossMaxHp_ = std::max(bossMaxHp_, found.hp);
+    const float share = bossMaxHp_ > 0.f ? std::clamp(found.hp / bossMaxHp_, 0.f, 1.f) : 0.f;
     const platform::Vec2 size = bossFill->size();
     if (std::fabs(size.x - share * bossFillWidth) > 0.01f)
         bossFill->setSize(platform::Vec2{share * bossFillWidth, size.y});
@@ -98,13 +91,11 @@ bool UIBattleStatus::lowHpShown() const {
 }
 
 void UIBattleStatus::freshLowHp() {
-    const GameController* gc = GameController::Instance;
-    const PlayerBase* hero = gc ? gc->playerScript : nullptr;
+    HudBattle& battle = HudBattle::current();
+    const HudHero hero = battle.hero();
     bool low = false;
-    if (hero && gc->isGameing()) {
-        const float maxHp = hero->getNowMaxHp();
-        low = maxHp > 0.f && hero->nowHp > 0.f && hero->nowHp < lowHpShare * maxHp;
-    }
+    if (hero.present && battle.isGameing())
+        low = hero.maxHp > 0.f && hero.hp > 0.f && hero.hp < lowHpShare * hero.maxHp;
     if (low && !lowHpShown()) {
         // The setting is read when the warning comes up, not every frame.
         steady_ = GameSettings::Instance().reducedFlashing();
@@ -120,21 +111,21 @@ void UIBattleStatus::freshLowHp() {
     strength_ = steady_ ? 0.75f
                         : 0.45f + 0.55f * (0.5f + 0.5f * std::cos(pulseClock_ * lowHpPulse * 6.2831853f));
     for (std::size_t i = 0; i < lowHpParts.size() && i < baseAlpha_.size(); ++i)
-        if (lowHpParts[i]) lowHpParts[i]->color.w = baseAlpha_[i] * strength_;
+        lowHpParts[i]->color.w = baseAlpha_[i] * strength_;
 }
 
 void UIBattleStatus::freshPauseWatch() {
-    GameController* gc = GameController::Instance;
-    if (!gc || !ui) return;
-    const bool choosing = ui->chooseSkillPanel && ui->chooseSkillPanel->isShown();
+    HudBattle& battle = HudBattle::current();
+    if (!battle.inBattle()) return;
+    const bool choosing = ui->chooseSkillPanel->isShown();
     const bool paused = platform::GameTime::timeScale() == 0.f;
     const bool panel = shown(ui->pauseGamePanel);
     // After "resume" the battle waits for the joystick: say so until it is touched.
-    setActive(resumeHint, gc->isGameing() && paused && !panel && !choosing);
+    setActive(resumeHint, battle.isGameing() && paused && !panel && !choosing);
     using platform::Key;
     const bool asked = platform::Input::focusLost() || platform::Input::keyPressed(Key::Escape) ||
                        platform::Input::keyPressed(Key::PadStart);
-    if (asked && gc->gameState == GameStates::Playing && !paused && !panel && !choosing) ui->onClickPauseBtn();
+    if (asked && battle.isPlaying() && !paused && !panel && !choosing) ui->onClickPauseBtn();
 }
 
 }  // namespace game

@@ -17,7 +17,6 @@ class UiRect;
 namespace game {
 
 class GameUIController;
-class EnemyBase;
 
 class UIBattleStatus : public platform::Component {
 public:
@@ -38,14 +37,15 @@ public:
     // Pulses per second of the warning.
     float lowHpPulse = 2.f;
 
-    // The boss whose bar shows, or null.
-    const EnemyBase* shownBoss() const { return boss_; }
+    // Which boss's bar shows (HudBoss::who), or null.
+    const void* shownBoss() const { return boss_; }
     bool lowHpShown() const;
     // The warning's strength now, 0 to 1 (constant with reduced flashing).
     float lowHpStrength() const { return strength_; }
 
 protected:
     void onActivated() override;
+    void onStart() override;
     void onFrame() override;
 
 private:
@@ -56,7 +56,7 @@ private:
 
     int shownSeconds_ = -1;
     int shownKills_ = -1;
-    const EnemyBase* boss_ = nullptr;
+    const void* boss_ = nullptr;
     float bossMaxHp_ = 0.f;
     float pulseClock_ = 0.f;
     float strength_ = 0.f;

@@ -2,23 +2,17 @@
 
 #include <string>
 
-#include "battle/GameController.h"
 #include "core/GameUtils.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
-#include "player/PlayerBase.h"
 #include "ui/BattleTexts.h"
+#include "ui/HudBattle.h"
 
 namespace game {
 namespace {
-
-const PlayerSkillController* heroSkills() {
-    const GameController* gc = GameController::Instance;
-    return gc && gc->playerScript ? gc->playerScript->playerSkillController : nullptr;
-}
 
 void setText(platform::Label* label, const std::string& text) {
     if (label) label->setText(text);
@@ -37,7 +31,7 @@ void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, 
         const bool used = i < static_cast<int>(choices_.size());
         if (card.button) card.button->object().setActive(used);
         if (!used) continue;
-        const ChoiceWords w = choiceWords(choices_[i], heroSkills());
+        const ChoiceWords w = choiceWords(choices_[i], HudBattle::current().heroSkills());
         setText(card.name, w.name);
         setText(card.desc, w.desc);
         setText(card.level, w.level);
@@ -68,7 +62,7 @@ void UIChooseSkillPanel::onClickChoice(int index) {
     if (!isShown() || index < 0 || index >= static_cast<int>(choices_.size())) return;
     const SkillLvUpInfo choice = choices_[index];
     hide();
-    if (GameController* gc = GameController::Instance) gc->chooseSkill(choice);
+    HudBattle::current().chooseSkill(choice);
 }
 
 void UIChooseSkillPanel::onFrame() {

@@ -2,12 +2,12 @@
 // The upgrade-choice panel of a level-up: three cards with the choices of the level-up draw.
 // A card is chosen by a tap, by the keys 1 to 3, by the arrows (or the gamepad's pad) and
 // Enter (or the gamepad's A). The battle stands still while the panel is up; the battle
-// controller opens it and takes the answer (GameController::chooseSkill).
+// controller opens it and takes the answer (HudBattle::chooseSkill).
 #include <array>
 #include <vector>
 
 #include "platform/scene/Component.h"
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 namespace platform {
 class Button;
@@ -58,7 +58,7 @@ private:
     int selected_ = 0;
     // A tap, key or button counts once: the panel may be reopened for the next level in the
     // same frame, and the key still held must not choose there too.
-    int shownFrame_ = -1;
+    long shownFrame_ = -1;
 };
 
 }  // namespace game

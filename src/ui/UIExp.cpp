@@ -2,13 +2,11 @@
 
 #include <string>
 
-#include "battle/GameController.h"
 #include "core/GameUtils.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiRect.h"
-#include "player/PlayerBase.h"
-#include "player/PlayerEffects.h"
+#include "ui/HudBattle.h"
 
 namespace game {
 
@@ -38,9 +36,7 @@ void UIExp::showLevelGained() {
     FreshLv(nowShowLv);
     setFill(0.f);
     GameUtils::Vibrate(kLevelUpVibrateMs);
-    if (GameController* gc = GameController::Instance;
-        gc && gc->playerScript && gc->playerScript->playerUpLvEff)
-        gc->playerScript->playerUpLvEff->showUpLvEff();
+    HudBattle::current().showLevelUpEffect();
 }
 
 void UIExp::FreshPlayerExp(int lv, float p) {
@@ -61,7 +57,7 @@ void UIExp::FreshPlayerExp(int lv, float p) {
             from = 0.f;
         }
         seq.appendCallback([] {
-            if (GameController* gc = GameController::Instance) gc->upLv();
+            HudBattle::current().upLv();
         });
         expDelta.x = width;
         seq.append(fillTween(0.f, width, kAfterLevelSeconds));

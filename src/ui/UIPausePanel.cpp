@@ -1,8 +1,9 @@
 #include "ui/UIPausePanel.h"
 
-#include "battle/GameController.h"
+#include "ui/HudBattle.h"
+
 #include "core/BattleSettings.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -43,12 +44,12 @@ void UIPausePanel::onClickCancelLeave() {
 
 void UIPausePanel::onConfirmLeave() {
     object().setActive(false);
-    GameController* gc = GameController::Instance;
-    if (!gc || !gc->isGameing()) return;
+    HudBattle& battle = HudBattle::current();
+    if (!battle.isGameing()) return;
     platform::logInfo("the player leaves the battle; it counts as lost");
     // Leaving is no pause: the result page and the scenes after it run in normal time.
     platform::GameTime::setTimeScale(1.f);
-    gc->setGameState(GameStates::Fail);
+    battle.leaveBattle();
 }
 
 void UIPausePanel::onVibrateChange(bool on) {

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         DodgeCase{"AShellPassingWideNothing", {0.f, 0.f}, shot({4.f, 1.f, -6.f}, {0.f, 0.f, 10.f}), {0.f, 0.f}},
         DodgeCase{"AShellTooFarToArriveSoonNothing", {0.f, 0.f}, shot({0.f, 1.f, -30.f}, {0.f, 0.f, 10.f}),
                   {0.f, 0.f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BotDodge, ADodgeOutweighsTheWishAndNothingToDodgeLeavesItAlone) {
     const Vec2 want{0.f, 1.f};

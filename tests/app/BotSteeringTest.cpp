@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                      BotView{{0, 0, 0}, {{6, 0, 0}, {6.5f, 0, 0.5f}}, {{5, 0, 0}, {-5, 0, 0}}, {}}, {-1.f, 0.f}},
         SteeringCase{"goes for a prop before a nearer gem", BotView{{0, 0, 0}, {}, {{0, 0, -3}}, {{0, 0, 6}}},
                      {0.f, 1.f}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& row) {
+        std::string n = row.param.name;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;

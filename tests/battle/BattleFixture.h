@@ -21,6 +21,8 @@
 #include "pickups/Exp.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/log/Log.h"
+#include "support/EnumNames.h"
+#include "support/LogCapture.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -119,8 +121,6 @@ protected:
         game::GameObjectPool::Instance().ClearAllPool();
         game::TestEnemy::updates.clear();
         platform::Random::seed(11);
-        logId_ = platform::Log::addListener(
-            [this](platform::LogLevel, std::string_view line) { logLines.emplace_back(line); });
         for (int id : {1, 2}) {
             platform::Templates::registerTemplate("Prefabs/Enemy/Enemy" + std::to_string(id),
                                                   [](platform::Transform* parent) -> platform::SceneObject& {
@@ -168,12 +168,10 @@ protected:
         gc->enemyGroup = &enemyGroup->transform();
         gc->gameObjGroup = &gameObjGroup->transform();
         gc->enemyCreateController = spawner;
-        skills->gameController = gc;
         driver = &platform::SceneObject::create("Driver").addComponent<ControllerDriver>();
     }
 
     void TearDown() override {
-        platform::Log::removeListener(logId_);
         game::GameObjectPool::Instance().ClearAllPool();
         EngineTest::TearDown();
         platform::Templates::clearRegistry();
@@ -202,13 +200,9 @@ protected:
         return *enemy;
     }
     void kill(game::EnemyBase& enemy) { enemy.beAttacked(1e9f, game::SkillEffectType::Empty); }
-    bool logged(std::string_view text) const {
-        for (const auto& l : logLines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
+    bool logged(const std::string& text) const { return log.countContaining(text) > 0; }
 
-    std::vector<std::string> logLines;
+    LogCapture log;
     platform::SceneObject* playerObj = nullptr;
     game::PlayerBase* player = nullptr;
     game::PlayerSkillController* skills = nullptr;
@@ -217,7 +211,4 @@ protected:
     game::EnemyCreateController* spawner = nullptr;
     game::GameController* gc = nullptr;
     ControllerDriver* driver = nullptr;
-
-private:
-    int logId_ = -1;
 };

@@ -244,7 +244,7 @@ TEST_F(SpawnerTest, MissingRowsAreReportedAndDoNotStopTheGame) {
     EXPECT_EQ(spawner->nowWaveId, 3);  // nobody to kill: wave 22 came in the first frame
     EXPECT_EQ(spawner->hasCreateEnemysCount, 1);
 
-    logLines.clear();
+    log.clear();
     spawner->initLv(gc, 77);
     EXPECT_TRUE(logged("level 77 has no row"));
     EXPECT_FALSE(spawner->lvIsStart);
@@ -261,14 +261,17 @@ namespace {
 // A batch step checks the battle for itself: when the battle is over without the game-over
 // event having stopped the batches, nothing more comes; a pause stops nothing.
 TEST_F(SpawnerTest, ABatchStepSpawnsOnlyWhileTheBattleRuns) {
-    const std::pair<GameStates, bool> cases[] = {
+    const struct {
+        GameStates state;
+        bool spawns;
+    } cases[] = {
         {GameStates::Home, false},
         {GameStates::Succ, false},
         {GameStates::Fail, false},
         {GameStates::Playing_Pause, true},
     };
     for (const auto& [state, spawns] : cases) {
-        SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(state));
+        SCOPED_TRACE("state " + testing::PrintToString(state));
         platform::Routines::stopAll(spawner->object().routineOwner());
         for (game::EnemyBase* e : gc->enemyScripts) e->RecycleEnemy();
         gc->enemyScripts.clear();

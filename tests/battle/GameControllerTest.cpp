@@ -290,11 +290,14 @@ TEST_F(ControllerTest, ASecondControllerDestroysItself) {
 }
 
 TEST_F(ControllerTest, TheSkillPoolHoldsTheSkillsUnlockedUpToTheLevel) {
-    const std::pair<int, std::vector<int32_t>> cases[] = {
+    const struct {
+        int lv;
+        std::vector<int32_t> ids;  // the attribute skills in the pool
+    } cases[] = {
         {0, {}}, {1, {1, 2}}, {2, {1, 2, 3}}, {4, {1, 2, 3, 4, 5}}, {8, {1, 2, 3, 4, 5}},
     };
     for (const auto& [lv, ids] : cases) {
-        logLines.clear();
+        log.clear();
         Access::intSkillIdPool(*gc, lv);
         EXPECT_EQ(gc->canUseAttriSkillIds, ids) << lv;
         EXPECT_TRUE(logged("初始化技能池"));
@@ -390,21 +393,21 @@ TEST_F(ControllerTest, AFrameAdvancesTheGroundThenTheCharacterThenTheSpawner) {
     runFor(1.1f);  // the first volley is due after one second
     startLevel(1);
     driver->gc = nullptr;
-    logLines.clear();
+    log.clear();
     Access::frame(*gc);
     auto firstLine = [&](std::string_view text) {
-        for (std::size_t i = 0; i < logLines.size(); ++i)
-            if (logLines[i].find(text) != std::string::npos) return static_cast<int>(i);
+        for (std::size_t i = 0; i < log.lines().size(); ++i)
+            if (log.lines()[i].text.find(text) != std::string::npos) return static_cast<int>(i);
         return -1;
     };
-    const int ground = firstLine("ground tile");
-    const int character = firstLine("has no WeaponBase");
-    const int spawner = firstLine("has no enemy behaviour");
-    ASSERT_GE(ground, 0);
-    ASSERT_GE(character, 0);
-    ASSERT_GE(spawner, 0);
-    EXPECT_LT(ground, character);
-    EXPECT_LT(character, spawner);
+    const int groundLine = firstLine("ground tile");
+    const int characterLine = firstLine("has no WeaponBase");
+    const int spawnerLine = firstLine("has no enemy behaviour");
+    ASSERT_GE(groundLine, 0);
+    ASSERT_GE(characterLine, 0);
+    ASSERT_GE(spawnerLine, 0);
+    EXPECT_LT(groundLine, characterLine);
+    EXPECT_LT(characterLine, spawnerLine);
 }
 
 // The prop chance of a kill: 10 % with up to five props lying about, 4 % with more.

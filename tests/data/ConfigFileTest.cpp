@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                    datatest::file({{datatest::WaveConfig,
                                     Bytes().i32(1).i32(1).i32(1).f32(1).str("3;1|3;2").bytes()}}),
                    "WaveConfigCfg", 1, "CfgDetail", kWaveTable + 4 + 12, "key 3 is already in the map"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ConfigFile, MessageNamesTableRowFieldAndOffset) {
     const std::string bytes =

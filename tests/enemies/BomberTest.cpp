@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Bomber, BomberDecision,
                          ::testing::Values(DecisionCase{"JustInside", 3.999f, true},
                                            DecisionCase{"ExactlyAtRangeIsOut", 4.f, false},
                                            DecisionCase{"FarAway", 100.f, false}),
-                         [](const ::testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DecisionCase>& row) { return std::string(row.param.name); });
 
 struct BlastCase {
     const char* name;
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlastCase{"PlayerExactlyAtTheReachIsMissed", {kReach, 0.f, 0.f}, true, 0},
                       BlastCase{"PlayerWalkedOut", {0.f, 0.f, -6.f}, true, 0},
                       BlastCase{"DeadPlayerIsNotHurt", {0.f, 0.f, -1.f}, false, 0}),
-    [](const ::testing::TestParamInfo<BlastCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BlastCase>& row) { return std::string(row.param.name); });
 
 TEST_F(BomberTest, ABomberKilledInItsFuseNeverExplodesAndComesBackUnlit) {
     for (float killAt : {0.1f, 0.5f, 0.9f}) {

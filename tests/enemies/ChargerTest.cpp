@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChargerCase{"WindingUpNeitherTurnsNorMoves", 30.f, ChargerSetup::WindingUp, ChargerOutcome::Nothing},
         ChargerCase{"RecoveringNeitherTurnsNorMoves", 30.f, ChargerSetup::Recovering, ChargerOutcome::Nothing},
         ChargerCase{"RecoveringOutOfRangeStaysPut", 80.f, ChargerSetup::Recovering, ChargerOutcome::Nothing}),
-    [](const ::testing::TestParamInfo<ChargerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChargerCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PhaseTest, TheDashKeepsTheHorizontalLineFixedAtTheWindUpWhateverThePlayerDoes) {
     auto& e = fromTemplate<Enemy9>(9, Vec3{0.f, 0.f, 0.f});
@@ -177,8 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Charger, ChargerContact,
                                            ContactCase{"JustInsideReach", 2.2f, true},
                                            ContactCase{"ExactlyAtReach", 2.25f, true},
                                            ContactCase{"JustBeyondReach", 2.3f, false}),
-                         [](const ::testing::TestParamInfo<ContactCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<ContactCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST_F(PhaseTest, ADeadPlayerIsNotHurtByADashThatStillEnds) {

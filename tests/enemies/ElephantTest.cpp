@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Elephant, ElephantAppearance,
                          ::testing::Values(AppearanceCase{"JustInside", 7.99f, true},
                                            AppearanceCase{"ExactlyEightIsOutside", 8.f, false},
                                            AppearanceCase{"FarAway", 20.f, false}),
-                         [](const ::testing::TestParamInfo<AppearanceCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<AppearanceCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 struct BiteCase {
@@ -110,7 +110,7 @@ TEST_P(ElephantBite, TheBiteEatsAGemStillOnTheGroundAndPicksTheNext) {
 INSTANTIATE_TEST_SUITE_P(Elephant, ElephantBite,
                          ::testing::Values(BiteCase{"GemOnTheGround", ExpStates::CanCollect, true},
                                            BiteCase{"GemFlyingToThePlayer", ExpStates::Pool, false}),
-                         [](const ::testing::TestParamInfo<BiteCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BiteCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ElephantTest, AGemTakenByThePlayerIsReplacedAtMostThreeTenthsOfASecondLater) {
     auto& first = gemAt(Vec3{2.f, 0.f, 2.f});

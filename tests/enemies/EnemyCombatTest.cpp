@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"OutOfRangeThrottledDoesNothing", 9.f, Setup::NavThrottled, EnemyStates::Move, false,
                      false},
         DecisionCase{"OutOfRangeChases", 9.f, Setup::Free, EnemyStates::Move, false, true}),
-    [](const ::testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DecisionCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EnemyTest, AnAttackStartTurnsTheEnemyToThePlayer) {
     auto& e = spawn(Vec3{1.f, 0.f, 0.f});  // facing +z, player at the origin, to its left
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FanCase{"Behind", false, 180.f, 1.f, 0.4f, false},
                       FanCase{"SurfaceWithinDamageRange", false, 0.f, 2.1f, 0.4f, true},
                       FanCase{"SurfaceBeyondDamageRange", false, 0.f, 2.3f, 0.4f, false}),
-    [](const ::testing::TestParamInfo<FanCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FanCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EnemyTest, TheFanHitsOnlyThePlayerLayerAndNeverADeadPlayer) {
     auto& e = spawn(Vec3{0.f, 0.f, 10.f});
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntakeCase{"SlowsASurvivor", 5.f, SkillEffectType::SlowDown, "5", false, -1.f, 0.5f},
         IntakeCase{"KillingHitDoesNotSlow", 30.f, SkillEffectType::SlowDown, "30", true, -1.f, 1.f},
         IntakeCase{"BeatFlyAddsNothing", 5.f, SkillEffectType::BeatFly, "5", false, -1.f, 1.f}),
-    [](const ::testing::TestParamInfo<IntakeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<IntakeCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EnemyTest, TheFloatingNumberIsScatteredATenthAcrossAndTwoTenthsInDepth) {
     loadEnemyRows({EnemyRow{.id = 1, .hp = 1e6f}});
@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    Vec3{0.f, 0.f, -0.3f}},
                       BeatBackCase{"SourceStraightAboveMovesNowhere", Vec3{0.f, 3.f, 0.f}, true, Vec3{0.f}},
                       BeatBackCase{"NoSourceMovesNowhere", Vec3{0.f}, false, Vec3{0.f}}),
-    [](const ::testing::TestParamInfo<BeatBackCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BeatBackCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace enemytest

@@ -1,6 +1,7 @@
 // The enemy templates as the spawner gets them: the right kind per id, a model whose clips
 // raise the attack events in order, and a whole attack cycle driven by the clips.
 #include <string>
+#include <vector>
 
 #include "content/enemies/EnemiesContent.h"
 #include "content/GameLayers.h"
@@ -13,8 +14,8 @@
 #include "enemies/Enemy7.h"
 #include "enemies/Enemy9.h"
 #include "enemies/EnemyFixture.h"
-#include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
+#include "support/LogCapture.h"
 
 namespace enemytest {
 namespace {
@@ -100,13 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{10, "Enemy10"}, KindCase{101, "Enemy1"}, KindCase{103, "Enemy3"},
                       KindCase{104, "Enemy4"}, KindCase{105, "Enemy5"},
                       KindCase{108, "Enemy8"}, KindCase{110, "Enemy10"}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return "Id" + std::to_string(info.param.id); });
+    [](const ::testing::TestParamInfo<KindCase>& row) { return "Id" + std::to_string(row.param.id); });
 
 TEST_F(EnemyTemplates, EveryKindAndItsBossIsBuiltWithItsOwnBehaviour) {
-    std::vector<std::string> lines;
-    const int listener = platform::Log::addListener([&](platform::LogLevel, std::string_view line) {
-        if (line.find("plain melee") != std::string_view::npos) lines.emplace_back(line);
-    });
+    LogCapture log;
     for (int kind = 1; kind <= 10; ++kind) {
         for (int id : {kind, 100 + kind}) {
             platform::SceneObject* obj = make(id);
@@ -117,7 +115,7 @@ TEST_F(EnemyTemplates, EveryKindAndItsBossIsBuiltWithItsOwnBehaviour) {
             EXPECT_EQ(dynamic_cast<game::Enemy1*>(enemy) != nullptr, kind == 1) << id;
         }
     }
-    platform::Log::removeListener(listener);
+    const std::vector<std::string> lines = log.containing("plain melee");
     EXPECT_TRUE(lines.empty()) << "no kind stands in for another: " << (lines.empty() ? "" : lines[0]);
 }
 

@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Enemy, CoinDrop,
                          ::testing::Values(CoinCase{"RateZeroNeverDrops", 0.f, "1;3", {}},
                                            CoinCase{"UpperBoundExcluded", 1.f, "1;3", {1, 2}},
                                            CoinCase{"EqualBoundsGiveThatBound", 1.f, "2;2", {2}}),
-                         [](const ::testing::TestParamInfo<CoinCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<CoinCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST_F(EnemyTest, HalfTheRateDropsAboutHalfTheTime) {

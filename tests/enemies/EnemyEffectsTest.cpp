@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Enemy, OneShot,
                                            OnceCase{"OnlyHide", true, false, false, false},
                                            OnceCase{"BackToThePool", false, true, true, false},
                                            OnceCase{"NeitherDestroys", false, false, false, true}),
-                         [](const ::testing::TestParamInfo<OnceCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<OnceCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST_F(EffectTest, APooledOneShotStartsAgainOnEveryReuse) {

@@ -24,6 +24,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
+#include "support/EnumNames.h"
 
 namespace enemytest {
 
@@ -88,10 +89,10 @@ public:
     std::vector<int> hitKinds;  // the source kind of each hit
     // Gems the battle offers, in order: each getPlayerNearExp hands out the next (nullptr past
     // the end) and records the position it was asked about.
-    std::vector<game::Exp*> nearExps;
+    std::vector<game::Collectable*> nearExps;
     std::size_t nextNearExp = 0;
     std::vector<Vec3> nearExpAsks;
-    std::vector<game::Exp*> lostExps;
+    std::vector<game::Collectable*> lostExps;
     std::vector<int> coinCounts;
     std::vector<Vec3> coinPositions;
     std::vector<DeathSnapshot> deaths;
@@ -106,12 +107,12 @@ public:
         hits.push_back(damage);
         hitKinds.push_back(sourceKind);
     }
-    game::Exp* getPlayerNearExp(const Vec3& pos) override {
+    game::Collectable* getPlayerNearExp(const Vec3& pos) override {
         calls.push_back("getPlayerNearExp");
         nearExpAsks.push_back(pos);
         return nextNearExp < nearExps.size() ? nearExps[nextNearExp++] : nullptr;
     }
-    void loseExp(game::Exp* exp) override {
+    void loseExp(game::Collectable* exp) override {
         calls.push_back("loseExp");
         lostExps.push_back(exp);
     }

@@ -1,8 +1,10 @@
 // The enemy state machine: which requests are accepted, the animation mirror, configuration.
 #include <string>
+#include <vector>
 
 #include "enemies/EnemyFixture.h"
 #include "platform/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace enemytest {
 namespace {
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"DieIgnoresDie", EnemyStates::Die, EnemyStates::Die, EnemyStates::Die},
         StateCase{"PoolIgnoresAttack", EnemyStates::Pool, EnemyStates::Attack, EnemyStates::Pool},
         StateCase{"PoolIgnoresDie", EnemyStates::Pool, EnemyStates::Die, EnemyStates::Pool}),
-    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StateCase>& row) { return std::string(row.param.name); });
 
 TEST_F(EnemyTest, StartEnemyBringsADeadOrPooledEnemyBackToMove) {
     for (bool killed : {true, false}) {
@@ -107,12 +109,9 @@ TEST_F(EnemyTest, InitCfgScalesByTheLevelAndShowsTheBossTipForEveryBossConfigure
 }
 
 TEST_F(EnemyTest, AnIdWithoutATableRowIsLoggedAndTheEnemyStillWorks) {
-    std::vector<std::string> errors;
-    const int listener = platform::Log::addListener([&](platform::LogLevel level, std::string_view line) {
-        if (level == platform::LogLevel::Error) errors.emplace_back(line);
-    });
+    LogCapture log;
     auto& e = spawn(Vec3{3.f, 0.f, 0.f}, 42);
-    platform::Log::removeListener(listener);
+    const std::vector<std::string> errors = log.at(platform::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("42"), std::string::npos);
     EXPECT_EQ(e.enemyState, EnemyStates::Move);
@@ -148,10 +147,23 @@ TEST_F(EnemyTest, JudgeIsAttackingCoversTheFlagAndBothAttackStates) {
     e.isAttacking = false;
     for (EnemyStates s : {EnemyStates::Attack, EnemyStates::Attack2}) {
         e.setEnemyState(s);
-        EXPECT_TRUE(e.judgeIsAttacking()) << game::enemyStateName(s);
+        EXPECT_TRUE(e.judgeIsAttacking()) << testing::PrintToString(s);
     }
     e.setEnemyState(EnemyStates::PreAttack);
     EXPECT_FALSE(e.judgeIsAttacking());
+}
+
+// A failed comparison says "Which is: Attack2", not "Which is: 4" (support/EnumNames.h).
+TEST(TraceNames, StatesAndKindsPrintTheirNamesAndAValueOutsideItsNumber) {
+    EXPECT_EQ(testing::PrintToString(EnemyStates::Attack2), "Attack2");
+    EXPECT_EQ(testing::PrintToString(EnemyStates::AfterAttack), "AfterAttack");
+    EXPECT_EQ(testing::PrintToString(game::GameStates::Playing_Pause), "Playing_Pause");
+    EXPECT_EQ(testing::PrintToString(game::PlayerStates::Succ), "Succ");
+    EXPECT_EQ(testing::PrintToString(game::SkillEffectType::Dizziness), "Dizziness");
+    EXPECT_EQ(testing::PrintToString(game::SkillLvUpInfo(game::SkillType::Special, 3)), "Special 3");
+    EXPECT_EQ(testing::PrintToString(game::LanguageEnum::EN), "EN");
+    EXPECT_EQ(testing::PrintToString(static_cast<game::GameStates>(9)), "GameStates(9)");
+    EXPECT_EQ(testing::PrintToString(static_cast<game::LanguageEnum>(-1)), "LanguageEnum(-1)");
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 // ten, past it otherwise), double damage within 5 units of the landing, a 90-degree melee fan.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "enemies/Enemy10.h"
 #include "enemies/EnemyEffects.h"
 #include "content/enemies/AttackArena.h"
 #include "enemies/MultiPhaseFixture.h"
-#include "platform/log/Log.h"
 #include "platform/scene/Scenes.h"
+#include "support/LogCapture.h"
 
 namespace enemytest {
 namespace {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         JumperCase{"LeapCoolingThrottledWaits", 50.f, JumperSetup::JumpCoolingThrottled, JumperOutcome::Nothing},
         JumperCase{"AirborneDecidesNothing", 50.f, JumperSetup::Airborne, JumperOutcome::Nothing},
         JumperCase{"AttackingDecidesNothing", 3.f, JumperSetup::Busy, JumperOutcome::Nothing}),
-    [](const ::testing::TestParamInfo<JumperCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<JumperCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PhaseTest, SixLeapsInTenLandOnThePlayerTheOthersFourToSixUnitsBeyondIt) {
     auto& e = spawn<Enemy10>(Vec3{0.f, 0.f, 0.f}, 10);
@@ -208,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Jumper, JumperLanding,
                                            LandingCase{"ExactlyFiveUnits", 5.f, true, false},
                                            LandingCase{"FarAway", 8.f, true, false},
                                            LandingCase{"OnADeadPlayer", 0.f, false, false}),
-                         [](const ::testing::TestParamInfo<LandingCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LandingCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST_F(PhaseTest, AJumperKilledInMidAirComesBackWholeAndOnTheGround) {
@@ -318,13 +319,10 @@ namespace {
 // through the real templates, clips and effects.
 TEST_F(PhaseTest, InTheAttackArenaEveryMultiPhaseAttackReachesAHeroWhoStandsStill) {
     game::EnemyBattle::install(nullptr);
-    std::vector<std::string> lines;
-    const int listener = platform::Log::addListener([&](platform::LogLevel, std::string_view line) {
-        if (line.find("arena: the hero takes") != std::string_view::npos) lines.emplace_back(line);
-    });
+    LogCapture log;
     platform::Scenes::loadNow(content::kAttackArenaScene);
     runFor(3.f);
-    platform::Log::removeListener(listener);
+    const std::vector<std::string> lines = log.containing("arena: the hero takes");
     bool byKind[11] = {};
     for (const auto& l : lines) {
         const int kind = std::stoi(l.substr(l.rfind(' ') + 1));

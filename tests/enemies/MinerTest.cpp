@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         MinerCase{"CloseBusyDoesNothing", 10.f, MinerSetup::Busy, Outcome::Nothing},
         MinerCase{"OutOfRangeBusyDoesNothing", 150.f, MinerSetup::Busy, Outcome::Nothing},
         MinerCase{"DiscsOutOnlyTurns", 10.f, MinerSetup::DiscsOut, Outcome::Nothing}),
-    [](const ::testing::TestParamInfo<MinerCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MinerCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PhaseTest, TheFirstDiscAttackOfAMinerIsAllowedAtOnceAndEveryReuseStartsAfresh) {
     auto& e = fromTemplate<Enemy7>(7, Vec3{0.f, 0.f, 4.f});

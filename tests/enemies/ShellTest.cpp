@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         FloorCase{"SecondContactFarFromThePlayer", 2, 0.1f, 9.f, true, FloorOutcome::Explodes, false},
         FloorCase{"SecondContactNextToADeadPlayer", 2, 0.1f, 0.6f, false, FloorOutcome::Explodes, false}),
-    [](const ::testing::TestParamInfo<FloorCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FloorCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ShellTest, AShellStillBelowTheFloorOnTheStepAfterItsBounceExplodesThere) {
     player->transform().setPosition(Vec3{10.f, 0.f, 0.f});
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, ShellTouch,
                          ::testing::Values(TouchCase{"InTheFirstFlight", 1, true},
                                            TouchCase{"AfterTheBounce", 2, true},
                                            TouchCase{"ADeadPlayer", 1, false}),
-                         [](const ::testing::TestParamInfo<TouchCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<TouchCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ShellTest, AnythingButThePlayerIsFlownThrough) {
     player->transform().setPosition(Vec3{10.f, 0.f, 0.f});

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NinjaCase{"CoolingDownBacksOff", 50.f, true, Expect::BackOff},
                       NinjaCase{"JustInsideTheRangeFires", 80.9f, false, Expect::Fire},
                       NinjaCase{"ExactlyAtTheRangeChases", 81.f, false, Expect::Chase}),
-    [](const ::testing::TestParamInfo<NinjaCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NinjaCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ShooterTest, ABackingNinjaPicksANewSpotAtMostEverySixTenthsOfASecond) {
     auto& ninja = shooterAt<game::Enemy5>(5, Vec3{0.f, 0.f, 3.f});
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  game::NodePoolNameConst::Enemy_5_Bullet_Eff, 6.f},
                       BulletCase{"Ninja", 5, game::NodePoolNameConst::Enemy_5_Bullet,
                                  game::NodePoolNameConst::Enemy_3_Bullet_Eff, 7.f}),
-    [](const ::testing::TestParamInfo<BulletCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BulletCase>& row) { return std::string(row.param.name); });
 
 struct FlightCase {
     const char* name;
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightCase{"NinjaZeroDirection", content::kRenzheBulletPath, {0.f, 0.f, 0.f}, true, false},
                       FlightCase{"ThiefAtThePlayer", content::kDaozeiBulletPath, {0.f, 0.f, -1.f}, true, true},
                       FlightCase{"NinjaAtADeadPlayer", content::kRenzheBulletPath, {0.f, 0.f, -2.f}, false, true}),
-    [](const ::testing::TestParamInfo<FlightCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FlightCase>& row) { return std::string(row.param.name); });
 
 // Taken from the pool an effect is activated, and so bursts, before it is placed: its particles
 // must follow it to where it is placed, not stay where it last played.

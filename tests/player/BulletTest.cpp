@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlayerFixture.h"
+#include "battle/BattleLinks.h"
 #include "battle/GameController.h"
 #include "content/GameLayers.h"
 #include "core/Consts.h"
@@ -34,18 +35,19 @@ protected:
         holder.setActive(false);
         controller_ = &holder.addComponent<game::GameController>();
         game::GameController::Instance = controller_;
+        game::BattleLinks::install();
         group_ = &SceneObject::create("GameObjGroup");
         controller_->gameObjGroup = &group_->transform();
     }
     void TearDown() override {
         game::GameController::Instance = nullptr;
+        game::BattleLinks::uninstall();
         PlayerTest::TearDown();
     }
 
     game::PlayerBase& makeBattlePlayer(const Tables& t = standardTables()) {
         auto& p = makePlayer(t);
         controller_->playerScript = &p;
-        skills().gameController = controller_;
         return p;
     }
 

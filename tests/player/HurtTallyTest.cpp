@@ -2,6 +2,7 @@
 // controller: the hits and hit points the hero really lost (after shield and immunity), and kills
 // the controller counted.
 #include "battle/GameController.h"
+#include "battle/BattleLinks.h"
 #include "data/ConfigRecords.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyBattle.h"
@@ -22,13 +23,14 @@ protected:
         controller_ = &holder.addComponent<game::GameController>();
         game::GameController::Instance = controller_;
         controller_->gameObjGroup = &SceneObject::create("GameObjGroup").transform();
-        game::EnemyBattle::install(nullptr);  // the live link to the controller
+        game::BattleLinks::install();  // the live link to the controller
         player_ = &makePlayer();
         controller_->playerScript = player_;
         before_ = game::EnemyTally::Instance();
     }
     void TearDown() override {
         game::GameController::Instance = nullptr;
+        game::BattleLinks::uninstall();
         PlayerTest::TearDown();
     }
     int hitsOf(int kind) const {

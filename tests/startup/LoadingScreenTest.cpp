@@ -1,14 +1,15 @@
 #include <cstdlib>
+#include <optional>
 
 #include "StartupFixture.h"
 #include "content/startup/StartupContent.h"
 #include "core/PlayerData.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/Graphics.h"
 #include "startup/ToastText.h"
 #include "support/FrameCapture.h"
+#include "support/TestWindow.h"
 
 using namespace game;
 using platform::SceneObject;
@@ -100,20 +101,10 @@ protected:
     void SetUp() override {
         LoadingScreenTest::SetUp();
         REQUIRE_VIRTUAL_DISPLAY();
-        platform::WindowOptions w;
-        w.vsync = false;
-        platform::Render::openWindow(w);
-        platform::Render::install();
-        platform::UiSystem::install();
-        platform::Render::keepFrames(true);
-        windowOpen_ = true;
+        window_.emplace();
     }
     void TearDown() override {
-        if (windowOpen_) {
-            platform::Render::keepFrames(false);
-            platform::Render::closeWindow();
-            platform::Fonts::unload();
-        }
+        window_.reset();
         LoadingScreenTest::TearDown();
     }
     // The frame as drawn; also saved when asked for.
@@ -136,7 +127,7 @@ protected:
         return n;
     }
     int w_ = 0, h_ = 0;
-    bool windowOpen_ = false;
+    std::optional<UiTestWindow> window_;
 };
 
 TEST_F(LoadingPixelTest, ChineseScreensShowTheButtonThePanelAndTheAgreement) {

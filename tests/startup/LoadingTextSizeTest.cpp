@@ -6,7 +6,7 @@
 
 #include "StartupFixture.h"
 #include "content/startup/StartupContent.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "platform/services/TapLoginPanel.h"
 #include "platform/ui/Ui.h"
 #include "startup/LoaingScene.h"
@@ -44,15 +44,15 @@ TEST_F(LoadingTextSizeTest, EveryTextSizeKeepsEveryLoadingScreenLabelInsideItsPa
                 ADD_FAILURE() << size << " %, " << screen << " (top layer): " << problem;
         };
         check("loading");
-        game::LoaingScene* scene = canvas->getComponent<game::LoaingScene>();
-        ASSERT_NE(scene, nullptr);
-        if (scene->ysxyPanel) {
-            scene->ysxyPanel->setActive(true);
+        game::LoaingScene* loadingScene = canvas->getComponent<game::LoaingScene>();
+        ASSERT_NE(loadingScene, nullptr);
+        if (loadingScene->ysxyPanel) {
+            loadingScene->ysxyPanel->setActive(true);
             frames(1);
             check("agreement");
-            scene->ysxyPanel->setActive(false);
+            loadingScene->ysxyPanel->setActive(false);
         }
-        scene->OnLoginClicked();
+        loadingScene->OnLoginClicked();
         frames(2);
         if (panel()) {
             check("login panel");

@@ -83,7 +83,7 @@ TEST_P(StartupFailureTest, TheLoadingScreenSaysWhatFailed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, StartupFailureTest, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(StartupTest, ASaveTheStoreSetAsideIsShownOnScreen) {
     platform::Files::writeFile(dataDir() / platform::SettingsStore::kFileName, "not a database at all");

@@ -141,7 +141,7 @@ TEST_P(HostileDataFolder, EndsWithALineAndKeepsTheSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileDataFolder, ::testing::ValuesIn(kFolders),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 

@@ -106,6 +106,6 @@ TEST_P(HostilePlatformFile, IsKeptAsideReplacedAndThePlayerGetsIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostilePlatformFile, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

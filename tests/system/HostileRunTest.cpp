@@ -88,7 +88,7 @@ TEST_P(HostileConfigData, EndsTheRunWithTheLineAndKeepsTheSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileConfigData, ::testing::ValuesIn(kConfigs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct ArgumentCase {
     const char* name;
@@ -172,7 +172,7 @@ TEST_P(HostileArguments, AreRefusedWithAPlainMessageAndTouchNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileArguments, ::testing::ValuesIn(kArguments),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class HostileSignals : public ::testing::TestWithParam<int> {};
 
@@ -206,7 +206,7 @@ TEST_P(HostileSignals, EndAHeadlessRunWithItsReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HostileSignals, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+                         [](const auto& row) { return std::string(row.param == SIGINT ? "SIGINT" : "SIGTERM"); });
 
 }  // namespace
 
@@ -288,6 +288,6 @@ TEST_P(HostileWindow, OpensToFitAndAnUprightOneAsksToTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileWindow, ::testing::ValuesIn(kWindows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

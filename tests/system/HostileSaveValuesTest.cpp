@@ -101,7 +101,7 @@ TEST_P(HostileSavedValue, IsKeptAsideOnceAndTheRestStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSavedValue, ::testing::ValuesIn(kValues),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct RangeCase {
     const char* name;
@@ -160,6 +160,6 @@ TEST_P(HostileSavedRange, IsPlayedAtTheNearestTableValueAndTheBattleCanEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSavedRange, ::testing::ValuesIn(kRanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

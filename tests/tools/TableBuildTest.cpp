@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTable{"OpenQuote", "LanguageCfg", "ID\tCN\tEN\n100\t\"a\tb\n",
                     "row 2, column 2: quoted cell has no closing '\"'"},
         BrokenTable{"Empty", "LanguageCfg", "", "no header row; expected: ID, CN, EN"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TableBuild, MissingAndUnknownFilesAreReportedAndEveryProblemIsListed) {
     auto tables = goodTables();

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"BattleLevelsEmpty",
                {{"BattleLvCfg", "ID\tNeedExp\n"}},
                {"BattleLvCfg, ID: no rows; a battle needs at least level 1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TableCheckLists, ARepeatedIdAndLvIsARowNeverFound) {
     // The build refuses such rows, so the file is made by hand.

@@ -1,6 +1,7 @@
 // The HUD on a real (virtual) display: what a player sees during the battle and on its result
 // page. Setting GAME_TEST_SHOTS to a folder keeps a PNG of each for a look.
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "HudFixture.h"
@@ -14,9 +15,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
 #include "platform/render/VirtualDisplay.h"
-#include "platform/ui/Fonts.h"
 #include "ui/UILv.h"
 #include "support/FrameCapture.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ protected:
     void SetUp() override {
         HudTest::SetUp();
         REQUIRE_VIRTUAL_DISPLAY();
-        platform::WindowOptions w;
-        w.vsync = false;
-        platform::Render::openWindow(w);
-        platform::Render::install();
-        platform::UiSystem::install();
-        platform::Render::keepFrames(true);
-        windowOpen_ = true;
+        window_.emplace();
         platform::Physics::install();
         content::GameLayers::define();
         platform::NavMesh::install();
@@ -51,11 +46,7 @@ protected:
         ASSERT_NE(ui_, nullptr);
     }
     void TearDown() override {
-        if (windowOpen_) {
-            platform::Render::keepFrames(false);
-            platform::Render::closeWindow();
-            platform::Fonts::unload();
-        }
+        window_.reset();
         HudTest::TearDown();
     }
     std::vector<uint8_t> shot(const std::string& name) {
@@ -78,7 +69,7 @@ protected:
 
     game::GameController* gc = nullptr;
     int w_ = 0, h_ = 0;
-    bool windowOpen_ = false;
+    std::optional<UiTestWindow> window_;
 };
 
 bool orange(const Vec3& c) {

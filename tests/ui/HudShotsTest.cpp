@@ -2,6 +2,7 @@
 // over a crowd with a boss and the hero at low health, the level-up choice panel, and the result
 // page's summary. GAME_TEST_SHOTS=<folder> keeps a PNG of each for a look.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,7 +20,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
 #include "platform/render/VirtualDisplay.h"
-#include "platform/ui/Fonts.h"
 #include "player/PlayerBase.h"
 #include "support/FrameCapture.h"
 #include "ui/ResultPage.h"
@@ -27,6 +27,7 @@
 #include "ui/UIExp.h"
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIPausePanel.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -50,14 +51,9 @@ protected:
         HudTest::SetUp();
         REQUIRE_VIRTUAL_DISPLAY();
         platform::WindowOptions w;
-        w.vsync = false;
         w.width = GetParam().width;
         w.height = 720;
-        platform::Render::openWindow(w);
-        platform::Render::install();
-        platform::UiSystem::install();
-        platform::Render::keepFrames(true);
-        windowOpen_ = true;
+        window_.emplace(w);
         platform::Physics::install();
         content::GameLayers::define();
         platform::NavMesh::install();
@@ -72,11 +68,7 @@ protected:
         ui_ = gc->uiController;
     }
     void TearDown() override {
-        if (windowOpen_) {
-            platform::Render::keepFrames(false);
-            platform::Render::closeWindow();
-            platform::Fonts::unload();
-        }
+        window_.reset();
         HudTest::TearDown();
     }
     std::vector<uint8_t> shot(const std::string& what) {
@@ -102,7 +94,7 @@ protected:
 
     game::GameController* gc = nullptr;
     int w_ = 0, h_ = 0;
-    bool windowOpen_ = false;
+    std::optional<UiTestWindow> window_;
 };
 
 bool near(const Vec3& a, const Vec3& b, float tolerance) {
@@ -187,7 +179,8 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
     int battle = 0, all = 0;
     for (int y = 4; y < static_cast<int>(page.max.y) - 4; y += 16)
         for (int x = 4; x < static_cast<int>(page.max.x) - 4; x += 16) {
-            if (x >= panel.min.x && x <= panel.max.x && y >= panel.min.y && y <= panel.max.y) continue;
+            const platform::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+            if (at.x >= panel.min.x && at.x <= panel.max.x && at.y >= panel.min.y && at.y <= panel.max.y) continue;
             ++all;
             battle += near(pixel(summary, x, y), Vec3{18.f, 20.f, 31.f}, 4.f) ? 0 : 1;
         }
@@ -199,6 +192,6 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
 INSTANTIATE_TEST_SUITE_P(Screens, HudShotsTest,
                          testing::Values(Screen{game::LanguageEnum::CN, 1280}, Screen{game::LanguageEnum::EN, 1280},
                                          Screen{game::LanguageEnum::CN, 1600}, Screen{game::LanguageEnum::EN, 1600}),
-                         [](const auto& info) { return nameOf(info.param); });
+                         [](const auto& row) { return nameOf(row.param); });
 
 }  // namespace

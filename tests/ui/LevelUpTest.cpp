@@ -188,7 +188,7 @@ TEST_F(LevelUpTest, ALevelUpPausesForAChoiceTakenByTapKeysOrGamepad) {
         EXPECT_EQ(gc->gameState, game::GameStates::Playing_Pause);
         ASSERT_EQ(panel().choices().size(), 3u);
         for (int i = 0; i < 3; ++i) {
-            const game::ChoiceWords w = game::choiceWords(panel().choices()[i], &skills());
+            const game::ChoiceWords w = game::choiceWords(panel().choices()[i], &skills().getNowAttriSkills());
             EXPECT_EQ(panel().cards[i].name->text(), w.name);
             EXPECT_FALSE(w.name.empty());
             EXPECT_EQ(panel().cards[i].level->text(), w.level);

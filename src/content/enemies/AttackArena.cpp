@@ -43,8 +43,8 @@ public:
     void handleEnemyDie(game::EnemyBase&) override {}
     void CreateCoin(const Vec3&, int) override {}
     platform::Transform* gameObjGroup() override { return group; }
-    game::Exp* getPlayerNearExp(const Vec3&) override { return nullptr; }
-    void loseExp(game::Exp*) override {}
+    game::Collectable* getPlayerNearExp(const Vec3&) override { return nullptr; }
+    void loseExp(game::Collectable*) override {}
 };
 
 ArenaBattle arenaBattle;

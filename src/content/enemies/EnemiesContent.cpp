@@ -1,6 +1,7 @@
 #include "content/enemies/EnemiesContent.h"
 #include "content/Build.h"
 #include "content/GameLayers.h"
+#include "content/Palette.h"
 #include "content/enemies/MultiPhaseContent.h"
 #include "content/enemies/ShooterContent.h"
 
@@ -39,9 +40,9 @@ namespace {
 
 constexpr int kKinds = 10;
 constexpr float kBossScale = 1.7f;
-constexpr Vec4 kDark{0.08f, 0.08f, 0.1f, 1.f};
+using content::Palette::kDark;
+using content::Palette::kGold;
 constexpr Vec4 kEyeWhite{1.f, 1.f, 0.95f, 1.f};
-constexpr Vec4 kGold{1.f, 0.82f, 0.2f, 1.f};
 
 // How a kind looks and how its attack clip is timed.
 struct KindLook {

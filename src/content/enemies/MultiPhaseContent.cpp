@@ -1,6 +1,7 @@
 #include "content/enemies/MultiPhaseContent.h"
 #include "content/Build.h"
 #include "content/GameLayers.h"
+#include "content/Palette.h"
 #include "content/enemies/AttackArena.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ namespace {
 
 namespace L = content::GameLayers;
 
-constexpr Vec4 kShellColor{0.25f, 0.2f, 0.18f, 1.f};
+using content::Palette::kBrown;
 constexpr Vec3 kShellGlow{0.9f, 0.25f, 0.05f};
 constexpr Vec4 kDiscColor{0.95f, 0.85f, 0.3f, 1.f};
 constexpr Vec4 kDashColor{0.6f, 0.95f, 1.f, 1.f};
@@ -87,7 +88,7 @@ SceneObject& buildShell(Transform* parent) {
     // shadow on the ground shows where it will come down.
     auto& ball = mesh(root, Shape::Sphere, {1.f, 0.3f, 0.1f, 1.f}, Vec3{0.5f}, {}, kShellGlow);
     ball.groundShadow = true;
-    mesh(root, Shape::Cylinder, kShellColor, {0.52f, 0.1f, 0.52f});
+    mesh(root, Shape::Cylinder, kBrown, {0.52f, 0.1f, 0.52f});
     auto& trail = particles(root, {1.f, 0.55f, 0.15f, 0.8f});
     trail.loop = true;
     trail.rate = 30.f;

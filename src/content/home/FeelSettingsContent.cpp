@@ -1,10 +1,11 @@
 #include "content/home/FeelSettingsContent.h"
 
+#include "content/Palette.h"
 #include "content/UiBuild.h"
 
 #include <string>
 
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Ui.h"
 #include "ui/home/HomeTexts.h"
@@ -23,8 +24,10 @@ using platform::Vec2;
 using platform::Vec4;
 namespace T = game::HomeTexts;
 
-const Vec4 kInk{0.95f, 0.96f, 1.f, 1.f};
-const Vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
+using content::Palette::kButton;
+using content::Palette::kGold;
+using content::Palette::kInk;
+using content::Palette::kPanel;
 constexpr float kRowHeight = 60.f;
 constexpr int kChooseUpgradesText = 134;
 constexpr float kFirstRow = -110.f;
@@ -58,14 +61,14 @@ Label& volumeRow(Transform& w, int row, int textId, std::function<void(int)> cha
     smallButton(w, "Down" + std::to_string(row), "-", -290.f, row, 80.f, [change, step] { change(-step); })
         .object()
         .getComponent<Image>()
-        ->color = Vec4{0.3f, 0.33f, 0.45f, 1.f};
+        ->color = kButton;
     Label& value = at(UiSystem::makeLabel("Value" + std::to_string(row), w, "", 32.f, Vec2{130.f, kRowHeight}),
                       Vec2{1.f, 1.f}, Vec2{-150.f, rowY(row)}, Vec2{130.f, kRowHeight});
     value.color = kGold;
     smallButton(w, "Up" + std::to_string(row), "+", -60.f, row, 80.f, [change, step] { change(step); })
         .object()
         .getComponent<Image>()
-        ->color = Vec4{0.3f, 0.33f, 0.45f, 1.f};
+        ->color = kButton;
     return value;
 }
 
@@ -85,7 +88,7 @@ SceneObject& buildFeelSettings(Transform& overlay) {
                                            Vec2{320.f, 56.f}, nullptr),
                       Vec2{0.5f}, Vec2{0.f, -200.f}, Vec2{320.f, 56.f});
     open.object().getComponentInChildren<Label>()->color = kInk;
-    open.object().getComponent<Image>()->color = Vec4{0.3f, 0.33f, 0.45f, 1.f};
+    open.object().getComponent<Image>()->color = kButton;
 
     // A full-screen shade of its own, so that a tap beside the window closes only this one.
     Image& shade = UiSystem::makeImage("FeelSettings", overlay, Vec4{0.f, 0.f, 0.f, 0.5f});
@@ -94,7 +97,7 @@ SceneObject& buildFeelSettings(Transform& overlay) {
     shade.object().addComponent<Button>([&panel] { panel.setActive(false); }).pressedTint = Vec4{1.f};
     auto& settings = panel.addComponent<game::UIFeelSettings>();
 
-    Image& window = at(UiSystem::makeImage("Window", shade.transform(), Vec4{0.13f, 0.15f, 0.22f, 1.f},
+    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel,
                                            Vec2{820.f, 700.f}),
                        Vec2{0.5f}, Vec2{0.f, 0.f}, Vec2{820.f, 700.f});
     window.cornerRadius = 22.f;

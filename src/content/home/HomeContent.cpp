@@ -1,4 +1,5 @@
 #include "content/home/HomeContent.h"
+#include "content/Palette.h"
 #include "content/UiBuild.h"
 
 #include "content/home/FeelSettingsContent.h"
@@ -6,8 +7,8 @@
 
 #include <string>
 
-#include "core/GlobalController.h"
-#include "core/LanguageUtils.h"
+#include "screen/GlobalController.h"
+#include "screen/LanguageUtils.h"
 #include "core/PlayerData.h"
 #include "core/SceneController.h"
 #include "data/ConfigManagers.h"
@@ -39,10 +40,15 @@ using platform::Vec2;
 using platform::Vec4;
 namespace T = game::HomeTexts;
 
-const Vec4 kInk{0.95f, 0.96f, 1.f, 1.f};
-const Vec4 kDimInk{0.72f, 0.76f, 0.86f, 1.f};
-const Vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
-const Vec4 kPanel{0.13f, 0.15f, 0.22f, 0.94f};
+using content::Palette::kButton;
+using content::Palette::kDimInk;
+using content::Palette::kGold;
+using content::Palette::kInk;
+using content::Palette::kPanel;
+using content::Palette::kShade;
+using content::Palette::withAlpha;
+// The home screen's cards let a little of the backdrop show through.
+const Vec4 kHomePanel = withAlpha(kPanel, 0.94f);
 const Vec4 kCard{0.19f, 0.21f, 0.3f, 1.f};
 
 Label& label(std::string_view name, Transform& parent, std::string_view text, float size, Vec2 box,
@@ -77,7 +83,7 @@ Label& coinAmount(Transform& parent, std::string_view name, float height,
 game::HomeUI& buildHomePanel(SceneObject& panel) {
     Transform& p = panel.transform();
     auto& home = panel.addComponent<game::HomeUI>();
-    Image& card = at(UiSystem::makeImage("ChapterCard", p, kPanel, Vec2{620.f, 300.f}), Vec2{0.5f},
+    Image& card = at(UiSystem::makeImage("ChapterCard", p, kHomePanel, Vec2{620.f, 300.f}), Vec2{0.5f},
                      Vec2{0.f, 50.f}, Vec2{620.f, 300.f});
     card.cornerRadius = 24.f;
     card.outlineWidth = 3.f;
@@ -98,7 +104,7 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
     Button& settings =
         at(button("SettingBtn", p, "", Vec2{72.f, 72.f}, [&home] { home.onClickSettingPanel(); }),
            Vec2{0.f, 1.f}, Vec2{24.f, -24.f}, Vec2{72.f, 72.f});
-    settings.object().getComponent<Image>()->color = Vec4{0.3f, 0.33f, 0.45f, 1.f};
+    settings.object().getComponent<Image>()->color = kButton;
     Image& gearImg = UiSystem::makeImage("Gear", settings.transform(), Vec4{1.f}, Vec2{56.f});
     gearImg.setPicture(kGearPicture);
     gearImg.raycastTarget = false;
@@ -109,7 +115,7 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
 void buildRolePanel(SceneObject& panel) {
     Transform& p = panel.transform();
     auto& role = panel.addComponent<game::NowUseRoleDetail>();
-    Image& card = at(UiSystem::makeImage("RoleCard", p, kPanel, Vec2{1080.f, 500.f}), Vec2{0.5f},
+    Image& card = at(UiSystem::makeImage("RoleCard", p, kHomePanel, Vec2{1080.f, 500.f}), Vec2{0.5f},
                      Vec2{0.f, 10.f}, Vec2{1080.f, 500.f});
     card.cornerRadius = 20.f;
     Transform& c = card.transform();
@@ -242,7 +248,7 @@ void buildMagicPanel(SceneObject& panel) {
 // The settings panel over everything: vibration, language, tap outside to close.
 void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     Transform& t = root.transform();
-    Image& shade = UiSystem::makeImage("SettingPanel", t, Vec4{0.f, 0.f, 0.f, 0.6f});
+    Image& shade = UiSystem::makeImage("SettingPanel", t, kShade);
     shade.object().getComponent<UiRect>()->stretchToParent();
     SceneObject& panelObj = shade.object();
     shade.object().addComponent<Button>([&panelObj] { panelObj.setActive(false); }).pressedTint = Vec4{1.f};
@@ -252,7 +258,7 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     words.scene = game::LanguageUtils::LuaguageSceneType::Home;
 
     Image& window = at(
-        UiSystem::makeImage("Window", shade.transform(), Vec4{0.13f, 0.15f, 0.22f, 1.f}, Vec2{640.f, 360.f}),
+        UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{640.f, 360.f}),
         Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{640.f, 360.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
@@ -319,7 +325,7 @@ void buildHomeScene() {
     buildMagicPanel(magicPanel);
 
     // The coins owned, over every panel, so that a purchase shows at once.
-    Image& purse = at(UiSystem::makeImage("Purse", root, kPanel, Vec2{240.f, 64.f}), Vec2{1.f, 1.f},
+    Image& purse = at(UiSystem::makeImage("Purse", root, kHomePanel, Vec2{240.f, 64.f}), Vec2{1.f, 1.f},
                       Vec2{-24.f, -24.f}, Vec2{240.f, 64.f});
     purse.cornerRadius = 32.f;
     home.nowCoinText = &coinAmount(purse.transform(), "Coins", 48.f);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Palette.h"
 #include "platform/scene/Resources.h"
 #include "platform/ui/Paint.h"
 
@@ -13,6 +14,7 @@ namespace {
 using platform::Picture;
 using platform::Vec2;
 using platform::Vec4;
+using content::Palette::kButton;
 namespace Paint = platform::Paint;
 
 constexpr int kSize = 128;

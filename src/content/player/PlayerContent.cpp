@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/GameLayers.h"
+#include "content/Palette.h"
 #include "core/Consts.h"
 #include "enemies/EnemyEffects.h"
 #include "platform/anim/Animator.h"
@@ -40,9 +41,9 @@ constexpr Vec4 kSuit{0.94f, 0.95f, 1.f, 1.f};
 constexpr Vec4 kTrim{1.f, 0.78f, 0.15f, 1.f};
 constexpr Vec4 kRing{1.f, 1.f, 1.f, 1.f};
 constexpr Vec4 kSkin{0.98f, 0.82f, 0.66f, 1.f};
-constexpr Vec4 kDark{0.1f, 0.1f, 0.14f, 1.f};
 constexpr Vec4 kGun{0.32f, 0.35f, 0.42f, 1.f};
-constexpr Vec4 kBoots{0.25f, 0.2f, 0.18f, 1.f};
+using content::Palette::kBrown;
+using content::Palette::kDark;
 constexpr float kBarWidth = 1.6f;
 // The bars face the follow camera, which looks down at 55 degrees.
 constexpr float kBarTilt = 55.f;
@@ -111,8 +112,8 @@ void buildFigure(SceneObject& model) {
                         {0.12f, 0.12f, 0.12f});
     muzzle.material.emissive = {0.8f, 0.6f, 0.1f};
     mesh(child(model, "ArmL", {-0.38f, 1.0f, 0.1f}), Shape::Capsule, kSuit, {0.16f, 0.22f, 0.16f});
-    mesh(child(model, "BootL", {-0.15f, 0.12f, 0.05f}), Shape::Box, kBoots, {0.2f, 0.24f, 0.34f});
-    mesh(child(model, "BootR", {0.15f, 0.12f, 0.05f}), Shape::Box, kBoots, {0.2f, 0.24f, 0.34f});
+    mesh(child(model, "BootL", {-0.15f, 0.12f, 0.05f}), Shape::Box, kBrown, {0.2f, 0.24f, 0.34f});
+    mesh(child(model, "BootR", {0.15f, 0.12f, 0.05f}), Shape::Box, kBrown, {0.2f, 0.24f, 0.34f});
     mesh(child(model, "Shadow", {0.f, 0.02f, 0.f}), Shape::Cylinder, {0.f, 0.f, 0.f, 0.35f},
          {0.9f, 0.01f, 0.9f});
 }

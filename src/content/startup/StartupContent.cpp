@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "content/Palette.h"
 #include "core/Consts.h"
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "core/GlobalData.h"
 #include "core/SceneController.h"
 #include "platform/render/Camera.h"
@@ -33,8 +34,9 @@ constexpr const char* kBackground = "Pictures/Loading/Background";
 constexpr const char* kLoginBtnEN = "Pictures/Loading/LoginBtnEN";
 constexpr const char* kLoginBtnCN = "Pictures/Loading/LoginBtnCN";
 
-const Vec4 kText{0.95f, 0.97f, 1.f, 1.f};
-const Vec4 kSoftText{0.72f, 0.8f, 0.9f, 1.f};
+using content::Palette::kDimInk;
+using content::Palette::kInk;
+using content::Palette::kShade;
 
 struct Rgb {
     float r, g, b;
@@ -102,7 +104,7 @@ UiRect& rectOf(platform::Component& c) {
 }
 
 Label& label(std::string_view name, Transform& parent, std::string_view text, float size, Vec2 box, Vec2 at,
-             Vec4 color = kText) {
+             Vec4 color = kInk) {
     Label& l = UiSystem::makeLabel(name, parent, text, size, box);
     l.color = color;
     rectOf(l).setAnchoredPosition(at);
@@ -120,7 +122,7 @@ void buildPrivacyPanel(game::LoaingScene& scene, Transform& canvas) {
     SceneObject& panel = SceneObject::create("ysxyPanel", &canvas);
     UiRect& panelRect = panel.addComponent<UiRect>();
     panelRect.stretchToParent();
-    Image& dim = UiSystem::makeImage("Dim", panel.transform(), Vec4{0.f, 0.f, 0.f, 0.6f});
+    Image& dim = UiSystem::makeImage("Dim", panel.transform(), kShade);
     rectOf(dim).stretchToParent();
     Image& box =
         UiSystem::makeImage("Box", panel.transform(), Vec4{0.1f, 0.14f, 0.22f, 0.97f}, Vec2{900.f, 560.f});
@@ -129,7 +131,7 @@ void buildPrivacyPanel(game::LoaingScene& scene, Transform& canvas) {
     box.outlineColor = Vec4{0.35f, 0.75f, 0.85f, 1.f};
     label("Title", box.object().transform(), "隐私协议", 38.f, Vec2{840.f, 60.f}, Vec2{0.f, 230.f});
     Label& body = label("Body", box.object().transform(), kPrivacyText, 24.f, Vec2{820.f, 360.f},
-                        Vec2{0.f, 10.f}, kSoftText);
+                        Vec2{0.f, 10.f}, kDimInk);
     body.wrap = true;
     body.align = platform::TextAlign::Left;
     body.valign = platform::TextVAlign::Top;
@@ -187,7 +189,7 @@ void buildLoadingScene() {
     title.shadow = true;
     const bool english = game::GlobalData::Instance().language == game::LanguageEnum::EN;
     scene.loadingCaption = &label("LoadingText", root, english ? "Loading…" : "加载中…", 28.f,
-                                  Vec2{600.f, 44.f}, Vec2{0.f, 100.f}, kSoftText);
+                                  Vec2{600.f, 44.f}, Vec2{0.f, 100.f}, kDimInk);
 
     Label& notice = label("StartupNotice", root, "", 26.f, Vec2{1100.f, 150.f}, Vec2{0.f, 20.f});
     notice.wrap = true;
@@ -211,7 +213,7 @@ void buildLoadingScene() {
 
     buildConsentGroup(scene, root);
 
-    Label& unused = label("str", root, "", 18.f, Vec2{300.f, 30.f}, Vec2{0.f, -335.f}, kSoftText);
+    Label& unused = label("str", root, "", 18.f, Vec2{300.f, 30.f}, Vec2{0.f, -335.f}, kDimInk);
     scene.str = &unused;
 
     buildPrivacyPanel(scene, root);
@@ -223,7 +225,7 @@ SceneObject& buildToast(Transform* parent) {
     strip.cornerRadius = 18.f;
     strip.raycastTarget = false;
     Label& text = UiSystem::makeLabel("Text", strip.object().transform(), "", 28.f, Vec2{1180.f, 60.f});
-    text.color = kText;
+    text.color = kInk;
     auto& toast = strip.object().addComponent<game::ToastText>();
     toast.text = &text;
     toast.strip = &rectOf(strip);

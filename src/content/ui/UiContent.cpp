@@ -1,4 +1,5 @@
 #include "content/ui/UiContent.h"
+#include "content/Palette.h"
 #include "content/UiBuild.h"
 
 #include <functional>
@@ -6,7 +7,7 @@
 #include <string_view>
 
 #include "core/Consts.h"
-#include "core/LanguageUtils.h"
+#include "screen/LanguageUtils.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Ui.h"
@@ -34,17 +35,16 @@ using platform::UiSystem;
 using platform::Vec2;
 using platform::Vec4;
 
-const Vec4 kInk{0.96f, 0.97f, 1.f, 1.f};
-const Vec4 kGold{1.f, 0.85f, 0.25f, 1.f};
+using content::Palette::kDimInk;
+using content::Palette::kGold;
+using content::Palette::kInk;
+using content::Palette::kPanel;
+using content::Palette::kShade;
 const Vec4 kGem{0.35f, 0.85f, 1.f, 1.f};
 const Vec4 kTrack{0.08f, 0.09f, 0.14f, 0.75f};
 const Vec4 kProgressFill{0.98f, 0.62f, 0.2f, 1.f};
 const Vec4 kExpFill{0.36f, 0.82f, 0.45f, 1.f};
-const Vec4 kDim{0.f, 0.f, 0.f, 0.62f};
-// Panels are opaque: nothing of the battle shows through them.
-const Vec4 kPanel{0.13f, 0.15f, 0.22f, 1.f};
 const Vec4 kResultBack{0.07f, 0.08f, 0.12f, 1.f};
-const Vec4 kSubtle{0.72f, 0.76f, 0.86f, 1.f};
 const Vec4 kDanger{0.86f, 0.12f, 0.1f, 1.f};
 const Vec4 kMuted{0.62f, 0.66f, 0.76f, 1.f};
 const Vec4 kWarn{0.72f, 0.08f, 0.08f, 0.88f};
@@ -107,7 +107,7 @@ Label& counter(std::string_view name, Transform& parent, float x, Vec4 iconColor
     icon.cornerRadius = round ? 9.f : 3.f;
     icon.raycastTarget = false;
     at(rectOf(icon), Vec2{0.f, 0.5f}, Vec2{0.f, -8.f}, Vec2{18.f});
-    Label& caption = label("Caption", row.transform(), common(captionId), 15.f, Vec2{84.f, 18.f}, kSubtle);
+    Label& caption = label("Caption", row.transform(), common(captionId), 15.f, Vec2{84.f, 18.f}, kDimInk);
     caption.align = platform::TextAlign::Left;
     at(rectOf(caption), Vec2{0.f, 1.f}, Vec2{0.f, 0.f}, Vec2{84.f, 18.f});
     Label& count = label("Count", row.transform(), "0", 24.f, Vec2{62.f, 28.f}, iconColor);
@@ -149,7 +149,7 @@ platform::Toggle& settingLine(std::string_view name, Transform& parent, float y,
 
 SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     namespace T = game::BattleTexts;
-    Image& dim = fullScreen("PauseGamePanel", parent, kDim);
+    Image& dim = fullScreen("PauseGamePanel", parent, kShade);
     auto& pause = dim.object().addComponent<game::UIPausePanel>();
     pause.ui = &ui;
 
@@ -218,7 +218,7 @@ SceneObject& buildBossTip(Transform& parent) {
 Label& summaryLine(std::string_view name, Transform& parent, float y, int captionId, Vec4 figureColor = kInk) {
     UiRect& line = at(UiSystem::makeRect(name, parent, Vec2{520.f, 40.f}), Vec2{0.5f, 1.f}, Vec2{0.f, y},
                       Vec2{520.f, 40.f});
-    Label& caption = label("Caption", line.transform(), common(captionId), 26.f, Vec2{300.f, 40.f}, kSubtle);
+    Label& caption = label("Caption", line.transform(), common(captionId), 26.f, Vec2{300.f, 40.f}, kDimInk);
     caption.align = platform::TextAlign::Left;
     at(rectOf(caption), Vec2{0.f, 0.5f}, Vec2{0.f}, Vec2{300.f, 40.f});
     Label& figure = label("Figure", line.transform(), "", 30.f, Vec2{220.f, 40.f}, figureColor);
@@ -244,7 +244,7 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     Label& succTitle = label("Title", succ.transform(), "", 56.f, Vec2{700.f, 80.f}, kGold);
     rectOf(succTitle).stretchToParent();
 
-    Label& chapter = label("Chapter", panel.transform(), "", 24.f, Vec2{700.f, 32.f}, kSubtle);
+    Label& chapter = label("Chapter", panel.transform(), "", 24.f, Vec2{700.f, 32.f}, kDimInk);
     at(rectOf(chapter), Vec2{0.5f, 1.f}, Vec2{0.f, -98.f}, Vec2{700.f, 32.f});
 
     // The run summary.
@@ -255,7 +255,7 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     coins.object().setName("CoinCount");
     UiRect& upgrades = at(UiSystem::makeRect("UpgradeLine", panel.transform(), Vec2{520.f, 120.f}),
                           Vec2{0.5f, 1.f}, Vec2{0.f, -316.f}, Vec2{520.f, 120.f});
-    Label& upCaption = label("Caption", upgrades.transform(), common(T::UpgradesTaken), 26.f, Vec2{520.f, 36.f}, kSubtle);
+    Label& upCaption = label("Caption", upgrades.transform(), common(T::UpgradesTaken), 26.f, Vec2{520.f, 36.f}, kDimInk);
     upCaption.align = platform::TextAlign::Left;
     at(rectOf(upCaption), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{520.f, 36.f});
     Label& upList = label("Figure", upgrades.transform(), "", 24.f, Vec2{520.f, 84.f});
@@ -292,7 +292,7 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
 // The level-up panel: a title, three cards side by side, a line on how to choose.
 game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     namespace T = game::BattleTexts;
-    Image& dim = fullScreen("ChooseSkillPanel", parent, kDim);
+    Image& dim = fullScreen("ChooseSkillPanel", parent, kShade);
     auto& panel = dim.object().addComponent<game::UIChooseSkillPanel>();
     Label& title = label("Title", dim.transform(), "", 48.f, Vec2{900.f, 64.f}, kGold);
     at(rectOf(title), Vec2{0.5f}, Vec2{0.f, 250.f}, Vec2{900.f, 64.f});
@@ -312,7 +312,7 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         face.outlineWidth = 3.f;
         face.outlineColor = Vec4{1.f, 0.85f, 0.35f, 0.9f};
         Transform& c = b.transform();
-        Label& key = label("Key", c, std::to_string(i + 1), 22.f, Vec2{40.f, 30.f}, kSubtle);
+        Label& key = label("Key", c, std::to_string(i + 1), 22.f, Vec2{40.f, 30.f}, kDimInk);
         at(rectOf(key), Vec2{0.f, 1.f}, Vec2{10.f, -8.f}, Vec2{40.f, 30.f});
         Image& icon = UiSystem::makeImage("Icon", c, Vec4{1.f}, Vec2{84.f});
         icon.cornerRadius = 42.f;
@@ -325,7 +325,7 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         at(rectOf(name), Vec2{0.5f, 1.f}, Vec2{0.f, -114.f}, Vec2{280.f, 44.f});
         Label& level = label("Level", c, "", 24.f, Vec2{280.f, 32.f}, kExpFill);
         at(rectOf(level), Vec2{0.5f, 1.f}, Vec2{0.f, -158.f}, Vec2{280.f, 32.f});
-        Label& desc = label("Desc", c, "", 22.f, Vec2{264.f, 90.f}, kSubtle);
+        Label& desc = label("Desc", c, "", 22.f, Vec2{264.f, 90.f}, kDimInk);
         desc.wrap = true;
         desc.valign = platform::TextVAlign::Top;
         at(rectOf(desc), Vec2{0.5f, 1.f}, Vec2{0.f, -196.f}, Vec2{264.f, 90.f});
@@ -333,7 +333,7 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         at(rectOf(value), Vec2{0.5f, 0.f}, Vec2{0.f, 12.f}, Vec2{280.f, 44.f});
         card = {&b, &face, &icon, &symbol, &name, &desc, &level, &value};
     }
-    at(rectOf(label("Hint", dim.transform(), common(T::ChoiceKeysHint), 22.f, Vec2{1000.f, 36.f}, kSubtle)),
+    at(rectOf(label("Hint", dim.transform(), common(T::ChoiceKeysHint), 22.f, Vec2{1000.f, 36.f}, kDimInk)),
        Vec2{0.5f}, Vec2{0.f, -222.f}, Vec2{1000.f, 36.f});
     dim.object().setActive(false);
     return panel;
@@ -382,7 +382,7 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
 
     UiRect& timer = at(UiSystem::makeRect("Timer", group, Vec2{110.f, 44.f}), Vec2{1.f, 1.f},
                        Vec2{-96.f, -4.f}, Vec2{110.f, 44.f});
-    Label& timerCaption = label("Caption", timer.transform(), common(T::Time), 15.f, Vec2{110.f, 18.f}, kSubtle);
+    Label& timerCaption = label("Caption", timer.transform(), common(T::Time), 15.f, Vec2{110.f, 18.f}, kDimInk);
     timerCaption.align = platform::TextAlign::Right;
     at(rectOf(timerCaption), Vec2{1.f, 1.f}, Vec2{0.f}, Vec2{110.f, 18.f});
     Label& clock = label("Count", timer.transform(), "0:00", 26.f, Vec2{110.f, 28.f});

@@ -166,6 +166,11 @@ public:
     // Places the agent at once at the walkable point nearest to p. Refused with a log line
     // (nothing moves) when no walkable point lies within the warp range.
     bool warp(const Vec3& p);
+    // As warp, but onto the spot nearest to p within reach where the agent stands clear of the
+    // others (a warp into a pack lands beside it, not inside it). NoRoom: no such spot, nothing
+    // moves; NoGround: no walkable point near p (logged as by warp).
+    enum class WarpOutcome { Placed, NoRoom, NoGround };
+    WarpOutcome warpToRoom(const Vec3& p, float reach);
     bool isOnNavMesh() const { return index_ >= 0; }
     // Distance left along the agent's own path, else the straight-line distance.
     float remainingDistance() const;

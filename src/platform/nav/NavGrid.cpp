@@ -12,6 +12,13 @@ void Grid::init(int sideTiles, float tileSz, float cellSize, int most) {
     tileSize = tileSz;
     n = std::max(1, static_cast<int>(std::lround(tileSize / cellSize)));
     cell = tileSize / static_cast<float>(n);  // tile edges fall on cell edges
+    invCell = 1.f / cell;
+    tileOfCell_.resize(static_cast<std::size_t>(side * n));
+    inTile_.resize(static_cast<std::size_t>(side * n));
+    for (int c = 0; c < side * n; ++c) {
+        tileOfCell_[static_cast<std::size_t>(c)] = c / n;
+        inTile_[static_cast<std::size_t>(c)] = c % n;
+    }
     origin = -0.5f * static_cast<float>(side) * tileSize;
     maxTiles = most;
     slotOf_.assign(static_cast<std::size_t>(side * side), -1);

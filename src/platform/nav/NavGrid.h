@@ -27,6 +27,7 @@ public:
     int side = 0;         // tile places across, centred on the origin
     float tileSize = 24.f;
     float cell = 0.5f;
+    float invCell = 2.f;
     int n = 48;           // cells across a tile
     float origin = 0.f;   // x and z of the lower corner of the first tile place
     int maxTiles = 4096;
@@ -35,7 +36,7 @@ public:
     void clearTiles();
 
     int tileOf(float v) const { return static_cast<int>(std::floor((v - origin) / tileSize)); }
-    int cellOf(float v) const { return static_cast<int>(std::floor((v - origin) / cell)); }
+    int cellOf(float v) const { return static_cast<int>(std::floor((v - origin) * invCell)); }
     Vec2 cellCentre(int cx, int cz) const {
         return Vec2{origin + (static_cast<float>(cx) + 0.5f) * cell, origin + (static_cast<float>(cz) + 0.5f) * cell};
     }
@@ -47,10 +48,10 @@ public:
         if (static_cast<unsigned>(cx) >= static_cast<unsigned>(across) ||
             static_cast<unsigned>(cz) >= static_cast<unsigned>(across))
             return false;
-        const int tx = cx / n, tz = cz / n;
-        const int slot = slotOf_[static_cast<std::size_t>(tz * side + tx)];
+        const auto ux = static_cast<std::size_t>(cx), uz = static_cast<std::size_t>(cz);
+        const int slot = slotOf_[static_cast<std::size_t>(tileOfCell_[uz] * side + tileOfCell_[ux])];
         if (slot < 0) return false;
-        return blocks_[static_cast<std::size_t>(slot)][static_cast<std::size_t>((cz - tz * n) * n + (cx - tx * n))] != 0;
+        return blocks_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(inTile_[uz] * n + inTile_[ux])] != 0;
     }
     bool walkable(float x, float z) const { return cellWalkable(cellOf(x), cellOf(z)); }
     uint32_t buildIdAt(float x, float z) const;
@@ -68,6 +69,10 @@ public:
     void copyWindow(int ox, int oz, int windowSide, uint8_t* open, int row0, int row1) const;
 
 private:
+    // Per cell column (or row) across the grid: its tile column and its place in the tile, so
+    // that a walkable test needs no division.
+    std::vector<int32_t> tileOfCell_;
+    std::vector<int32_t> inTile_;
     std::vector<int32_t> slotOf_;  // per tile place: its cell block, -1 if not built
     std::vector<uint32_t> buildId_;
     std::vector<std::vector<uint8_t>> blocks_;

@@ -98,7 +98,8 @@ public:
         uint32_t fieldGen = 0;
         int path = -1;  // own path slot
         bool pushable = true;
-        Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left, and its heading
+        Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left, its yaw and heading
+        float yaw = 0.f;
         float hx = 0.f, hz = 0.f;
     };
     std::vector<Body> bodies;        // dense; NavAgent::index_ points here
@@ -710,21 +711,48 @@ public:
 
     // ---- the crowd step on a uniform grid ------------------------------------------------
     //
-    // The agents are sorted by grid cell into slots, so that the agents of a row of cells lie
-    // side by side in memory; separation, the moves and the overlap pass work on the slots and
-    // the results go back to the bodies at the end.
+    // The agents are sorted by grid cell into slots (one array per quantity), so that the
+    // agents of a row of cells lie side by side in memory. A cell is at least as wide as two
+    // agents act on each other (both radii and the separation gap), so every pair comes from
+    // an agent's own cell and four neighbour cells, each pair once. Separation adds up over
+    // the pairs as they are found; the overlap pass goes over the same list after the moves
+    // and checks the walls once per agent at its end.
 
-    struct Slot {
-        float x, z, vx, vz, dvx, dvz;
-        float r, speed, accel, sepK;
-        uint32_t body;
-        bool movable;  // pushed by others and separating (not the player)
-        bool free;     // steered by desired velocity (not by a velocity set from outside)
+    static constexpr uint8_t kMovable = 1;  // pushed by others and separating (not the player)
+    static constexpr uint8_t kFree = 2;     // steered by desired velocity (not by a velocity set from outside)
+
+    std::vector<float> sx_, sz_, svx, svz, sdvx, sdvz, spx, spz, sr, sspeed, saccel, ssepK, sx0, sz0;
+    std::vector<uint32_t> sbody, scell;
+    std::vector<uint8_t> sflags, smoved;
+    struct Pair {
+        uint32_t a, b;
     };
-    std::vector<Slot> slots;
+    std::vector<Pair> pairs;
     std::vector<uint32_t> cellStart, cellOfBody, cellCursor;
-    float gx0 = 0.f, gz0 = 0.f, gcell = kNeighbourCell, maxRadius = 0.f;
-    int gw = 1, gh = 1;
+    float gx0 = 0.f, gz0 = 0.f, gcell = kNeighbourCell, ginv = 1.f / kNeighbourCell, maxRadius = 0.f;
+    int gw = 0, gh = 0;
+    uint32_t gridSlots = 0;  // agents binned at the last step
+    // Spots handed out by warps since the last step (they are not in the grid yet).
+    struct Claim {
+        float x, z, r;
+        const NavAgent* by;  // a later warp of the same agent leaves this spot
+    };
+    std::vector<Claim> claims;
+    static constexpr std::size_t kMostClaims = 4096;
+
+    void growSlots(std::size_t n) {
+        if (sx_.size() >= n) return;
+        const std::size_t m = std::max<std::size_t>(n, 2 * sx_.size());
+        for (auto* v : {&sx_, &sz_, &svx, &svz, &sdvx, &sdvz, &spx, &spz, &sr, &sspeed, &saccel, &ssepK, &sx0, &sz0})
+            v->resize(m);
+        sbody.resize(m);
+        scell.resize(m);
+        sflags.resize(m);
+        smoved.resize(m);
+        cellOfBody.resize(m);
+        pairs.reserve(24 * m);
+        if (claims.capacity() < kMostClaims) claims.reserve(kMostClaims);
+    }
 
     void buildCrowdGrid() {
         const uint32_t n = static_cast<uint32_t>(bodies.size());
@@ -735,26 +763,26 @@ public:
             minz = std::min(minz, b.z), maxz = std::max(maxz, b.z);
             maxRadius = std::max(maxRadius, b.radius);
         }
-        gcell = kNeighbourCell;
+        gcell = std::max(kNeighbourCell, 2.f * maxRadius + kSeparationGap);
         for (;;) {
             gw = static_cast<int>((maxx - minx) / gcell) + 1;
             gh = static_cast<int>((maxz - minz) / gcell) + 1;
             if (static_cast<int64_t>(gw) * gh <= kMaxGridCells) break;
             gcell *= 2.f;
         }
+        ginv = 1.f / gcell;
         gx0 = minx;
         gz0 = minz;
         const std::size_t cells = static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh);
         // The widest grid at once: a pack spreading further never grows it in the middle of play.
         if (cellStart.size() < cells + 1) cellStart.resize(static_cast<std::size_t>(kMaxGridCells) + 1);
         if (cellCursor.size() < cells) cellCursor.resize(static_cast<std::size_t>(kMaxGridCells));
-        if (cellOfBody.size() < n) cellOfBody.resize(std::max<std::size_t>(n, 2 * cellOfBody.size()));
-        if (slots.size() < n) slots.resize(std::max<std::size_t>(n, 2 * slots.size()));
+        growSlots(n);
         std::fill(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells + 1), 0u);
         for (uint32_t i = 0; i < n; ++i) {
             const Body& b = bodies[i];
-            const int cx = std::min(gw - 1, static_cast<int>((b.x - gx0) / gcell));
-            const int cz = std::min(gh - 1, static_cast<int>((b.z - gz0) / gcell));
+            const int cx = std::min(gw - 1, static_cast<int>((b.x - gx0) * ginv));
+            const int cz = std::min(gh - 1, static_cast<int>((b.z - gz0) * ginv));
             cellOfBody[i] = static_cast<uint32_t>(cz * gw + cx);
             ++cellStart[cellOfBody[i] + 1];
         }
@@ -763,25 +791,30 @@ public:
         for (uint32_t i = 0; i < n; ++i) {
             const Body& b = bodies[i];
             const NavAgent& a = *b.agent;
-            Slot& sl = slots[cellCursor[cellOfBody[i]]++];
-            sl.x = b.x, sl.z = b.z, sl.vx = b.vx, sl.vz = b.vz, sl.dvx = b.dvx, sl.dvz = b.dvz;
-            sl.r = b.radius;
-            sl.speed = std::max(a.settings_.speed, 0.f);
-            sl.accel = std::max(a.settings_.acceleration, 0.01f);
-            sl.sepK = a.settings_.separationWeight * 0.5f * sl.speed;
-            sl.body = i;
-            sl.free = !a.velocityMode_;
-            sl.movable = b.pushable && sl.free;
+            const uint32_t k = cellCursor[cellOfBody[i]]++;
+            sx_[k] = b.x, sz_[k] = b.z, svx[k] = b.vx, svz[k] = b.vz, sdvx[k] = b.dvx, sdvz[k] = b.dvz;
+            spx[k] = spz[k] = 0.f;
+            sr[k] = b.radius;
+            sspeed[k] = std::max(a.settings_.speed, 0.f);
+            saccel[k] = std::max(a.settings_.acceleration, 0.01f);
+            ssepK[k] = a.settings_.separationWeight * 0.5f * sspeed[k];
+            sbody[k] = i;
+            scell[k] = cellOfBody[i];
+            const bool free = !a.velocityMode_;
+            sflags[k] = static_cast<uint8_t>((free ? kFree : 0) | (b.pushable && free ? kMovable : 0));
         }
+        gridSlots = n;
+        claims.clear();
     }
 
     // Calls f(k) for the slots in the grid cells within reach of (x, z), row by row.
     template <typename F>
     void forNear(float x, float z, float reach, F&& f) const {
-        const int x0 = std::max(0, static_cast<int>(std::floor((x - reach - gx0) / gcell)));
-        const int x1 = std::min(gw - 1, static_cast<int>(std::floor((x + reach - gx0) / gcell)));
-        const int z0 = std::max(0, static_cast<int>(std::floor((z - reach - gz0) / gcell)));
-        const int z1 = std::min(gh - 1, static_cast<int>(std::floor((z + reach - gz0) / gcell)));
+        if (gw <= 0) return;
+        const int x0 = std::max(0, static_cast<int>(std::floor((x - reach - gx0) * ginv)));
+        const int x1 = std::min(gw - 1, static_cast<int>(std::floor((x + reach - gx0) * ginv)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((z - reach - gz0) * ginv)));
+        const int z1 = std::min(gh - 1, static_cast<int>(std::floor((z + reach - gz0) * ginv)));
         if (x0 > x1) return;
         for (int cz = z0; cz <= z1; ++cz) {
             const uint32_t from = cellStart[static_cast<std::size_t>(cz * gw + x0)];
@@ -790,118 +823,259 @@ public:
         }
     }
 
-    void separate(uint32_t k) {
-        Slot& me = slots[k];
-        if (!me.movable) return;
-        float sx = 0.f, sz = 0.f;
-        float dvx = me.dvx, dvz = me.dvz;
-        const float reach = me.r + maxRadius + kSeparationGap;
-        forNear(me.x, me.z, reach, [&](uint32_t j) {
-            if (j == k) return;
-            const Slot& o = slots[j];
-            const float dx = o.x - me.x, dz = o.z - me.z;
-            const float touch = me.r + o.r;
-            const float range = touch + kSeparationGap;
-            const float dd = dx * dx + dz * dz;
-            if (dd >= range * range || dd < 1e-12f) return;
-            const float d = std::sqrt(dd);
-            const float nx = dx / d, nz = dz / d;
-            const float w = (range - d) / range;
-            sx -= nx * w;
-            sz -= nz * w;
-            // Pressing into a neighbour it touches gets it nowhere: slide along it instead.
-            if (d < touch + kContactSlack) {
-                const float into = dvx * nx + dvz * nz;
-                if (into > 0.f) {
-                    dvx -= into * nx;
-                    dvz -= into * nz;
-                }
+    // A pair within separation range: kept for the overlap pass, and each movable side is
+    // pushed off the other (weighted by nearness) and stops pressing into a neighbour it touches.
+    void meet(uint32_t i, uint32_t j) {
+        const float dx = sx_[j] - sx_[i], dz = sz_[j] - sz_[i];
+        const float touch = sr[i] + sr[j];
+        const float range = touch + kSeparationGap;
+        const float dd = dx * dx + dz * dz;
+        if (dd >= range * range) return;
+        pairs.push_back(Pair{i, j});
+        if (dd < 1e-12f) return;
+        const float d = std::sqrt(dd);
+        const float nx = dx / d, nz = dz / d;
+        const float w = (range - d) / range;
+        const bool touching = d < touch + kContactSlack;
+        if (sflags[i] & kMovable) {
+            spx[i] -= nx * w;
+            spz[i] -= nz * w;
+            const float into = sdvx[i] * nx + sdvz[i] * nz;
+            if (touching && into > 0.f) {
+                sdvx[i] -= into * nx;
+                sdvz[i] -= into * nz;
             }
-        });
-        dvx += sx * me.sepK;
-        dvz += sz * me.sepK;
-        const float len = std::sqrt(dvx * dvx + dvz * dvz);
-        if (len > me.speed && len > 0.f) {
-            dvx *= me.speed / len;
-            dvz *= me.speed / len;
         }
-        me.dvx = dvx;
-        me.dvz = dvz;
+        if (sflags[j] & kMovable) {
+            spx[j] += nx * w;
+            spz[j] += nz * w;
+            const float into = -(sdvx[j] * nx + sdvz[j] * nz);
+            if (touching && into > 0.f) {
+                sdvx[j] += into * nx;
+                sdvz[j] += into * nz;
+            }
+        }
     }
 
-    // Moves by (dx, dz), sliding along cells that are not walkable; a blocked axis loses its
-    // speed when asked.
-    void moveBy(Slot& b, float dx, float dz, bool zeroBlocked) const {
-        const float nx = b.x + dx, nz = b.z + dz;
+    // The pairs of the grid: within a cell, and with the cells east, north-west, north and
+    // north-east of it; only occupied cells are visited.
+    void findPairs(uint32_t n) {
+        pairs.clear();
+        uint32_t from = 0;
+        while (from < n) {
+            const uint32_t c = scell[from];
+            const uint32_t to = cellStart[c + 1];
+            const int cx = static_cast<int>(c % static_cast<uint32_t>(gw)), cz = static_cast<int>(c / static_cast<uint32_t>(gw));
+            for (uint32_t i = from; i < to; ++i)
+                for (uint32_t j = i + 1; j < to; ++j) meet(i, j);
+            auto with = [&](int ox, int oz) {
+                if (ox < 0 || ox >= gw || oz >= gh) return;
+                const std::size_t o = static_cast<std::size_t>(oz * gw + ox);
+                const uint32_t b0 = cellStart[o], b1 = cellStart[o + 1];
+                for (uint32_t i = from; i < to; ++i)
+                    for (uint32_t j = b0; j < b1; ++j) meet(i, j);
+            };
+            with(cx + 1, cz);
+            with(cx - 1, cz + 1);
+            with(cx, cz + 1);
+            with(cx + 1, cz + 1);
+            from = to;
+        }
+    }
+
+    // Moves slot k by (dx, dz), sliding along cells that are not walkable; a blocked axis loses
+    // its speed when asked.
+    void moveBy(uint32_t k, float dx, float dz, bool zeroBlocked) {
+        const float x = sx_[k], z = sz_[k];
+        const float nx = x + dx, nz = z + dz;
         if (grid.walkable(nx, nz)) {
-            b.x = nx;
-            b.z = nz;
-        } else if (dx != 0.f && grid.walkable(nx, b.z)) {
-            b.x = nx;
-            if (zeroBlocked) b.vz = 0.f;
-        } else if (dz != 0.f && grid.walkable(b.x, nz)) {
-            b.z = nz;
-            if (zeroBlocked) b.vx = 0.f;
+            sx_[k] = nx;
+            sz_[k] = nz;
+        } else if (dx != 0.f && grid.walkable(nx, z)) {
+            sx_[k] = nx;
+            if (zeroBlocked) svz[k] = 0.f;
+        } else if (dz != 0.f && grid.walkable(x, nz)) {
+            sz_[k] = nz;
+            if (zeroBlocked) svx[k] = 0.f;
         } else if (zeroBlocked) {
-            b.vx = b.vz = 0.f;
+            svx[k] = svz[k] = 0.f;
         }
     }
 
     void resolveOverlaps(uint32_t n) {
-        for (uint32_t i = 0; i < n; ++i) {
-            // The grid cells are those from before the moves: reach a little further.
-            const float reach = slots[i].r + maxRadius + kMoveMargin;
-            forNear(slots[i].x, slots[i].z, reach, [&](uint32_t j) {
-                if (j <= i) return;
-                Slot& p = slots[i];
-                Slot& q = slots[j];
-                if (!p.movable && !q.movable) return;
-                float dx = q.x - p.x, dz = q.z - p.z;
-                // Apart to a hair beyond touching, so that a pack at rest does not stand just inside.
-                const float touch = p.r + q.r + kRestGap;
-                const float dd = dx * dx + dz * dz;
-                if (dd >= touch * touch) return;
-                float d = std::sqrt(dd);
-                const float pen = touch - d;
-                if (d < 1e-4f) {
-                    // Exactly on top of each other: apart along a direction fixed by the pair.
-                    const float a = static_cast<float>((p.body * 7 + q.body * 13) % 64) * (6.2831853f / 64.f);
-                    dx = std::cos(a);
-                    dz = std::sin(a);
-                    d = 1.f;
-                }
-                const float nx = dx / d, nz = dz / d;
-                const float sp = p.movable && q.movable ? 0.5f : (p.movable ? 1.f : 0.f);
-                const float sq = 1.f - sp;
-                if (sp > 0.f) moveBy(p, -nx * pen * sp, -nz * pen * sp, false);
-                if (sq > 0.f) moveBy(q, nx * pen * sq, nz * pen * sq, false);
-            });
+        std::copy(sx_.begin(), sx_.begin() + n, sx0.begin());
+        std::copy(sz_.begin(), sz_.begin() + n, sz0.begin());
+        std::fill(smoved.begin(), smoved.begin() + n, uint8_t{0});
+        for (const Pair& pr : pairs) {
+            const uint32_t i = pr.a, j = pr.b;
+            const bool pm = sflags[i] & kMovable, qm = sflags[j] & kMovable;
+            if (!pm && !qm) continue;
+            float dx = sx_[j] - sx_[i], dz = sz_[j] - sz_[i];
+            // Apart to a hair beyond touching, so that a pack at rest does not stand just inside.
+            const float touch = sr[i] + sr[j] + kRestGap;
+            const float dd = dx * dx + dz * dz;
+            if (dd >= touch * touch) continue;
+            float d = std::sqrt(dd);
+            const float pen = touch - d;
+            if (d < 1e-4f) {
+                // Exactly on top of each other: apart along a direction fixed by the pair.
+                const float a = static_cast<float>((sbody[i] * 7 + sbody[j] * 13) % 64) * (6.2831853f / 64.f);
+                dx = std::cos(a);
+                dz = std::sin(a);
+                d = 1.f;
+            }
+            const float nx = dx / d, nz = dz / d;
+            const float sp = pm && qm ? 0.5f : (pm ? 1.f : 0.f);
+            const float sq = 1.f - sp;
+            sx_[i] -= nx * pen * sp, sz_[i] -= nz * pen * sp;
+            sx_[j] += nx * pen * sq, sz_[j] += nz * pen * sq;
+            smoved[i] = smoved[j] = 1;
+        }
+        // The walls once per agent: from where the moves left it by the whole push, sliding.
+        for (uint32_t k = 0; k < n; ++k) {
+            if (!smoved[k]) continue;
+            const float tx = sx_[k], tz = sz_[k];
+            if (grid.walkable(tx, tz)) continue;
+            sx_[k] = sx0[k];
+            sz_[k] = sz0[k];
+            moveBy(k, tx - sx0[k], tz - sz0[k], false);
         }
     }
 
     void stepCrowd(float dt) {
         const uint32_t n = static_cast<uint32_t>(bodies.size());
-        if (n == 0) return;
+        if (n == 0) {
+            gw = gh = 0;
+            gridSlots = 0;
+            claims.clear();
+            return;
+        }
         buildCrowdGrid();
-        for (uint32_t k = 0; k < n; ++k) separate(k);
+        findPairs(n);
         for (uint32_t k = 0; k < n; ++k) {
-            Slot& b = slots[k];
-            if (b.free) {
-                const float ax = b.dvx - b.vx, az = b.dvz - b.vz;
-                const float len = std::sqrt(ax * ax + az * az);
-                const float most = b.accel * dt;
-                const float f = len > most ? most / len : 1.f;
-                b.vx += ax * f;
-                b.vz += az * f;
+            if (sflags[k] & kMovable) {
+                float dvx = sdvx[k] + spx[k] * ssepK[k];
+                float dvz = sdvz[k] + spz[k] * ssepK[k];
+                const float len = std::sqrt(dvx * dvx + dvz * dvz);
+                if (len > sspeed[k] && len > 0.f) {
+                    dvx *= sspeed[k] / len;
+                    dvz *= sspeed[k] / len;
+                }
+                sdvx[k] = dvx;
+                sdvz[k] = dvz;
             }
-            moveBy(b, b.vx * dt, b.vz * dt, true);
+            if (sflags[k] & kFree) {
+                const float ax = sdvx[k] - svx[k], az = sdvz[k] - svz[k];
+                const float len = std::sqrt(ax * ax + az * az);
+                const float most = saccel[k] * dt;
+                const float f = len > most ? most / len : 1.f;
+                svx[k] += ax * f;
+                svz[k] += az * f;
+            }
+            moveBy(k, svx[k] * dt, svz[k] * dt, true);
         }
         resolveOverlaps(n);
         for (uint32_t k = 0; k < n; ++k) {
-            const Slot& sl = slots[k];
-            Body& b = bodies[sl.body];
-            b.x = sl.x, b.z = sl.z, b.vx = sl.vx, b.vz = sl.vz;
+            Body& b = bodies[sbody[k]];
+            b.x = sx_[k], b.z = sz_[k], b.vx = svx[k], b.vz = svz[k];
         }
+    }
+
+    // ---- room for a warp -------------------------------------------------------------------
+    //
+    // The nearest spot within reach of p where an agent of the given radius stands clear of
+    // every other agent (as the crowd left them, and of the spots warps took since): p itself
+    // when it is free, else the centres of the neighbour grid's empty cells, nearest first,
+    // each checked exactly. A packed crowd has no empty cell, so looking costs a few dozen reads.
+    bool roomNear(Vec2 p, float radius, float reach, const NavAgent& self, Vec2& out) const {
+        if (claims.size() >= kMostClaims) return false;
+        // The spot asked for, when it is free.
+        if (clearAt(p, radius, self)) {
+            out = p;
+            return true;
+        }
+        const float cell = gw > 0 ? gcell : std::max(kNeighbourCell, 2.f * radius + kSeparationGap);
+        const float inv = 1.f / cell;
+        const float ox = gw > 0 ? gx0 : p.x, oz = gw > 0 ? gz0 : p.y;
+        const int pcx = static_cast<int>(std::floor((p.x - ox) * inv)), pcz = static_cast<int>(std::floor((p.y - oz) * inv));
+        const int span = static_cast<int>(std::ceil(reach * inv)) + 1;
+        struct Candidate {
+            float dd;
+            int cx, cz;
+        };
+        std::array<Candidate, 64> found;
+        int count = 0;
+        for (int dz = -span; dz <= span; ++dz)
+            for (int dx = -span; dx <= span; ++dx) {
+                const int cx = pcx + dx, cz = pcz + dz;
+                if (cx >= 0 && cz >= 0 && cx < gw && cz < gh) {
+                    const std::size_t c = static_cast<std::size_t>(cz * gw + cx);
+                    if (cellStart[c + 1] != cellStart[c]) continue;
+                }
+                const float qx = ox + (static_cast<float>(cx) + 0.5f) * cell - p.x;
+                const float qz = oz + (static_cast<float>(cz) + 0.5f) * cell - p.y;
+                const float dd = qx * qx + qz * qz;
+                if (dd > reach * reach) continue;
+                // Keep the nearest 64 (a wide reach over open ground finds many).
+                if (count == static_cast<int>(found.size())) {
+                    int worst = 0;
+                    for (int k = 1; k < count; ++k)
+                        if (found[k].dd > found[worst].dd) worst = k;
+                    if (found[worst].dd <= dd) continue;
+                    found[worst] = Candidate{dd, cx, cz};
+                } else {
+                    found[count++] = Candidate{dd, cx, cz};
+                }
+            }
+        std::sort(found.begin(), found.begin() + count, [](const Candidate& a, const Candidate& b) {
+            return a.dd != b.dd ? a.dd < b.dd : (a.cz != b.cz ? a.cz < b.cz : a.cx < b.cx);
+        });
+        for (int k = 0; k < count; ++k) {
+            const Vec2 q{ox + (static_cast<float>(found[k].cx) + 0.5f) * cell, oz + (static_cast<float>(found[k].cz) + 0.5f) * cell};
+            if (grid.walkable(q.x, q.y) && clearAt(q, radius, self)) {
+                out = q;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether an agent of the given radius at q stands clear of the others and of the claims.
+    bool clearAt(Vec2 q, float radius, const NavAgent& agent) const {
+        const int self = agent.index_;
+        for (const Claim& c : claims) {
+            if (c.by == &agent) continue;
+            const float ex = c.x - q.x, ez = c.z - q.y;
+            const float touch = radius + c.r + kRestGap;
+            if (ex * ex + ez * ez < touch * touch) return false;
+        }
+        if (gw <= 0) return true;
+        const float reach = radius + maxRadius + kRestGap + kMoveMargin;
+        const int x0 = std::max(0, static_cast<int>(std::floor((q.x - reach - gx0) * ginv)));
+        const int x1 = std::min(gw - 1, static_cast<int>(std::floor((q.x + reach - gx0) * ginv)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((q.y - reach - gz0) * ginv)));
+        const int z1 = std::min(gh - 1, static_cast<int>(std::floor((q.y + reach - gz0) * ginv)));
+        for (int cz = z0; cz <= z1; ++cz) {
+            if (x0 > x1) break;
+            const uint32_t from = cellStart[static_cast<std::size_t>(cz * gw + x0)];
+            const uint32_t to = cellStart[static_cast<std::size_t>(cz * gw + x1 + 1)];
+            for (uint32_t j = from; j < to; ++j) {
+                if (static_cast<int>(sbody[j]) == self) continue;
+                const float ex = sx_[j] - q.x, ez = sz_[j] - q.y;
+                const float touch = radius + sr[j] + kRestGap;
+                if (ex * ex + ez * ez < touch * touch) return false;
+            }
+        }
+        return true;
+    }
+
+    void claim(Vec2 p, float radius, const NavAgent& by) {
+        for (Claim& c : claims)
+            if (c.by == &by) {
+                c = Claim{p.x, p.y, radius, &by};
+                return;
+            }
+        if (claims.size() < kMostClaims) claims.push_back(Claim{p.x, p.y, radius, &by});
     }
 
     // ---- the frame ------------------------------------------------------------------------
@@ -957,15 +1131,19 @@ public:
                 const Quat rot = t.rotation();
                 const float heading = b.vx * b.hx + b.vz * b.hz;
                 if (rot != b.turned || heading * heading < 0.99999f * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
-                    const float want = std::atan2(b.vx, b.vz);
-                    const float have = yawOf(rot);
-                    float diff = std::remainder(want - have, 2.f * glm::pi<float>());
+                    // The turn left by the last one is known; only a rotation from outside is read back.
+                    const bool ours = rot == b.turned;
+                    const float have = ours ? b.yaw : yawOf(rot);
+                    // The signed angle from the heading to the motion, without two arc tangents.
+                    const float hx = ours ? b.hx : std::sin(have), hz = ours ? b.hz : std::cos(have);
+                    float diff = std::atan2(hz * b.vx - hx * b.vz, hx * b.vx + hz * b.vz);
                     const float maxTurn = glm::radians(a.settings_.angularSpeed) * dt;
                     diff = std::clamp(diff, -maxTurn, maxTurn);
                     if (diff != 0.f) t.setRotation(glm::angleAxis(have + diff, kUp));
                     b.turned = t.rotation();
-                    b.hx = std::sin(have + diff);
-                    b.hz = std::cos(have + diff);
+                    b.yaw = have + diff;
+                    b.hx = std::sin(b.yaw);
+                    b.hz = std::cos(b.yaw);
                 }
             }
         }
@@ -1147,6 +1325,27 @@ bool NavAgent::warp(const Vec3& p) {
         if (waiting_ >= 0) w.join(*this, kJoinRange);
     }
     return true;
+}
+
+NavAgent::WarpOutcome NavAgent::warpToRoom(const Vec3& p, float reach) {
+    NavWorld& w = NavWorld::get();
+    Vec2 at;
+    if (!w.ready() || !w.grid.nearest(Vec2{p.x, p.z}, kWarpRange, at)) {
+        logWarn("{}: warp to ({:.2f}, {:.2f}, {:.2f}) refused, no walkable ground within {} units",
+                object().name(), p.x, p.y, p.z, kWarpRange);
+        return WarpOutcome::NoGround;
+    }
+    const float radius = std::clamp(settings_.radius, 0.05f, w.s.maxAgentRadius);
+    Vec2 spot;
+    if (!w.roomNear(at, radius, std::max(reach, 0.f), *this, spot)) return WarpOutcome::NoRoom;
+    w.claim(spot, radius, *this);
+    if (index_ >= 0) {
+        w.teleport(w.bodies[index_], spot);
+    } else {
+        w.place(*this, spot);
+        if (waiting_ >= 0) w.join(*this, kJoinRange);
+    }
+    return WarpOutcome::Placed;
 }
 
 float NavAgent::remainingDistance() const {

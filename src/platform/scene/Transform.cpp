@@ -32,6 +32,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setRotation(rot);
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1.f};
         localScale_ = scale / ps;
+        touch();
     }
     object_.propagateActive(object_.activeSelf_ && (!parent_ || parent_->object_.activeInHierarchy_));
 }
@@ -61,27 +62,36 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 }
 
 Vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const Vec3& degrees) { localRotation_ = eulerToQuat(degrees); }
+void Transform::setLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = eulerToQuat(degrees);
+    touch();
+}
 
 Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
+    if (!parent_ || parent_->worldPlain()) return localPosition_;
     return parent_->transformPoint(localPosition_);
 }
 
 void Transform::setPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    localPosition_ = parent_ && !parent_->worldPlain() ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ && !parent_->worldPlain() ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(const Quat& world) {
-    localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+    localRotation_ = parent_ && !parent_->worldPlain() ? glm::inverse(parent_->rotation()) * world : world;
+    touch();
 }
 
 Vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
 void Transform::setEulerAngles(const Vec3& degrees) { setRotation(eulerToQuat(degrees)); }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    return parent_ && !parent_->worldPlain() ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::setForward(const Vec3& dir) { setRotation(lookRotation(dir)); }
 
@@ -91,9 +101,13 @@ void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
     setRotation(lookRotation(dir, worldUp));
 }
 
-void Transform::rotate(const Vec3& localEulerDegrees) { localRotation_ = localRotation_ * eulerToQuat(localEulerDegrees); }
+void Transform::rotate(const Vec3& localEulerDegrees) {
+    localRotation_ = localRotation_ * eulerToQuat(localEulerDegrees);
+    touch();
+}
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
+    if (plain_) return parent_ ? parent_->transformPoint(local) : local;
     Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
     return parent_ ? parent_->transformPoint(p) : p;
 }

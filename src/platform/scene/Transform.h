@@ -31,9 +31,18 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quat& q) { localRotation_ = q; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = q;
+        touch();
+    }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        touch();
+    }
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(const Vec3& degrees);
 
@@ -69,6 +78,18 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    // At the origin, unturned and unscaled: a child's world values are its local ones (groups
+    // that only hold objects, like a pack of enemies, are such).
+    bool plain_ = true;
+    void touch() {
+        plain_ = localPosition_ == Vec3{0.f} && localRotation_ == Quat{1.f, 0.f, 0.f, 0.f} && localScale_ == Vec3{1.f};
+    }
+    // This and every parent plain.
+    bool worldPlain() const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (!t->plain_) return false;
+        return true;
+    }
 };
 
 }  // namespace platform

@@ -35,7 +35,7 @@ private:
 class Button : public Selectable {
 public:
     Button() = default;
-    explicit Button(std::function<void()> onClick) : onClick(std::move(onClick)) {}
+    explicit Button(std::function<void()> action) : onClick(std::move(action)) {}
 
     std::function<void()> onClick;
     void click() override;

@@ -19,8 +19,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Devices.h"
 #include "platform/input/Input.h"
-#include "platform/log/Log.h"
 #include "platform/time/GameTime.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -31,30 +31,29 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Audio::install();
-        listener_ = platform::Log::addListener([this](platform::LogLevel, std::string_view line) {
-            if (line.rfind("audio:", 0) == 0) lines_.emplace_back(line);
-        });
+        log_.clear();
     }
     void TearDown() override {
         Audio::close();
-        platform::Log::removeListener(listener_);
         platform::GameTime::setTimeScale(1.f);
         EngineTest::TearDown();
     }
-    std::vector<std::string> lines_;
-    int listener_ = 0;
+    // The audio's own lines since the set-up.
+    std::vector<std::string> audioLines() const { return log_.startingWith("audio:"); }
+    LogCapture log_;
 };
 
 TEST_F(AudioTest, AWindowlessRunPlaysSilentlyWithOneLogLineAndKnowsTheSounds) {
     EXPECT_FALSE(Audio::open(false));
-    ASSERT_EQ(lines_.size(), 1u);
-    EXPECT_NE(lines_[0].find("plays silently"), std::string::npos) << lines_[0];
+    const std::vector<std::string> lines = audioLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("plays silently"), std::string::npos) << lines[0];
     EXPECT_FALSE(Audio::deviceOpen());
     EXPECT_TRUE(Audio::play("shot"));
     // An unknown name does not play and is logged once.
     EXPECT_FALSE(Audio::play("no_such_sound"));
     EXPECT_FALSE(Audio::play("no_such_sound"));
-    EXPECT_EQ(lines_.size(), 2u);
+    EXPECT_EQ(audioLines().size(), 2u);
 }
 
 TEST_F(AudioTest, AHundredStartsInOneFramePlayAsAFewAndTheCapFreesAfterItsWindow) {
@@ -183,7 +182,7 @@ TEST_F(DiskAudioTest, ASoundWritesSamplesAndVolumeZeroWritesSilence) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         std::filesystem::remove(file_);
-        ASSERT_TRUE(Audio::open(true)) << (lines_.empty() ? "" : lines_.back());
+        ASSERT_TRUE(Audio::open(true)) << (audioLines().empty() ? "" : audioLines().back());
         Audio::setSoundVolume(c.volume);
         EXPECT_TRUE(Audio::play("bomb_blast"));
         std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -103,7 +103,7 @@ TEST_F(SettingsStoreTest, ASigkillLosesNoAcknowledgedSet) {
         SettingsStore s(db());
         for (int i = 0;; ++i) {
             s.setInt("k" + std::to_string(i), i);
-            s.setString("s" + std::to_string(i), std::string(64, 'a' + i % 26));
+            s.setString("s" + std::to_string(i), std::string(64, static_cast<char>('a' + i % 26)));
             if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(1);
         }
     }

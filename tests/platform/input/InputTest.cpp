@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeysCase{"arrow_and_letter_mix", {Key::Up, Key::A}, {-0.70710678f, 0.70710678f}},
                       KeysCase{"opposites_cancel", {Key::A, Key::D}, {0.f, 0.f}},
                       KeysCase{"same_direction_twice", {Key::W, Key::Up}, {0.f, 1.f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InputTest, KeysArePressedForOneFrameAndHeldUntilReleased) {
     Input::feedKey(Key::F12, true);

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"at_the_rim_left", {-90.f, 0.f}, {-1.f, 0.f}, 1.f},
                       DragCase{"far_past_the_rim_diagonal", {300.f, 300.f}, {0.70710678f, -0.70710678f}, 1.f},
                       DragCase{"down_left_inside", {-27.f, 36.f}, {-0.3f, -0.4f}, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(JoystickTest, ReleaseReturnsEverythingToZero) {
     down(Vec2{100.f, 100.f});

@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/scene/SceneObject.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 
@@ -90,7 +91,7 @@ TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
     std::map<std::pair<int, int>, uint32_t> before;
     for (int x = -1; x <= 0; ++x)
         for (int z = -1; z <= 0; ++z)
-            before[{x, z}] = NavMesh::tileBuildId({x * 24.f + 12.f, 0.f, z * 24.f + 12.f});
+            before[{x, z}] = NavMesh::tileBuildId({static_cast<float>(x) * 24.f + 12.f, 0.f, static_cast<float>(z) * 24.f + 12.f});
     NavAgent& a = agent({-10.f, 0.f, 0.f});
     frames(1);
     ASSERT_TRUE(a.setDestination({10.f, 0.f, 0.f}));
@@ -110,7 +111,7 @@ TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
     EXPECT_EQ(NavMesh::pendingTileCount(), 0);
     EXPECT_EQ(NavMesh::tileCount(), 16);
     for (const auto& [tile, id] : before)
-        EXPECT_EQ(NavMesh::tileBuildId({tile.first * 24.f + 12.f, 0.f, tile.second * 24.f + 12.f}), id);
+        EXPECT_EQ(NavMesh::tileBuildId({static_cast<float>(tile.first) * 24.f + 12.f, 0.f, static_cast<float>(tile.second) * 24.f + 12.f}), id);
     frames(60 * 5);
     EXPECT_LT(flatDistance(a.transform().position(), {10.f, 0.f, 0.f}), 0.5f);
     EXPECT_TRUE(NavMesh::nearestPoint({40.f, 0.f, 40.f}, 1.f).has_value());
@@ -414,6 +415,60 @@ TEST_F(NavPackTest, APackGoesRoundAWallAndNobodyEverStandsInsideIt) {
     int arrived = 0;
     for (NavAgent* c : p.chasers) arrived += flatDistance(c->transform().position(), {8.f, 0.f, 0.f}) < 6.f;
     EXPECT_GE(arrived, 36) << "the field leads round the wall's ends";
+}
+
+TEST_F(NavPackTest, AWarpToRoomLandsBesideAPackNotInsideIt) {
+    ground(48.f);
+    Pack p = pack(60, {0.f, 0.f, 0.f}, -12.f);
+    frames(1);
+    p.target->setVelocity({0.f, 0.f, 0.f});
+    chase(p, 60 * 8);
+    const Vec3 heroAt = p.target->transform().position();
+    using Warp = NavAgent::WarpOutcome;
+    std::vector<NavAgent*> everyone = p.chasers;
+    everyone.push_back(p.target);
+    auto clearOfAll = [&](const NavAgent& a) {
+        float nearest = 1e9f;
+        for (const NavAgent* o : everyone)
+            if (o != &a) nearest = std::min(nearest, flatDistance(o->transform().position(), a.transform().position()));
+        return nearest;
+    };
+
+    // Onto the packed middle with little reach: no room, nothing moves.
+    NavAgentSettings st;
+    st.radius = 0.45f;
+    NavAgent& late = agent({15.f, 0.f, 15.f}, st);
+    frames(1);
+    const Vec3 before = late.transform().position();
+    EXPECT_EQ(late.warpToRoom(heroAt + Vec3{1.f, 0.f, 0.f}, 0.3f), Warp::NoRoom);
+    EXPECT_EQ(late.transform().position(), before);
+
+    // With reach enough: beside the pack, clear of everyone, within reach of the spot asked for.
+    const Vec3 asked = heroAt + Vec3{1.f, 0.f, 0.f};
+    ASSERT_EQ(late.warpToRoom(asked, 10.f), Warp::Placed);
+    EXPECT_LE(flatDistance(late.transform().position(), asked), 10.f + 1e-3f);
+    EXPECT_GE(clearOfAll(late), 0.9f) << "radii 0.45 and 0.45, or 0.4 for the hero";
+    everyone.push_back(&late);
+
+    // A free spot is taken as asked; two warps to it before the crowd moves land apart.
+    NavAgent& a = agent({-15.f, 0.f, 15.f}, st);
+    NavAgent& b = agent({-15.f, 0.f, -15.f}, st);
+    frames(1);
+    const Vec3 open{15.f, 0.f, -15.f};
+    ASSERT_EQ(a.warpToRoom(open, 3.f), Warp::Placed);
+    EXPECT_LT(flatDistance(a.transform().position(), open), 1e-4f);
+    ASSERT_EQ(b.warpToRoom(open, 3.f), Warp::Placed);
+    EXPECT_GE(flatDistance(a.transform().position(), b.transform().position()), 0.9f);
+    EXPECT_LE(flatDistance(b.transform().position(), open), 3.f + 1e-3f);
+    // Warping again, an agent may land where it stood.
+    ASSERT_EQ(a.warpToRoom(open, 3.f), Warp::Placed);
+    EXPECT_LT(flatDistance(a.transform().position(), open), 1e-4f);
+
+    // Off the ground: refused as a warp is.
+    LogCapture log;
+    EXPECT_EQ(a.warpToRoom({200.f, 0.f, 0.f}, 3.f), Warp::NoGround);
+    EXPECT_LT(flatDistance(a.transform().position(), open), 1e-4f);
+    EXPECT_EQ(log.countContaining("refused, no walkable ground"), 1);
 }
 
 TEST_F(NavPackTest, TheSameStartMovesEveryAgentTheSameWay) {

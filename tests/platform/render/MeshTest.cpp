@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Primitives, MeshShapes,
                                            ShapeCase{Shape::Cone, "cone", {0.5f, 0.5f, 0.5f}},
                                            ShapeCase{Shape::Capsule, "capsule", {0.5f, 1.f, 0.5f}},
                                            ShapeCase{Shape::Plane, "plane", {0.5f, 0.f, 0.5f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MeshPlane, FacesUp) {
     for (const auto& v : makeMesh(Shape::Plane).vertices) EXPECT_EQ(v.normal, Vec3(0.f, 1.f, 0.f));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/VirtualDisplay.h"
 #include "platform/scene/SceneObject.h"
+#include "support/TestWindow.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -37,10 +39,7 @@ protected:
         WindowOptions w;
         w.width = 320;
         w.height = 240;
-        w.vsync = false;
-        Render::openWindow(w);
-        Render::install();
-        Render::keepFrames(true);
+        window_.emplace(w);
         RenderSettings& s = Render::settings();
         s = RenderSettings{};
         s.clearColor = Vec3{0.1f, 0.2f, 0.8f};
@@ -51,10 +50,10 @@ protected:
         cam.transform().setPosition(Vec3{0.f, 0.f, -6.f});
     }
     void TearDown() override {
-        Render::keepFrames(false);
-        Render::closeWindow();
+        window_.reset();
         EngineTest::TearDown();
     }
+    std::optional<TestWindow> window_;
 
     Rgb pixel(float fx, float fy) {
         const int x = static_cast<int>(fx * static_cast<float>(width_ - 1));
@@ -139,7 +138,7 @@ TEST_F(RenderPixelTest, ManyAlikeObjectsDrawInOneCall) {
         for (int j = 0; j < 10; ++j) {
             SceneObject& o = SceneObject::create("Gem");
             o.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 1.f, 0.f, 1.f});
-            o.transform().setPosition(Vec3{(i - 4.5f) * 0.5f, (j - 4.5f) * 0.4f, 0.f});
+            o.transform().setPosition(Vec3{(static_cast<float>(i) - 4.5f) * 0.5f, (static_cast<float>(j) - 4.5f) * 0.4f, 0.f});
             o.transform().setLocalScale(Vec3{0.2f});
         }
     draw();

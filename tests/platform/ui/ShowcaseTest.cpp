@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Joystick.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/VirtualDisplay.h"
-#include "platform/ui/Fonts.h"
 #include "platform/ui/UiFixture.h"
+#include "support/TestWindow.h"
 
 using namespace platform;
 
@@ -23,19 +24,13 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         REQUIRE_VIRTUAL_DISPLAY();
-        WindowOptions w;
-        w.vsync = false;
-        Render::openWindow(w);
-        Render::install();
-        UiSystem::install();
-        Render::keepFrames(true);
+        window_.emplace();
     }
     void TearDown() override {
-        Render::keepFrames(false);
-        Render::closeWindow();
-        Fonts::unload();
+        window_.reset();
         UiTest::TearDown();
     }
+    std::optional<UiTestWindow> window_;
 
     SceneObject& mesh(const char* name, Shape shape, Vec4 color, Vec3 at, Vec3 scale,
                       Vec3 emissive = Vec3{0.f}) {
@@ -70,31 +65,31 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
     for (int i = -3; i <= 3; ++i)
         for (int j = -3; j <= 3; ++j)
             if ((i + j) % 2 == 0)
-                mesh("Tile", Shape::Plane, Vec4{0.38f, 0.51f, 0.30f, 1.f}, Vec3{i * 8.f, 0.01f, j * 8.f},
+                mesh("Tile", Shape::Plane, Vec4{0.38f, 0.51f, 0.30f, 1.f}, Vec3{static_cast<float>(i) * 8.f, 0.01f, static_cast<float>(j) * 8.f},
                      Vec3{8.f, 1.f, 8.f});
     SceneObject& player =
         mesh("Player", Shape::Capsule, Vec4{0.25f, 0.55f, 1.f, 1.f}, Vec3{0.f, 1.f, 0.f}, Vec3{1.f});
     std::vector<Vec3> enemies, gems, coins, bullets;
     for (int k = 0; k < 14; ++k) {
         const float a = static_cast<float>(k) * 0.45f;
-        const Vec3 at{std::cos(a) * (5.f + k * 0.5f), 0.8f, std::sin(a) * (4.f + k * 0.3f)};
+        const Vec3 at{std::cos(a) * (5.f + static_cast<float>(k) * 0.5f), 0.8f, std::sin(a) * (4.f + static_cast<float>(k) * 0.3f)};
         mesh("Enemy", k % 3 ? Shape::Box : Shape::Capsule, Vec4{0.85f, 0.18f, 0.15f, 1.f}, at,
              k % 3 ? Vec3{1.2f, 1.6f, 1.2f} : Vec3{1.f, 0.8f, 1.f});
         enemies.push_back(at);
     }
     for (int k = 0; k < 8; ++k) {
-        const Vec3 at{-6.f + k * 1.6f, 0.4f, -4.f};
+        const Vec3 at{-6.f + static_cast<float>(k) * 1.6f, 0.4f, -4.f};
         mesh("Gem", Shape::Sphere, Vec4{0.2f, 0.9f, 1.f, 1.f}, at, Vec3{0.5f}, Vec3{0.1f, 0.45f, 0.5f});
         gems.push_back(at);
     }
     for (int k = 0; k < 5; ++k) {
-        const Vec3 at{3.f + k * 1.3f, 0.35f, -6.f};
+        const Vec3 at{3.f + static_cast<float>(k) * 1.3f, 0.35f, -6.f};
         mesh("Coin", Shape::Cylinder, Vec4{1.f, 0.85f, 0.1f, 1.f}, at, Vec3{0.7f, 0.12f, 0.7f},
              Vec3{0.4f, 0.3f, 0.f});
         coins.push_back(at);
     }
     for (int k = 0; k < 4; ++k) {
-        const Vec3 at{1.f + k * 0.9f, 1.f, 1.f + k * 0.6f};
+        const Vec3 at{1.f + static_cast<float>(k) * 0.9f, 1.f, 1.f + static_cast<float>(k) * 0.6f};
         mesh("Bullet", Shape::Sphere, Vec4{1.f, 0.95f, 0.5f, 1.f}, at, Vec3{0.35f}, Vec3{0.8f, 0.7f, 0.3f});
         bullets.push_back(at);
     }
@@ -212,7 +207,7 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
         int seen = 0;
         for (const Vec3& p : where) {
             Vec2 at;
-            if (!Render::worldToScreen(p, at) || at.x < 0.f || at.y < 0.f || at.x >= w || at.y >= h) continue;
+            if (!Render::worldToScreen(p, at) || at.x < 0.f || at.y < 0.f || at.x >= static_cast<float>(w) || at.y >= static_cast<float>(h)) continue;
             ++seen;
             const Vec3 c = pixelAt(f, w, h, p);
             EXPECT_GT(glm::length(c - groundColour), 90.f) << what << " at " << p.x << "," << p.z;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -10,6 +11,7 @@
 #include "platform/text/Utf8.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/UiFixture.h"
+#include "support/TestWindow.h"
 
 using namespace platform;
 
@@ -30,21 +32,16 @@ protected:
         WindowOptions w;
         w.width = 640;
         w.height = 360;
-        w.vsync = false;
-        Render::openWindow(w);
-        Render::install();
-        UiSystem::install();
-        Render::keepFrames(true);
+        window_.emplace(w);
         Render::settings().clearColor = Vec3{0.f};
         ASSERT_TRUE(Fonts::loaded()) << "the UI font did not load";
         canvas = &UiSystem::makeCanvas("Canvas");
     }
     void TearDown() override {
-        Render::keepFrames(false);
-        Render::closeWindow();
-        Fonts::unload();
+        window_.reset();
         UiTest::TearDown();
     }
+    std::optional<UiTestWindow> window_;
 
     Label& label(const char* text, Vec2 at) {
         Label& l = UiSystem::makeLabel("Label", canvas->transform(), text, 48.f, Vec2{240.f, 60.f});

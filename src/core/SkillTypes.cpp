@@ -1,4 +1,4 @@
-#include "player/SkillTypes.h"
+#include "core/SkillTypes.h"
 
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"

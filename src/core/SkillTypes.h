@@ -1,6 +1,9 @@
 #pragma once
-// Level-up choices and the skills the character holds during one battle.
+// The battle's shared words for skills: the level-up choices, the skills the character holds
+// during one battle, and the extra effects a hit can carry. The player, the enemies, the pickups
+// and the HUD all speak them; none of them needs another's header for it.
 #include <cstdint>
+#include <map>
 
 namespace data {
 struct AttriSkillCfg;
@@ -10,6 +13,15 @@ struct SpecialSkillUpdateCfg;
 }  // namespace data
 
 namespace game {
+
+// On enemies: BeatBack knocks back, SlowDown slows, Dizziness stuns; Empty and BeatFly add nothing.
+enum class SkillEffectType : int32_t {
+    Empty = 0,
+    BeatBack = 1,
+    BeatFly = 2,
+    SlowDown = 3,
+    Dizziness = 4,
+};
 
 enum class SkillType : int32_t {
     Attribute = 0,
@@ -57,5 +69,8 @@ public:
     // The bonus counts only while this is above 0.
     float lastTime = 0.f;
 };
+
+// The attribute skills a character holds, by skill id.
+using HeldAttriSkills = std::map<int32_t, AttriSkillIns>;
 
 }  // namespace game

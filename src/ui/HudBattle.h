@@ -1,0 +1,71 @@
+#pragma once
+// What the battle HUD needs from the battle around it: the battle's state and numbers for the
+// timer, the counters, the boss bar and the low-health warning; the result page's coin count and
+// summary; the level bar's level-up callback and the hero's level-up effect; the choice panel's
+// answer; and leaving or replaying the battle. The HUD never includes the battle: the battle
+// implements this and installs it while it runs (battle/BattleLinks.h).
+#include <cstdint>
+#include <vector>
+
+#include "core/SkillTypes.h"
+
+namespace game {
+
+// The first live boss of a battle as its bar shows it.
+struct HudBoss {
+    // Which boss it is, to tell one from the next; nullptr when no boss lives.
+    const void* who = nullptr;
+    float hp = 0.f;
+    // Its table hit points raised by the chapter's EnemyHpAdd.
+    float fullHp = 0.f;
+};
+
+// The character's hit points as the warning reads them.
+struct HudHero {
+    bool present = false;
+    float hp = 0.f;
+    float maxHp = 0.f;
+};
+
+class HudBattle {
+public:
+    virtual ~HudBattle() = default;
+
+    // A battle controller is there.
+    virtual bool inBattle() = 0;
+    // A battle is running, paused or not.
+    virtual bool isGameing() = 0;
+    // A battle is running and not paused.
+    virtual bool isPlaying() = 0;
+    // Game time at which the battle started.
+    virtual float battleStartTime() = 0;
+    virtual int32_t killCount() = 0;
+    // The chapter being played.
+    virtual int32_t levelId() = 0;
+    // The battle level the experience reached.
+    virtual int32_t battleLv() = 0;
+    // The result page's coin count: the coins picked up in this battle.
+    virtual int32_t coinCount() = 0;
+    // The upgrades the level-ups gave in this battle, in order.
+    virtual const std::vector<SkillLvUpInfo>& takenSkills() = 0;
+    // The character's attribute skills; nullptr without a character or its skills.
+    virtual const HeldAttriSkills* heroSkills() = 0;
+    virtual HudBoss boss() = 0;
+    virtual HudHero hero() = 0;
+
+    // The level bar's level-up callback: the end of its count-up.
+    virtual void upLv() = 0;
+    // The hero's level-up effect, as the bar shows a level gained.
+    virtual void showLevelUpEffect() = 0;
+    // The choice panel's answer.
+    virtual void chooseSkill(const SkillLvUpInfo& choice) = 0;
+    // The player leaves the battle: it ends as lost.
+    virtual void leaveBattle() = 0;
+
+    // The installed battle, or none (no battle: nothing to show, nobody to tell).
+    static HudBattle& current();
+    // Installs b (nullptr for none). The caller keeps b alive.
+    static void install(HudBattle* b);
+};
+
+}  // namespace game

@@ -1,0 +1,87 @@
+// The references the game's scene builders set on its components: a complete battle sets them
+// all (no line), a missing one is one error line naming the object when the component starts,
+// and parts the HUD adds after its first activation are still seen.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "enemies/Enemy9.h"
+#include "platform/ui/Graphics.h"
+#include "support/BattleWorldFixture.h"
+#include "support/LogCapture.h"
+#include "ui/GameUIController.h"
+#include "ui/UIBattleStatus.h"
+
+namespace {
+
+class SceneRefsTest : public BattleWorldTest {
+protected:
+    SceneRefsTest() : BattleWorldTest("scene-refs") {}
+
+    static std::string notSetLines(const LogCapture& log) {
+        std::string all;
+        for (const LogCapture::Line& l : log.lines())
+            if (l.text.ends_with(" is not set")) all += l.text + "\n";
+        return all;
+    }
+};
+
+TEST_F(SceneRefsTest, TheBattleSceneAndEveryEnemyTemplateSetAllTheirReferences) {
+    LogCapture log;
+    openBattle(false);
+    for (int kind = 1; kind <= 10; ++kind) {
+        for (int id : {kind, 100 + kind}) {
+            SCOPED_TRACE(id);
+            ASSERT_NE(platform::Templates::instantiate("Prefabs/Enemy/Enemy" + std::to_string(id), gc->enemyGroup),
+                      nullptr);
+        }
+    }
+    runFor(1.f);
+    EXPECT_EQ(notSetLines(log), "");
+}
+
+TEST_F(SceneRefsTest, AMissingReferenceIsOneLineNamingTheObjectWhenItStartsAndNotAgainFromThePool) {
+    openBattle();
+    LogCapture log;
+    platform::SceneObject* obj = platform::Templates::instantiate("Prefabs/Enemy/Enemy9", gc->enemyGroup);
+    ASSERT_NE(obj, nullptr);
+    obj->getComponent<game::Enemy9>()->chongciParticle = nullptr;
+    EXPECT_EQ(notSetLines(log), "") << "nothing before it starts";
+    frames(2);
+    const std::string line = "EnemyGroup/Enemy9: Enemy9.chongciParticle is not set";
+    EXPECT_EQ(notSetLines(log), line + "\n");
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [&](const LogCapture::Line& l) {
+                                return l.text == line && l.level == platform::LogLevel::Error;
+                            }),
+              1);
+    // Recycled and taken again, as the pool does: the component has started already.
+    obj->setActive(false);
+    frames(1);
+    obj->setActive(true);
+    frames(2);
+    EXPECT_EQ(notSetLines(log), line + "\n");
+}
+
+TEST_F(SceneRefsTest, TheLowHealthWarningsPartsFadeWithItsStrength) {
+    openBattle();
+    game::UIBattleStatus& status = *gc->uiController->battleStatus;
+    ASSERT_FALSE(status.lowHpParts.empty());
+    std::vector<float> full;
+    for (const platform::Image* part : status.lowHpParts) full.push_back(part->color.w);
+    player->nowHp = player->getNowMaxHp() * 0.2f;
+    float lowest = 1.f, highest = 0.f;
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        ASSERT_TRUE(status.lowHpShown());
+        for (std::size_t p = 0; p < full.size(); ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_NEAR(status.lowHpParts[p]->color.w, full[p] * status.lowHpStrength(), 1e-5f);
+        }
+        lowest = std::min(lowest, status.lowHpParts[0]->color.w);
+        highest = std::max(highest, status.lowHpParts[0]->color.w);
+    }
+    EXPECT_GT(highest - lowest, 0.2f) << "the edges pulse";
+}
+
+}  // namespace
