@@ -19,7 +19,7 @@
 #include "data/ConfigManager.h"
 #include "platform/files/Files.h"
 #include "platform/random/Random.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 
 using namespace game;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "home/HomeFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/fx/ParticleEffect.h"

@@ -6,7 +6,7 @@
 
 #include "content/home/HomeContent.h"
 #include "core/Consts.h"
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"

@@ -23,7 +23,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"

@@ -2,7 +2,7 @@
 
 #include "HudFixture.h"
 #include "core/Consts.h"
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/WorldText.h"
 #include "ui/DamageText.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "support/TextFit.h"
 #include "ui/HudFixture.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "support/LogCapture.h"
 
 using namespace platform;
