@@ -17,7 +17,7 @@
 #include "platform/ui/WorldText.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 

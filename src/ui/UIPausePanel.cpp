@@ -3,7 +3,7 @@
 #include "ui/HudBattle.h"
 
 #include "core/BattleSettings.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
