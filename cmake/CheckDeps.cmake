@@ -10,7 +10,7 @@
 # Every difference is printed, naming the target, the dependency and a file that includes it,
 # and the check fails.
 #
-# It also keeps the game layer one-way: core <- {player, enemies, pickups, ui} <- battle <-
+# It also keeps core free of the renderer (see above_game_core below) and the game layer one-way: core <- {player, enemies, pickups, ui} <- battle <-
 # content <- app. A leaf of the battle (player, enemies, pickups, ui) that includes the battle,
 # another leaf, the content or the app fails the check, and so does a battle that includes the
 # content or the app: a leaf names what it needs from the battle in an interface of its own
@@ -26,20 +26,30 @@ function(target_of_include path out)
     set(target "platform_${CMAKE_MATCH_1}")
   elseif(path MATCHES "^ui/home/")
     set(target "game_home")
-  elseif(path MATCHES "^(data|core|startup|battle|player|enemies|pickups|ui|content|app)/")
+  elseif(path MATCHES "^(data|core|screen|startup|battle|player|enemies|pickups|ui|content|app)/")
     set(target "game_${CMAKE_MATCH_1}")
   endif()
   set(${out} "${target}" PARENT_SCOPE)
 endfunction()
 
-# What each game target must not include (it sits below those).
+# What each game target must not include, and why.
+set(layer_rule "which is not below it in the game layer (core <- player, enemies, pickups, ui <- battle <- content <- app); name what it needs in an interface of its own header instead")
 set(leaves game_player game_enemies game_pickups game_ui)
 foreach(leaf ${leaves})
   set(above_${leaf} game_battle game_content game_app ${leaves})
   list(REMOVE_ITEM above_${leaf} ${leaf})
+  set(why_${leaf} "${layer_rule}")
 endforeach()
 set(above_game_battle game_content game_app)
+set(why_game_battle "${layer_rule}")
 set(above_game_content game_app)
+set(why_game_content "${layer_rule}")
+# Core and its tests link no renderer, window or sound library: what draws or plays belongs in
+# game_screen (src/screen) or above.
+set(above_game_core game_screen game_startup game_battle game_player game_enemies game_pickups game_ui
+    game_home game_content game_app platform_render platform_fx platform_ui platform_input platform_audio
+    platform_services platform_host)
+set(why_game_core "which draws, plays or opens windows; core links none of that (put it in game_screen)")
 
 file(GLOB_RECURSE lists RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*/CMakeLists.txt)
 list(SORT lists)
@@ -89,9 +99,7 @@ foreach(list_file ${lists})
 
   foreach(dep ${used})
     if(dep IN_LIST above_${target})
-      message("${target} (${list_file}): includes ${dep} (${first_${dep}}), which sits above it in the "
-              "game layer (core <- player, enemies, pickups, ui <- battle <- content <- app); name what "
-              "it needs in an interface of its own header instead")
+      message("${target} (${list_file}): includes ${dep} (${first_${dep}}), ${why_${target}}")
       math(EXPR failures "${failures} + 1")
     endif()
     if(NOT dep IN_LIST declared)

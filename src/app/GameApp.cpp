@@ -25,13 +25,13 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/World.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "startup/LoaingScene.h"
 
 namespace app {

@@ -19,7 +19,7 @@
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
 #include "ui/ResultPage.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 

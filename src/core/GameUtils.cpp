@@ -7,7 +7,7 @@
 #include "core/PlayerData.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 
 namespace game {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 

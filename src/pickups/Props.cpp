@@ -17,7 +17,7 @@
 #include "platform/ui/WorldText.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 
@@ -62,10 +62,9 @@ void PropsBase::getProps() {
         case PropsType::GET_EXP: {
             static const int expLayer = platform::Layers::nameToLayer(LayerConst::Exp_str);
             const uint32_t mask = expLayer >= 0 ? 1u << expLayer : 0u;
-            static std::vector<platform::SceneObject*> found;
-            found.clear();
-            platform::Physics::overlapSphere(player->transform().position(), v, mask, found);
-            for (platform::SceneObject* o : found)
+            found_.clear();
+            platform::Physics::overlapSphere(player->transform().position(), v, mask, found_);
+            for (platform::SceneObject* o : found_)
                 if (Exp* exp = o->getComponent<Exp>()) exp->flyToPlayer(*player);
             RecycleObj();
             break;
@@ -126,10 +125,9 @@ void Props_Boom::doBoom(float damageMulti) {
         if (group) eff->transform().setParent(group, true);
         eff->transform().setPosition({pos.x, 0.f, pos.z});
     }
-    static std::vector<Hittable*> enemies;
-    battle.enemiesInRange(kBlastRange, pos, enemies);
+    battle.enemiesInRange(kBlastRange, pos, inRange_);
     const float damage = battle.playerAttack() * damageMulti;
-    for (Hittable* e : enemies)
+    for (Hittable* e : inRange_)
         if (!e->isDying()) e->takeHit(damage, SkillEffectType::Empty);
     RecycleObj();
 }

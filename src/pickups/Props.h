@@ -9,6 +9,7 @@
 
 namespace platform {
 class Collider;
+class SceneObject;
 class WorldText;
 }  // namespace platform
 
@@ -17,6 +18,8 @@ struct BattlePropsCfg;
 }
 
 namespace game {
+
+class Hittable;
 
 enum class PropsType : int32_t {
     ADD_HP = 0,
@@ -53,6 +56,8 @@ protected:
 
 private:
     void getProps();
+
+    std::vector<platform::SceneObject*> found_;  // the gems a magnet reaches
 };
 
 // The bomb: a three-second countdown riding above the character, then a blast of radius 10.
@@ -69,6 +74,8 @@ public:
 
 private:
     void doBoom(float damageMulti);
+
+    std::vector<Hittable*> inRange_;  // the enemies a blast reaches
 };
 
 }  // namespace game

@@ -23,7 +23,7 @@
 #include "player/PlayerSkillController.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/Consts.h"
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "core/GlobalData.h"
 #include "core/PlayerData.h"
 #include "core/SceneController.h"

@@ -4,7 +4,7 @@
 // template is registered.
 #include <string_view>
 
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "platform/routines/Routine.h"
 
 namespace platform {

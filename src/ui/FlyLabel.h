@@ -3,7 +3,7 @@
 // rests 0.6 s and returns to the pool.
 #include <string_view>
 
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 
 namespace platform {
 class Label;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/BattleSettings.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"

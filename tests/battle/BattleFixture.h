@@ -21,6 +21,7 @@
 #include "pickups/Exp.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/log/Log.h"
+#include "support/EnumNames.h"
 #include "support/LogCapture.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"

@@ -47,12 +47,15 @@ TEST_F(BattleFlowTest, OnlyThePhysicsStepOfARunningUnpausedBattleMovesTheCharact
     openBattle();
     holdFire();
     platform::Input::setScriptedAxes({1.f, 0.f});
-    const std::pair<GameStates, bool> cases[] = {
+    const struct {
+        GameStates state;
+        bool moves;
+    } cases[] = {
         {GameStates::Home, false}, {GameStates::Playing_Pause, false}, {GameStates::Succ, false},
         {GameStates::Fail, false}, {GameStates::Playing, true},
     };
     for (const auto& [state, moves] : cases) {
-        SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(state));
+        SCOPED_TRACE("state " + testing::PrintToString(state));
         gc->gameState = state;
         const Vec3 before = playerPos();
         frames(12);  // 0.2 s at 5 units a second
@@ -204,7 +207,11 @@ TEST_F(BattleFlowTest, TheControllersHandlersLeaveTheBusWithIt) {
 TEST_F(BattleFlowTest, TheGrantIsSkillTwoOnAnOddShownLevelAndSkillOneOnAnEvenOne) {
     openBattle();
     game::UIExp& bar = *gc->uiController->uiExp;
-    const std::pair<int, int> cases[] = {{1, 2}, {2, 1}, {3, 2}, {4, 1}, {7, 2}};
+    const struct {
+        int shown;    // the level the bar shows
+        int granted;  // the attribute skill the level-up grants
+    } cases[] = {{.shown = 1, .granted = 2}, {.shown = 2, .granted = 1}, {.shown = 3, .granted = 2},
+                 {.shown = 4, .granted = 1}, {.shown = 7, .granted = 2}};
     for (const auto& [shown, granted] : cases) {
         SCOPED_TRACE(testing::Message() << "shown level " << shown);
         skills->initLv();

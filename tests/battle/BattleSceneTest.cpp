@@ -30,6 +30,7 @@
 #include "core/BattleSettings.h"
 #include "player/PlayerBase.h"
 #include "tablegen/TableBuild.h"
+#include "support/EnumNames.h"
 
 namespace {
 

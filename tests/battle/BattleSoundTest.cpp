@@ -23,7 +23,7 @@
 #include "enemies/EnemyBase.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "core/PlayerData.h"
 #include "core/SoundConst.h"
 #include "data/ConfigManager.h"

@@ -261,14 +261,17 @@ namespace {
 // A batch step checks the battle for itself: when the battle is over without the game-over
 // event having stopped the batches, nothing more comes; a pause stops nothing.
 TEST_F(SpawnerTest, ABatchStepSpawnsOnlyWhileTheBattleRuns) {
-    const std::pair<GameStates, bool> cases[] = {
+    const struct {
+        GameStates state;
+        bool spawns;
+    } cases[] = {
         {GameStates::Home, false},
         {GameStates::Succ, false},
         {GameStates::Fail, false},
         {GameStates::Playing_Pause, true},
     };
     for (const auto& [state, spawns] : cases) {
-        SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(state));
+        SCOPED_TRACE("state " + testing::PrintToString(state));
         platform::Routines::stopAll(spawner->object().routineOwner());
         for (game::EnemyBase* e : gc->enemyScripts) e->RecycleEnemy();
         gc->enemyScripts.clear();

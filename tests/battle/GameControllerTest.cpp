@@ -290,7 +290,10 @@ TEST_F(ControllerTest, ASecondControllerDestroysItself) {
 }
 
 TEST_F(ControllerTest, TheSkillPoolHoldsTheSkillsUnlockedUpToTheLevel) {
-    const std::pair<int, std::vector<int32_t>> cases[] = {
+    const struct {
+        int lv;
+        std::vector<int32_t> ids;  // the attribute skills in the pool
+    } cases[] = {
         {0, {}}, {1, {1, 2}}, {2, {1, 2, 3}}, {4, {1, 2, 3, 4, 5}}, {8, {1, 2, 3, 4, 5}},
     };
     for (const auto& [lv, ids] : cases) {

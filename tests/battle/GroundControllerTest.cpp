@@ -19,12 +19,21 @@ using platform::SceneObject;
 using platform::Vec3;
 
 TEST(GroundTileCoordinate, RoundsTowardZeroToAMultipleOfTheTileWidth) {
-    const std::pair<float, int> cases[] = {
+    const struct {
+        float v;
+        int expected;
+    } cases[] = {
         {0.f, 0},       {59.9f, 0},   {-59.9f, 0}, {60.f, 60},   {-60.f, -60}, {119.9f, 60},
         {-119.9f, -60}, {120.f, 120}, {0.001f, 0}, {-0.001f, 0}, {200.f, 180}, {-200.f, -180},
     };
     for (const auto& [v, expected] : cases) EXPECT_EQ(GroundController::tileCoordinate(v, 60), expected) << v;
 }
+
+// Where the hero stands, and the navigation box's size (x, z) once the ground has caught up.
+struct WalkStep {
+    Vec3 at;
+    platform::Vec2 box;
+};
 
 class GroundTest : public EngineTest {
 protected:
@@ -133,7 +142,7 @@ TEST_F(GroundTest, CrossingIntoTheNextTileLaysTheNewColumnOnlyAtTheNextCheck) {
 
 TEST_F(GroundTest, TheNavigationBoxOnlyGrowsWithTheFarthestPointReached) {
     ground->initGroundController();
-    const std::pair<Vec3, platform::Vec2> walk[] = {
+    const WalkStep walk[] = {
         {Vec3{0.f, 0.f, 0.f}, {120.f, 120.f}},       {Vec3{200.f, 0.f, -35.f}, {520.f, 190.f}},
         {Vec3{-150.f, 0.f, 10.f}, {520.f, 190.f}},   {Vec3{0.f, 0.f, 0.f}, {520.f, 190.f}},
         {Vec3{-210.5f, 0.f, 300.f}, {541.f, 720.f}},
@@ -234,7 +243,7 @@ protected:
 
 TEST_F(GroundWithBuilderTest, TheBuilderGetsTheWidenedBoxAndKeepsItsHeight) {
     ground->initGroundController();
-    const std::pair<Vec3, platform::Vec2> walk[] = {
+    const WalkStep walk[] = {
         {Vec3{0.f, 0.f, 0.f}, {120.f, 120.f}},
         {Vec3{200.f, 0.f, -35.f}, {520.f, 190.f}},
         {Vec3{-150.f, 0.f, 10.f}, {520.f, 190.f}},

@@ -184,7 +184,10 @@ TEST_F(EventBusTest, SendsNestAndEachCompletesBeforeItsCallerGoesOn) {
 }
 
 TEST(EventNames, MemberNamesAndUnknownValues) {
-    const std::pair<int, const char*> cases[] = {
+    const struct {
+        int id;
+        const char* name;
+    } cases[] = {
         {0, "OnGameStart"},    {1, "OnGamePause"},       {2, "OnGameResume"}, {3, "OnGameOver"},
         {4, "ShowDamageText"}, {5, "OnCoinCountChange"}, {42, "42"},
     };

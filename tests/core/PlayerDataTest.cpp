@@ -281,8 +281,10 @@ TEST_F(PlayerDataTest, BrokenTextsOfAnEarlierFormatAreWipedLikeTheRest) {
 }
 
 TEST_F(PlayerDataTest, FlagsReadPositiveAsTrueAndWriteOneOrMinusOne) {
-    const std::pair<std::optional<int>, bool> reads[] = {
-        {5, true}, {1, true}, {0, false}, {-1, false}, {{}, false}};
+    const struct {
+        std::optional<int> stored;  // none: the key is absent
+        bool expected;
+    } reads[] = {{5, true}, {1, true}, {0, false}, {-1, false}, {{}, false}};
     for (const auto& [stored, expected] : reads) {
         SCOPED_TRACE(stored ? std::to_string(*stored) : "absent");
         store().deleteAll();

@@ -12,13 +12,14 @@
 #include "core/GameUtils.h"
 #include "core/GlobalData.h"
 #include "core/LanguageTables.h"
+#include "support/EnumNames.h"
 #include "support/LogCapture.h"
 #include "core/NumberText.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
 #include "platform/files/Files.h"
 #include "platform/random/Random.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 
 using namespace game;
@@ -26,7 +27,10 @@ using namespace game;
 namespace {
 
 TEST(DictText, ReadsEntriesInTextOrder) {
-    const std::pair<const char*, IntMap> cases[] = {
+    const struct {
+        const char* text;
+        IntMap expected;
+    } cases[] = {
         {"1,1;2,1;3,1;4,1;5,1", PlayerData::defaultMagicInfo()},
         {"5,2;1,3", IntMap{{5, 2}, {1, 3}}},
         {" 1 , 3 ", IntMap{{1, 3}}},
@@ -71,7 +75,10 @@ TEST(NumberText, ParsesDecimalIntegersWithSignAndBlanks) {
 }
 
 TEST(NumberText, FloatsInGeneralFormWithSevenDigits) {
-    const std::pair<float, const char*> cases[] = {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
         {20.f, "20"},
         {0.5f, "0.5"},
         {1.f, "1"},
@@ -164,12 +171,18 @@ protected:
 };
 
 TEST_F(TextLookupTest, TheLanguageChoosesTheColumn) {
-    const std::tuple<LanguageEnum, const char*, const char*> cases[] = {
-        {LanguageEnum::CN, "攻击", "设置"},
-        {LanguageEnum::EN, "Attack", "Settings"},
-        {static_cast<LanguageEnum>(7), "攻击", "设置"},  // anything but EN reads Chinese
+    const struct {
+        LanguageEnum language;
+        const char* text;    // LanguageCfg 101
+        const char* common;  // LanguageCommonCfg 10
+    } cases[] = {
+        {.language = LanguageEnum::CN, .text = "攻击", .common = "设置"},
+        {.language = LanguageEnum::EN, .text = "Attack", .common = "Settings"},
+        // anything but EN reads Chinese
+        {.language = static_cast<LanguageEnum>(7), .text = "攻击", .common = "设置"},
     };
     for (const auto& [language, text, common] : cases) {
+        SCOPED_TRACE(testing::PrintToString(language));
         GlobalData::Instance().language = language;
         EXPECT_EQ(GameUtils::getLanguageString(101), text);
         EXPECT_EQ(GameUtils::getLanguageCommonString(10), common);

@@ -24,6 +24,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
+#include "support/EnumNames.h"
 
 namespace enemytest {
 

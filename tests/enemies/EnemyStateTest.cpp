@@ -147,10 +147,23 @@ TEST_F(EnemyTest, JudgeIsAttackingCoversTheFlagAndBothAttackStates) {
     e.isAttacking = false;
     for (EnemyStates s : {EnemyStates::Attack, EnemyStates::Attack2}) {
         e.setEnemyState(s);
-        EXPECT_TRUE(e.judgeIsAttacking()) << game::enemyStateName(s);
+        EXPECT_TRUE(e.judgeIsAttacking()) << testing::PrintToString(s);
     }
     e.setEnemyState(EnemyStates::PreAttack);
     EXPECT_FALSE(e.judgeIsAttacking());
+}
+
+// A failed comparison says "Which is: Attack2", not "Which is: 4" (support/EnumNames.h).
+TEST(TraceNames, StatesAndKindsPrintTheirNamesAndAValueOutsideItsNumber) {
+    EXPECT_EQ(testing::PrintToString(EnemyStates::Attack2), "Attack2");
+    EXPECT_EQ(testing::PrintToString(EnemyStates::AfterAttack), "AfterAttack");
+    EXPECT_EQ(testing::PrintToString(game::GameStates::Playing_Pause), "Playing_Pause");
+    EXPECT_EQ(testing::PrintToString(game::PlayerStates::Succ), "Succ");
+    EXPECT_EQ(testing::PrintToString(game::SkillEffectType::Dizziness), "Dizziness");
+    EXPECT_EQ(testing::PrintToString(game::SkillLvUpInfo(game::SkillType::Special, 3)), "Special 3");
+    EXPECT_EQ(testing::PrintToString(game::LanguageEnum::EN), "EN");
+    EXPECT_EQ(testing::PrintToString(static_cast<game::GameStates>(9)), "GameStates(9)");
+    EXPECT_EQ(testing::PrintToString(static_cast<game::LanguageEnum>(-1)), "LanguageEnum(-1)");
 }
 
 }  // namespace

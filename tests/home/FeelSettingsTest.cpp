@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "home/HomeFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/fx/ParticleEffect.h"
@@ -154,7 +154,7 @@ TEST_P(FeelSettingsLanguageTest, EveryTextSizeKeepsEveryHomeLabelInsideItsPanel)
     save().setCoinCount(123456);
     openHome();
     platform::SceneObject& canvas = *platform::SceneObject::find("HomeCanvas");
-    const std::vector<std::pair<std::string, std::function<void()>>> screens{
+    const std::vector<ScreenStep> screens{
         {"home", [] { inScene<game::UIManager>().onClickPanelBtn(0); }},
         {"role", [] { inScene<game::UIManager>().onClickPanelBtn(1); }},
         {"skill", [] { inScene<game::NowUseRoleDetail>().onClickSkillBtn(0); }},

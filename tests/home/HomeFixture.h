@@ -6,11 +6,12 @@
 
 #include "content/home/HomeContent.h"
 #include "core/Consts.h"
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
+#include "support/EnumNames.h"
 #include "support/GameWorldFixture.h"
 
 inline std::vector<std::string>& recordedToasts() {

@@ -37,7 +37,7 @@ std::string num(float v) {
 
 TEST_F(HomeTest, HomePanelShowsTheChapterProgressAndFollowsTheCoins) {
     for (LanguageEnum lang : {LanguageEnum::CN, LanguageEnum::EN}) {
-        SCOPED_TRACE(static_cast<int>(lang));
+        SCOPED_TRACE(testing::PrintToString(lang));
         GlobalData::Instance().language = lang;
         save().setGameLv(3);
         save().setCoinCount(120);

@@ -120,7 +120,10 @@ TEST_F(BattlePropsTest, HealAndShieldGiveTheirShareOfTheMaximumHitPoints) {
 }
 
 TEST_F(BattlePropsTest, ImmunityLastsTheSecondsOfItsLevel) {
-    const std::pair<int, float> cases[] = {{1, 3.f}, {2, 3.5f}, {5, 6.f}};
+    const struct {
+        int level;
+        float seconds;
+    } cases[] = {{1, 3.f}, {2, 3.5f}, {5, 6.f}};
     for (const auto& [level, seconds] : cases) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         save().updateMagicInfo(5, level);
@@ -137,7 +140,10 @@ TEST_F(BattlePropsTest, ImmunityLastsTheSecondsOfItsLevel) {
 }
 
 TEST_F(BattlePropsTest, TheMagnetPullsInTheGemsWithinItsRadiusOnly) {
-    const std::pair<int, float> cases[] = {{1, 8.f}, {5, 18.f}};
+    const struct {
+        int level;
+        float radius;
+    } cases[] = {{1, 8.f}, {5, 18.f}};
     for (const auto& [level, radius] : cases) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         save().updateMagicInfo(2, level);

@@ -20,8 +20,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
+#include "support/EnumNames.h"
 
 using namespace platform;
 using namespace game;

@@ -11,7 +11,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "player/PlayerAnimCtl.h"
 #include "player/PlayerEffects.h"
 

@@ -27,6 +27,7 @@
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
+#include "support/EnumNames.h"
 
 namespace playertest {
 

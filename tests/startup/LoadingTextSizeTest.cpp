@@ -6,7 +6,7 @@
 
 #include "StartupFixture.h"
 #include "content/startup/StartupContent.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "platform/services/TapLoginPanel.h"
 #include "platform/ui/Ui.h"
 #include "startup/LoaingScene.h"

@@ -11,7 +11,7 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "core/GlobalData.h"
 #include "support/LogCapture.h"
 #include "core/SceneController.h"

@@ -23,10 +23,11 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
+#include "support/EnumNames.h"
 #include "support/GameWorldFixture.h"
 #include "core/BattleSettings.h"
 

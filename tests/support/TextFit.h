@@ -1,11 +1,18 @@
 #pragma once
 // Checks that every shown label of a canvas keeps its text inside its own rectangle and its
 // rectangle inside the panel it sits on (the nearest enclosing image), after a layout pass.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Ui.h"
+
+// A screen a text-size test looks at: its name for the failure lines, and what opens it.
+struct ScreenStep {
+    std::string name;
+    std::function<void()> open;
+};
 
 // One line per label that leaves its place, empty when all fit.
 inline std::vector<std::string> labelsOutOfPlace(platform::SceneObject& canvas) {

@@ -14,6 +14,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Controls.h"
+#include "support/EnumNames.h"
 
 class BattleHudTest : public HudTest {
 protected:

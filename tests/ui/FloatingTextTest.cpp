@@ -2,7 +2,7 @@
 
 #include "HudFixture.h"
 #include "core/Consts.h"
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/WorldText.h"
 #include "ui/DamageText.h"
@@ -42,7 +42,7 @@ TEST_F(HudTest, FloatingTextsTakeTheColourOfTheirKind) {
     };
     SceneObject& group = SceneObject::create("GameObjGroup");
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.type));
+        SCOPED_TRACE(testing::PrintToString(c.type));
         game::DamageText& text = takeDamageText();
         text.damageText->color = Vec4{0.1f, 0.2f, 0.3f, 0.4f};
         text.initDamageText(&group.transform(), Vec3{1.f, 2.f, 3.f}, "-12", c.type);

@@ -12,9 +12,10 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Ui.h"
+#include "support/EnumNames.h"
 #include "support/GameWorldFixture.h"
 #include "ui/GameUIController.h"
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "support/TextFit.h"
 #include "ui/HudFixture.h"
 
@@ -28,7 +28,7 @@ TEST_F(HudTextSizeTest, EveryTextSizeKeepsEveryHudLabelInsideItsPanel) {
     game::GameUIController& ui = openHud();
     ui.freshNowGetCoinCountText(987654);
     ui.freshNowGetExpCountText(123456);
-    const std::vector<std::pair<std::string, std::function<void()>>> screens{
+    const std::vector<ScreenStep> screens{
         {"battle", [] {}},
         {"boss warning", [&ui] { ui.showBossTip(); }},
         {"pause", [&ui] { ui.onClickPauseBtn(); }},

@@ -8,7 +8,7 @@
 #include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
 #include "core/BattleSettings.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "player/PlayerBase.h"
 #include "ui/BattleTexts.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Ui.h"
 #include "ui/home/HomeTexts.h"

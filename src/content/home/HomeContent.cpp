@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/GlobalController.h"
-#include "core/LanguageUtils.h"
+#include "screen/GlobalController.h"
+#include "screen/LanguageUtils.h"
 #include "core/PlayerData.h"
 #include "core/SceneController.h"
 #include "data/ConfigManagers.h"

@@ -6,7 +6,7 @@
 
 #include "content/Palette.h"
 #include "core/Consts.h"
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "core/GlobalData.h"
 #include "core/SceneController.h"
 #include "platform/render/Camera.h"

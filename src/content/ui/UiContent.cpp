@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/Consts.h"
-#include "core/LanguageUtils.h"
+#include "screen/LanguageUtils.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Ui.h"

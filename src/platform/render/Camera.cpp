@@ -82,6 +82,12 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
     return out;
 }
 
+// The shake's start is a time on the game clock, which starts again at 0 in a new world.
+void FollowCamera::leave(FollowCamera* camera) {
+    platform::leave(camera);
+    if (registry<FollowCamera>().empty()) shake_ = Shake{};
+}
+
 FollowCamera::~FollowCamera() {
     leave(this);
 }
@@ -104,47 +110,34 @@ void FollowCamera::snap() {
     place();
 }
 
-namespace {
-
-struct Shake {
-    float amplitude = 0.f;
-    float seconds = 0.f;
-    float start = 0.f;  // game time
-};
-
-Shake& shakeState() {
-    static Shake s;
-    return s;
-}
+FollowCamera::Shake FollowCamera::shake_;
 
 // The share of the shake left now, 1 at its start to 0 at its end (and before it).
-float shakeLeft() {
-    const Shake& s = shakeState();
+float FollowCamera::shakeLeft() {
+    const Shake& s = shake_;
     if (s.seconds <= 0.f) return 0.f;
     const float age = GameTime::time() - s.start;
     return age < 0.f || age >= s.seconds ? 0.f : 1.f - age / s.seconds;
 }
 
 // The shake's offset now: a fixed wobble that fades out.
-Vec3 shakeOffset() {
+Vec3 FollowCamera::shakeOffset() {
     const float left = shakeLeft();
     if (left <= 0.f) return Vec3{0.f};
-    const float age = GameTime::time() - shakeState().start;
+    const float age = GameTime::time() - shake_.start;
     // Each axis at most 1/sqrt(2), so the offset never reaches past the amplitude.
-    return Vec3{std::sin(age * 71.f), 0.f, std::cos(age * 53.f)} * (0.70710678f * shakeState().amplitude * left);
+    return Vec3{std::sin(age * 71.f), 0.f, std::cos(age * 53.f)} * (0.70710678f * shake_.amplitude * left);
 }
-
-}  // namespace
 
 void FollowCamera::shake(float amplitude, float seconds) {
     amplitude = std::clamp(amplitude, 0.f, kMaxShake);
     seconds = std::clamp(seconds, 0.f, kMaxShakeSeconds);
     if (amplitude * seconds <= 0.f || shakeNow() > amplitude) return;
-    shakeState() = Shake{amplitude, seconds, GameTime::time()};
+    shake_ = Shake{amplitude, seconds, GameTime::time()};
 }
 
 float FollowCamera::shakeNow() {
-    return shakeState().amplitude * shakeLeft();
+    return shake_.amplitude * shakeLeft();
 }
 
 void FollowCamera::follow(float dt) {

@@ -52,7 +52,7 @@ public:
     // A short, bounded shake of every follow camera (the hero hurt, an explosion): the view
     // moves by up to `amplitude` units (at most kMaxShake) and settles within `seconds` (at
     // most kMaxShakeSeconds), in game time. A shake keeps the stronger of itself and the one
-    // still running.
+    // still running, and ends when the last follow camera leaves (a new scene starts still).
     static constexpr float kMaxShake = 0.6f;
     static constexpr float kMaxShakeSeconds = 0.5f;
     static void shake(float amplitude, float seconds);
@@ -66,6 +66,16 @@ protected:
     void onDeactivated() override;
 
 private:
+    struct Shake {
+        float amplitude = 0.f;
+        float seconds = 0.f;
+        float start = 0.f;  // game time
+    };
+    static Shake shake_;
+    static float shakeLeft();
+    static Vec3 shakeOffset();
+    static void leave(FollowCamera* camera);
+
     void place();
     Vec3 focus_{0.f};
     Vec3 velocity_{0.f};

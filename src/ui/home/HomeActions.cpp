@@ -1,6 +1,6 @@
 #include "ui/home/HomeActions.h"
 
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 #include "core/SceneController.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scenes.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/BattleSettings.h"
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 

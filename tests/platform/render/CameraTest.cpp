@@ -102,6 +102,29 @@ TEST_F(FollowCameraTest, AShakeStaysWithinItsBoundsAndSettlesWhereTheCameraWas) 
     EXPECT_FLOAT_EQ(FollowCamera::shakeNow(), 0.5f);
 }
 
+TEST_F(FollowCameraTest, AShakeEndsWithTheCamerasItShookAndNeverComesBackInTheNextScene) {
+    // The clock starts again at 0 in a new world; a shake left over from the old one must not
+    // come back when the new clock reaches the time it started at.
+    SceneObject& camObj = SceneObject::create("Main Camera");
+    camObj.addComponent<FollowCamera>().target = SceneObject::create("Player").ref();
+    runFor(0.3f);
+    FollowCamera::shake(0.5f, 0.5f);
+    ASSERT_GT(FollowCamera::shakeNow(), 0.f);
+    Engine::reset();
+    Render::install();
+    EXPECT_EQ(FollowCamera::shakeNow(), 0.f) << "no camera is left to shake";
+    SceneObject& player = SceneObject::create("Player");
+    SceneObject& next = SceneObject::create("Main Camera");
+    next.addComponent<FollowCamera>().target = player.ref();
+    frames(2);
+    const Vec3 rest = next.transform().position();
+    while (GameTime::time() < 1.f) {
+        frames(1);
+        ASSERT_EQ(FollowCamera::shakeNow(), 0.f) << "at " << GameTime::time() << " s";
+        ASSERT_LT(glm::length(next.transform().position() - rest), 1e-5f);
+    }
+}
+
 TEST_F(FollowCameraTest, LagsBehindAMoveThenCatchesUp) {
     SceneObject& player = SceneObject::create("Player");
     SceneObject& camObj = SceneObject::create("Main Camera");

@@ -12,7 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/services/Analytics.h"
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "support/LogCapture.h"
 
 using namespace platform;
@@ -21,7 +21,10 @@ namespace {
 
 TEST(AnalyticsTime, IsIso8601InUtcWithMilliseconds) {
     using namespace std::chrono;
-    const std::pair<int64_t, const char*> cases[] = {
+    const struct {
+        int64_t ms;  // since 1970
+        const char* text;
+    } cases[] = {
         {0, "1970-01-01T00:00:00.000Z"},
         {1700000000123, "2023-11-14T22:13:20.123Z"},
         {951782400000, "2000-02-29T00:00:00.000Z"},

@@ -1,4 +1,4 @@
-#include "core/LanguageUtils.h"
+#include "screen/LanguageUtils.h"
 
 #include "core/GameUtils.h"
 #include "platform/log/Log.h"

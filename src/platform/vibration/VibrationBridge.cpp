@@ -1,4 +1,4 @@
-#include "platform/services/VibrationBridge.h"
+#include "platform/vibration/VibrationBridge.h"
 
 #include <algorithm>
 #include <limits>

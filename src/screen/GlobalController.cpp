@@ -1,4 +1,4 @@
-#include "core/GlobalController.h"
+#include "screen/GlobalController.h"
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"

@@ -1,4 +1,4 @@
-#include "core/GameSettings.h"
+#include "screen/GameSettings.h"
 
 #include <algorithm>
 #include <cstdlib>
