@@ -247,25 +247,105 @@ def summarise(runs):
     return rows
 
 
+# What "a chapter needs role level L" means (design/README.md, "How to read it"): the chapter is
+# won in at least WIN_SHARE of the runs at L and at every role level above L that the sweep tried,
+# and at least MIN_RUNS runs were played at each of them. A clear step from chapter c - 1 to c: c
+# played at the level c - 1 needs is won in at most GAP_SHARE of its runs.
+WIN_SHARE = (3, 4)   # 6 of 8
+GAP_SHARE = (1, 4)   # 2 of 8
+MIN_RUNS = 8
+
+
+def share_at_least(wins, runs, share):
+    return wins * share[1] >= share[0] * runs
+
+
 def needs(rows):
-    """Per chapter, the lowest role level of the sweep from which more than half the runs are won,
-    at that level and at every level above it (None when the top level tried is not won so)."""
+    """Per chapter: {"level": the lowest role level of the sweep won in at least WIN_SHARE of the
+    runs there and at every level above (None when the top level tried is not), "dips": levels
+    below it that were won so too (the win share is not monotonic around the edge), "thin": levels
+    from one below the edge up with fewer than MIN_RUNS runs}."""
     result = {}
     for chapter in sorted({r["chapter"] for r in rows}):
         ladder = sorted((r for r in rows if r["chapter"] == chapter), key=lambda r: r["role_level"])
-        level = None
-        for r in reversed(ladder):
-            if 2 * r["wins"] <= r["runs"]:
+        edge = None
+        for i in range(len(ladder) - 1, -1, -1):
+            if not share_at_least(ladder[i]["wins"], ladder[i]["runs"], WIN_SHARE):
                 break
-            level = r["role_level"]
-        result[chapter] = level
+            edge = i
+        level = ladder[edge]["role_level"] if edge is not None else None
+        below = ladder[:edge] if edge is not None else ladder
+        dips = [r["role_level"] for r in below if share_at_least(r["wins"], r["runs"], WIN_SHARE)]
+        start = max(0, (edge if edge is not None else len(ladder)) - 1)
+        thin = [r["role_level"] for r in ladder[start:] if r["runs"] < MIN_RUNS]
+        result[chapter] = {"level": level, "dips": dips, "thin": thin}
     return result
 
 
-def markdown(rows, runs, commit, seeds, max_seconds):
+def ladder_problems(rows, need=None):
+    """What breaks "every later chapter needs more than the one before", as lines of text: a chapter
+    not won at the top level tried, a need not above the chapter before, a step that is not clear
+    (the chapter won in more than GAP_SHARE of the runs at the level the chapter before needs, or
+    not played there), a win share that dips below the edge, too few runs at the edge."""
+    need = need if need is not None else needs(rows)
+    at = {(r["chapter"], r["role_level"]): r for r in rows}
+    problems = []
+    for chapter, n in need.items():
+        if n["level"] is None:
+            problems.append(f"chapter {chapter}: not won in {WIN_SHARE[0]} of {WIN_SHARE[1]} runs at the top level tried")
+        if n["dips"]:
+            problems.append(f"chapter {chapter}: won so at level {', '.join(map(str, n['dips']))} below its need "
+                            f"{n['level']}: the win share is not monotonic there (noise or too coarse a ladder)")
+        if n["thin"]:
+            problems.append(f"chapter {chapter}: fewer than {MIN_RUNS} runs at level {', '.join(map(str, n['thin']))} "
+                            "around its edge")
+        before = need.get(chapter - 1)
+        if before is None or before["level"] is None or n["level"] is None:
+            continue
+        if not n["level"] > before["level"]:
+            problems.append(f"chapter {chapter} needs level {n['level']}, not more than chapter {chapter - 1} "
+                            f"({before['level']})")
+            continue
+        step = at.get((chapter, before["level"]))
+        if step is None:
+            problems.append(f"chapter {chapter}: not played at level {before['level']} (chapter {chapter - 1}'s need), "
+                            "so its step is not measured")
+        elif step["wins"] * GAP_SHARE[1] > GAP_SHARE[0] * step["runs"]:
+            problems.append(f"chapter {chapter}: won {step['wins']}/{step['runs']} at level {before['level']} "
+                            f"(chapter {chapter - 1}'s need): not a clear step (at most {GAP_SHARE[0]} of "
+                            f"{GAP_SHARE[1]})")
+    return problems
+
+
+def seeds_text(seeds):
+    """1, 2, 3, 5 -> "1-3, 5"."""
+    parts, seeds = [], sorted(set(seeds))
+    for s in seeds:
+        if parts and parts[-1][1] == s - 1:
+            parts[-1][1] = s
+        else:
+            parts.append([s, s])
+    return ", ".join(str(a) if a == b else f"{a}-{b}" for a, b in parts)
+
+
+def provenance_text(runs):
+    """Where the runs were played: the commits, and whether the tables were committed there."""
+    sources = sorted({(r.get("commit", "unknown"), bool(r.get("tables_uncommitted")), r.get("config_matches"))
+                      for r in runs})
+    texts = []
+    for commit, dirty, matches in sources:
+        text = f"commit {commit}" + (" with design/tables changed and not yet committed" if dirty else "")
+        if matches is False:
+            text += " (and a build whose Config.data was not made from those tables)"
+        texts.append(text)
+    return "; ".join(texts)
+
+
+def markdown(rows, runs, max_seconds):
+    seeds = [r["seed"] for r in runs]
     lines = [BEGIN_MARK, "",
-             f"Measured {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC on commit {commit} "
-             f"with `python3 design/balance.py --bot` (seeds {', '.join(map(str, seeds))}; save at the chapter "
+             f"Measured {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC on {provenance_text(runs)} "
+             f"with `python3 design/balance.py --bot` (seeds {seeds_text(seeds)}; save at the chapter "
              f"and role level shown, props at level 1; at most {max_seconds} s of game time a run).",
              "",
              "| Chapter | Role level | Won | Median time (won) | Median time (all) | Kills / enemies | "
@@ -279,17 +359,23 @@ def markdown(rows, runs, commit, seeds, max_seconds):
         won = f"{r['wins']}/{r['runs']}" + (f" ({', '.join(notes)})" if notes else "")
         lines.append(f"| {r['chapter']} | {r['role_level']} | {won} | {win_time} | "
                      f"{r['time']:.0f} s | {kills} | {r['hurt']:.0f} | {r['hurt_text']} |")
-    lines += ["", "Role level each chapter needs (from it up, more than half the runs won at every level): " +
-              ", ".join(f"chapter {c}: {l if l is not None else 'above ' + str(rows[-1]['role_level'])}"
-                        for c, l in needs(rows).items()) + ".",
-              f"\"Unfinished\" is a run still going after {max_seconds} s of game time with the hero alive; it counts "
+    need = needs(rows)
+    top = max(r["role_level"] for r in rows)
+    lines += ["", f"Role level each chapter needs (won in at least {WIN_SHARE[0]} of {WIN_SHARE[1]} runs there and "
+              "at every level above it): " +
+              ", ".join(f"chapter {c}: {n['level'] if n['level'] is not None else 'above ' + str(top)}"
+                        for c, n in need.items()) + "."]
+    problems = ladder_problems(rows, need)
+    lines += ["", "The ladder: " + ("every chapter needs more than the one before, each step clear." if not problems
+                                    else "; ".join(problems) + ".")]
+    lines += ["", f"\"Unfinished\" is a run still going after {max_seconds} s of game time with the hero alive; it counts "
               "as not won. A run with \"an elephant left\" had the hero alive and every enemy but an elephant or "
               "two killed at that time: the elephants were away eating gems out of the bot's sight. It counts as "
               "won (the fight is over) and its time is the time limit."]
-    problems = [r for r in runs if "error" in r or "log_errors" in r]
-    if problems:
+    failed = [r for r in runs if "error" in r or "log_errors" in r]
+    if failed:
         lines.append("")
-        for r in problems:
+        for r in failed:
             lines.append(f"- chapter {r['chapter']}, level {r['role_level']}, seed {r['seed']}: "
                          f"{r.get('error') or '; '.join(r['log_errors'])[:200]}")
     lines += ["", END_MARK]
@@ -309,33 +395,81 @@ def write_readme(path, block):
         f.write(text)
 
 
-def bot_sweep(args):
-    if not os.access(args.game, os.X_OK):
-        print(f"no game at {args.game}: build the release preset first, or name it with --game", file=sys.stderr)
-        return 2
-    chapters = parse_list(args.chapters)
-    levels = parse_list(args.levels)
-    seeds = parse_list(args.seeds)
-    jobs = max(1, min(args.jobs, 6))
-    plan = [(c, l, s) for c in chapters for l in levels for s in seeds]
+def provenance(game, tables):
+    """The commit, whether design/tables differ from it, and whether the game's Config.data is the one
+    tablegen makes of the tables now (None when that cannot be checked)."""
     commit = subprocess.run(["git", "-C", REPO, "rev-parse", "--short", "HEAD"], capture_output=True,
                             text=True).stdout.strip() or "unknown"
-    print(f"{len(plan)} battles, {jobs} at a time, commit {commit}", file=sys.stderr)
-    kinds = chapter_kinds(args.tables)
+    status = subprocess.run(["git", "-C", REPO, "status", "--porcelain", "--", os.path.relpath(tables, REPO)],
+                            capture_output=True, text=True)
+    dirty = status.returncode != 0 or bool(status.stdout.strip())
+    # The game reads the assets beside its executable, else those of the source tree.
+    game = os.path.realpath(game)
+    beside = os.path.join(os.path.dirname(game), "assets")
+    built = os.path.join(beside if os.path.isdir(beside) else os.path.join(REPO, "assets"), "Config", "Config.data")
+    tablegen = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(game))), "tools", "tablegen", "tablegen")
+    if not os.access(tablegen, os.X_OK):
+        tablegen = os.path.join(REPO, "build", "release", "tools", "tablegen", "tablegen")
+    matches = None
+    if os.access(tablegen, os.X_OK) and os.path.exists(built):
+        with tempfile.TemporaryDirectory(prefix="balance-tables-") as folder:
+            fresh = os.path.join(folder, "Config.data")
+            if subprocess.run([tablegen, "build", tables, fresh], capture_output=True).returncode == 0:
+                with open(fresh, "rb") as a, open(built, "rb") as b:
+                    matches = a.read() == b.read()
+    return {"commit": commit, "tables_uncommitted": dirty, "config_matches": matches}
+
+
+def load_runs(paths):
     runs = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        futures = [pool.submit(play, args.game, c, l, s, args.max_seconds, kinds[c]) for c, l, s in plan]
-        for future in concurrent.futures.as_completed(futures):
-            run = future.result()
-            runs.append(run)
-            print(f"chapter {run['chapter']} level {run['role_level']} seed {run['seed']}: "
-                  f"{run.get('result', run.get('error'))} {run.get('game_seconds', 0):.0f} s", file=sys.stderr)
-    runs.sort(key=lambda r: (r["chapter"], r["role_level"], r["seed"]))
+    for path in paths:
+        with open(path, encoding="utf-8") as f:
+            runs.extend(json.load(f))
+    return runs
+
+
+def bot_sweep(args):
+    chapters = parse_list(args.chapters) if args.chapters else []
+    levels = parse_list(args.levels) if args.levels else []
+    seeds = parse_list(args.seeds) if args.seeds else []
+    jobs = max(1, min(args.jobs, 6))
+    plan = [(c, l, s) for c in chapters for l in levels for s in seeds]
+    if plan and not os.access(args.game, os.X_OK):
+        print(f"no game at {args.game}: build the release preset first, or name it with --game", file=sys.stderr)
+        return 2
+    # Earlier runs (--merge) join the table; a point played now replaces the same point loaded.
+    runs = {(r["chapter"], r["role_level"], r["seed"]): r for r in load_runs(args.merge or [])}
+    if plan:
+        where = provenance(args.game, args.tables)
+        print(f"{len(plan)} battles, {jobs} at a time, commit {where['commit']}"
+              + (", design/tables not committed" if where["tables_uncommitted"] else ""), file=sys.stderr)
+        if where["config_matches"] is False:
+            print("warning: the build's Config.data is not made from design/tables as they are: rebuild first",
+                  file=sys.stderr)
+        kinds = chapter_kinds(args.tables)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            futures = [pool.submit(play, args.game, c, l, s, args.max_seconds, kinds[c]) for c, l, s in plan]
+            for future in concurrent.futures.as_completed(futures):
+                run = future.result()
+                run.update(where)
+                runs[(run["chapter"], run["role_level"], run["seed"])] = run
+                print(f"chapter {run['chapter']} level {run['role_level']} seed {run['seed']}: "
+                      f"{run.get('result', run.get('error'))} {run.get('game_seconds', 0):.0f} s", file=sys.stderr)
+    runs = sorted(runs.values(), key=lambda r: (r["chapter"], r["role_level"], r["seed"]))
+    if not runs:
+        print("nothing to show: no battles planned and none merged", file=sys.stderr)
+        return 2
     if args.json:
         with open(args.json, "w", encoding="utf-8") as f:
             json.dump(runs, f, indent=1)
-    block = markdown(summarise(runs), runs, commit, seeds, args.max_seconds)
+    rows = summarise(runs)
+    block = markdown(rows, runs, args.max_seconds)
     print(block)
+    need = needs(rows)
+    print("needs: " + " ".join(f"{c}:{n['level'] if n['level'] is not None else '-'}" for c, n in need.items()),
+          file=sys.stderr)
+    for problem in ladder_problems(rows, need):
+        print("ladder:", problem, file=sys.stderr)
     if args.write:
         write_readme(args.write, block)
         print(f"table written into {args.write}", file=sys.stderr)
@@ -353,13 +487,16 @@ def main():
     parser.add_argument("--game", default=DEFAULT_GAME, help="the game executable (default the release build)")
     parser.add_argument("--chapters", default="1-8", help="chapters, e.g. 1-8 or 1,3,8")
     parser.add_argument("--levels", default="1,2,3,4,5,6,8,10,12,14,16,18,20,22,25,28,30", help="role levels, e.g. 1,5,10 or 1-4")
-    parser.add_argument("--seeds", default="1,2,3", help="seeds, e.g. 1,2,3")
+    parser.add_argument("--seeds", default="1-8", help="seeds, e.g. 1-8 or 1,2,3")
     parser.add_argument("--jobs", type=int, default=6, help="battles at a time (at most 6)")
     parser.add_argument("--max-seconds", type=int, default=600,
                         help="game seconds before a run counts as not won (unfinished)")
     parser.add_argument("--write", nargs="?", const=os.path.join(HERE, "README.md"), default=None,
                         help="write the table between its marks in design/README.md (or the file named)")
     parser.add_argument("--json", help="also write every run as JSON to this file")
+    parser.add_argument("--merge", action="append", metavar="JSON",
+                        help="add the runs of an earlier --json file to the table (repeatable); with --chapters '' "
+                             "nothing is played")
     args = parser.parse_args()
     return bot_sweep(args) if args.bot else budget(args.folder)
 
