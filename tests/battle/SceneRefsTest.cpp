@@ -9,7 +9,10 @@
 #include "platform/ui/Graphics.h"
 #include "support/BattleWorldFixture.h"
 #include "support/LogCapture.h"
+#include "core/Consts.h"
 #include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
+#include "ui/UIChooseSkillPanel.h"
 #include "ui/UIBattleStatus.h"
 
 namespace {
@@ -37,6 +40,17 @@ TEST_F(SceneRefsTest, TheBattleSceneAndEveryEnemyTemplateSetAllTheirReferences) 
         }
     }
     runFor(1.f);
+    // The parts built hidden start when they are first shown, the pooled texts when taken.
+    game::GameUIController& ui = *gc->uiController;
+    ui.onClickPauseBtn();
+    ui.onClickResumeBtn();
+    ui.chooseSkillPanel->showChoices({}, 2);
+    frames(2);
+    for (std::string_view path : {game::PathConst::DamageText, game::PathConst::FLY_LABEL})
+        ASSERT_NE(platform::Templates::instantiate(path, gc->gameObjGroup), nullptr) << path;
+    ui.showResult(game::ResultType::Fail, 0.5f);
+    frames(2);
+    EXPECT_TRUE(ui.resultPage->isShown());
     EXPECT_EQ(notSetLines(log), "");
 }
 

@@ -6,6 +6,7 @@
 
 #include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
+#include "support/GameControllerAccess.h"
 #include "platform/render/VirtualDisplay.h"
 #include "ui/UILv.h"
 #include "support/FrameCapture.h"
@@ -81,7 +82,7 @@ TEST_F(HudPixelTest, TheProgressBarFillsAndTheResultPageShowsItsButtons) {
     ui_->onClickResumeBtn();
     platform::GameTime::setTimeScale(1.f);
 
-    gc->getCoinCount = 17;
+    game::GameControllerTestAccess::getCoinCount(*gc) = 17;
     gc->setGameState(game::GameStates::Fail);
     const auto result = shot("hud_result_fail");
     auto buttonColour = [](const Vec3& c) { return c.x > 220.f && c.y > 160.f && c.y < 210.f && c.z < 80.f; };
