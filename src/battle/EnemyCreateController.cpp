@@ -114,7 +114,7 @@ void EnemyCreateController::doUpdate() {
 void EnemyCreateController::checkAddWave() {
     if (nowWaveId > maxWaveCount) return;
     const float now = platform::GameTime::time();
-    const int32_t kills = gameController ? gameController->hasKilledEnemysCount : 0;
+    const int32_t kills = gameController ? gameController->hasKilledEnemysCount() : 0;
     if (kills >= maxEnemyCount || now > addWaveTimer) {
         addWaveTimer = now + static_cast<float>(waveDuration);
         addNewWave();
@@ -156,7 +156,7 @@ void EnemyCreateController::CreateEnemy(int32_t enemyId) {
         GameObjectPool::Instance().RecycleObj(*obj);
         return;
     }
-    gameController->enemyScripts.push_back(enemy);
+    gameController->addEnemy(enemy);
     // 2. A point on the ring 15 to 30 units around the player.
     const float x = platform::Random::range(-1.f, 1.f);
     const float z = platform::Random::range(-1.f, 1.f);

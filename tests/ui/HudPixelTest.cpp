@@ -7,6 +7,7 @@
 #include "HudFixture.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
+#include "support/GameControllerAccess.h"
 #include "content/Content.h"
 #include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
@@ -103,7 +104,7 @@ TEST_F(HudPixelTest, TheProgressBarFillsAndTheResultPageShowsItsButtons) {
     ui_->onClickResumeBtn();
     platform::GameTime::setTimeScale(1.f);
 
-    gc->getCoinCount = 17;
+    game::GameControllerTestAccess::getCoinCount(*gc) = 17;
     gc->setGameState(game::GameStates::Fail);
     const auto result = shot("hud_result_fail");
     auto buttonColour = [](const Vec3& c) { return c.x > 220.f && c.y > 160.f && c.y < 210.f && c.z < 80.f; };

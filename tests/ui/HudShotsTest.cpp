@@ -27,6 +27,7 @@
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIPausePanel.h"
 #include "support/TestWindow.h"
+#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
         obj->setName("Enemy" + std::to_string(id));
         auto* e = obj->getComponent<game::EnemyBase>();
         if (!e) return nullptr;
-        gc->enemyScripts.push_back(e);
+        game::GameControllerTestAccess::enemyScripts(*gc).push_back(e);
         const Vec3 at = gc->playerScript->transform().position() + offset;
         if (!e->navigation || !e->navigation->warp(at)) obj->transform().setPosition(at);
         obj->transform().setParent(gc->enemyGroup, true);
@@ -116,7 +117,7 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
     frames(20);
     const auto crowd = shot("hud_crowd");
     ASSERT_FALSE(crowd.empty());
-    EXPECT_GE(gc->enemyScripts.size(), 5u) << "a crowd is on screen";
+    EXPECT_GE(gc->enemyScripts().size(), 5u) << "a crowd is on screen";
     EXPECT_NE(ui_->battleStatus->shownBoss(), nullptr) << "the boss's bar is up";
     EXPECT_TRUE(ui_->battleStatus->lowHpShown());
     // The top band stays at the top: below its bars nothing of the HUD but the boss's bar.
@@ -185,7 +186,7 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
         }
     EXPECT_GT(all, 50);
     EXPECT_EQ(battle, 0) << "the result page is opaque: nothing of the battle around the panel";
-    EXPECT_EQ(ui_->resultPage->killText->text(), std::to_string(gc->hasKilledEnemysCount));
+    EXPECT_EQ(ui_->resultPage->killText->text(), std::to_string(gc->hasKilledEnemysCount()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudShotsTest,
