@@ -48,6 +48,11 @@ TEST_F(SceneRefsTest, TheBattleSceneAndEveryEnemyTemplateSetAllTheirReferences) 
     ui.onClickResumeBtn();
     ui.chooseSkillPanel->showChoices({}, 2);
     frames(2);
+    for (const char* prop : {"Props_AddHp", "Props_GetExp", "Props_Boom", "Props_Shield", "Props_Immune"})
+        ASSERT_NE(platform::Templates::instantiate(std::string(game::PathConst::PropsPathBase) + prop,
+                                                   gc->gamePropsGroup),
+                  nullptr)
+            << prop;
     for (std::string_view path : {game::PathConst::DamageText, game::PathConst::FLY_LABEL})
         ASSERT_NE(platform::Templates::instantiate(path, gc->gameObjGroup), nullptr) << path;
     ui.showResult(game::ResultType::Fail, 0.5f);
