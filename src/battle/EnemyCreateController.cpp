@@ -10,6 +10,7 @@
 #include "core/GameUtils.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyBase.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/random/Random.h"
@@ -77,6 +78,8 @@ int32_t EnemyCreateController::getLvMaxEnemyCount() const {
 }
 
 void EnemyCreateController::addNewWave() {
+    GAME_ASSERT(lvCfg && nowWaveId >= 1 && nowWaveId <= static_cast<int32_t>(lvCfg->WaveConfig.size()),
+                "a new wave needs the level's row and a wave number within its list");
     const int32_t waveId = lvCfg->WaveConfig[static_cast<std::size_t>(nowWaveId - 1)];
     nowWaveCfg = data::WaveConfigCfgMgr::Instance().GetDataByID(waveId);
     if (!nowWaveCfg) {

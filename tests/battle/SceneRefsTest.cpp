@@ -11,6 +11,8 @@
 #include "support/LogCapture.h"
 #include "core/Consts.h"
 #include "ui/GameUIController.h"
+#include "ui/home/NowUseRoleDetail.h"
+#include "ui/home/UIManager.h"
 #include "ui/ResultPage.h"
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIBattleStatus.h"
@@ -51,6 +53,25 @@ TEST_F(SceneRefsTest, TheBattleSceneAndEveryEnemyTemplateSetAllTheirReferences) 
     ui.showResult(game::ResultType::Fail, 0.5f);
     frames(2);
     EXPECT_TRUE(ui.resultPage->isShown());
+    EXPECT_EQ(notSetLines(log), "");
+}
+
+TEST_F(SceneRefsTest, TheHomeScreensSetAllTheirReferences) {
+    LogCapture log;
+    platform::Scenes::loadNow(std::string(game::StringConst::HomeSceneName));
+    frames(2);
+    // Each panel starts when its tab first shows it.
+    platform::SceneObject* canvas = platform::SceneObject::find("HomeCanvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* tabs = canvas->getComponentInChildren<game::UIManager>(true);
+    ASSERT_NE(tabs, nullptr);
+    for (game::HomePanel panel : {game::HomePanel::Role, game::HomePanel::Magic, game::HomePanel::Home}) {
+        tabs->onClickPanelBtn(static_cast<int>(panel));
+        frames(2);
+    }
+    const auto* role = canvas->getComponentInChildren<game::NowUseRoleDetail>(true);
+    ASSERT_NE(role, nullptr);
+    EXPECT_NE(role->maxLvTips->text(), "") << "the role panel has started";
     EXPECT_EQ(notSetLines(log), "");
 }
 
