@@ -6,18 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "HudFixture.h"
+#include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
-#include "content/Content.h"
-#include "content/GameLayers.h"
-#include "content/battle/BattleContent.h"
 #include "core/BattleSettings.h"
 #include "core/GlobalData.h"
 #include "enemies/EnemyBase.h"
-#include "platform/anim/Animator.h"
-#include "platform/nav/Nav.h"
-#include "platform/physics/Physics.h"
-#include "platform/random/Random.h"
 #include "platform/render/VirtualDisplay.h"
 #include "player/PlayerBase.h"
 #include "support/FrameCapture.h"
@@ -45,31 +38,20 @@ std::string nameOf(const Screen& s) {
     return std::string(s.lang == game::LanguageEnum::EN ? "en" : "cn") + (s.width == 1280 ? "_16x9" : "_20x9");
 }
 
-class HudShotsTest : public HudTest, public testing::WithParamInterface<Screen> {
+class HudShotsTest : public BattleHudTest, public testing::WithParamInterface<Screen> {
 protected:
-    void SetUp() override {
-        HudTest::SetUp();
+    HudShotsTest() : BattleHudTest(3) {}
+    void beforeScene() override {
         REQUIRE_VIRTUAL_DISPLAY();
         platform::WindowOptions w;
         w.width = GetParam().width;
         w.height = 720;
         window_.emplace(w);
-        platform::Physics::install();
-        content::GameLayers::define();
-        platform::NavMesh::install();
-        platform::Animator::install();
-        platform::Random::seed(3);
         game::GlobalData::Instance().language = GetParam().lang;
-        content::registerAll();
-        platform::Scenes::loadNow(content::kBattleSceneName);
-        frames(2);
-        gc = game::GameController::Instance;
-        ASSERT_NE(gc, nullptr);
-        ui_ = gc->uiController;
     }
     void TearDown() override {
         window_.reset();
-        HudTest::TearDown();
+        BattleHudTest::TearDown();
     }
     std::vector<uint8_t> shot(const std::string& what) {
         frames(2);
@@ -92,7 +74,6 @@ protected:
         return e;
     }
 
-    game::GameController* gc = nullptr;
     int w_ = 0, h_ = 0;
     std::optional<UiTestWindow> window_;
 };

@@ -47,6 +47,7 @@ constexpr float kSeparationGap = 0.3f;  // separation acts this far beyond touch
 constexpr float kContactSlack = 0.05f;
 constexpr float kRestGap = 0.03f;
 constexpr float kArrivalSlack = 0.05f;
+constexpr float kTurnCos2 = 0.9997f;  // cos^2 of a degree
 
 double nowMs() {
     using namespace std::chrono;
@@ -839,17 +840,13 @@ public:
 
     // A pair within separation range: kept for the overlap pass, and each movable side is
     // pushed off the other (weighted by nearness) and stops pressing into a neighbour it touches.
-    void meet(uint32_t i, uint32_t j) {
-        const float dx = sx_[j] - sx_[i], dz = sz_[j] - sz_[i];
-        const float touch = sr[i] + sr[j];
-        const float range = touch + kSeparationGap;
-        const float dd = dx * dx + dz * dz;
-        if (dd >= range * range) return;
+    [[gnu::always_inline]] void meet(uint32_t i, uint32_t j, float dx, float dz, float dd, float touch, float range) {
         pairs.push_back(Pair{i, j});
         if (dd < 1e-12f) return;
         const float d = std::sqrt(dd);
-        const float nx = dx / d, nz = dz / d;
-        const float w = (range - d) / range;
+        const float inv = 1.f / d;
+        const float nx = dx * inv, nz = dz * inv;
+        const float w = 1.f - d / range;
         const bool touching = d < touch + kContactSlack;
         if (sflags[i] & kMovable) {
             spx[i] -= nx * w;
@@ -883,24 +880,26 @@ public:
             const int cx = static_cast<int>(c % static_cast<uint32_t>(gw)), cz = static_cast<int>(c / static_cast<uint32_t>(gw));
             // Most candidates are out of reach: a quick test on the widest range first.
             auto scan = [&](uint32_t i, uint32_t b0, uint32_t b1) {
-                const float xi = sx_[i], zi = sz_[i];
+                const float xi = sx_[i], zi = sz_[i], ri = sr[i];
                 for (uint32_t j = b0; j < b1; ++j) {
                     const float dx = sx_[j] - xi, dz = sz_[j] - zi;
-                    if (dx * dx + dz * dz < widest) meet(i, j);
+                    const float dd = dx * dx + dz * dz;
+                    if (dd >= widest) continue;
+                    const float touch = ri + sr[j];
+                    const float range = touch + kSeparationGap;
+                    if (dd < range * range) meet(i, j, dx, dz, dd, touch, range);
                 }
             };
-            for (uint32_t i = from; i < to; ++i) scan(i, i + 1, to);
-            auto with = [&](int ox, int oz) {
-                if (ox < 0 || ox >= gw || oz >= gh) return;
-                const std::size_t o = static_cast<std::size_t>(oz * gw + ox);
-                const uint32_t b0 = cellStart[o], b1 = cellStart[o + 1];
-                if (b0 == b1) return;
-                for (uint32_t i = from; i < to; ++i) scan(i, b0, b1);
-            };
-            with(cx + 1, cz);
-            with(cx - 1, cz + 1);
-            with(cx, cz + 1);
-            with(cx + 1, cz + 1);
+            // The cell with the one east of it, and the three north of it, lie together in the slots.
+            const uint32_t east = cx + 1 < gw ? cellStart[c + 2] : to;
+            for (uint32_t i = from; i < to; ++i) scan(i, i + 1, east);
+            if (cz + 1 < gh) {
+                const std::size_t row = static_cast<std::size_t>(c) + static_cast<std::size_t>(gw);
+                const uint32_t b0 = cellStart[cx > 0 ? row - 1 : row];
+                const uint32_t b1 = cellStart[cx + 1 < gw ? row + 2 : row + 1];
+                if (b0 != b1)
+                    for (uint32_t i = from; i < to; ++i) scan(i, b0, b1);
+            }
             from = to;
         }
     }
@@ -1180,7 +1179,8 @@ public:
                 // since the last turn.
                 const Quat rot = t.rotation();
                 const float heading = b.vx * b.hx + b.vz * b.hz;
-                if (rot != b.turned || heading * heading < 0.99999f * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
+                // (A degree is the least turn: a pressed pack jitters its motion every frame.)
+                if (rot != b.turned || heading * heading < kTurnCos2 * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
                     // The turn left by the last one is known; only a rotation from outside is read back.
                     const bool ours = rot == b.turned;
                     const float have = ours ? b.yaw : yawOf(rot);
@@ -1189,11 +1189,13 @@ public:
                     float diff = std::atan2(hz * b.vx - hx * b.vz, hx * b.vx + hz * b.vz);
                     const float maxTurn = glm::radians(a.settings_.angularSpeed) * dt;
                     diff = std::clamp(diff, -maxTurn, maxTurn);
-                    if (diff != 0.f) t.setRotation(glm::angleAxis(have + diff, kUp));
-                    b.turned = t.rotation();
                     b.yaw = have + diff;
-                    b.hx = std::sin(b.yaw);
-                    b.hz = std::cos(b.yaw);
+                    // The turn about up by yaw, and its forward (sin yaw, cos yaw) from the same half angle.
+                    const float hs = std::sin(0.5f * b.yaw), hc = std::cos(0.5f * b.yaw);
+                    if (diff != 0.f) t.setRotation(Quat{hc, 0.f, hs, 0.f});
+                    b.turned = t.rotation();
+                    b.hx = 2.f * hs * hc;
+                    b.hz = hc * hc - hs * hs;
                 }
             }
         }
