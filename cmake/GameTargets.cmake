@@ -7,8 +7,12 @@
 # targets in DEPS and PRIVATE_DEPS are exactly those whose headers the folder includes: the
 # test build_deps_match_includes (cmake/CheckDeps.cmake) fails naming any difference.
 
+# -Wshadow and -Wconversion hold everywhere: a name that hides another, and an implicit
+# conversion that may change a value, are written out (a cast says the narrowing is meant).
+# Clang's -Wconversion also counts sign changes, which GCC's does not; both mean the same here.
 function(game_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-missing-field-initializers
+                         $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
   if(GAME_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

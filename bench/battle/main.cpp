@@ -56,7 +56,7 @@ void spawnEnemy1(game::GameController& gc, int i, int n) {
     SceneObject* obj = game::GameObjectPool::Instance().GetOrCreate("Enemy1", "Prefabs/Enemy/Enemy1");
     if (!obj) return;
     auto* enemy = obj->getComponent<game::EnemyBase>();
-    gc.enemyScripts.push_back(enemy);
+    gc.addEnemy(enemy);
     // Evenly round the hero, 8 to 30 units out, as a big pack would stand; a pack too big to
     // stand side by side in that ring (about 1.2 enemies a square unit) gets a wider one.
     const float outer = std::max(30.f, std::sqrt(64.f + static_cast<float>(n) / (1.2f * 3.14159265f)));
@@ -103,7 +103,7 @@ Result run(int n) {
         std::exit(1);
     }
     gc->enemyCreateController->resumeController();  // no waves: the benchmark places the pack
-    for (game::EnemyBase* early : gc->enemyScripts) early->initCfg(1, 1e7f, 0.f);  // the first batch too
+    for (game::EnemyBase* early : gc->enemyScripts()) early->initCfg(1, 1e7f, 0.f);  // the first batch too
     gc->playerScript->getImmune(1e9f);
     for (int i = 0; i < n; ++i) spawnEnemy1(*gc, i, n);
 
@@ -133,9 +133,9 @@ Result run(int n) {
     r.median = times.median;
     r.p99 = times.p99;
     r.allocs = static_cast<double>(allocs) / kFrames;
-    r.overlap = meanNeighbours(gc->enemyScripts, 0.8f);
+    r.overlap = meanNeighbours(gc->enemyScripts(), 0.8f);
     // Enemies beyond the straggler distance (squared 500) are brought back ahead of the hero.
-    for (const game::EnemyBase* e : gc->enemyScripts) {
+    for (const game::EnemyBase* e : gc->enemyScripts()) {
         const Vec3 d = e->transform().position() - gc->playerScript->transform().position();
         r.far += d.x * d.x + d.z * d.z > 500.f;
     }
@@ -145,13 +145,13 @@ Result run(int n) {
     {
         constexpr int kWatch = 60;
         std::vector<Vec3> last;
-        last.reserve(gc->enemyScripts.size());
-        for (const game::EnemyBase* e : gc->enemyScripts) last.push_back(e->transform().position());
+        last.reserve(gc->enemyScripts().size());
+        for (const game::EnemyBase* e : gc->enemyScripts()) last.push_back(e->transform().position());
         long jumps = 0;
         for (int f = 0; f < kWatch; ++f) {
             Engine::runFrame(1.f / 60.f);
-            for (std::size_t k = 0; k < last.size() && k < gc->enemyScripts.size(); ++k) {
-                const Vec3 p = gc->enemyScripts[k]->transform().position();
+            for (std::size_t k = 0; k < last.size() && k < gc->enemyScripts().size(); ++k) {
+                const Vec3 p = gc->enemyScripts()[k]->transform().position();
                 const Vec3 d = p - last[k];
                 jumps += d.x * d.x + d.z * d.z > 4.f;
                 last[k] = p;
@@ -159,8 +159,8 @@ Result run(int n) {
         }
         r.warps = static_cast<double>(jumps) / kWatch;
     }
-    if (static_cast<int>(gc->enemyScripts.size()) < n)
-        std::fprintf(stderr, "warning: %zu of %d enemies alive at the end\n", gc->enemyScripts.size(), n);
+    if (static_cast<int>(gc->enemyScripts().size()) < n)
+        std::fprintf(stderr, "warning: %zu of %d enemies alive at the end\n", gc->enemyScripts().size(), n);
     return r;
 }
 

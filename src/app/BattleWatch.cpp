@@ -15,10 +15,10 @@ using game::GameStates;
 void BattleWatch::sample(BattleRecord& r) const {
     const GameController* gc = GameController::Instance;
     if (!gc) return;
-    r.level = gc->nowLevelId;
-    r.kills = gc->hasKilledEnemysCount;
-    r.coins = gc->getCoinCount;
-    r.maxLiveEnemies = std::max(r.maxLiveEnemies, static_cast<int>(gc->enemyScripts.size()));
+    r.level = gc->nowLevelId();
+    r.kills = gc->hasKilledEnemysCount();
+    r.coins = gc->getCoinCount();
+    r.maxLiveEnemies = std::max(r.maxLiveEnemies, static_cast<int>(gc->enemyScripts().size()));
     if (const auto* spawner = gc->enemyCreateController) {
         r.spawned = spawner->hasCreateEnemysCount;
         r.levelEnemies = spawner->maxLvEnemyCount;
@@ -28,9 +28,9 @@ void BattleWatch::sample(BattleRecord& r) const {
     }
     if (gc->playerScript) r.playerHpEnd = gc->playerScript->nowHp;
     r.levelReached = gc->battleLv();
-    if (r.choices.size() != gc->takenSkills.size()) {
+    if (r.choices.size() != gc->takenSkills().size()) {
         r.choices.clear();
-        for (const game::SkillLvUpInfo& c : gc->takenSkills)
+        for (const game::SkillLvUpInfo& c : gc->takenSkills())
             r.choices.emplace_back(c.skillType == game::SkillType::Coin        ? "Coin"
                                    : c.skillType == game::SkillType::Special ? "Special"
                                                                                : "Attribute",
@@ -61,7 +61,7 @@ void BattleWatch::observe() {
         open_ = false;  // the battle scene went away without a result
     }
     if (!gc) return;
-    if (!open_ && !sameBattle && controller_.get() != &gc->object() && gc->gameState == GameStates::Playing) {
+    if (!open_ && !sameBattle && controller_.get() != &gc->object() && gc->gameState() == GameStates::Playing) {
         controller_ = gc->object().ref();
         open_ = true;
         startTime_ = platform::GameTime::time();
@@ -71,8 +71,8 @@ void BattleWatch::observe() {
     if (!open_) return;
     BattleRecord& r = battles_.back();
     sample(r);
-    if (gc->gameState == GameStates::Succ || gc->gameState == GameStates::Fail) {
-        r.result = gc->gameState == GameStates::Succ ? "Success" : "Fail";
+    if (gc->gameState() == GameStates::Succ || gc->gameState() == GameStates::Fail) {
+        r.result = gc->gameState() == GameStates::Succ ? "Success" : "Fail";
         sampleKinds(r);
         open_ = false;
         ++results_;

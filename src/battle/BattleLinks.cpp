@@ -56,10 +56,10 @@ public:
     void handleEnemyDie(EnemyBase& enemy) override {
         GameController* gc = controller();
         if (!gc) return;
-        const int killsBefore = gc->hasKilledEnemysCount;
+        const int killsBefore = gc->hasKilledEnemysCount();
         const int kind = enemy.kindNumber();
         gc->handleEnemyDie(&enemy);
-        if (gc->hasKilledEnemysCount > killsBefore) EnemyTally::Instance().addKill(kind);
+        if (gc->hasKilledEnemysCount() > killsBefore) EnemyTally::Instance().addKill(kind);
     }
     void CreateCoin(const platform::Vec3& pos, int count) override {
         if (GameController* gc = controller()) gc->CreateCoin(pos, count);
@@ -169,19 +169,19 @@ public:
     }
     bool isPlaying() override {
         GameController* gc = controller();
-        return gc && gc->gameState == GameStates::Playing;
+        return gc && gc->gameState() == GameStates::Playing;
     }
     float battleStartTime() override {
         GameController* gc = controller();
-        return gc ? gc->battleStartTime : 0.f;
+        return gc ? gc->battleStartTime() : 0.f;
     }
     int32_t killCount() override {
         GameController* gc = controller();
-        return gc ? gc->hasKilledEnemysCount : 0;
+        return gc ? gc->hasKilledEnemysCount() : 0;
     }
     int32_t levelId() override {
         GameController* gc = controller();
-        return gc ? gc->nowLevelId : 0;
+        return gc ? gc->nowLevelId() : 0;
     }
     int32_t battleLv() override {
         GameController* gc = controller();
@@ -189,11 +189,11 @@ public:
     }
     int32_t coinCount() override {
         GameController* gc = controller();
-        return gc ? gc->getCoinCount : 0;
+        return gc ? gc->getCoinCount() : 0;
     }
     const std::vector<SkillLvUpInfo>& takenSkills() override {
         GameController* gc = controller();
-        return gc ? gc->takenSkills : none_;
+        return gc ? gc->takenSkills() : none_;
     }
     const HeldAttriSkills* heroSkills() override {
         PlayerBase* p = player();
@@ -202,9 +202,9 @@ public:
     HudBoss boss() override {
         GameController* gc = controller();
         if (!gc) return {};
-        for (const EnemyBase* e : gc->enemyScripts) {
+        for (const EnemyBase* e : gc->enemyScripts()) {
             if (e && e->enemyCfg && e->enemyCfg->IsBoss && !e->isNotAlive()) {
-                const auto* lv = data::LvConfigCfgMgr::Instance().GetDataByID(gc->nowLevelId);
+                const auto* lv = data::LvConfigCfgMgr::Instance().GetDataByID(gc->nowLevelId());
                 return {e, e->nowHp, e->enemyCfg->Hp * (lv ? lv->EnemyHpAdd : 1.f)};
             }
         }

@@ -10,8 +10,8 @@ namespace game {
 
 std::string_view BattleMusic::loopNow() {
     const GameController* gc = GameController::Instance;
-    if (!gc || (gc->gameState != GameStates::Playing && gc->gameState != GameStates::Playing_Pause)) return {};
-    for (const EnemyBase* e : gc->enemyScripts)
+    if (!gc || (gc->gameState() != GameStates::Playing && gc->gameState() != GameStates::Playing_Pause)) return {};
+    for (const EnemyBase* e : gc->enemyScripts())
         if (e && e->enemyCfg && e->enemyCfg->IsBoss && !e->isNotAlive()) return SoundConst::MusicBoss;
     return SoundConst::MusicBattle;
 }

@@ -10,6 +10,7 @@
 #include "core/GameUtils.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyBase.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/random/Random.h"
@@ -77,6 +78,8 @@ int32_t EnemyCreateController::getLvMaxEnemyCount() const {
 }
 
 void EnemyCreateController::addNewWave() {
+    GAME_ASSERT(lvCfg && nowWaveId >= 1 && nowWaveId <= static_cast<int32_t>(lvCfg->WaveConfig.size()),
+                "a new wave needs the level's row and a wave number within its list");
     const int32_t waveId = lvCfg->WaveConfig[static_cast<std::size_t>(nowWaveId - 1)];
     nowWaveCfg = data::WaveConfigCfgMgr::Instance().GetDataByID(waveId);
     if (!nowWaveCfg) {
@@ -111,7 +114,7 @@ void EnemyCreateController::doUpdate() {
 void EnemyCreateController::checkAddWave() {
     if (nowWaveId > maxWaveCount) return;
     const float now = platform::GameTime::time();
-    const int32_t kills = gameController ? gameController->hasKilledEnemysCount : 0;
+    const int32_t kills = gameController ? gameController->hasKilledEnemysCount() : 0;
     if (kills >= maxEnemyCount || now > addWaveTimer) {
         addWaveTimer = now + static_cast<float>(waveDuration);
         addNewWave();
@@ -153,7 +156,7 @@ void EnemyCreateController::CreateEnemy(int32_t enemyId) {
         GameObjectPool::Instance().RecycleObj(*obj);
         return;
     }
-    gameController->enemyScripts.push_back(enemy);
+    gameController->addEnemy(enemy);
     // 2. A point on the ring 15 to 30 units around the player.
     const float x = platform::Random::range(-1.f, 1.f);
     const float z = platform::Random::range(-1.f, 1.f);

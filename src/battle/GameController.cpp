@@ -24,7 +24,7 @@
 namespace game {
 
 bool GameController::isGameing() const {
-    return gameState == GameStates::Playing || gameState == GameStates::Playing_Pause;
+    return gameState_ == GameStates::Playing || gameState_ == GameStates::Playing_Pause;
 }
 
 void GameController::onCreated() {
@@ -69,50 +69,50 @@ void GameController::onClickStartGameBtn() {
 }
 
 void GameController::initLv(int lv) {
-    nowLevelId = lv;
+    nowLevelId_ = lv;
     TapTapEventManager::TapTapEventStartLv(lv);
     if (playerScript) {
         playerScript->initPlayer();
         playerScript->gameStart();
     }
     intSkillIdPool(lv);
-    playerExp = 0;
-    getExpCount = 0;
-    getCoinCount = 0;
-    takenSkills.clear();
-    takenSkills.reserve(64);
+    playerExp_ = 0;
+    getExpCount_ = 0;
+    getCoinCount_ = 0;
+    takenSkills_.clear();
+    takenSkills_.reserve(64);
     grantedLv_ = 1;
     pendingChoices_ = 0;
     choosing_ = false;
-    battleStartTime = platform::GameTime::time();
-    lvLastTime = lvTotalTime;
-    gameState = GameStates::Playing;
-    if (gamePropsController) gamePropsController->initLv(nowLevelId);
-    if (enemyCreateController) enemyCreateController->initLv(this, nowLevelId);
+    battleStartTime_ = platform::GameTime::time();
+    lvLastTime_ = lvTotalTime;
+    gameState_ = GameStates::Playing;
+    if (gamePropsController) gamePropsController->initLv(nowLevelId_);
+    if (enemyCreateController) enemyCreateController->initLv(this, nowLevelId_);
 }
 
 void GameController::onFrame() {
-    if (duplicate_ || gameState != GameStates::Playing) return;
+    if (duplicate_ || gameState_ != GameStates::Playing) return;
     // 1. The ground grows around the player.
     if (groundController) groundController->doUpdate();
     // 2. The player: power-meter drain and attack timer.
     if (playerScript) playerScript->doUpdate();
     // 3. The wave spawner; the first enemy of a new batch is made here and updated below.
-    if (lvLastTime >= 0.f && enemyCreateController) enemyCreateController->doUpdate();
+    if (lvLastTime_ >= 0.f && enemyCreateController) enemyCreateController->doUpdate();
     // 4. Every live enemy in list order. The length is read afresh each step, so an enemy that
     //    dies in its own update makes the next one skip this frame.
-    for (std::size_t i = 0; i < enemyScripts.size(); ++i) enemyScripts[i]->doUpdate();
+    for (std::size_t i = 0; i < enemyScripts_.size(); ++i) enemyScripts_[i]->doUpdate();
 }
 
 void GameController::onFixedStep() {
-    if (duplicate_ || gameState != GameStates::Playing) return;
+    if (duplicate_ || gameState_ != GameStates::Playing) return;
     if (playerScript) playerScript->doFixedUpdate();
 }
 
 void GameController::setGameState(GameStates state) {
     const bool ending = state == GameStates::Succ || state == GameStates::Fail;
     if (!ending || !isGameing()) {
-        gameState = state;
+        gameState_ = state;
         return;
     }
     if (playerScript) playerScript->gameOver();
@@ -120,14 +120,14 @@ void GameController::setGameState(GameStates state) {
     if (!isGameing()) return;
     EventManager& bus = EventManager::Instance();
     if (state == GameStates::Succ) {
-        gameState = GameStates::Succ;
+        gameState_ = GameStates::Succ;
         bus.SendEvent(this, EventConst::OnGameOver);
         clearEnemy();
         if (uiController) uiController->showResult(ResultType::Success, 1.f);
         if (playerScript) playerScript->setPlayerState(PlayerStates::Succ);
     } else {
         const float progress = enemyCreateController ? enemyCreateController->getLvProgress() : 0.f;
-        gameState = GameStates::Fail;
+        gameState_ = GameStates::Fail;
         clearEnemy();
         bus.SendEvent(this, EventConst::OnGameOver);
         if (uiController) uiController->showResult(ResultType::Fail, progress);
@@ -135,8 +135,8 @@ void GameController::setGameState(GameStates state) {
 }
 
 void GameController::clearEnemy() {
-    for (std::size_t i = 0; i < enemyScripts.size(); ++i) enemyScripts[i]->RecycleEnemy();
-    enemyScripts.clear();
+    for (std::size_t i = 0; i < enemyScripts_.size(); ++i) enemyScripts_[i]->RecycleEnemy();
+    enemyScripts_.clear();
 }
 
 void GameController::addHp(float hp) {
@@ -174,11 +174,11 @@ void GameController::ShowDamageText(void* /*sender*/, GameEventArgs& args) {
 // Pausing and resuming only apply to a running battle: a resume that came after the result
 // (or before the start) would set a finished battle going again.
 void GameController::OnGamePause(void* /*sender*/, GameEventArgs& /*args*/) {
-    if (isGameing()) gameState = GameStates::Playing_Pause;
+    if (isGameing()) gameState_ = GameStates::Playing_Pause;
 }
 
 void GameController::OnGameResume(void* /*sender*/, GameEventArgs& /*args*/) {
-    if (isGameing()) gameState = GameStates::Playing;
+    if (isGameing()) gameState_ = GameStates::Playing;
 }
 
 void GameController::onDestroyed() {

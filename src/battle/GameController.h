@@ -34,12 +34,10 @@ class Exp;
 class Coin;
 class GameEventArgs;
 
-class GameController : public platform::Component {
-public:
-    // The single live controller; set when it is created, cleared when it is destroyed.
-    static inline GameController* Instance = nullptr;
-
-    // Scene-set references (the "BattleScene" builder fills them in).
+// The parts of the battle scene that the controller drives and the parents it puts things
+// under: the "BattleScene" builder (or a test's world) wires them in before the controller
+// starts; the controller only reads them.
+struct BattleSceneRefs {
     PlayerBase* playerScript = nullptr;
     GroundController* groundController = nullptr;
     platform::Transform* enemyGroup = nullptr;      // parent of every spawned enemy
@@ -50,29 +48,45 @@ public:
     EnemyCreateController* enemyCreateController = nullptr;
     // Template path of the experience gem, copied when the gem pool is empty.
     std::string expPrefab = "Prefabs/Common/ExpPrefab";
+};
 
-    // The upgrade pool of attribute skill ids; rebuilt at every level start.
-    std::vector<int32_t> canUseAttriSkillIds;
+// The controller: its scene wiring (BattleSceneRefs) is public, its battle state private behind
+// read accessors.
+class GameController : public platform::Component, public BattleSceneRefs {
+public:
+    // The single live controller; set when it is created, cleared when it is destroyed.
+    static inline GameController* Instance = nullptr;
+
     static constexpr float lvTotalTime = 60.f;
-    GameStates gameState = GameStates::Home;
-    int32_t nowLevelId = 1;
-    // Only grows; never reset within a battle.
-    int32_t hasKilledEnemysCount = 0;
-    // Live enemies; the spawner appends, a kill removes, a multi-target query sorts in place.
-    std::vector<EnemyBase*> enemyScripts;
-    std::vector<Exp*> expScripts;
-    std::vector<Coin*> coinScripts;
-    // Battle experience: the value of every gem collected in this battle.
-    int32_t playerExp = 0;
-    // Gems collected in this battle.
-    int32_t getExpCount = 0;
-    // Coins picked up in this battle; the result page pays them into the save.
-    int32_t getCoinCount = 0;
-    // The spawner's level-time gate: 60 from level start, never counted down.
-    float lvLastTime = 99999.f;
-    float expCreateTimer = 0.f;
 
-    // Battle state.
+    // Battle state, read by the battle's links, the report and the bot; only the controller
+    // changes it.
+    GameStates gameState() const { return gameState_; }
+    int32_t nowLevelId() const { return nowLevelId_; }
+    // Only grows; never reset within a battle.
+    int32_t hasKilledEnemysCount() const { return hasKilledEnemysCount_; }
+    // Live enemies; the spawner appends (addEnemy), a kill removes, a multi-target query sorts in
+    // place.
+    const std::vector<EnemyBase*>& enemyScripts() const { return enemyScripts_; }
+    // Gems and coins on the ground.
+    const std::vector<Exp*>& expScripts() const { return expScripts_; }
+    const std::vector<Coin*>& coinScripts() const { return coinScripts_; }
+    // Battle experience: the value of every gem collected in this battle.
+    int32_t playerExp() const { return playerExp_; }
+    // Gems collected in this battle.
+    int32_t getExpCount() const { return getExpCount_; }
+    // Coins picked up in this battle; the result page pays them into the save.
+    int32_t getCoinCount() const { return getCoinCount_; }
+    // The upgrade pool of attribute skill ids; rebuilt at every level start.
+    const std::vector<int32_t>& canUseAttriSkillIds() const { return canUseAttriSkillIds_; }
+    // The upgrades the level-ups gave in this battle, in order: the choices taken and the
+    // fixed grants.
+    const std::vector<SkillLvUpInfo>& takenSkills() const { return takenSkills_; }
+    // Game time at which this battle started (the HUD's timer).
+    float battleStartTime() const { return battleStartTime_; }
+    // An enemy made for this battle (by the spawner) joins the live list, last.
+    void addEnemy(EnemyBase* enemy) { enemyScripts_.push_back(enemy); }
+
     bool isGameing() const;
     // HUD into battle mode, then the saved chapter starts.
     void onClickStartGameBtn();
@@ -89,11 +103,6 @@ public:
     void AddExp(int expCount, Exp* exp);
     // The battle level that playerExp reaches (design table BattleLvCfg).
     int32_t battleLv() const;
-    // The upgrades the level-ups gave in this battle, in order: the choices taken and the
-    // fixed grants.
-    std::vector<SkillLvUpInfo> takenSkills;
-    // Game time at which this battle started (the HUD's timer).
-    float battleStartTime = 0.f;
     // The choice panel's answer: applies the choice through the skill controller, then offers
     // the next level's choice or lets the battle go on.
     void chooseSkill(const SkillLvUpInfo& choice);
@@ -139,6 +148,22 @@ protected:
 
 private:
     friend struct GameControllerTestAccess;
+
+    // The battle's state (see the accessors above).
+    GameStates gameState_ = GameStates::Home;
+    int32_t nowLevelId_ = 1;
+    int32_t hasKilledEnemysCount_ = 0;
+    std::vector<EnemyBase*> enemyScripts_;
+    std::vector<Exp*> expScripts_;
+    std::vector<Coin*> coinScripts_;
+    int32_t playerExp_ = 0;
+    int32_t getExpCount_ = 0;
+    int32_t getCoinCount_ = 0;
+    std::vector<int32_t> canUseAttriSkillIds_;
+    std::vector<SkillLvUpInfo> takenSkills_;
+    float battleStartTime_ = 0.f;
+    // The spawner's level-time gate: 60 from level start, never counted down.
+    float lvLastTime_ = 99999.f;
 
     void initLv(int lv);
     void clearEnemy();

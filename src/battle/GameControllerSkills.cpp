@@ -19,41 +19,41 @@
 namespace game {
 
 void GameController::AddExp(int expCount, Exp* exp) {
-    if (auto it = std::find(expScripts.begin(), expScripts.end(), exp); it != expScripts.end())
-        expScripts.erase(it);
+    if (auto it = std::find(expScripts_.begin(), expScripts_.end(), exp); it != expScripts_.end())
+        expScripts_.erase(it);
     if (playerScript && playerScript->playerSkillController) {
         PlayerSkillController& skills = *playerScript->playerSkillController;
         skills.setNowPower(skills.nowPower() + static_cast<float>(expCount));
     }
-    playerExp += expCount;
-    ++getExpCount;
+    playerExp_ += expCount;
+    ++getExpCount_;
     if (!uiController) return;
-    uiController->freshNowGetExpCountText(getExpCount);
+    uiController->freshNowGetExpCountText(getExpCount_);
     if (uiController->uiExp) {
-        const BattleLevel level = battleLevelForExp(playerExp);
+        const BattleLevel level = battleLevelForExp(playerExp_);
         uiController->uiExp->FreshPlayerExp(level.lv, level.share());
     }
 }
 
 int32_t GameController::battleLv() const {
-    return battleLevelForExp(playerExp).lv;
+    return battleLevelForExp(playerExp_).lv;
 }
 
 void GameController::intSkillIdPool(int lv) {
     platform::logInfo("初始化技能池");
-    canUseAttriSkillIds = std::vector<int32_t>();
+    canUseAttriSkillIds_ = std::vector<int32_t>();
     data::AttriSkillCfgMgr::Instance().forEachRecord([&](const data::AttriSkillCfg& row) {
-        if (row.UnlockLevel <= lv) canUseAttriSkillIds.push_back(row.ID);
+        if (row.UnlockLevel <= lv) canUseAttriSkillIds_.push_back(row.ID);
     });
 }
 
 std::vector<SkillLvUpInfo> GameController::getNewSkillsIdToChoose() {
     std::vector<SkillLvUpInfo> result;
-    if (!canUseAttriSkillIds.empty()) {
-        canUseAttriSkillIds = GameUtils::ListRandom(canUseAttriSkillIds);
-        const std::size_t take = std::min<std::size_t>(2, canUseAttriSkillIds.size());
+    if (!canUseAttriSkillIds_.empty()) {
+        canUseAttriSkillIds_ = GameUtils::ListRandom(canUseAttriSkillIds_);
+        const std::size_t take = std::min<std::size_t>(2, canUseAttriSkillIds_.size());
         for (std::size_t i = 0; i < take; ++i)
-            result.emplace_back(SkillType::Attribute, canUseAttriSkillIds[i]);
+            result.emplace_back(SkillType::Attribute, canUseAttriSkillIds_[i]);
     }
     while (result.size() < 3) result.emplace_back(SkillType::Coin, 0);
     return GameUtils::ListRandom(result);
@@ -76,13 +76,13 @@ void GameController::upLv() {
 
 void GameController::grantLevelUp(int shownLv) {
     const SkillLvUpInfo grant(SkillType::Attribute, shownLv % 2 != 0 ? 2 : 1);
-    takenSkills.push_back(grant);
+    takenSkills_.push_back(grant);
     playerScript->playerSkillController->addPlayerSkill(grant.skillType, grant.skillId);
 }
 
 // Nothing left to draw (an empty pool) offers nothing: the caller falls back to the grant.
 bool GameController::offerSkillChoice() {
-    if (canUseAttriSkillIds.empty()) return false;
+    if (canUseAttriSkillIds_.empty()) return false;
     const std::vector<SkillLvUpInfo> choices = getNewSkillsIdToChoose();
     if (!choosing_) {
         choosing_ = true;
@@ -101,7 +101,7 @@ void GameController::chooseSkill(const SkillLvUpInfo& choice) {
         endSkillChoice();
         return;
     }
-    takenSkills.push_back(choice);
+    takenSkills_.push_back(choice);
     playerScript->playerSkillController->addPlayerSkill(choice.skillType, choice.skillId);
     pendingChoices_ = std::max(pendingChoices_ - 1, 0);
     if (pendingChoices_ > 0 && offerSkillChoice()) return;
@@ -143,7 +143,7 @@ bool GameController::handleIsMaxLv(SkillType type, int id) {
         return false;
     }
     if (found->second.skillLv != cfg->Maxlv) return false;
-    std::erase(canUseAttriSkillIds, id);
+    std::erase(canUseAttriSkillIds_, id);
     return true;
 }
 

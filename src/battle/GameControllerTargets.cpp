@@ -41,8 +41,8 @@ platform::Vec3 positionOf(const platform::Component& c) {
 EnemyBase* GameController::getNearestEnemy() {
     EnemyBase* nearest = nullptr;
     float best = 0.f;
-    for (std::size_t i = 0; i < enemyScripts.size(); ++i) {
-        EnemyBase* enemy = enemyScripts[i];
+    for (std::size_t i = 0; i < enemyScripts_.size(); ++i) {
+        EnemyBase* enemy = enemyScripts_[i];
         if (isDying(*enemy)) continue;
         const float d = sqrDistanceToPlayer(*enemy);
         if (!nearest || d < best) {
@@ -61,7 +61,7 @@ std::vector<EnemyBase*> GameController::getNearestEnemys(int count) {
 
 void GameController::getNearestEnemys(int count, std::vector<EnemyBase*>& out) {
     out.clear();
-    if (enemyScripts.empty()) return;
+    if (enemyScripts_.empty()) return;
     if (count == 1) {
         if (EnemyBase* nearest = getNearestEnemy()) out.push_back(nearest);
         return;
@@ -69,20 +69,20 @@ void GameController::getNearestEnemys(int count, std::vector<EnemyBase*>& out) {
     // Sort the live list itself by distance; the frame loop updates in this order from now on.
     // Each distance is computed once; equal distances keep their list order.
     sortKeys_.clear();
-    for (std::size_t i = 0; i < enemyScripts.size(); ++i)
-        sortKeys_.emplace_back(sqrDistanceToPlayer(*enemyScripts[i]), static_cast<uint32_t>(i));
+    for (std::size_t i = 0; i < enemyScripts_.size(); ++i)
+        sortKeys_.emplace_back(sqrDistanceToPlayer(*enemyScripts_[i]), static_cast<uint32_t>(i));
     std::sort(sortKeys_.begin(), sortKeys_.end());
-    sortScratch_.assign(enemyScripts.begin(), enemyScripts.end());
-    for (std::size_t i = 0; i < sortKeys_.size(); ++i) enemyScripts[i] = sortScratch_[sortKeys_[i].second];
+    sortScratch_.assign(enemyScripts_.begin(), enemyScripts_.end());
+    for (std::size_t i = 0; i < sortKeys_.size(); ++i) enemyScripts_[i] = sortScratch_[sortKeys_[i].second];
     if (count <= 0) return;
-    const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(count), enemyScripts.size());
-    out.assign(enemyScripts.begin(), enemyScripts.begin() + static_cast<std::ptrdiff_t>(take));
+    const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(count), enemyScripts_.size());
+    out.assign(enemyScripts_.begin(), enemyScripts_.begin() + static_cast<std::ptrdiff_t>(take));
 }
 
 std::vector<EnemyBase*> GameController::getEnemysInRange(float range) {
     std::vector<EnemyBase*> out;
     const platform::Vec3 player = playerPosition();
-    for (EnemyBase* enemy : enemyScripts)
+    for (EnemyBase* enemy : enemyScripts_)
         if (!isDying(*enemy) && glm::length(positionOf(*enemy) - player) < range) out.push_back(enemy);
     return out;
 }
@@ -97,14 +97,14 @@ void GameController::getEnemysByRangeAndPos(float range, const platform::Vec3& p
                                             std::vector<EnemyBase*>& out) {
     out.clear();
     const float r2 = range * range;
-    for (EnemyBase* enemy : enemyScripts)
+    for (EnemyBase* enemy : enemyScripts_)
         if (!isDying(*enemy) && platform::sqrMagnitude(positionOf(*enemy) - pos) < r2) out.push_back(enemy);
 }
 
 Exp* GameController::getNearExp(const platform::Vec3& pos) {
     Exp* nearest = nullptr;
     float best = 0.f;
-    for (Exp* exp : expScripts) {
+    for (Exp* exp : expScripts_) {
         if (isGone(*exp)) continue;
         const float d = platform::sqrMagnitude(positionOf(*exp) - pos);
         if (!nearest || d < best) {
@@ -116,9 +116,9 @@ Exp* GameController::getNearExp(const platform::Vec3& pos) {
 }
 
 Exp* GameController::getPlayerNearExp(const platform::Vec3& pos) {
-    if (expScripts.empty()) return nullptr;
+    if (expScripts_.empty()) return nullptr;
     std::vector<Exp*> candidates;
-    for (Exp* exp : expScripts)
+    for (Exp* exp : expScripts_)
         if (!isGone(*exp) && platform::sqrMagnitude(positionOf(*exp) - pos) < 100.f)
             candidates.push_back(exp);
     if (candidates.empty()) return getNearExp(pos);
@@ -129,7 +129,7 @@ Exp* GameController::getPlayerNearExp(const platform::Vec3& pos) {
 
 void GameController::loseExp(Exp* exp) {
     if (!exp) return;
-    std::erase(expScripts, exp);
+    std::erase(expScripts_, exp);
     exp->RecycleObj();
 }
 
@@ -144,7 +144,7 @@ void GameController::CreateEnemyExp(const platform::Vec3& pos) {
     const float a = platform::Random::range(-0.1f, 0.1f);
     const float b = platform::Random::range(-0.1f, 0.1f);
     obj->transform().setPosition(pos + platform::Vec3{a, 0.f, b});
-    if (Exp* exp = obj->getComponent<Exp>()) expScripts.push_back(exp);
+    if (Exp* exp = obj->getComponent<Exp>()) expScripts_.push_back(exp);
 }
 
 void GameController::CreateCoin(const platform::Vec3& pos, int coinCount) {
@@ -157,22 +157,22 @@ void GameController::CreateCoin(const platform::Vec3& pos, int coinCount) {
     Coin* coin = obj->getComponent<Coin>();
     if (!coin) return;
     coin->initCoinCount(pos, coinCount);
-    coinScripts.push_back(coin);
+    coinScripts_.push_back(coin);
 }
 
 void GameController::AddCoin(int count, Coin* coin) {
-    if (coin) std::erase(coinScripts, coin);
+    if (coin) std::erase(coinScripts_, coin);
     ShowDamageTextData text(playerPosition(), std::string(StringConst::Symbol_ADD) + std::to_string(count),
                             FlyTextType::GetCoin);
     EventManager::Instance().SendEvent(this, EventConst::ShowDamageText, text);
-    getCoinCount += count;
-    if (uiController) uiController->freshNowGetCoinCountText(getCoinCount);
+    getCoinCount_ += count;
+    if (uiController) uiController->freshNowGetCoinCountText(getCoinCount_);
 }
 
 void GameController::handleEnemyDie(EnemyBase* enemy) {
     if (!enemy) return;
-    const auto it = std::find(enemyScripts.begin(), enemyScripts.end(), enemy);
-    if (it == enemyScripts.end()) {
+    const auto it = std::find(enemyScripts_.begin(), enemyScripts_.end(), enemy);
+    if (it == enemyScripts_.end()) {
         platform::logInfo(" {}  为啥敌人不在enemyScripts {}", std::string(71, '?'), enemy->object().name());
         return;
     }
@@ -188,9 +188,9 @@ void GameController::handleEnemyDie(EnemyBase* enemy) {
     static const std::vector<float> kWhite{1.f, 1.f, 1.f};
     showEnemyDieParticle(enemy->enemyCfg ? enemy->enemyCfg->DiePartical : kWhite, pos);
     // 4. Off the list, counted; the level is won at the first kill after which the test holds.
-    enemyScripts.erase(std::find(enemyScripts.begin(), enemyScripts.end(), enemy));
-    hasKilledEnemysCount += 1;
-    if (enemyCreateController && enemyCreateController->checkFinishLv(hasKilledEnemysCount))
+    enemyScripts_.erase(std::find(enemyScripts_.begin(), enemyScripts_.end(), enemy));
+    hasKilledEnemysCount_ += 1;
+    if (enemyCreateController && enemyCreateController->checkFinishLv(hasKilledEnemysCount_))
         setGameState(GameStates::Succ);
 }
 

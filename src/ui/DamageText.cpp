@@ -4,6 +4,7 @@
 #include "core/GameObjectPool.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/WorldText.h"
 
@@ -11,6 +12,7 @@ namespace game {
 
 void DamageText::onStart() {
     object().setName(NodePoolNameConst::DEMAGE_TEXT);
+    platform::checkSceneRefs(*this, "DamageText", {SCENE_REF(damageText)});
 }
 
 bool DamageText::colorOf(FlyTextType type, platform::Vec4& color) {
@@ -36,13 +38,13 @@ bool DamageText::colorOf(FlyTextType type, platform::Vec4& color) {
 
 void DamageText::initDamageText(platform::Transform* parent, const platform::Vec3& pos, std::string_view text,
                                 FlyTextType type) {
-    if (damageText) colorOf(type, damageText->color);
+    colorOf(type, damageText->color);
     platform::SceneObject& self = object();
     platform::Tweens::kill(self);
     transform().setParent(parent, true);
     transform().setLocalScale(platform::Vec3{platform::Random::range(kMinScale, kMaxScale)});
     transform().setPosition(pos);
-    if (damageText) damageText->setText(text);
+    damageText->setText(text);
     // Rise and grow together, rest, then back to the pool.
     const float riseTo = transform().localPosition().y + kRiseHeight;
     platform::Tweens::scale(self, 1.f, kRiseSeconds);

@@ -15,16 +15,13 @@
 #include "core/GlobalData.h"
 #include "core/PlayerData.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/ui/Graphics.h"
 #include "startup/TapTapEventManager.h"
 
 namespace game {
 
 namespace {
-
-void setActive(platform::SceneObject* obj, bool active) {
-    if (obj) obj->setActive(active);
-}
 
 // Savings never wrap round to a debt, however many coins a run collects.
 int32_t addCoins(int32_t saved, int32_t earned) {
@@ -36,13 +33,20 @@ int32_t addCoins(int32_t saved, int32_t earned) {
 
 }  // namespace
 
+void ResultPage::onStart() {
+    platform::checkSceneRefs(*this, "ResultPage",
+                             {SCENE_REF(failPanel), SCENE_REF(succPanel), SCENE_REF(coinCountText),
+                              SCENE_REF(chapterText), SCENE_REF(timeText), SCENE_REF(killText), SCENE_REF(levelText),
+                              SCENE_REF(upgradesText)});
+}
+
 void ResultPage::showResult(ResultType type, float progress) {
     if (shown_) return;
     shown_ = true;
     object().setActive(true);
     HudBattle& battle = HudBattle::current();
     const int32_t coins = battle.coinCount();
-    if (coinCountText) coinCountText->setText(std::to_string(coins));
+    coinCountText->setText(std::to_string(coins));
     // A battle pays and reports once, whatever is asked of the page later.
     const bool pay = !paid_;
     paid_ = true;
@@ -53,12 +57,12 @@ void ResultPage::showResult(ResultType type, float progress) {
     showSummary();
     if (type == ResultType::Fail) {
         if (pay) TapTapEventManager::TapTapEventLvFail(lv, progress);
-        setActive(succPanel, false);
-        setActive(failPanel, true);
+        succPanel->setActive(false);
+        failPanel->setActive(true);
         return;
     }
-    setActive(succPanel, true);
-    setActive(failPanel, false);
+    succPanel->setActive(true);
+    failPanel->setActive(false);
     if (!pay) return;
     // A chapter played again after it was won opens nothing new.
     if (playedLevel_ != lv) {
@@ -73,27 +77,23 @@ void ResultPage::showSummary() {
     HudBattle& battle = HudBattle::current();
     if (!battle.inBattle()) return;
     const int32_t chapter = battle.levelId();
-    if (chapterText)
-        chapterText->setText(GameUtils::getLanguageCommonString(1) + std::to_string(chapter) + "  " +
-                             BattleTexts::chapterName(chapter));
-    if (timeText) timeText->setText(BattleTexts::clock(platform::GameTime::time() - battle.battleStartTime()));
-    if (killText) killText->setText(std::to_string(battle.killCount()));
-    if (levelText)
-        levelText->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) +
-                           std::to_string(battle.battleLv()));
-    if (upgradesText) {
-        const std::vector<std::string> taken = upgradesTaken(battle.takenSkills(), battle.heroSkills());
-        std::string text;
-        for (const std::string& t : taken) text += (text.empty() ? "" : "   ") + t;
-        upgradesText->setText(text.empty() ? GameUtils::getLanguageCommonString(BattleTexts::None) : text);
-    }
+    chapterText->setText(GameUtils::getLanguageCommonString(1) + std::to_string(chapter) + "  " +
+                         BattleTexts::chapterName(chapter));
+    timeText->setText(BattleTexts::clock(platform::GameTime::time() - battle.battleStartTime()));
+    killText->setText(std::to_string(battle.killCount()));
+    levelText->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) +
+                       std::to_string(battle.battleLv()));
+    const std::vector<std::string> taken = upgradesTaken(battle.takenSkills(), battle.heroSkills());
+    std::string text;
+    for (const std::string& t : taken) text += (text.empty() ? "" : "   ") + t;
+    upgradesText->setText(text.empty() ? GameUtils::getLanguageCommonString(BattleTexts::None) : text);
 }
 
 void ResultPage::hideResult() {
     shown_ = false;
     object().setActive(false);
-    setActive(failPanel, false);
-    setActive(succPanel, false);
+    failPanel->setActive(false);
+    succPanel->setActive(false);
 }
 
 void ResultPage::returnHome() {

@@ -40,6 +40,10 @@ public:
     // The chapter played, the summary's figures as shown.
     int playedLevel() const { return playedLevel_; }
 
+protected:
+    // The page is built hidden, so it starts when it is first shown.
+    void onStart() override;
+
 private:
     bool shown_ = false;
     bool paid_ = false;

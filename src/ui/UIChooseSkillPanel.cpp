@@ -5,6 +5,7 @@
 #include "core/GameUtils.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -12,32 +13,35 @@
 #include "ui/HudBattle.h"
 
 namespace game {
-namespace {
-
-void setText(platform::Label* label, const std::string& text) {
-    if (label) label->setText(text);
+void UIChooseSkillPanel::onStart() {
+    platform::checkSceneRefs(*this, "UIChooseSkillPanel", {SCENE_REF(titleLabel)});
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const Card& c = cards[i];
+        const std::string type = "UIChooseSkillPanel.cards[" + std::to_string(i) + "]";
+        platform::checkSceneRefs(*this, type,
+                                 {{"button", c.button}, {"face", c.face}, {"icon", c.icon}, {"symbol", c.symbol},
+                                  {"name", c.name}, {"desc", c.desc}, {"level", c.level}, {"value", c.value}});
+    }
 }
-
-}  // namespace
 
 void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, int lv) {
     choices_ = choices;
     object().setActive(true);
     shownFrame_ = platform::GameTime::frameCount();
-    setText(titleLabel, GameUtils::getLanguageCommonString(BattleTexts::LevelUp) + "  " +
-                            GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) + std::to_string(lv));
+    titleLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelUp) + "  " +
+                        GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) + std::to_string(lv));
     for (int i = 0; i < kCards; ++i) {
         Card& card = cards[i];
         const bool used = i < static_cast<int>(choices_.size());
-        if (card.button) card.button->object().setActive(used);
+        card.button->object().setActive(used);
         if (!used) continue;
         const ChoiceWords w = choiceWords(choices_[i], HudBattle::current().heroSkills());
-        setText(card.name, w.name);
-        setText(card.desc, w.desc);
-        setText(card.level, w.level);
-        setText(card.value, w.value);
-        setText(card.symbol, w.symbol);
-        if (card.icon) card.icon->color = w.iconColor;
+        card.name->setText(w.name);
+        card.desc->setText(w.desc);
+        card.level->setText(w.level);
+        card.value->setText(w.value);
+        card.symbol->setText(w.symbol);
+        card.icon->color = w.iconColor;
     }
     select(0);
 }
@@ -55,7 +59,7 @@ void UIChooseSkillPanel::select(int index) {
     if (n == 0) return;
     selected_ = ((index % n) + n) % n;
     for (int i = 0; i < kCards; ++i)
-        if (cards[i].face) cards[i].face->color = i == selected_ ? selectedColor : cardColor;
+        cards[i].face->color = i == selected_ ? selectedColor : cardColor;
 }
 
 void UIChooseSkillPanel::onClickChoice(int index) {

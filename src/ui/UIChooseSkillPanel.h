@@ -49,6 +49,8 @@ public:
     void onClickChoice(int index);
 
 protected:
+    // The panel is built hidden, so it starts when it is first shown.
+    void onStart() override;
     void onFrame() override;
 
 private:

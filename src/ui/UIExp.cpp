@@ -4,6 +4,7 @@
 
 #include "core/GameUtils.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiRect.h"
 #include "ui/HudBattle.h"
@@ -14,9 +15,13 @@ void UIExp::onActivated() {
     initUI();
 }
 
+void UIExp::onStart() {
+    platform::checkSceneRefs(*this, "UIExp", {SCENE_REF(expImg), SCENE_REF(lvLabel)});
+}
+
 void UIExp::initUI() {
     seq.kill();
-    const float height = expImg ? expImg->size().y : 0.f;
+    const float height = expImg->size().y;
     expDelta = platform::Vec2{0.f, height};
     nowShowLv = 1;
     setFill(0.f);
@@ -24,11 +29,11 @@ void UIExp::initUI() {
 }
 
 void UIExp::FreshLv(int lv) {
-    if (lvLabel) lvLabel->setText(GameUtils::getLanguageCommonString(2) + std::to_string(lv));
+    lvLabel->setText(GameUtils::getLanguageCommonString(2) + std::to_string(lv));
 }
 
 void UIExp::setFill(float width) {
-    if (expImg) expImg->setSize(platform::Vec2{width, expDelta.y});
+    expImg->setSize(platform::Vec2{width, expDelta.y});
 }
 
 void UIExp::showLevelGained() {
@@ -42,13 +47,13 @@ void UIExp::showLevelGained() {
 void UIExp::FreshPlayerExp(int lv, float p) {
     seq.kill();
     const float width = p * kFullBarWidth;
-    platform::SceneObject& owner = expImg ? expImg->object() : object();
+    platform::SceneObject& owner = expImg->object();
     seq = platform::Tweens::sequence(owner);
     auto fillTween = [this, &owner](float from, float to, float seconds) {
         return platform::Tweens::value(owner, platform::Vec3{from, 0.f, 0.f}, platform::Vec3{to, 0.f, 0.f},
                                        seconds, [this](const platform::Vec3& v) { setFill(v.x); });
     };
-    const float current = expImg ? expImg->size().x : 0.f;
+    const float current = expImg->size().x;
     if (nowShowLv < lv) {
         float from = current;
         for (int i = nowShowLv; i < lv; ++i) {

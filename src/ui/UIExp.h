@@ -38,7 +38,9 @@ public:
     static constexpr int kFillVibrateMs = 10;
 
 protected:
+    // The scene sets the references while the bar is inactive, so activation sees them too.
     void onActivated() override;
+    void onStart() override;
 
 private:
     void setFill(float width);

@@ -5,6 +5,7 @@
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiRect.h"
 
@@ -12,6 +13,11 @@ namespace game {
 
 void UILv::onActivated() {
     initUI();
+}
+
+void UILv::onStart() {
+    // Checked, not relied on: the spawner's tests drive a bare bar.
+    platform::checkSceneRefs(*this, "UILv", {SCENE_REF(lvProgressImg), SCENE_REF(lvLabel)});
 }
 
 void UILv::initUI() {

@@ -30,6 +30,7 @@ public:
 
 protected:
     void onActivated() override;
+    void onStart() override;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
 #include "startup/TapTapEventManager.h"
@@ -19,6 +20,13 @@ void UIPausePanel::onActivated() {
     if (vibrateToggle) vibrateToggle->setIsOnWithoutNotify(PlayerData::Instance().AllowVibrate());
     if (chooseUpgradeToggle) chooseUpgradeToggle->setIsOnWithoutNotify(BattleSettings::chooseUpgrades());
     if (reducedFlashingToggle) reducedFlashingToggle->setIsOnWithoutNotify(GameSettings::Instance().reducedFlashing());
+}
+
+void UIPausePanel::onStart() {
+    platform::checkSceneRefs(*this, "UIPausePanel",
+                             {SCENE_REF(ui), SCENE_REF(mainPage), SCENE_REF(settingsPage), SCENE_REF(confirmPage),
+                              SCENE_REF(vibrateToggle), SCENE_REF(chooseUpgradeToggle),
+                              SCENE_REF(reducedFlashingToggle)});
 }
 
 void UIPausePanel::showPage(platform::SceneObject* page) {

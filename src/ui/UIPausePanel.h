@@ -35,7 +35,9 @@ public:
     void onReducedFlashingChange(bool on);
 
 protected:
+    // The scene adds the panel before its pages, so activation may see them unset.
     void onActivated() override;
+    void onStart() override;
 
 private:
     void showPage(platform::SceneObject* page);

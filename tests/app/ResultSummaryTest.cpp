@@ -9,6 +9,7 @@
 #include "data/ConfigManagers.h"
 #include "ui/BattleHudFixture.h"
 #include "ui/ResultPage.h"
+#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ TEST_F(ResultSummaryTest, TheSummarysFiguresAreTheReports) {
     app::BattleWatch watch;
     platform::Engine::addSystem(platform::Phase::EndOfFrame, "watch", [&watch] { watch.observe(); });
     game::BattleSettings::setChooseUpgrades(false);
-    gc->lvLastTime = -1.f;  // no more enemies: the figures come from the test
+    game::GameControllerTestAccess::lvLastTime(*gc) = -1.f;  // no more enemies: the figures come from the test
     for (int i = 0; i < 20; ++i) {
         gc->AddExp(6, nullptr);
         frames(40);  // each pickup's count-up ends before the next gem
     }
-    gc->hasKilledEnemysCount = 23;
-    gc->getCoinCount = 14;
+    game::GameControllerTestAccess::hasKilledEnemysCount(*gc) = 23;
+    game::GameControllerTestAccess::getCoinCount(*gc) = 14;
     gc->setGameState(game::GameStates::Fail);
     frames(2);
     watch.finish();

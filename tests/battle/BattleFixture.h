@@ -22,6 +22,7 @@
 #include "platform/core/EngineFixture.h"
 #include "platform/log/Log.h"
 #include "support/EnumNames.h"
+#include "support/GameControllerAccess.h"
 #include "support/LogCapture.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
@@ -32,22 +33,6 @@
 #include "tablegen/TableBuild.h"
 
 namespace game {
-
-// Reaches the private steps the tests drive one by one.
-struct GameControllerTestAccess {
-    static void frame(GameController& gc) { gc.onFrame(); }
-    static void initLv(GameController& gc, int lv) { gc.initLv(lv); }
-    static void intSkillIdPool(GameController& gc, int lv) { gc.intSkillIdPool(lv); }
-    static void clearEnemy(GameController& gc) { gc.clearEnemy(); }
-    static void pause(GameController& gc) {
-        NullEventArgs none;
-        gc.OnGamePause(nullptr, none);
-    }
-    static void resume(GameController& gc) {
-        NullEventArgs none;
-        gc.OnGameResume(nullptr, none);
-    }
-};
 
 // The enemy kind of the tests: a real EnemyBase that records what the battle asks of it.
 class TestEnemy : public EnemyBase {
@@ -180,13 +165,13 @@ protected:
 
     // The battle is running and the spawner has level lv; frames now drive the controller.
     void startLevel(int lv) {
-        gc->gameState = game::GameStates::Playing;
+        game::GameControllerTestAccess::gameState(*gc) = game::GameStates::Playing;
         spawner->initLv(gc, lv);
         driver->gc = gc;
     }
 
     game::TestEnemy* enemyAt(std::size_t i) const {
-        return static_cast<game::TestEnemy*>(gc->enemyScripts.at(i));
+        return static_cast<game::TestEnemy*>(gc->enemyScripts().at(i));
     }
     // An enemy in the live list at a given place, as the spawner would have put it there.
     game::TestEnemy& addEnemy(const platform::Vec3& pos, int id = 1) {
@@ -196,7 +181,7 @@ protected:
         auto* enemy = obj->getComponent<game::TestEnemy>();
         enemy->initCfg(id, 1.f, 1.f);
         obj->transform().setPosition(pos);
-        gc->enemyScripts.push_back(enemy);
+        game::GameControllerTestAccess::enemyScripts(*gc).push_back(enemy);
         return *enemy;
     }
     void kill(game::EnemyBase& enemy) { enemy.beAttacked(1e9f, game::SkillEffectType::Empty); }

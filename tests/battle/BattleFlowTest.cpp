@@ -20,6 +20,7 @@
 #include "ui/GameUIController.h"
 #include "ui/ResultPage.h"
 #include "ui/UIExp.h"
+#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(BattleFlowTest, OnlyThePhysicsStepOfARunningUnpausedBattleMovesTheCharact
     };
     for (const auto& [state, moves] : cases) {
         SCOPED_TRACE("state " + testing::PrintToString(state));
-        gc->gameState = state;
+        game::GameControllerTestAccess::gameState(*gc) = state;
         const Vec3 before = playerPos();
         frames(12);  // 0.2 s at 5 units a second
         EXPECT_EQ(glm::length(playerPos() - before) > 0.5f, moves);
@@ -79,8 +80,8 @@ public:
     ~GameOverWatch() { bus().RemoveEvent(EventConst::OnGameOver, {this, &GameOverWatch::onGameOver}); }
     void onGameOver(void*, game::GameEventArgs&) {
         ++seen.calls;
-        seen.state = gc_.gameState;
-        seen.enemiesListed = gc_.enemyScripts.size();
+        seen.state = gc_.gameState();
+        seen.enemiesListed = gc_.enemyScripts().size();
         seen.resultShown = page_.isShown();
     }
     GameOverSeen seen;
@@ -105,7 +106,7 @@ TEST_F(BattleFlowTest, AWinSetsTheStateTellsTheBattleThenClearsShowsSuccessAndCh
     EXPECT_EQ(watch.seen.state, GameStates::Succ) << "the state is set before the event";
     EXPECT_EQ(watch.seen.enemiesListed, 2u) << "a win clears the enemies after the event";
     EXPECT_FALSE(watch.seen.resultShown);
-    EXPECT_TRUE(gc->enemyScripts.empty());
+    EXPECT_TRUE(gc->enemyScripts().empty());
     EXPECT_EQ(a.enemyState, EnemyStates::Pool);
     EXPECT_EQ(b.enemyState, EnemyStates::Pool);
     EXPECT_TRUE(page().isShown());

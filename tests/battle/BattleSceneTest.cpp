@@ -7,6 +7,7 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
+#include "support/GameControllerAccess.h"
 #include "battle/GroundController.h"
 #include "content/Content.h"
 #include "content/GameLayers.h"
@@ -84,14 +85,14 @@ TEST_F(BattleSceneTest, TheSavedChapterStartsAndTheFirstFrameBringsGroundAndEnem
     EXPECT_NE(gc->gamePropsGroup, nullptr);
     EXPECT_NE(gc->playerScript->joystick, nullptr);
     frames(1);
-    EXPECT_EQ(gc->gameState, GameStates::Playing);
-    EXPECT_EQ(gc->nowLevelId, game::PlayerData::Instance().GameLv());
+    EXPECT_EQ(gc->gameState(), GameStates::Playing);
+    EXPECT_EQ(gc->nowLevelId(), game::PlayerData::Instance().GameLv());
     EXPECT_TRUE(gc->playerScript->canMove);
     EXPECT_EQ(gc->groundController->tilePlane.size(), 9u);
     EXPECT_EQ(gc->enemyCreateController->hasCreateEnemysCount, 1);
-    ASSERT_EQ(gc->enemyScripts.size(), 1u);
+    ASSERT_EQ(gc->enemyScripts().size(), 1u);
     // The first enemy stands on walkable ground on the ring round the player.
-    const platform::Vec3 at = gc->enemyScripts[0]->transform().position();
+    const platform::Vec3 at = game::GameControllerTestAccess::enemyScripts(*gc)[0]->transform().position();
     EXPECT_TRUE(platform::NavMesh::nearestPoint(at, 0.5f).has_value());
     const float d = glm::length(at - gc->playerScript->transform().position());
     EXPECT_GT(d, 14.f);
@@ -107,18 +108,18 @@ TEST_F(BattleSceneTest, TheFirstJoystickTouchWhilePausedLiftsThePause) {
     EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
     game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGamePause);
     platform::GameTime::setTimeScale(0.f);
-    EXPECT_EQ(gc->gameState, GameStates::Playing_Pause);
+    EXPECT_EQ(gc->gameState(), GameStates::Playing_Pause);
     stick->onTouchDown();
     EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
-    EXPECT_EQ(gc->gameState, GameStates::Playing);
+    EXPECT_EQ(gc->gameState(), GameStates::Playing);
 }
 
 TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {
     runFor(25.f);  // the ring is 15 to 30 units out; they walk in at about 2 units a second
     GameController* gc = GameController::Instance;
     EXPECT_GT(gc->enemyCreateController->hasCreateEnemysCount, 1);
-    EXPECT_GT(gc->hasKilledEnemysCount, 0);
-    EXPECT_EQ(static_cast<int>(gc->enemyScripts.size()) + gc->hasKilledEnemysCount,
+    EXPECT_GT(gc->hasKilledEnemysCount(), 0);
+    EXPECT_EQ(static_cast<int>(gc->enemyScripts().size()) + gc->hasKilledEnemysCount(),
               gc->enemyCreateController->hasCreateEnemysCount);
 }
 

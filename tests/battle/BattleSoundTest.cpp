@@ -14,6 +14,7 @@
 
 #include "battle/BattleMusic.h"
 #include "battle/GameController.h"
+#include "support/GameControllerAccess.h"
 #include "content/Content.h"
 #include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
@@ -148,14 +149,14 @@ TEST_F(BattleSoundTest, TheBattleLoopPlaysWhileTheBattleRunsAndTheBossLoopWhileA
     EXPECT_EQ(Audio::music(), SoundConst::MusicBattle);
     GameController* gc = GameController::Instance;
     ASSERT_NE(gc, nullptr);
-    ASSERT_FALSE(gc->enemyScripts.empty());
+    ASSERT_FALSE(gc->enemyScripts().empty());
     // The first enemy stands in for a boss.
-    data::EnemyConfigCfg boss = *gc->enemyScripts[0]->enemyCfg;
+    data::EnemyConfigCfg boss = *game::GameControllerTestAccess::enemyScripts(*gc)[0]->enemyCfg;
     boss.IsBoss = true;
-    gc->enemyScripts[0]->enemyCfg = &boss;
+    game::GameControllerTestAccess::enemyScripts(*gc)[0]->enemyCfg = &boss;
     frames(1);
     EXPECT_EQ(Audio::music(), SoundConst::MusicBoss);
-    gc->enemyScripts[0]->beAttacked(1e9f, game::SkillEffectType::Empty);
+    game::GameControllerTestAccess::enemyScripts(*gc)[0]->beAttacked(1e9f, game::SkillEffectType::Empty);
     frames(1);
     EXPECT_EQ(Audio::music(), SoundConst::MusicBattle);
 }

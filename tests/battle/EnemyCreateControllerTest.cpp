@@ -4,6 +4,7 @@
 #include "platform/routines/Routine.h"
 #include "ui/GameUIController.h"
 #include "ui/UILv.h"
+#include "support/GameControllerAccess.h"
 
 using game::EnemyStates;
 using game::GameStates;
@@ -46,7 +47,7 @@ protected:
         for (TestEnemy* e : all) f(*e);
     }
     void killAllLive() {
-        while (!gc->enemyScripts.empty()) kill(*gc->enemyScripts.front());
+        while (!gc->enemyScripts().empty()) kill(*gc->enemyScripts().front());
     }
 };
 
@@ -72,7 +73,7 @@ TEST_F(SpawnerTest, BatchesOfAWaveComeOnTimeAndTakeTheirShare) {
     // The first enemy is spawned in the first frame and updated in that same frame.
     ASSERT_EQ(spawner->hasCreateEnemysCount, 1);
     ASSERT_EQ(TestEnemy::updates.size(), 1u);
-    EXPECT_EQ(TestEnemy::updates[0], gc->enemyScripts[0]);
+    EXPECT_EQ(TestEnemy::updates[0], game::GameControllerTestAccess::enemyScripts(*gc)[0]);
     runFor(9.f);
     ASSERT_EQ(spawner->hasCreateEnemysCount, 10);
     EXPECT_EQ(spawner->lastSplitCount, 0);
@@ -101,8 +102,8 @@ TEST_F(SpawnerTest, EnemiesAppearOnTheRingFacingThePlayerAndScaledByTheLevel) {
     playerObj->transform().setPosition(Vec3{40.f, 0.f, -25.f});
     startLevel(1);
     runFor(7.f);
-    ASSERT_EQ(gc->enemyScripts.size(), 10u);
-    for (game::EnemyBase* e : gc->enemyScripts) {
+    ASSERT_EQ(gc->enemyScripts().size(), 10u);
+    for (game::EnemyBase* e : gc->enemyScripts()) {
         auto* enemy = static_cast<TestEnemy*>(e);
         const Vec3 d = enemy->transform().position() - playerObj->transform().position();
         EXPECT_NEAR(d.y, 0.f, 1e-4f);
@@ -124,7 +125,7 @@ TEST_F(SpawnerTest, KillingEveryEnemyBringsTheNextWaveInTheNextFrame) {
     ASSERT_EQ(spawner->hasCreateEnemysCount, 2);
     ASSERT_EQ(spawner->nowWaveId, 2);
     killAllLive();
-    EXPECT_EQ(gc->hasKilledEnemysCount, 2);
+    EXPECT_EQ(gc->hasKilledEnemysCount(), 2);
     frames(1);
     EXPECT_EQ(spawner->nowWaveId, 3);
     EXPECT_EQ(spawner->maxEnemyCount, 6);
@@ -151,7 +152,7 @@ TEST_F(SpawnerTest, ASlowPlayerGetsTheNextWaveAfterThirtySecondsWithTheWaitingOn
     runFor(1.5f);
     EXPECT_EQ(spawner->hasCreateEnemysCount, 5);
     int ones = 0;
-    for (game::EnemyBase* e : gc->enemyScripts) ones += static_cast<TestEnemy*>(e)->configuredId == 1;
+    for (game::EnemyBase* e : gc->enemyScripts()) ones += static_cast<TestEnemy*>(e)->configuredId == 1;
     EXPECT_EQ(ones, 3);
 }
 
@@ -187,15 +188,15 @@ TEST_F(SpawnerTest, KillsBeforeTheLastWaveNeverEndTheLevel) {
     startLevel(2);
     runFor(0.5f);
     killAllLive();
-    EXPECT_EQ(gc->gameState, GameStates::Playing);
+    EXPECT_EQ(gc->gameState(), GameStates::Playing);
     frames(1);
     runFor(2.5f);
     ASSERT_EQ(spawner->hasCreateEnemysCount, 6);
-    for (int i = 0; i < 3; ++i) kill(*gc->enemyScripts.front());
-    EXPECT_EQ(gc->gameState, GameStates::Playing);
-    kill(*gc->enemyScripts.front());  // the sixth kill of six, after the last wave: won
-    EXPECT_EQ(gc->gameState, GameStates::Succ);
-    EXPECT_EQ(gc->hasKilledEnemysCount, 6);
+    for (int i = 0; i < 3; ++i) kill(*gc->enemyScripts().front());
+    EXPECT_EQ(gc->gameState(), GameStates::Playing);
+    kill(*gc->enemyScripts().front());  // the sixth kill of six, after the last wave: won
+    EXPECT_EQ(gc->gameState(), GameStates::Succ);
+    EXPECT_EQ(gc->hasKilledEnemysCount(), 6);
 }
 
 TEST_F(SpawnerTest, ProgressCountsSpawnedEnemiesAndIsLogged) {
@@ -231,7 +232,7 @@ TEST_F(SpawnerTest, NothingIsSpawnedOnceTheBattleHasEnded) {
     startLevel(1);
     frames(1);
     gc->setGameState(GameStates::Fail);
-    EXPECT_TRUE(gc->enemyScripts.empty());
+    EXPECT_TRUE(gc->enemyScripts().empty());
     runFor(8.f);  // the frame loop has stopped; pending batch steps find the battle over
     EXPECT_EQ(spawner->hasCreateEnemysCount, 1);
 }
@@ -273,15 +274,15 @@ TEST_F(SpawnerTest, ABatchStepSpawnsOnlyWhileTheBattleRuns) {
     for (const auto& [state, spawns] : cases) {
         SCOPED_TRACE("state " + testing::PrintToString(state));
         platform::Routines::stopAll(spawner->object().routineOwner());
-        for (game::EnemyBase* e : gc->enemyScripts) e->RecycleEnemy();
-        gc->enemyScripts.clear();
+        for (game::EnemyBase* e : gc->enemyScripts()) e->RecycleEnemy();
+        game::GameControllerTestAccess::enemyScripts(*gc).clear();
         startLevel(1);
         frames(1);
         ASSERT_EQ(spawner->hasCreateEnemysCount, 1);  // the first batch of three is under way
-        gc->gameState = state;
+        game::GameControllerTestAccess::gameState(*gc) = state;
         runFor(0.35f);
         EXPECT_EQ(spawner->hasCreateEnemysCount, spawns ? 3 : 1);
-        EXPECT_EQ(gc->enemyScripts.size(), spawns ? 3u : 1u);
+        EXPECT_EQ(gc->enemyScripts().size(), spawns ? 3u : 1u);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "data/ConfigManagers.h"
 #include "pickups/GamePropsController.h"
 #include "pickups/Props.h"
+#include "support/GameControllerAccess.h"
 
 using game::EnemyStates;
 using game::GameStates;
@@ -71,14 +72,14 @@ TEST_F(ControllerTest, OnlyTheFirstResultOfARunningBattleRunsTheGameOverSequence
         SCOPED_TRACE(testing::Message()
                      << "from " << static_cast<int>(c.from) << " asked " << static_cast<int>(c.request));
         EventLog events;
-        gc->gameState = c.from;
+        game::GameControllerTestAccess::gameState(*gc) = c.from;
         player->canMove = true;
         playerObj->transform().setPosition(Vec3{5.f, 0.f, 5.f});
         TestEnemy& e = addEnemy(Vec3{3.f, 0.f, 0.f});
         gc->setGameState(c.request);
-        EXPECT_EQ(gc->gameState, c.request);
+        EXPECT_EQ(gc->gameState(), c.request);
         EXPECT_EQ(events.gameOverSenders.size(), c.sequence ? 1u : 0u);
-        EXPECT_EQ(gc->enemyScripts.empty(), c.sequence);
+        EXPECT_EQ(gc->enemyScripts().empty(), c.sequence);
         if (c.sequence) {
             EXPECT_EQ(events.gameOverSenders[0], gc);
             EXPECT_FALSE(player->canMove);
@@ -86,9 +87,9 @@ TEST_F(ControllerTest, OnlyTheFirstResultOfARunningBattleRunsTheGameOverSequence
             // Cleared enemies rest in the pool alive-but-parked, and count as no kill.
             EXPECT_EQ(e.enemyState, EnemyStates::Pool);
             EXPECT_FALSE(e.object().activeSelf());
-            EXPECT_EQ(gc->hasKilledEnemysCount, 0);
+            EXPECT_EQ(gc->hasKilledEnemysCount(), 0);
         }
-        gc->enemyScripts.clear();
+        game::GameControllerTestAccess::enemyScripts(*gc).clear();
     }
 }
 
@@ -98,19 +99,19 @@ TEST_F(ControllerTest, ASuccessAfterAFailureShowsNoSecondResult) {
     gc->setGameState(GameStates::Fail);
     EXPECT_TRUE(logged("游戏结束    关卡进度："));
     gc->setGameState(GameStates::Succ);
-    EXPECT_EQ(gc->gameState, GameStates::Succ);
+    EXPECT_EQ(gc->gameState(), GameStates::Succ);
     EXPECT_EQ(events.gameOverSenders.size(), 1u);
 }
 
 TEST_F(ControllerTest, TheFrameLoopRunsOnlyWhilePlayingAndInListOrder) {
     setPositions({Vec3{1.f, 0.f, 0.f}, Vec3{2.f, 0.f, 0.f}, Vec3{3.f, 0.f, 0.f}});
-    const std::vector<game::EnemyBase*> order = gc->enemyScripts;
+    const std::vector<game::EnemyBase*> order = gc->enemyScripts();
     for (GameStates s : {GameStates::Home, GameStates::Playing_Pause, GameStates::Succ, GameStates::Fail}) {
-        gc->gameState = s;
+        game::GameControllerTestAccess::gameState(*gc) = s;
         Access::frame(*gc);
     }
     EXPECT_TRUE(TestEnemy::updates.empty());
-    gc->gameState = GameStates::Playing;
+    game::GameControllerTestAccess::gameState(*gc) = GameStates::Playing;
     Access::frame(*gc);
     ASSERT_EQ(TestEnemy::updates.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(TestEnemy::updates[i], order[i]);
@@ -122,10 +123,10 @@ TEST_F(ControllerTest, AnEnemyDyingInItsOwnUpdateMakesTheNextOneSkipThatFrame) {
     TestEnemy* b = enemyAt(1);
     TestEnemy* c = enemyAt(2);
     b->dieOnUpdate = true;
-    gc->gameState = GameStates::Playing;
+    game::GameControllerTestAccess::gameState(*gc) = GameStates::Playing;
     Access::frame(*gc);
     EXPECT_EQ(TestEnemy::updates, (std::vector<TestEnemy*>{a, b}));
-    EXPECT_EQ(gc->hasKilledEnemysCount, 1);
+    EXPECT_EQ(gc->hasKilledEnemysCount(), 1);
     TestEnemy::updates.clear();
     Access::frame(*gc);
     EXPECT_EQ(TestEnemy::updates, (std::vector<TestEnemy*>{a, c}));
@@ -142,7 +143,7 @@ TEST_F(ControllerTest, NearestEnemyTiesGoToTheEarlierAndTheDyingAreSkipped) {
     enemyAt(0)->enemyState = EnemyStates::Die;
     EXPECT_EQ(gc->getNearestEnemy(), enemyAt(1));
     EXPECT_EQ(gc->getNearestEnemys(1), (std::vector<game::EnemyBase*>{enemyAt(1)}));
-    for (game::EnemyBase* e : gc->enemyScripts) e->enemyState = EnemyStates::Die;
+    for (game::EnemyBase* e : gc->enemyScripts()) e->enemyState = EnemyStates::Die;
     EXPECT_EQ(gc->getNearestEnemy(), nullptr);
     EXPECT_TRUE(gc->getNearestEnemys(1).empty());
 }
@@ -153,15 +154,15 @@ TEST_F(ControllerTest, SeveralTargetsSortTheLiveListInPlaceNearestFirst) {
     TestEnemy* far = enemyAt(0);
     TestEnemy* near = enemyAt(1);
     EXPECT_EQ(gc->getNearestEnemys(3), (std::vector<game::EnemyBase*>{near, far}));
-    EXPECT_EQ(gc->enemyScripts, (std::vector<game::EnemyBase*>{near, far}));
+    EXPECT_EQ(gc->enemyScripts(), (std::vector<game::EnemyBase*>{near, far}));
     addEnemy(Vec3{1.f, 0.f, 1.f});
     TestEnemy* nearest = enemyAt(2);
     nearest->enemyState = EnemyStates::Die;  // this form does not skip the dying
     EXPECT_EQ(gc->getNearestEnemys(2), (std::vector<game::EnemyBase*>{nearest, near}));
     // A count of 0 or less gives nothing, but the list is sorted all the same.
-    std::swap(gc->enemyScripts[0], gc->enemyScripts[2]);
+    std::swap(game::GameControllerTestAccess::enemyScripts(*gc)[0], game::GameControllerTestAccess::enemyScripts(*gc)[2]);
     EXPECT_TRUE(gc->getNearestEnemys(0).empty());
-    EXPECT_EQ(gc->enemyScripts, (std::vector<game::EnemyBase*>{nearest, near, far}));
+    EXPECT_EQ(gc->enemyScripts(), (std::vector<game::EnemyBase*>{nearest, near, far}));
 }
 
 TEST_F(ControllerTest, RangeQueriesAreStrictAndSkipTheDying) {
@@ -179,15 +180,15 @@ TEST_F(ControllerTest, RangeQueriesAreStrictAndSkipTheDying) {
 }
 
 TEST_F(ControllerTest, AKillDropsAGemAndABurstAndIsCountedOnce) {
-    gc->gameState = GameStates::Playing;
+    game::GameControllerTestAccess::gameState(*gc) = GameStates::Playing;
     TestEnemy& e = addEnemy(Vec3{4.f, 0.f, -3.f});
     addEnemy(Vec3{1.f, 0.f, 1.f});
     kill(e);
-    EXPECT_EQ(gc->hasKilledEnemysCount, 1);
-    ASSERT_EQ(gc->enemyScripts.size(), 1u);
-    EXPECT_NE(gc->enemyScripts[0], &e);
+    EXPECT_EQ(gc->hasKilledEnemysCount(), 1);
+    ASSERT_EQ(gc->enemyScripts().size(), 1u);
+    EXPECT_NE(game::GameControllerTestAccess::enemyScripts(*gc)[0], &e);
     // The gem lies under the group within 0.1 of the death spot; the burst came too.
-    ASSERT_EQ(gc->expScripts.size(), 1u);
+    ASSERT_EQ(gc->expScripts().size(), 1u);
     platform::Transform* gem = gameObjGroup->transform().find("EXP");
     ASSERT_NE(gem, nullptr);
     EXPECT_NEAR(gem->position().x, 4.f, 0.1001f);
@@ -198,7 +199,7 @@ TEST_F(ControllerTest, AKillDropsAGemAndABurstAndIsCountedOnce) {
     EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount("Enemy1"), 1);
     // Reported a second time (it is no longer listed): a log line and nothing else.
     gc->handleEnemyDie(&e);
-    EXPECT_EQ(gc->hasKilledEnemysCount, 1);
+    EXPECT_EQ(gc->hasKilledEnemysCount(), 1);
     EXPECT_TRUE(logged(" " + std::string(71, '?') + "  为啥敌人不在enemyScripts Enemy1"));
 }
 
@@ -210,9 +211,9 @@ TEST_F(ControllerTest, TheFinishingKillStillDropsItsGemBeforeTheResult) {
     TestEnemy& e = addEnemy(Vec3{2.f, 0.f, 0.f});
     addEnemy(Vec3{5.f, 0.f, 0.f});
     kill(e);
-    EXPECT_EQ(gc->gameState, GameStates::Succ);
+    EXPECT_EQ(gc->gameState(), GameStates::Succ);
     EXPECT_EQ(events.gameOverSenders.size(), 1u);
-    EXPECT_TRUE(gc->enemyScripts.empty());
+    EXPECT_TRUE(gc->enemyScripts().empty());
     EXPECT_NE(gameObjGroup->transform().find("EXP"), nullptr);
 }
 
@@ -220,14 +221,14 @@ TEST_F(ControllerTest, CoinsAreDroppedListedAndPaidIntoTheBattleCount) {
     EventLog events;
     playerObj->transform().setPosition(Vec3{1.f, 0.f, 2.f});
     gc->CreateCoin(Vec3{5.f, 0.f, 5.f}, 2);
-    ASSERT_EQ(gc->coinScripts.size(), 1u);
-    game::Coin* coin = gc->coinScripts[0];
+    ASSERT_EQ(gc->coinScripts().size(), 1u);
+    game::Coin* coin = game::GameControllerTestAccess::coinScripts(*gc)[0];
     EXPECT_EQ(coin->coinCount, 2);
     EXPECT_EQ(coin->object().name(), "Coin");
     EXPECT_EQ(coin->transform().position(), Vec3(5.f, 0.f, 5.f));
     gc->AddCoin(coin->coinCount, coin);
-    EXPECT_TRUE(gc->coinScripts.empty());
-    EXPECT_EQ(gc->getCoinCount, 2);
+    EXPECT_TRUE(gc->coinScripts().empty());
+    EXPECT_EQ(gc->getCoinCount(), 2);
     ASSERT_EQ(events.texts.size(), 1u);
     EXPECT_EQ(events.texts[0].text, "+2");
     EXPECT_EQ(events.texts[0].type, game::FlyTextType::GetCoin);
@@ -238,7 +239,7 @@ TEST_F(ControllerTest, AThiefTakesAnyGemWithinTenUnitsElseTheNearestAnywhere) {
     EXPECT_EQ(gc->getPlayerNearExp(Vec3{0.f}), nullptr);
     auto dropGem = [&](const Vec3& at) {
         kill(addEnemy(at));
-        return gc->expScripts.back();
+        return gc->expScripts().back();
     };
     game::Exp* nearA = dropGem(Vec3{3.f, 0.f, 0.f});
     game::Exp* nearB = dropGem(Vec3{0.f, 0.f, 9.f});
@@ -251,7 +252,7 @@ TEST_F(ControllerTest, AThiefTakesAnyGemWithinTenUnitsElseTheNearestAnywhere) {
     EXPECT_EQ(gc->getNearExp(Vec3{30.f, 0.f, 0.f}), far);
     // An eaten gem leaves the list and goes back to the pool.
     gc->loseExp(far);
-    EXPECT_EQ(gc->expScripts, (std::vector<game::Exp*>{nearA, nearB}));
+    EXPECT_EQ(gc->expScripts(), (std::vector<game::Exp*>{nearA, nearB}));
     EXPECT_EQ(far->state, game::ExpStates::Pool);
     EXPECT_FALSE(far->object().activeSelf());
     EXPECT_EQ(gc->getNearExp(Vec3{30.f, 0.f, 0.f}), nearA);
@@ -274,11 +275,11 @@ TEST_F(ControllerTest, PauseAndResumeOnlyMoveARunningBattle) {
         {GameStates::Fail, GameStates::Fail, GameStates::Fail},
     };
     for (const Case& c : cases) {
-        gc->gameState = c.from;
+        game::GameControllerTestAccess::gameState(*gc) = c.from;
         Access::pause(*gc);
-        EXPECT_EQ(gc->gameState, c.afterPause) << static_cast<int>(c.from);
+        EXPECT_EQ(gc->gameState(), c.afterPause) << static_cast<int>(c.from);
         Access::resume(*gc);
-        EXPECT_EQ(gc->gameState, c.afterResume) << static_cast<int>(c.from);
+        EXPECT_EQ(gc->gameState(), c.afterResume) << static_cast<int>(c.from);
     }
 }
 
@@ -299,7 +300,7 @@ TEST_F(ControllerTest, TheSkillPoolHoldsTheSkillsUnlockedUpToTheLevel) {
     for (const auto& [lv, ids] : cases) {
         log.clear();
         Access::intSkillIdPool(*gc, lv);
-        EXPECT_EQ(gc->canUseAttriSkillIds, ids) << lv;
+        EXPECT_EQ(gc->canUseAttriSkillIds(), ids) << lv;
         EXPECT_TRUE(logged("初始化技能池"));
     }
 }
@@ -307,8 +308,8 @@ TEST_F(ControllerTest, TheSkillPoolHoldsTheSkillsUnlockedUpToTheLevel) {
 TEST_F(ControllerTest, ADrawOffersUpToTwoDifferentSkillsAndFillsUpWithCoins) {
     for (std::size_t poolSize : {5u, 2u, 1u, 0u}) {
         Access::intSkillIdPool(*gc, 4);
-        gc->canUseAttriSkillIds.resize(poolSize);
-        const std::multiset<int32_t> before(gc->canUseAttriSkillIds.begin(), gc->canUseAttriSkillIds.end());
+        Access::canUseAttriSkillIds(*gc).resize(poolSize);
+        const std::multiset<int32_t> before(gc->canUseAttriSkillIds().begin(), gc->canUseAttriSkillIds().end());
         for (int draw = 0; draw < 20; ++draw) {
             const std::vector<SkillLvUpInfo> choices = gc->getNewSkillsIdToChoose();
             ASSERT_EQ(choices.size(), 3u);
@@ -328,7 +329,7 @@ TEST_F(ControllerTest, ADrawOffersUpToTwoDifferentSkillsAndFillsUpWithCoins) {
             EXPECT_EQ(attribute.size(), offered);
             EXPECT_EQ(coins, static_cast<int>(3 - offered));
             // The draw shuffles the pool but takes nothing out of it.
-            EXPECT_EQ(std::multiset<int32_t>(gc->canUseAttriSkillIds.begin(), gc->canUseAttriSkillIds.end()),
+            EXPECT_EQ(std::multiset<int32_t>(gc->canUseAttriSkillIds().begin(), gc->canUseAttriSkillIds().end()),
                       before);
         }
     }
@@ -337,9 +338,9 @@ TEST_F(ControllerTest, ADrawOffersUpToTwoDifferentSkillsAndFillsUpWithCoins) {
 TEST_F(ControllerTest, ACoinChoiceGivesTenBattleCoinsWithAText) {
     EventLog events;
     playerObj->transform().setPosition(Vec3{3.f, 0.f, 4.f});
-    gc->getCoinCount = 5;
+    game::GameControllerTestAccess::getCoinCount(*gc) = 5;
     skills->addPlayerSkill(SkillType::Coin, 0);
-    EXPECT_EQ(gc->getCoinCount, 15);
+    EXPECT_EQ(gc->getCoinCount(), 15);
     EXPECT_TRUE(skills->attriSkills.empty());
     ASSERT_EQ(events.texts.size(), 1u);
     EXPECT_EQ(events.texts[0].text, "+10");
@@ -353,20 +354,20 @@ TEST_F(ControllerTest, ASkillLeavesThePoolWithTheApplicationThatMaxesIt) {
     for (int32_t lv = 1; lv <= maxLv; ++lv) {
         skills->addPlayerSkill(SkillType::Attribute, 3);
         ASSERT_EQ(skills->attriSkills.at(3).skillLv, lv);
-        const bool inPool = std::find(gc->canUseAttriSkillIds.begin(), gc->canUseAttriSkillIds.end(), 3) !=
-                            gc->canUseAttriSkillIds.end();
+        const bool inPool = std::find(gc->canUseAttriSkillIds().begin(), gc->canUseAttriSkillIds().end(), 3) !=
+                            gc->canUseAttriSkillIds().end();
         EXPECT_EQ(inPool, lv < maxLv) << "level " << lv;
     }
-    EXPECT_EQ(gc->canUseAttriSkillIds, (std::vector<int32_t>{1, 2, 4, 5}));
+    EXPECT_EQ(gc->canUseAttriSkillIds(), (std::vector<int32_t>{1, 2, 4, 5}));
 }
 
 TEST_F(ControllerTest, GemsFillThePowerMeter) {
     skills->setNowPower(54.f);
     EXPECT_FALSE(skills->isPowerUp);
     kill(addEnemy(Vec3{2.f, 0.f, 0.f}));
-    ASSERT_EQ(gc->expScripts.size(), 1u);
-    gc->AddExp(game::Exp::kPowerPoints, gc->expScripts[0]);
-    EXPECT_TRUE(gc->expScripts.empty());
+    ASSERT_EQ(gc->expScripts().size(), 1u);
+    gc->AddExp(game::Exp::kPowerPoints, game::GameControllerTestAccess::expScripts(*gc)[0]);
+    EXPECT_TRUE(gc->expScripts().empty());
     EXPECT_FLOAT_EQ(skills->nowPower(), 60.f);
     EXPECT_TRUE(skills->isPowerUp);
 }
@@ -423,7 +424,7 @@ TEST_F(ControllerTest, AKillDropsAPropOneTimeInTenOrOneInTwentyFiveWhenMoreThanF
     auto& props = platform::SceneObject::create("GamePropsController").addComponent<game::GamePropsController>();
     gc->gamePropsController = &props;
     props.initLv(8);
-    gc->gameState = GameStates::Playing;
+    game::GameControllerTestAccess::gameState(*gc) = GameStates::Playing;
     struct Case {
         int lying;
         int low, high;  // of 3000 kills
@@ -441,7 +442,7 @@ TEST_F(ControllerTest, AKillDropsAPropOneTimeInTenOrOneInTwentyFiveWhenMoreThanF
                 auto* e = again->getComponent<TestEnemy>();
                 e->initCfg(1, 1.f, 1.f);
                 again->transform().setPosition(Vec3{2.f, 0.f, 0.f});
-                gc->enemyScripts.push_back(e);
+                game::GameControllerTestAccess::enemyScripts(*gc).push_back(e);
                 kill(*e);
             } else {
                 kill(addEnemy(Vec3{2.f, 0.f, 0.f}));
@@ -452,7 +453,7 @@ TEST_F(ControllerTest, AKillDropsAPropOneTimeInTenOrOneInTwentyFiveWhenMoreThanF
                           1.42f);
                 props.propScripts.back()->RecycleObj();
             }
-            gc->expScripts.clear();
+            game::GameControllerTestAccess::expScripts(*gc).clear();
         }
         EXPECT_GE(drops, c.low);
         EXPECT_LE(drops, c.high);

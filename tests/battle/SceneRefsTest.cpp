@@ -9,7 +9,14 @@
 #include "platform/ui/Graphics.h"
 #include "support/BattleWorldFixture.h"
 #include "support/LogCapture.h"
+#include "core/Consts.h"
 #include "ui/GameUIController.h"
+#include "ui/home/HomeUI.h"
+#include "ui/home/NowUseRoleDetail.h"
+#include "ui/home/UIFeelSettings.h"
+#include "ui/home/UIManager.h"
+#include "ui/ResultPage.h"
+#include "ui/UIChooseSkillPanel.h"
 #include "ui/UIBattleStatus.h"
 
 namespace {
@@ -37,6 +44,49 @@ TEST_F(SceneRefsTest, TheBattleSceneAndEveryEnemyTemplateSetAllTheirReferences) 
         }
     }
     runFor(1.f);
+    // The parts built hidden start when they are first shown, the pooled texts when taken.
+    game::GameUIController& ui = *gc->uiController;
+    ui.onClickPauseBtn();
+    ui.onClickResumeBtn();
+    ui.chooseSkillPanel->showChoices({}, 2);
+    frames(2);
+    for (const char* prop : {"Props_AddHp", "Props_GetExp", "Props_Boom", "Props_Shield", "Props_Immune"})
+        ASSERT_NE(platform::Templates::instantiate(std::string(game::PathConst::PropsPathBase) + prop,
+                                                   gc->gamePropsGroup),
+                  nullptr)
+            << prop;
+    for (std::string_view path : {game::PathConst::DamageText, game::PathConst::FLY_LABEL})
+        ASSERT_NE(platform::Templates::instantiate(path, gc->gameObjGroup), nullptr) << path;
+    ui.showResult(game::ResultType::Fail, 0.5f);
+    frames(2);
+    EXPECT_TRUE(ui.resultPage->isShown());
+    EXPECT_EQ(notSetLines(log), "");
+}
+
+TEST_F(SceneRefsTest, TheHomeScreensSetAllTheirReferences) {
+    LogCapture log;
+    platform::Scenes::loadNow(std::string(game::StringConst::HomeSceneName));
+    frames(2);
+    // Each panel starts when its tab first shows it.
+    platform::SceneObject* canvas = platform::SceneObject::find("HomeCanvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* tabs = canvas->getComponentInChildren<game::UIManager>(true);
+    ASSERT_NE(tabs, nullptr);
+    for (game::HomePanel panel : {game::HomePanel::Role, game::HomePanel::Magic, game::HomePanel::Home}) {
+        tabs->onClickPanelBtn(static_cast<int>(panel));
+        frames(2);
+    }
+    auto* home = canvas->getComponentInChildren<game::HomeUI>(true);
+    auto* feel = canvas->getComponentInChildren<game::UIFeelSettings>(true);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(feel, nullptr);
+    home->onClickSettingPanel();
+    feel->object().setActive(true);
+    frames(2);
+    ASSERT_TRUE(feel->object().activeInHierarchy());
+    const auto* role = canvas->getComponentInChildren<game::NowUseRoleDetail>(true);
+    ASSERT_NE(role, nullptr);
+    EXPECT_NE(role->maxLvTips->text(), "") << "the role panel has started";
     EXPECT_EQ(notSetLines(log), "");
 }
 

@@ -34,10 +34,17 @@ protected:
     }
 };
 
-std::string languageTable(std::initializer_list<std::tuple<int32_t, const char*, const char*>> rows) {
+// A row of a text table: its number and its text in each language.
+struct TextRow {
+    int32_t id;
+    const char* cn;
+    const char* en;
+};
+
+std::string languageTable(std::initializer_list<TextRow> rows) {
     Bytes b;
     b.i32(static_cast<int32_t>(rows.size()));
-    for (const auto& [id, cn, en] : rows) datatest::languageRow(b, id, cn, en);
+    for (const TextRow& r : rows) datatest::languageRow(b, r.id, r.cn, r.en);
     return b.bytes();
 }
 

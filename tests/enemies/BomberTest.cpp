@@ -67,7 +67,11 @@ TEST_F(BomberTest, TheWarningAtFullSizeShowsTheBlastsReachForBomberAndBoss) {
     // The boss row reaches further; its model is bigger, the warning must not be.
     loadEnemyRows({EnemyRow{.id = 2, .attackRange = 2.f, .damageRange = kReach},
                    EnemyRow{.id = 102, .attackRange = 2.5f, .damageRange = 4.5f, .isBoss = true}});
-    for (auto [id, reach] : {std::pair{2, kReach}, std::pair{102, 4.5f}}) {
+    const struct {
+        int id;
+        float reach;  // the row's damage range
+    } cases[] = {{2, kReach}, {102, 4.5f}};
+    for (auto [id, reach] : cases) {
         SCOPED_TRACE(id);
         platform::SceneObject* obj =
             platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + std::to_string(id));

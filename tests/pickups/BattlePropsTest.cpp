@@ -18,6 +18,7 @@
 #include "platform/ui/WorldText.h"
 #include "ui/GameUIController.h"
 #include "support/BattleWorldFixture.h"
+#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -238,25 +239,25 @@ TEST_F(BattlePropsTest, ACollectedGemGivesSixPowerPointsAndACoinObjectItsWholeCo
     // A gem from a kill, away from the pick-up sphere, then called in as the sphere would.
     game::EnemyBase& e = addEnemy(1, Vec3{8.f, 0.f, 0.f});
     e.beAttacked(1e9f, game::SkillEffectType::Empty);
-    ASSERT_EQ(gc->expScripts.size(), 1u);
-    game::Exp* gem = gc->expScripts[0];
+    ASSERT_EQ(gc->expScripts().size(), 1u);
+    game::Exp* gem = game::GameControllerTestAccess::expScripts(*gc)[0];
     skills->setNowPower(30.f);
     gem->flyToPlayer(player->object());
     runFor(2.f);
     ASSERT_FALSE(gem->object().activeSelf()) << "collected";
-    EXPECT_TRUE(gc->expScripts.empty());
+    EXPECT_TRUE(gc->expScripts().empty());
     EXPECT_FLOAT_EQ(skills->nowPower(), 36.f);
 
-    const int coinsBefore = gc->getCoinCount;
+    const int coinsBefore = gc->getCoinCount();
     gc->CreateCoin(Vec3{-8.f, 0.f, 0.f}, 3);
-    game::Coin* coin = gc->coinScripts.back();
+    game::Coin* coin = gc->coinScripts().back();
     TextLog texts;
     platform::VibrationBridge::instance().clearCalls();
     coin->flyToPlayer(player->object());
     runFor(2.f);
     ASSERT_FALSE(coin->object().activeSelf()) << "collected";
-    EXPECT_EQ(gc->getCoinCount, coinsBefore + 3);
-    EXPECT_EQ(std::count(gc->coinScripts.begin(), gc->coinScripts.end(), coin), 0);
+    EXPECT_EQ(gc->getCoinCount(), coinsBefore + 3);
+    EXPECT_EQ(std::count(gc->coinScripts().begin(), gc->coinScripts().end(), coin), 0);
     const auto coinTexts = texts.ofType(FlyTextType::GetCoin);
     ASSERT_EQ(coinTexts.size(), 1u) << "one text for the whole coin";
     EXPECT_EQ(coinTexts[0].text, "+3");

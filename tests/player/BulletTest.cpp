@@ -8,6 +8,7 @@
 #include "PlayerFixture.h"
 #include "battle/BattleLinks.h"
 #include "battle/GameController.h"
+#include "support/GameControllerAccess.h"
 #include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "enemies/EnemyBase.h"
@@ -57,7 +58,7 @@ protected:
         o.setActive(false);
         o.transform().setPosition(at);
         auto& e = o.addComponent<game::EnemyBase>();
-        controller_->enemyScripts.push_back(&e);
+        game::GameControllerTestAccess::enemyScripts(*controller_).push_back(&e);
         return e;
     }
 
@@ -114,7 +115,7 @@ TEST_F(BattleTest, VolleyServesTheNearestEnemiesWithBulletsByPowerLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto& p = makeBattlePlayer();
-        controller_->enemyScripts.clear();
+        game::GameControllerTestAccess::enemyScripts(*controller_).clear();
         for (int i = 0; i < c.enemies; ++i) addListedEnemy({0.f, 0.f, 3.f + static_cast<float>(i)});
         if (c.power >= 60.f) skills().setNowPower(60.f);
         skills().setNowPower(c.power);
@@ -245,7 +246,7 @@ TEST_F(BattleTest, DeathAsksTheBattleToFailAndGameOverReturnsTheCharacterToTheOr
     EXPECT_EQ(root_->transform().position(), Vec3(0.f));
 
     p.beAttacked(100.f, game::SkillEffectType::Empty);
-    EXPECT_EQ(controller_->gameState, game::GameStates::Fail);
+    EXPECT_EQ(controller_->gameState(), game::GameStates::Fail);
 }
 
 TEST_F(BattleTest, ChoicesReachTheBattleController) {
@@ -253,12 +254,12 @@ TEST_F(BattleTest, ChoicesReachTheBattleController) {
     t.attri = {attri(1, 1)};
     t.attriUpdate = {attriLevel(1, 1, 20.f)};
     makeBattlePlayer(t);
-    controller_->canUseAttriSkillIds = {1};
+    game::GameControllerTestAccess::canUseAttriSkillIds(*controller_) = {1};
     skills().addPlayerSkill(game::SkillType::Coin, 0);
-    EXPECT_EQ(controller_->getCoinCount, 10);  // a coin choice pays 10 battle coins
+    EXPECT_EQ(controller_->getCoinCount(), 10);  // a coin choice pays 10 battle coins
     EXPECT_TRUE(skills().getNowAttriSkills().empty());
     skills().addPlayerSkill(game::SkillType::Attribute, 1);
-    EXPECT_TRUE(controller_->canUseAttriSkillIds.empty());  // at its Maxlv it leaves the offer pool
+    EXPECT_TRUE(controller_->canUseAttriSkillIds().empty());  // at its Maxlv it leaves the offer pool
 }
 
 struct PierceCase {

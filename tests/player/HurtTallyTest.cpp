@@ -2,6 +2,7 @@
 // controller: the hits and hit points the hero really lost (after shield and immunity), and kills
 // the controller counted.
 #include "battle/GameController.h"
+#include "support/GameControllerAccess.h"
 #include "battle/BattleLinks.h"
 #include "data/ConfigRecords.h"
 #include "enemies/EnemyBase.h"
@@ -85,7 +86,7 @@ TEST_F(HurtTallyTest, AKillCountsForItsKindWhenTheControllerCountsIt) {
     o.setActive(false);
     auto& boss = o.addComponent<game::EnemyBase>();
     boss.enemyCfg = &row;
-    controller_->enemyScripts.push_back(&boss);
+    game::GameControllerTestAccess::enemyScripts(*controller_).push_back(&boss);
     const game::EnemyTally start = game::EnemyTally::Instance();
 
     game::EnemyBattle::current().handleEnemyDie(boss);

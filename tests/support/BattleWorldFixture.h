@@ -8,6 +8,7 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
+#include "support/GameControllerAccess.h"
 #include "content/Content.h"
 #include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
@@ -67,8 +68,8 @@ protected:
         game::EnemyCreateController* spawner = gc->enemyCreateController;
         spawner->lvIsStart = false;
         platform::Routines::stopAll(spawner->object().routineOwner());
-        for (game::EnemyBase* e : gc->enemyScripts) e->RecycleEnemy();
-        gc->enemyScripts.clear();
+        for (game::EnemyBase* e : gc->enemyScripts()) e->RecycleEnemy();
+        game::GameControllerTestAccess::enemyScripts(*gc).clear();
     }
 
     // A real enemy of table row id, in the live list at pos. Held: its agent is off, so it
@@ -82,7 +83,7 @@ protected:
         }
         auto* enemy = obj->getComponent<game::EnemyBase>();
         obj->transform().setParent(gc->enemyGroup, true);
-        gc->enemyScripts.push_back(enemy);
+        game::GameControllerTestAccess::enemyScripts(*gc).push_back(enemy);
         enemy->initCfg(id, hpAdd, 1.f);
         if (enemy->navigation) enemy->navigation->setEnabled(false);
         obj->transform().setPosition(pos);

@@ -1,6 +1,8 @@
 #pragma once
 // The HUD inside the "BattleScene" as the game builds it, headless: the real player, spawner
-// and controller, with the HUD's buttons reached by taps at their middle.
+// and controller, with the HUD's buttons reached by taps at their middle. The pixel tests derive
+// from it too: they open their window in beforeScene().
+#include <cstdint>
 #include <vector>
 
 #include "HudFixture.h"
@@ -18,13 +20,16 @@
 
 class BattleHudTest : public HudTest {
 protected:
+    explicit BattleHudTest(uint64_t seed = 5) : seed_(seed) {}
+
     void SetUp() override {
         HudTest::SetUp();
+        beforeScene();
         platform::Physics::install();
         content::GameLayers::define();
         platform::NavMesh::install();
         platform::Animator::install();
-        platform::Random::seed(5);
+        platform::Random::seed(seed_);
         content::registerAll();
         platform::Scenes::loadNow(content::kBattleSceneName);
         frames(2);
@@ -50,6 +55,12 @@ protected:
         return b.object().getComponent<platform::UiRect>()->screenBox().centre();
     }
 
+    // Runs after the HUD's set-up, before the scene is built (a window, a language).
+    virtual void beforeScene() {}
+
     game::GameController* gc = nullptr;
+
+private:
+    uint64_t seed_;
 };
 

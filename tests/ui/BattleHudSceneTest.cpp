@@ -5,6 +5,7 @@
 
 #include "BattleHudFixture.h"
 #include "battle/GameController.h"
+#include "support/GameControllerAccess.h"
 #include "content/Content.h"
 #include "content/battle/BattleContent.h"
 #include "platform/anim/Animator.h"
@@ -25,7 +26,7 @@ using platform::SceneObject;
 using platform::Vec2;
 
 TEST_F(BattleHudTest, PauseThenResumeStaysFrozenUntilTheJoystickIsTouched) {
-    ASSERT_EQ(gc->gameState, GameStates::Playing);
+    ASSERT_EQ(gc->gameState(), GameStates::Playing);
     tap(centreOf(hudPart<Button>("PauseBtn")));
     EXPECT_TRUE(ui_->pauseGamePanel->activeSelf());
     EXPECT_EQ(GameTime::timeScale(), 0.f);
@@ -46,12 +47,12 @@ TEST_F(BattleHudTest, PauseThenResumeStaysFrozenUntilTheJoystickIsTouched) {
     platform::Input::feedPointer({platform::PointerPhase::Up, 1, ground});
     frames(1);
     EXPECT_EQ(GameTime::timeScale(), 1.f);
-    EXPECT_EQ(gc->gameState, GameStates::Playing);
+    EXPECT_EQ(gc->gameState(), GameStates::Playing);
     EXPECT_GT(GameTime::time(), frozen);
 }
 
 TEST_F(BattleHudTest, TheResultPageIsAllATapReachesAfterTheBattle) {
-    gc->getCoinCount = 6;
+    game::GameControllerTestAccess::getCoinCount(*gc) = 6;
     gc->setGameState(GameStates::Fail);
     frames(1);
     platform::UiSystem::layoutNow();

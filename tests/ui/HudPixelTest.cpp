@@ -4,16 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "HudFixture.h"
+#include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
-#include "battle/GameController.h"
-#include "content/Content.h"
-#include "content/GameLayers.h"
-#include "content/battle/BattleContent.h"
-#include "platform/anim/Animator.h"
-#include "platform/nav/Nav.h"
-#include "platform/physics/Physics.h"
-#include "platform/random/Random.h"
+#include "support/GameControllerAccess.h"
 #include "platform/render/VirtualDisplay.h"
 #include "ui/UILv.h"
 #include "support/FrameCapture.h"
@@ -26,28 +19,15 @@ using platform::UiRect;
 using platform::Vec2;
 using platform::Vec3;
 
-class HudPixelTest : public HudTest {
+class HudPixelTest : public BattleHudTest {
 protected:
-    void SetUp() override {
-        HudTest::SetUp();
+    void beforeScene() override {
         REQUIRE_VIRTUAL_DISPLAY();
         window_.emplace();
-        platform::Physics::install();
-        content::GameLayers::define();
-        platform::NavMesh::install();
-        platform::Animator::install();
-        platform::Random::seed(5);
-        content::registerAll();
-        platform::Scenes::loadNow(content::kBattleSceneName);
-        frames(2);
-        gc = game::GameController::Instance;
-        ASSERT_NE(gc, nullptr);
-        ui_ = gc->uiController;
-        ASSERT_NE(ui_, nullptr);
     }
     void TearDown() override {
         window_.reset();
-        HudTest::TearDown();
+        BattleHudTest::TearDown();
     }
     std::vector<uint8_t> shot(const std::string& name) {
         frames(2);
@@ -67,7 +47,6 @@ protected:
         return all > 0 ? static_cast<float>(n) / static_cast<float>(all) : 0.f;
     }
 
-    game::GameController* gc = nullptr;
     int w_ = 0, h_ = 0;
     std::optional<UiTestWindow> window_;
 };
@@ -103,7 +82,7 @@ TEST_F(HudPixelTest, TheProgressBarFillsAndTheResultPageShowsItsButtons) {
     ui_->onClickResumeBtn();
     platform::GameTime::setTimeScale(1.f);
 
-    gc->getCoinCount = 17;
+    game::GameControllerTestAccess::getCoinCount(*gc) = 17;
     gc->setGameState(game::GameStates::Fail);
     const auto result = shot("hud_result_fail");
     auto buttonColour = [](const Vec3& c) { return c.x > 220.f && c.y > 160.f && c.y < 210.f && c.z < 80.f; };

@@ -4,21 +4,13 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
-#include "HudFixture.h"
+#include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
-#include "content/Content.h"
-#include "content/GameLayers.h"
-#include "content/battle/BattleContent.h"
 #include "core/BattleSettings.h"
 #include "core/GlobalData.h"
 #include "enemies/EnemyBase.h"
-#include "platform/anim/Animator.h"
-#include "platform/nav/Nav.h"
-#include "platform/physics/Physics.h"
-#include "platform/random/Random.h"
 #include "platform/render/VirtualDisplay.h"
 #include "player/PlayerBase.h"
 #include "support/FrameCapture.h"
@@ -28,6 +20,7 @@
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIPausePanel.h"
 #include "support/TestWindow.h"
+#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -45,31 +38,20 @@ std::string nameOf(const Screen& s) {
     return std::string(s.lang == game::LanguageEnum::EN ? "en" : "cn") + (s.width == 1280 ? "_16x9" : "_20x9");
 }
 
-class HudShotsTest : public HudTest, public testing::WithParamInterface<Screen> {
+class HudShotsTest : public BattleHudTest, public testing::WithParamInterface<Screen> {
 protected:
-    void SetUp() override {
-        HudTest::SetUp();
+    HudShotsTest() : BattleHudTest(3) {}
+    void beforeScene() override {
         REQUIRE_VIRTUAL_DISPLAY();
         platform::WindowOptions w;
         w.width = GetParam().width;
         w.height = 720;
         window_.emplace(w);
-        platform::Physics::install();
-        content::GameLayers::define();
-        platform::NavMesh::install();
-        platform::Animator::install();
-        platform::Random::seed(3);
         game::GlobalData::Instance().language = GetParam().lang;
-        content::registerAll();
-        platform::Scenes::loadNow(content::kBattleSceneName);
-        frames(2);
-        gc = game::GameController::Instance;
-        ASSERT_NE(gc, nullptr);
-        ui_ = gc->uiController;
     }
     void TearDown() override {
         window_.reset();
-        HudTest::TearDown();
+        BattleHudTest::TearDown();
     }
     std::vector<uint8_t> shot(const std::string& what) {
         frames(2);
@@ -84,7 +66,7 @@ protected:
         obj->setName("Enemy" + std::to_string(id));
         auto* e = obj->getComponent<game::EnemyBase>();
         if (!e) return nullptr;
-        gc->enemyScripts.push_back(e);
+        game::GameControllerTestAccess::enemyScripts(*gc).push_back(e);
         const Vec3 at = gc->playerScript->transform().position() + offset;
         if (!e->navigation || !e->navigation->warp(at)) obj->transform().setPosition(at);
         obj->transform().setParent(gc->enemyGroup, true);
@@ -92,7 +74,6 @@ protected:
         return e;
     }
 
-    game::GameController* gc = nullptr;
     int w_ = 0, h_ = 0;
     std::optional<UiTestWindow> window_;
 };
@@ -117,7 +98,7 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
     frames(20);
     const auto crowd = shot("hud_crowd");
     ASSERT_FALSE(crowd.empty());
-    EXPECT_GE(gc->enemyScripts.size(), 5u) << "a crowd is on screen";
+    EXPECT_GE(gc->enemyScripts().size(), 5u) << "a crowd is on screen";
     EXPECT_NE(ui_->battleStatus->shownBoss(), nullptr) << "the boss's bar is up";
     EXPECT_TRUE(ui_->battleStatus->lowHpShown());
     // The top band stays at the top: below its bars nothing of the HUD but the boss's bar.
@@ -186,7 +167,7 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
         }
     EXPECT_GT(all, 50);
     EXPECT_EQ(battle, 0) << "the result page is opaque: nothing of the battle around the panel";
-    EXPECT_EQ(ui_->resultPage->killText->text(), std::to_string(gc->hasKilledEnemysCount));
+    EXPECT_EQ(ui_->resultPage->killText->text(), std::to_string(gc->hasKilledEnemysCount()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudShotsTest,

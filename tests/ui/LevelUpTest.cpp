@@ -15,6 +15,7 @@
 #include "ui/BattleTexts.h"
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIExp.h"
+#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ protected:
     void SetUp() override {
         BattleHudTest::SetUp();
         // No enemies: the gems come from the test.
-        gc->lvLastTime = -1.f;  // the spawner's gate: no enemies come
+        game::GameControllerTestAccess::lvLastTime(*gc) = -1.f;  // the spawner's gate: no enemies come
     }
     game::PlayerSkillController& skills() { return *gc->playerScript->playerSkillController; }
     // n gems collected in one frame, as a magnet's pull brings them.
@@ -104,7 +105,7 @@ protected:
     // Collects gems up to the next level and waits for the panel.
     void levelUpOnce() {
         const int next = gc->battleLv() + 1;
-        collect(gemsToReach(next) - gc->getExpCount);
+        collect(gemsToReach(next) - gc->getExpCount());
         countUp(1);
         ASSERT_TRUE(panel().isShown()) << "level " << next << " offers a choice";
         platform::UiSystem::layoutNow();
@@ -127,24 +128,24 @@ TEST_F(LevelUpTest, TheBarCountsUpEveryLevelOfAPickupAndGrantsOnceAtTheEnd) {
         frames(2);
         gc = game::GameController::Instance;
         ui_ = gc->uiController;
-        gc->lvLastTime = -1.f;  // the spawner's gate: no enemies come
+        game::GameControllerTestAccess::lvLastTime(*gc) = -1.f;  // the spawner's gate: no enemies come
         collect(c.gems);
         EXPECT_EQ(ui_->nowGetExpCountText->text(), std::to_string(c.gems)) << "the gem counter";
         EXPECT_EQ(gc->battleLv(), c.lv);
         frames(1);
-        EXPECT_TRUE(gc->takenSkills.empty()) << "no grant before the bar has counted up";
+        EXPECT_TRUE(gc->takenSkills().empty()) << "no grant before the bar has counted up";
         countUp(c.lv - 1);
         EXPECT_EQ(ui_->uiExp->nowShowLv, c.lv);
         EXPECT_EQ(ui_->uiExp->lvLabel->text(), game::GameUtils::getLanguageCommonString(2) + std::to_string(c.lv));
-        const float share = game::battleLevelForExp(gc->playerExp).share();
+        const float share = game::battleLevelForExp(gc->playerExp()).share();
         EXPECT_NEAR(ui_->uiExp->expImg->size().x, share * 490.f, 0.5f) << "the fill shows the share of the level";
         if (c.lv == 1) {
-            EXPECT_TRUE(gc->takenSkills.empty());
+            EXPECT_TRUE(gc->takenSkills().empty());
             continue;
         }
-        ASSERT_EQ(gc->takenSkills.size(), 1u) << "one grant for the whole count-up";
+        ASSERT_EQ(gc->takenSkills().size(), 1u) << "one grant for the whole count-up";
         const int grant = c.lv % 2 != 0 ? 2 : 1;
-        EXPECT_EQ(gc->takenSkills.front(), SkillLvUpInfo(SkillType::Attribute, grant));
+        EXPECT_EQ(gc->takenSkills().front(), SkillLvUpInfo(SkillType::Attribute, grant));
         EXPECT_EQ(skills().attriSkills.at(grant).skillLv, 1);
         EXPECT_FALSE(panel().isShown()) << "no panel while the setting says automatic";
         EXPECT_EQ(GameTime::timeScale(), 1.f);
@@ -185,7 +186,7 @@ TEST_F(LevelUpTest, ALevelUpPausesForAChoiceTakenByTapKeysOrGamepad) {
         SCOPED_TRACE(way.name);
         levelUpOnce();
         EXPECT_EQ(GameTime::timeScale(), 0.f) << "the battle stands still";
-        EXPECT_EQ(gc->gameState, game::GameStates::Playing_Pause);
+        EXPECT_EQ(gc->gameState(), game::GameStates::Playing_Pause);
         ASSERT_EQ(panel().choices().size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const game::ChoiceWords w = game::choiceWords(panel().choices()[i], &skills().getNowAttriSkills());
@@ -197,22 +198,22 @@ TEST_F(LevelUpTest, ALevelUpPausesForAChoiceTakenByTapKeysOrGamepad) {
         const int before = wanted.skillType == SkillType::Attribute && skills().attriSkills.count(wanted.skillId)
                                ? skills().attriSkills.at(wanted.skillId).skillLv
                                : 0;
-        const int coinsBefore = gc->getCoinCount;
-        const std::size_t taken = gc->takenSkills.size();
+        const int coinsBefore = gc->getCoinCount();
+        const std::size_t taken = gc->takenSkills().size();
         const float frozen = GameTime::time();
         frames(5);
         EXPECT_EQ(GameTime::time(), frozen);
         way.take(*this);
         EXPECT_FALSE(panel().isShown());
-        ASSERT_EQ(gc->takenSkills.size(), taken + 1) << "exactly one choice taken";
-        EXPECT_EQ(gc->takenSkills.back(), wanted);
+        ASSERT_EQ(gc->takenSkills().size(), taken + 1) << "exactly one choice taken";
+        EXPECT_EQ(gc->takenSkills().back(), wanted);
         if (wanted.skillType == SkillType::Attribute) {
             EXPECT_EQ(skills().attriSkills.at(wanted.skillId).skillLv, before + 1) << "applied to the hero";
         } else {
-            EXPECT_EQ(gc->getCoinCount, coinsBefore + 10);
+            EXPECT_EQ(gc->getCoinCount(), coinsBefore + 10);
         }
         EXPECT_EQ(GameTime::timeScale(), 1.f) << "the battle goes on";
-        EXPECT_EQ(gc->gameState, game::GameStates::Playing);
+        EXPECT_EQ(gc->gameState(), game::GameStates::Playing);
     }
 }
 
@@ -226,17 +227,17 @@ TEST_F(LevelUpTest, SeveralLevelsInOnePickupOfferOneChoiceEach) {
         press(Key::Num1);
     }
     EXPECT_FALSE(panel().isShown());
-    EXPECT_EQ(gc->takenSkills.size(), 3u);
+    EXPECT_EQ(gc->takenSkills().size(), 3u);
     EXPECT_EQ(GameTime::timeScale(), 1.f);
 }
 
 TEST_F(LevelUpTest, WithNothingLeftToDrawTheGrantStandsIn) {
-    gc->canUseAttriSkillIds.clear();
+    game::GameControllerTestAccess::canUseAttriSkillIds(*gc).clear();
     collect(gemsToReach(2));
     countUp(1);
     EXPECT_FALSE(panel().isShown()) << "an empty pool offers nothing";
-    ASSERT_EQ(gc->takenSkills.size(), 1u);
-    EXPECT_EQ(gc->takenSkills.front(), SkillLvUpInfo(SkillType::Attribute, 1)) << "level 2 is even: skill 1";
+    ASSERT_EQ(gc->takenSkills().size(), 1u);
+    EXPECT_EQ(gc->takenSkills().front(), SkillLvUpInfo(SkillType::Attribute, 1)) << "level 2 is even: skill 1";
     EXPECT_EQ(GameTime::timeScale(), 1.f);
 }
 
@@ -245,12 +246,12 @@ TEST_F(LevelUpTest, TheSettingSwitchesBetweenChoosingAndTheGrant) {
         SCOPED_TRACE(choose);
         game::BattleSettings::setChooseUpgrades(choose);
         EXPECT_EQ(game::BattleSettings::chooseUpgrades(), choose);
-        const std::size_t taken = gc->takenSkills.size();
-        collect(gemsToReach(gc->battleLv() + 1) - gc->getExpCount);
+        const std::size_t taken = gc->takenSkills().size();
+        collect(gemsToReach(gc->battleLv() + 1) - gc->getExpCount());
         countUp(1);
         EXPECT_EQ(panel().isShown(), choose);
         if (choose) press(Key::Num2);
-        EXPECT_EQ(gc->takenSkills.size(), taken + 1);
+        EXPECT_EQ(gc->takenSkills().size(), taken + 1);
     }
     // A stray saved value reads as the default.
     platform::SettingsStore::instance().setInt(game::BattleSettings::kChooseUpgradeKey, 7);

@@ -15,6 +15,7 @@
 #include "ui/ResultPage.h"
 #include "ui/UIBattleStatus.h"
 #include "ui/UIPausePanel.h"
+#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         BattleHudTest::SetUp();
         game::GameSettings::Instance().setReducedFlashing(false);
-        gc->lvLastTime = -1.f;  // the spawner's gate: no enemies come
+        game::GameControllerTestAccess::lvLastTime(*gc) = -1.f;  // the spawner's gate: no enemies come
     }
     static void loseFocus() {
         platform::Engine::addSystem(platform::Phase::Input, "test-focus", [] { platform::Input::feedFocusLost(); });
@@ -78,7 +79,7 @@ TEST_F(PausePanelTest, LosingFocusPausesAndResumeWaitsForTheJoystickWithAHint) {
 }
 
 TEST_F(PausePanelTest, LeavingAsksFirstThenCountsAsADefeatThatPaysTheCoins) {
-    gc->getCoinCount = 9;
+    game::GameControllerTestAccess::getCoinCount(*gc) = 9;
     tapButton("PauseBtn");
     tapButton("LeaveBtn");
     auto& pause = *ui_->pauseGamePanel->getComponent<game::UIPausePanel>();
@@ -89,7 +90,7 @@ TEST_F(PausePanelTest, LeavingAsksFirstThenCountsAsADefeatThatPaysTheCoins) {
 
     tapButton("LeaveBtn");
     tapButton("ConfirmLeaveBtn");
-    EXPECT_EQ(gc->gameState, GameStates::Fail);
+    EXPECT_EQ(gc->gameState(), GameStates::Fail);
     EXPECT_TRUE(ui_->resultPage->isShown());
     EXPECT_FALSE(ui_->pauseGamePanel->activeSelf());
     EXPECT_EQ(save().CoinCount(), 9) << "the coins picked up are paid as on a defeat";
@@ -145,15 +146,15 @@ TEST_F(PausePanelTest, TheResultPageSumsUpTheBattle) {
     for (int i = 0; i < 8; ++i) gc->AddExp(6, nullptr);  // 48: level 3 by the draft's 18 and 30
     frames(60);
     runUntil(GameTime::time(), 64.f);
-    gc->hasKilledEnemysCount = 12;
-    gc->getCoinCount = 21;
+    game::GameControllerTestAccess::hasKilledEnemysCount(*gc) = 12;
+    game::GameControllerTestAccess::getCoinCount(*gc) = 21;
     gc->setGameState(GameStates::Succ);
     frames(1);
     const game::ResultPage& page = *ui_->resultPage;
     EXPECT_EQ(page.killText->text(), "12");
     EXPECT_EQ(page.coinCountText->text(), "21");
     EXPECT_EQ(page.levelText->text(), game::GameUtils::getLanguageCommonString(2) + std::to_string(gc->battleLv()));
-    EXPECT_EQ(page.timeText->text(), game::BattleTexts::clock(GameTime::time() - gc->battleStartTime));
+    EXPECT_EQ(page.timeText->text(), game::BattleTexts::clock(GameTime::time() - gc->battleStartTime()));
     EXPECT_EQ(page.timeText->text().substr(0, 2), "1:") << "over a minute";
     const std::string upgrades = page.upgradesText->text();
     EXPECT_NE(upgrades.find(game::GameUtils::getLanguageString(1002) + " Lv.1"), std::string::npos)
@@ -167,14 +168,14 @@ TEST_F(PausePanelTest, PlayAgainStartsTheSameChapterWithoutOpeningAnother) {
     frames(2);
     gc = game::GameController::Instance;
     ui_ = gc->uiController;
-    EXPECT_EQ(gc->nowLevelId, 3);
+    EXPECT_EQ(gc->nowLevelId(), 3);
     gc->setGameState(GameStates::Succ);
     EXPECT_EQ(save().GameLv(), 4) << "the win opens chapter 4";
     tapButton("PlayAgainBtn");
     frames(2);
     gc = game::GameController::Instance;
     ASSERT_NE(gc, nullptr);
-    EXPECT_EQ(gc->nowLevelId, 3) << "the same chapter again";
+    EXPECT_EQ(gc->nowLevelId(), 3) << "the same chapter again";
     ui_ = gc->uiController;
     gc->setGameState(GameStates::Succ);
     EXPECT_EQ(save().GameLv(), 4) << "winning it again opens nothing more";

@@ -5,6 +5,7 @@
 #include "ui/ResultPage.h"
 #include "ui/UIExp.h"
 #include "ui/UILv.h"
+#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(HudTest, ResultPaysTheCoinsReportsAndAdvancesTheChapterUpToTheLast) {
         save().setGameLv(c.savedLv);
         save().setCoinCount(c.savedCoins);
         game::GameUIController& ui = openHud();
-        gc_->getCoinCount = c.battleCoins;
+        game::GameControllerTestAccess::getCoinCount(*gc_) = c.battleCoins;
         recordedEvents().clear();
 
         ui.showResult(c.result, c.progress);
@@ -62,9 +63,9 @@ TEST_F(HudTest, ResultPaysTheCoinsReportsAndAdvancesTheChapterUpToTheLast) {
 
 TEST_F(HudTest, ABattleShowsItsResultOnce) {
     game::GameUIController& ui = openHud();
-    gc_->getCoinCount = 10;
+    game::GameControllerTestAccess::getCoinCount(*gc_) = 10;
     ui.showResult(ResultType::Success, 1.f);
-    gc_->getCoinCount = 99;
+    game::GameControllerTestAccess::getCoinCount(*gc_) = 99;
     ui.showResult(ResultType::Fail, 0.3f);
     ui.showResult(ResultType::Success, 1.f);
     EXPECT_EQ(save().CoinCount(), 10);
@@ -88,7 +89,7 @@ TEST_F(HudTest, ABattleShowsItsResultOnce) {
 TEST_F(HudTest, SavedCoinsStopAtTheLargestCountInsteadOfWrapping) {
     save().setCoinCount(2147483600);
     game::GameUIController& ui = openHud();
-    gc_->getCoinCount = 1000;
+    game::GameControllerTestAccess::getCoinCount(*gc_) = 1000;
     ui.showResult(ResultType::Fail, 0.1f);
     EXPECT_EQ(save().CoinCount(), 2147483647);
 }

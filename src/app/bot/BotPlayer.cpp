@@ -191,7 +191,7 @@ void BotPlayer::onFrame() {
         return;
     }
     if (const auto* gc = game::GameController::Instance;
-        gc && (gc->gameState == game::GameStates::Succ || gc->gameState == game::GameStates::Fail)) {
+        gc && (gc->gameState() == game::GameStates::Succ || gc->gameState() == game::GameStates::Fail)) {
         axes_ = Vec2{0.f};
         Input::setScriptedAxes(axes_);
         // Read the result for a moment, then go on to the home screen.

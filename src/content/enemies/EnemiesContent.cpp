@@ -18,6 +18,7 @@
 #include "enemies/EnemyKinds.h"
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/log/Assert.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
@@ -114,6 +115,7 @@ std::shared_ptr<const platform::AnimatorController> enemyAnimator(const KindLook
 }
 
 const std::shared_ptr<const platform::AnimatorController>& kindAnimator(int kind) {
+    GAME_ASSERT(kind >= 1 && kind <= kKinds, "an enemy kind is 1 to 10");
     static const auto controllers = [] {
         std::array<std::shared_ptr<const platform::AnimatorController>, kKinds> all;
         for (int k = 0; k < kKinds; ++k)
@@ -133,6 +135,7 @@ void eyes(SceneObject& model, float y, float z, float spread, float size) {
 
 // The body of each kind on the model object; parts that need their own turn get a child.
 void buildLook(int kind, SceneObject& model) {
+    GAME_ASSERT(kind >= 1 && kind <= kKinds, "an enemy kind is 1 to 10");
     const KindLook& k = kLooks[static_cast<std::size_t>(kind - 1)];
     const float h = k.height, w = k.width;
     switch (kind) {

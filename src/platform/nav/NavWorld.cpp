@@ -47,6 +47,7 @@ constexpr float kSeparationGap = 0.3f;  // separation acts this far beyond touch
 constexpr float kContactSlack = 0.05f;
 constexpr float kRestGap = 0.03f;
 constexpr float kArrivalSlack = 0.05f;
+constexpr float kTurnCos2 = 0.9997f;  // cos^2 of a degree
 
 double nowMs() {
     using namespace std::chrono;
@@ -110,6 +111,7 @@ public:
         bool used = false;
         uint32_t gen = 0;
         Vec2 want{0.f};  // the newest target asked for
+        int wcx = 0, wcz = 0;  // its cell
         double lastAsked = 0.0;
         // The field that steers: distances to its target, window origin in grid cells.
         bool ready = false;
@@ -483,6 +485,7 @@ public:
             fl.used = true;
             ++fl.gen;
             fl.want = target;
+            fl.wcx = grid.cellOf(target.x), fl.wcz = grid.cellOf(target.y);
             fl.lastAsked = clock;
             fl.ready = fl.building = false;
             fl.startedAt = -1e9;
@@ -517,6 +520,7 @@ public:
         if (f >= 0) {
             Field& fl = fields[f];
             fl.want = at;
+            fl.wcx = grid.cellOf(at.x), fl.wcz = grid.cellOf(at.y);
             fl.lastAsked = clock;
             b.field = f;
             b.fieldGen = fl.gen;
@@ -687,7 +691,7 @@ public:
             } else {
                 const int gx = grid.cellOf(b.x), gz = grid.cellOf(b.z);
                 Field& fm = fields[b.field];
-                fm.reach = std::max({fm.reach, std::abs(gx - grid.cellOf(f.want.x)), std::abs(gz - grid.cellOf(f.want.y))});
+                fm.reach = std::max({fm.reach, std::abs(gx - f.wcx), std::abs(gz - f.wcz)});
                 const int lx = gx - f.ox, lz = gz - f.oz, w = f.side;
                 if (f.ready && lx > 0 && lz > 0 && lx < w - 1 && lz < w - 1) {
                     const int c = lz * w + lx;
@@ -738,6 +742,9 @@ public:
         const NavAgent* by;  // a later warp of the same agent leaves this spot
     };
     std::vector<Claim> claims;
+    std::vector<uint32_t> packedStamp;  // per cell: gridStamp when no cell within packedSpan of it is empty
+    std::vector<uint8_t> packedSpan;
+    uint32_t gridStamp = 0;
     static constexpr std::size_t kMostClaims = 4096;
 
     void growSlots(std::size_t n) {
@@ -777,6 +784,14 @@ public:
         // The widest grid at once: a pack spreading further never grows it in the middle of play.
         if (cellStart.size() < cells + 1) cellStart.resize(static_cast<std::size_t>(kMaxGridCells) + 1);
         if (cellCursor.size() < cells) cellCursor.resize(static_cast<std::size_t>(kMaxGridCells));
+        if (packedStamp.size() < cells) {
+            packedStamp.assign(static_cast<std::size_t>(kMaxGridCells), 0u);
+            packedSpan.assign(static_cast<std::size_t>(kMaxGridCells), uint8_t{0});
+        }
+        if (++gridStamp == 0) {
+            std::fill(packedStamp.begin(), packedStamp.end(), 0u);
+            gridStamp = 1;
+        }
         growSlots(n);
         std::fill(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells + 1), 0u);
         for (uint32_t i = 0; i < n; ++i) {
@@ -825,17 +840,13 @@ public:
 
     // A pair within separation range: kept for the overlap pass, and each movable side is
     // pushed off the other (weighted by nearness) and stops pressing into a neighbour it touches.
-    void meet(uint32_t i, uint32_t j) {
-        const float dx = sx_[j] - sx_[i], dz = sz_[j] - sz_[i];
-        const float touch = sr[i] + sr[j];
-        const float range = touch + kSeparationGap;
-        const float dd = dx * dx + dz * dz;
-        if (dd >= range * range) return;
+    [[gnu::always_inline]] void meet(uint32_t i, uint32_t j, float dx, float dz, float dd, float touch, float range) {
         pairs.push_back(Pair{i, j});
         if (dd < 1e-12f) return;
         const float d = std::sqrt(dd);
-        const float nx = dx / d, nz = dz / d;
-        const float w = (range - d) / range;
+        const float inv = 1.f / d;
+        const float nx = dx * inv, nz = dz * inv;
+        const float w = 1.f - d / range;
         const bool touching = d < touch + kContactSlack;
         if (sflags[i] & kMovable) {
             spx[i] -= nx * w;
@@ -861,24 +872,34 @@ public:
     // north-east of it; only occupied cells are visited.
     void findPairs(uint32_t n) {
         pairs.clear();
+        const float widest = (2.f * maxRadius + kSeparationGap) * (2.f * maxRadius + kSeparationGap);
         uint32_t from = 0;
         while (from < n) {
             const uint32_t c = scell[from];
             const uint32_t to = cellStart[c + 1];
             const int cx = static_cast<int>(c % static_cast<uint32_t>(gw)), cz = static_cast<int>(c / static_cast<uint32_t>(gw));
-            for (uint32_t i = from; i < to; ++i)
-                for (uint32_t j = i + 1; j < to; ++j) meet(i, j);
-            auto with = [&](int ox, int oz) {
-                if (ox < 0 || ox >= gw || oz >= gh) return;
-                const std::size_t o = static_cast<std::size_t>(oz * gw + ox);
-                const uint32_t b0 = cellStart[o], b1 = cellStart[o + 1];
-                for (uint32_t i = from; i < to; ++i)
-                    for (uint32_t j = b0; j < b1; ++j) meet(i, j);
+            // Most candidates are out of reach: a quick test on the widest range first.
+            auto scan = [&](uint32_t i, uint32_t b0, uint32_t b1) {
+                const float xi = sx_[i], zi = sz_[i], ri = sr[i];
+                for (uint32_t j = b0; j < b1; ++j) {
+                    const float dx = sx_[j] - xi, dz = sz_[j] - zi;
+                    const float dd = dx * dx + dz * dz;
+                    if (dd >= widest) continue;
+                    const float touch = ri + sr[j];
+                    const float range = touch + kSeparationGap;
+                    if (dd < range * range) meet(i, j, dx, dz, dd, touch, range);
+                }
             };
-            with(cx + 1, cz);
-            with(cx - 1, cz + 1);
-            with(cx, cz + 1);
-            with(cx + 1, cz + 1);
+            // The cell with the one east of it, and the three north of it, lie together in the slots.
+            const uint32_t east = cx + 1 < gw ? cellStart[c + 2] : to;
+            for (uint32_t i = from; i < to; ++i) scan(i, i + 1, east);
+            if (cz + 1 < gh) {
+                const std::size_t row = static_cast<std::size_t>(c) + static_cast<std::size_t>(gw);
+                const uint32_t b0 = cellStart[cx > 0 ? row - 1 : row];
+                const uint32_t b1 = cellStart[cx + 1 < gw ? row + 2 : row + 1];
+                if (b0 != b1)
+                    for (uint32_t i = from; i < to; ++i) scan(i, b0, b1);
+            }
             from = to;
         }
     }
@@ -987,7 +1008,7 @@ public:
     // every other agent (as the crowd left them, and of the spots warps took since): p itself
     // when it is free, else the centres of the neighbour grid's empty cells, nearest first,
     // each checked exactly. A packed crowd has no empty cell, so looking costs a few dozen reads.
-    bool roomNear(Vec2 p, float radius, float reach, const NavAgent& self, Vec2& out) const {
+    bool roomNear(Vec2 p, float radius, float reach, const NavAgent& self, Vec2& out) {
         if (claims.size() >= kMostClaims) return false;
         // The spot asked for, when it is free.
         if (clearAt(p, radius, self)) {
@@ -999,6 +1020,11 @@ public:
         const float ox = gw > 0 ? gx0 : p.x, oz = gw > 0 ? gz0 : p.y;
         const int pcx = static_cast<int>(std::floor((p.x - ox) * inv)), pcz = static_cast<int>(std::floor((p.y - oz) * inv));
         const int span = static_cast<int>(std::ceil(reach * inv)) + 1;
+        // A block of cells found without an empty one stays so until the next step.
+        const bool inside = gw > 0 && pcx - span >= 0 && pcz - span >= 0 && pcx + span < gw && pcz + span < gh;
+        const std::size_t pc = inside ? static_cast<std::size_t>(pcz * gw + pcx) : 0;
+        if (inside && packedStamp[pc] == gridStamp && packedSpan[pc] == span) return false;
+        bool anyEmpty = false;
         struct Candidate {
             float dd;
             int cx, cz;
@@ -1012,6 +1038,7 @@ public:
                     const std::size_t c = static_cast<std::size_t>(cz * gw + cx);
                     if (cellStart[c + 1] != cellStart[c]) continue;
                 }
+                anyEmpty = true;
                 const float qx = ox + (static_cast<float>(cx) + 0.5f) * cell - p.x;
                 const float qz = oz + (static_cast<float>(cz) + 0.5f) * cell - p.y;
                 const float dd = qx * qx + qz * qz;
@@ -1027,6 +1054,11 @@ public:
                     found[count++] = Candidate{dd, cx, cz};
                 }
             }
+        if (inside && !anyEmpty) {
+            packedStamp[pc] = gridStamp;
+            packedSpan[pc] = static_cast<uint8_t>(std::min(span, 255));
+            return false;
+        }
         std::sort(found.begin(), found.begin() + count, [](const Candidate& a, const Candidate& b) {
             return a.dd != b.dd ? a.dd < b.dd : (a.cz != b.cz ? a.cz < b.cz : a.cx < b.cx);
         });
@@ -1050,6 +1082,22 @@ public:
             if (ex * ex + ez * ez < touch * touch) return false;
         }
         if (gw <= 0) return true;
+        auto hits = [&](uint32_t from, uint32_t to) {
+            for (uint32_t j = from; j < to; ++j) {
+                if (static_cast<int>(sbody[j]) == self) continue;
+                const float ex = sx_[j] - q.x, ez = sz_[j] - q.y;
+                const float touch = radius + sr[j] + kRestGap;
+                if (ex * ex + ez * ez < touch * touch) return true;
+            }
+            return false;
+        };
+        // Its own cell first: in a pack, that is where the agent in the way stands.
+        const int qcx = static_cast<int>(std::floor((q.x - gx0) * ginv)), qcz = static_cast<int>(std::floor((q.y - gz0) * ginv));
+        const bool own = qcx >= 0 && qcz >= 0 && qcx < gw && qcz < gh;
+        if (own) {
+            const std::size_t c = static_cast<std::size_t>(qcz * gw + qcx);
+            if (hits(cellStart[c], cellStart[c + 1])) return false;
+        }
         const float reach = radius + maxRadius + kRestGap + kMoveMargin;
         const int x0 = std::max(0, static_cast<int>(std::floor((q.x - reach - gx0) * ginv)));
         const int x1 = std::min(gw - 1, static_cast<int>(std::floor((q.x + reach - gx0) * ginv)));
@@ -1059,11 +1107,12 @@ public:
             if (x0 > x1) break;
             const uint32_t from = cellStart[static_cast<std::size_t>(cz * gw + x0)];
             const uint32_t to = cellStart[static_cast<std::size_t>(cz * gw + x1 + 1)];
-            for (uint32_t j = from; j < to; ++j) {
-                if (static_cast<int>(sbody[j]) == self) continue;
-                const float ex = sx_[j] - q.x, ez = sz_[j] - q.y;
-                const float touch = radius + sr[j] + kRestGap;
-                if (ex * ex + ez * ez < touch * touch) return false;
+            if (own && cz == qcz && qcx >= x0 && qcx <= x1) {
+                // Round the cell already looked at.
+                const std::size_t c = static_cast<std::size_t>(qcz * gw + qcx);
+                if (hits(from, cellStart[c]) || hits(cellStart[c + 1], to)) return false;
+            } else if (hits(from, to)) {
+                return false;
             }
         }
         return true;
@@ -1130,7 +1179,8 @@ public:
                 // since the last turn.
                 const Quat rot = t.rotation();
                 const float heading = b.vx * b.hx + b.vz * b.hz;
-                if (rot != b.turned || heading * heading < 0.99999f * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
+                // (A degree is the least turn: a pressed pack jitters its motion every frame.)
+                if (rot != b.turned || heading * heading < kTurnCos2 * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
                     // The turn left by the last one is known; only a rotation from outside is read back.
                     const bool ours = rot == b.turned;
                     const float have = ours ? b.yaw : yawOf(rot);
@@ -1139,11 +1189,13 @@ public:
                     float diff = std::atan2(hz * b.vx - hx * b.vz, hx * b.vx + hz * b.vz);
                     const float maxTurn = glm::radians(a.settings_.angularSpeed) * dt;
                     diff = std::clamp(diff, -maxTurn, maxTurn);
-                    if (diff != 0.f) t.setRotation(glm::angleAxis(have + diff, kUp));
-                    b.turned = t.rotation();
                     b.yaw = have + diff;
-                    b.hx = std::sin(b.yaw);
-                    b.hz = std::cos(b.yaw);
+                    // The turn about up by yaw, and its forward (sin yaw, cos yaw) from the same half angle.
+                    const float hs = std::sin(0.5f * b.yaw), hc = std::cos(0.5f * b.yaw);
+                    if (diff != 0.f) t.setRotation(Quat{hc, 0.f, hs, 0.f});
+                    b.turned = t.rotation();
+                    b.hx = 2.f * hs * hc;
+                    b.hz = hc * hc - hs * hs;
                 }
             }
         }

@@ -132,6 +132,7 @@ struct PhysicsWorld::Impl {
     std::vector<CrowdItem> crowdItems, crowdSorted;
     std::vector<uint32_t> crowdStart;
     uint32_t crowdBuckets = 0;
+    btScalar crowdReachX = 0, crowdReachZ = 0;  // the widest half of a crowd volume's bounds
     std::vector<int32_t> crowdFresh;  // enabled since the grid was built
     std::vector<uint32_t> visited;
     uint32_t stamp = 0;
@@ -139,7 +140,7 @@ struct PhysicsWorld::Impl {
     static uint32_t cellKey(int32_t cx, int32_t cz) {
         return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
     }
-    static int32_t cellOf(btScalar v) { return static_cast<int32_t>(std::floor(v / kCrowdCell)); }
+    static int32_t cellOf(btScalar v) { return static_cast<int32_t>(std::floor(v * (btScalar(1) / kCrowdCell))); }
 
     void crowdBounds(ColliderEntry& e) {
         e.shape->getAabb(e.obj.getWorldTransform(), e.lo, e.hi);
@@ -153,15 +154,18 @@ struct PhysicsWorld::Impl {
             crowdItems.reserve(8 * active.size());
             crowdSorted.reserve(8 * active.size());
         }
+        // Each volume in the cell of its centre; a query reaches further by the widest half.
+        crowdReachX = crowdReachZ = 0;
         for (int32_t slot : active) {
             ColliderEntry& e = *entries[static_cast<std::size_t>(slot)];
             if (!e.crowd) continue;
-            for (int32_t cz = cellOf(e.lo.z()); cz <= cellOf(e.hi.z()); ++cz)
-                for (int32_t cx = cellOf(e.lo.x()); cx <= cellOf(e.hi.x()); ++cx)
-                    crowdItems.push_back(CrowdItem{cx, cz, slot, e.serial});
+            const btScalar hx = btScalar(0.5) * (e.hi.x() - e.lo.x()), hz = btScalar(0.5) * (e.hi.z() - e.lo.z());
+            crowdReachX = std::max(crowdReachX, hx);
+            crowdReachZ = std::max(crowdReachZ, hz);
+            crowdItems.push_back(CrowdItem{cellOf(e.lo.x() + hx), cellOf(e.lo.z() + hz), slot, e.serial});
         }
         uint32_t buckets = 1024;
-        while (buckets < 2 * crowdItems.size()) buckets <<= 1;
+        while (buckets < crowdItems.size()) buckets <<= 1;
         crowdBuckets = buckets;
         if (crowdStart.capacity() < buckets + 1) {
             crowdStart.reserve(2 * buckets + 1);
@@ -202,7 +206,8 @@ struct PhysicsWorld::Impl {
                 return;
             f(*e);
         };
-        const int64_t x0 = cellOf(lo.x()), x1 = cellOf(hi.x()), z0 = cellOf(lo.z()), z1 = cellOf(hi.z());
+        const int64_t x0 = cellOf(lo.x() - crowdReachX), x1 = cellOf(hi.x() + crowdReachX);
+        const int64_t z0 = cellOf(lo.z() - crowdReachZ), z1 = cellOf(hi.z() + crowdReachZ);
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > kCrowdMostCells) {
             for (const CrowdItem& it : crowdSorted)
                 if (ColliderEntry* e = liveCrowd(it.slot, it.serial)) offer(e);

@@ -6,9 +6,14 @@ namespace platform {
 
 Quat eulerToQuat(const Vec3& d) {
     const Vec3 r = glm::radians(d);
-    const Quat qx = glm::angleAxis(r.x, kRight);
-    const Quat qy = glm::angleAxis(r.y, kUp);
-    const Quat qz = glm::angleAxis(r.z, kForward);
+    // A turn about one axis (most are) skips the other two: a zero angle is the identity.
+    const Quat id{1.f, 0.f, 0.f, 0.f};
+    const Quat qx = r.x != 0.f ? glm::angleAxis(r.x, kRight) : id;
+    const Quat qy = r.y != 0.f ? glm::angleAxis(r.y, kUp) : id;
+    const Quat qz = r.z != 0.f ? glm::angleAxis(r.z, kForward) : id;
+    if (r.x == 0.f && r.z == 0.f) return qy;
+    if (r.y == 0.f && r.z == 0.f) return qx;
+    if (r.x == 0.f && r.y == 0.f) return qz;
     return qy * qx * qz;
 }
 

@@ -8,6 +8,7 @@
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Layout.h"
 #include "ui/home/HomeActions.h"
@@ -35,6 +36,7 @@ const data::PlayerUpdateCfg* levelRow(int32_t id, int lv) {
     return row;
 }
 
+// The deactivation hook also runs while the scene is still setting the references.
 void show(platform::SceneObject* o, bool on) {
     if (o) o->setActive(on);
 }
@@ -42,9 +44,15 @@ void show(platform::SceneObject* o, bool on) {
 }  // namespace
 
 void NowUseRoleDetail::onStart() {
-    if (maxLvTips) maxLvTips->setText(GameUtils::getLanguageCommonString(HomeTexts::MaxLevel));
-    if (nameAndLvLayout) nameAndLvLayout->rebuildNow();
-    if (upLvCostLayout) upLvCostLayout->rebuildNow();
+    platform::checkSceneRefs(*this, "NowUseRoleDetail",
+                             {SCENE_REF(nowUseIcon), SCENE_REF(roleDesc), SCENE_REF(roleNameLabel),
+                              SCENE_REF(roleLvLabel), SCENE_REF(attackLabel), SCENE_REF(hpLabel),
+                              SCENE_REF(updateCostCoinLabel), SCENE_REF(updateBtn), SCENE_REF(maxLvTips),
+                              SCENE_REF(skillDetailPanel), SCENE_REF(skillDetailLabel), SCENE_REF(nameAndLvLayout),
+                              SCENE_REF(upLvCostLayout)});
+    maxLvTips->setText(GameUtils::getLanguageCommonString(HomeTexts::MaxLevel));
+    nameAndLvLayout->rebuildNow();
+    upLvCostLayout->rebuildNow();
     initNowUse();
 }
 
@@ -52,39 +60,35 @@ void NowUseRoleDetail::initNowUse() {
     const int32_t id = PlayerData::Instance().RoleId();
     const int lv = roleLevel(id);
     const data::PlayerConfigCfg* role = roleRow(id);
-    if (nowUseIcon) nowUseIcon->setPicture(std::string(PathConst::RoleIconPathBase) + std::to_string(id));
+    nowUseIcon->setPicture(std::string(PathConst::RoleIconPathBase) + std::to_string(id));
     if (!role) {
-        show(updateBtn, false);
+        updateBtn->setActive(false);
         return;
     }
-    if (roleDesc) roleDesc->setText(GameUtils::getLanguageString(role->Desc));
-    if (roleNameLabel) roleNameLabel->setText(GameUtils::getLanguageString(role->Name));
+    roleDesc->setText(GameUtils::getLanguageString(role->Desc));
+    roleNameLabel->setText(GameUtils::getLanguageString(role->Name));
     upLvFresh(lv, *role, levelRow(id, lv));
 }
 
 void NowUseRoleDetail::upLvFresh(int lv, const data::PlayerConfigCfg& role,
                                  const data::PlayerUpdateCfg* level) {
-    if (roleLvLabel)
-        roleLvLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::LevelPrefix) + std::to_string(lv));
+    roleLvLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::LevelPrefix) + std::to_string(lv));
     if (level) {
-        if (attackLabel)
-            attackLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Attack) + ":" +
-                                 GameUtils::toText(level->Damage));
-        if (hpLabel)
-            hpLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Hp) + ":" +
-                             GameUtils::toText(level->Hp));
+        attackLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Attack) + ":" +
+                             GameUtils::toText(level->Damage));
+        hpLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Hp) + ":" + GameUtils::toText(level->Hp));
     }
     if (lv < role.MaxLv) {
-        show(maxLvTips ? &maxLvTips->object() : nullptr, false);
+        maxLvTips->object().setActive(false);
         // Without the row there is no price to show, so nothing is offered.
-        show(updateBtn, level != nullptr);
-        if (level && updateCostCoinLabel) updateCostCoinLabel->setText(std::to_string(level->UpLvCost));
+        updateBtn->setActive(level != nullptr);
+        if (level) updateCostCoinLabel->setText(std::to_string(level->UpLvCost));
     } else {
-        show(maxLvTips ? &maxLvTips->object() : nullptr, true);
-        show(updateBtn, false);
+        maxLvTips->object().setActive(true);
+        updateBtn->setActive(false);
     }
-    if (nameAndLvLayout) nameAndLvLayout->rebuildNow();
-    if (upLvCostLayout) upLvCostLayout->rebuildNow();
+    nameAndLvLayout->rebuildNow();
+    upLvCostLayout->rebuildNow();
 }
 
 void NowUseRoleDetail::onClickUpLvBtn() {
@@ -125,14 +129,13 @@ void NowUseRoleDetail::onClickSkillBtn(int index) {
         platform::logError("skill {} has no PlayerSkillConfigCfg row", skillId);
         return;
     }
-    show(skillDetailPanel, true);
-    if (skillDetailLabel)
-        skillDetailLabel->setText(
-            GameUtils::getFormatStringByArr(GameUtils::getLanguageString(skill->Desc), skill->SkillDatas));
+    skillDetailPanel->setActive(true);
+    skillDetailLabel->setText(
+        GameUtils::getFormatStringByArr(GameUtils::getLanguageString(skill->Desc), skill->SkillDatas));
 }
 
 void NowUseRoleDetail::onClickCloseSkillPanel() {
-    show(skillDetailPanel, false);
+    skillDetailPanel->setActive(false);
 }
 
 void NowUseRoleDetail::onDeactivated() {

@@ -124,7 +124,11 @@ TEST_F(AudioTest, DuckingLowersTheMusicForAWhileThenBringsItBack) {
 
 TEST_F(AudioTest, VolumesStayWithinZeroAndOne) {
     Audio::open(false);
-    for (auto [set, want] : {std::pair{0.4f, 0.4f}, {-1.f, 0.f}, {3.f, 1.f}}) {
+    const struct {
+        float set;
+        float want;
+    } cases[] = {{0.4f, 0.4f}, {-1.f, 0.f}, {3.f, 1.f}};
+    for (auto [set, want] : cases) {
         Audio::setSoundVolume(set);
         Audio::setMusicVolume(set);
         EXPECT_FLOAT_EQ(Audio::soundVolume(), want);
