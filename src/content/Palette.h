@@ -23,6 +23,9 @@ inline constexpr platform::Vec4 kShade{0.f, 0.f, 0.f, 0.6f};
 inline constexpr platform::Vec4 kDark{0.08f, 0.08f, 0.1f, 1.f};
 // Dark brown leather and stone: the hero's boots, the miner's shells.
 inline constexpr platform::Vec4 kBrown{0.25f, 0.2f, 0.18f, 1.f};
+// The gem magnet, as a prop in the battle and as its icon on the home screen: red with steel poles.
+inline constexpr platform::Vec4 kMagnetRed{0.95f, 0.25f, 0.2f, 1.f};
+inline constexpr platform::Vec4 kSteel{0.9f, 0.9f, 0.95f, 1.f};
 
 // The same colour at another opacity.
 constexpr platform::Vec4 withAlpha(platform::Vec4 color, float alpha) {

@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/WorldText.h"
 #include "platform/audio/Audio.h"
@@ -82,20 +83,22 @@ void PropsBase::getProps() {
     }
 }
 
+void Props_Boom::onStart() {
+    platform::checkSceneRefs(*this, "Props_Boom", {SCENE_REF(boomTimerText)});
+}
+
 void Props_Boom::getBoom(float damageMulti) {
     platform::SceneObject* hero = PickupBattle::current().playerObject();
     if (!hero) return;
     // Off while it rides on the character, so the touch cannot start a second countdown.
     if (colli) colli->setEnabled(false);
-    if (boomTimerText) {
-        boomTimerText->setText("3");
-        boomTimerText->object().setActive(true);
-    }
+    boomTimerText->setText("3");
+    boomTimerText->object().setActive(true);
     platform::Transform& player = hero->transform();
     transform().setParent(&player, true);
     transform().setPosition(player.position() + platform::kUp * 1.5f);
     auto setText = [this](const char* text) {
-        if (boomTimerText) boomTimerText->setText(text);
+        boomTimerText->setText(text);
         platform::Audio::play(SoundConst::BombTick);
     };
     platform::Audio::play(SoundConst::BombTick);
@@ -106,7 +109,7 @@ void Props_Boom::getBoom(float damageMulti) {
         .appendCallback([setText] { setText("1"); })
         .appendInterval(1.f)
         .appendCallback([this, damageMulti] {
-            if (boomTimerText) boomTimerText->object().setActive(false);
+            boomTimerText->object().setActive(false);
             if (platform::Transform* group = PickupBattle::current().gamePropsGroup())
                 transform().setParent(group, true);
             doBoom(damageMulti);

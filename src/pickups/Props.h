@@ -72,6 +72,9 @@ public:
 
     void getBoom(float damageMulti) override;
 
+protected:
+    void onStart() override;
+
 private:
     void doBoom(float damageMulti);
 

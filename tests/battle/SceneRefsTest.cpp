@@ -11,7 +11,9 @@
 #include "support/LogCapture.h"
 #include "core/Consts.h"
 #include "ui/GameUIController.h"
+#include "ui/home/HomeUI.h"
 #include "ui/home/NowUseRoleDetail.h"
+#include "ui/home/UIFeelSettings.h"
 #include "ui/home/UIManager.h"
 #include "ui/ResultPage.h"
 #include "ui/UIChooseSkillPanel.h"
@@ -48,6 +50,11 @@ TEST_F(SceneRefsTest, TheBattleSceneAndEveryEnemyTemplateSetAllTheirReferences) 
     ui.onClickResumeBtn();
     ui.chooseSkillPanel->showChoices({}, 2);
     frames(2);
+    for (const char* prop : {"Props_AddHp", "Props_GetExp", "Props_Boom", "Props_Shield", "Props_Immune"})
+        ASSERT_NE(platform::Templates::instantiate(std::string(game::PathConst::PropsPathBase) + prop,
+                                                   gc->gamePropsGroup),
+                  nullptr)
+            << prop;
     for (std::string_view path : {game::PathConst::DamageText, game::PathConst::FLY_LABEL})
         ASSERT_NE(platform::Templates::instantiate(path, gc->gameObjGroup), nullptr) << path;
     ui.showResult(game::ResultType::Fail, 0.5f);
@@ -69,6 +76,14 @@ TEST_F(SceneRefsTest, TheHomeScreensSetAllTheirReferences) {
         tabs->onClickPanelBtn(static_cast<int>(panel));
         frames(2);
     }
+    auto* home = canvas->getComponentInChildren<game::HomeUI>(true);
+    auto* feel = canvas->getComponentInChildren<game::UIFeelSettings>(true);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(feel, nullptr);
+    home->onClickSettingPanel();
+    feel->object().setActive(true);
+    frames(2);
+    ASSERT_TRUE(feel->object().activeInHierarchy());
     const auto* role = canvas->getComponentInChildren<game::NowUseRoleDetail>(true);
     ASSERT_NE(role, nullptr);
     EXPECT_NE(role->maxLvTips->text(), "") << "the role panel has started";

@@ -57,15 +57,15 @@ Button& smallButton(Transform& w, std::string_view name, std::string_view text, 
 // A volume row: caption, "-", the value, "+".
 Label& volumeRow(Transform& w, int row, int textId, std::function<void(int)> change) {
     caption(w, row, textId);
-    const int step = game::UIFeelSettings::kVolumeStep;
-    smallButton(w, "Down" + std::to_string(row), "-", -290.f, row, 80.f, [change, step] { change(-step); })
+    constexpr int step = game::UIFeelSettings::kVolumeStep;
+    smallButton(w, "Down" + std::to_string(row), "-", -290.f, row, 80.f, [change] { change(-step); })
         .object()
         .getComponent<Image>()
         ->color = kButton;
     Label& value = at(UiSystem::makeLabel("Value" + std::to_string(row), w, "", 32.f, Vec2{130.f, kRowHeight}),
                       Vec2{1.f, 1.f}, Vec2{-150.f, rowY(row)}, Vec2{130.f, kRowHeight});
     value.color = kGold;
-    smallButton(w, "Up" + std::to_string(row), "+", -60.f, row, 80.f, [change, step] { change(step); })
+    smallButton(w, "Up" + std::to_string(row), "+", -60.f, row, 80.f, [change] { change(step); })
         .object()
         .getComponent<Image>()
         ->color = kButton;

@@ -15,6 +15,8 @@ using platform::Picture;
 using platform::Vec2;
 using platform::Vec4;
 using content::Palette::kButton;
+using content::Palette::kMagnetRed;
+using content::Palette::kSteel;
 namespace Paint = platform::Paint;
 
 constexpr int kSize = 128;
@@ -59,12 +61,12 @@ Picture healIcon() {
 
 Picture magnetIcon() {
     Picture p = badge(Vec4{0.3f, 0.45f, 0.9f, 1.f});
-    Paint::ring(p, Vec2{64.f, 62.f}, 24.f, 14.f, Vec4{0.95f, 0.3f, 0.3f, 1.f});
+    Paint::ring(p, Vec2{64.f, 62.f}, 24.f, 14.f, kMagnetRed);
     Paint::rect(p, Vec2{30.f, 62.f}, Vec2{98.f, 100.f}, Vec4{0.3f, 0.45f, 0.9f, 1.f});
-    Paint::rect(p, Vec2{33.f, 62.f}, Vec2{47.f, 84.f}, Vec4{0.95f, 0.3f, 0.3f, 1.f});
-    Paint::rect(p, Vec2{81.f, 62.f}, Vec2{95.f, 84.f}, Vec4{0.95f, 0.3f, 0.3f, 1.f});
-    Paint::rect(p, Vec2{33.f, 84.f}, Vec2{47.f, 96.f}, Vec4{0.9f, 0.9f, 0.95f, 1.f});
-    Paint::rect(p, Vec2{81.f, 84.f}, Vec2{95.f, 96.f}, Vec4{0.9f, 0.9f, 0.95f, 1.f});
+    Paint::rect(p, Vec2{33.f, 62.f}, Vec2{47.f, 84.f}, kMagnetRed);
+    Paint::rect(p, Vec2{81.f, 62.f}, Vec2{95.f, 84.f}, kMagnetRed);
+    Paint::rect(p, Vec2{33.f, 84.f}, Vec2{47.f, 96.f}, kSteel);
+    Paint::rect(p, Vec2{81.f, 84.f}, Vec2{95.f, 96.f}, kSteel);
     return p;
 }
 

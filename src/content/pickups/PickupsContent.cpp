@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/GameLayers.h"
+#include "content/Palette.h"
 #include "core/Consts.h"
 #include "enemies/EnemyEffects.h"
 #include "pickups/Coin.h"
@@ -97,12 +98,11 @@ SceneObject& buildAddHp(Transform* parent) {
 SceneObject& buildGetExp(Transform* parent) {
     SceneObject& root = propRoot(parent, "Props_GetExp", {0.3f, 0.8f, 1.f, 1.f});
     SceneObject& magnet = child(root, "Magnet", {0.f, 0.8f, 0.f});
-    const Vec4 red{0.95f, 0.25f, 0.2f, 1.f};
     for (float s : {-1.f, 1.f}) {
-        mesh(magnet, Shape::Box, red, {0.2f, 0.6f, 0.2f}, {s * 0.25f, 0.05f, 0.f});
-        mesh(magnet, Shape::Box, {0.9f, 0.9f, 0.95f, 1.f}, {0.2f, 0.15f, 0.2f}, {s * 0.25f, -0.3f, 0.f});
+        mesh(magnet, Shape::Box, Palette::kMagnetRed, {0.2f, 0.6f, 0.2f}, {s * 0.25f, 0.05f, 0.f});
+        mesh(magnet, Shape::Box, Palette::kSteel, {0.2f, 0.15f, 0.2f}, {s * 0.25f, -0.3f, 0.f});
     }
-    mesh(magnet, Shape::Box, red, {0.7f, 0.2f, 0.2f}, {0.f, 0.35f, 0.f});
+    mesh(magnet, Shape::Box, Palette::kMagnetRed, {0.7f, 0.2f, 0.2f}, {0.f, 0.35f, 0.f});
     propsOf(root, game::PropsType::GET_EXP);
     return root;
 }

@@ -7,12 +7,17 @@
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/ui/Graphics.h"
 #include "ui/home/HomeActions.h"
 
 namespace game {
 
 void HomeUI::onStart() {
+    // Checked, not relied on: activation runs while the scene is still setting them.
+    platform::checkSceneRefs(*this, "HomeUI",
+                             {SCENE_REF(settingPanel), SCENE_REF(chapterName), SCENE_REF(chapterProcess),
+                              SCENE_REF(nowCoinText)});
     EventManager::Instance().AddEvent(EventConst::OnCoinCountChange, {this, &HomeUI::freshCoinCountEvent});
     registered_ = true;
 }

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/ui/Graphics.h"
 #include "ui/home/HomeActions.h"
 #include "ui/home/HomeTexts.h"
@@ -50,6 +51,7 @@ void MagicUI::onActivated() {
 }
 
 void MagicUI::onStart() {
+    platform::checkSceneRefs(*this, "MagicUI", {SCENE_REF(magicItemPrefab), SCENE_REF(magicItemContent)});
     initItems();
 }
 

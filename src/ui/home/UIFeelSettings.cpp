@@ -4,6 +4,7 @@
 
 #include "core/BattleSettings.h"
 #include "screen/GameSettings.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
@@ -11,6 +12,15 @@ namespace game {
 
 void UIFeelSettings::onActivated() {
     fresh();
+}
+
+void UIFeelSettings::onStart() {
+    // Checked, not relied on: activation runs while the scene is still setting them.
+    platform::checkSceneRefs(*this, "UIFeelSettings",
+                             {SCENE_REF(musicValue), SCENE_REF(soundValue), SCENE_REF(shakeToggle),
+                              SCENE_REF(numbersToggle), SCENE_REF(flashingToggle), SCENE_REF(chooseUpgradeToggle)});
+    for (std::size_t i = 0; i < textSizeBgs.size(); ++i)
+        platform::checkSceneRefs(*this, "UIFeelSettings", {{"textSizeBgs[" + std::to_string(i) + "]", textSizeBgs[i]}});
 }
 
 void UIFeelSettings::fresh() {

@@ -41,6 +41,7 @@ public:
 
 protected:
     void onActivated() override;
+    void onStart() override;
 
 private:
     void fresh();

@@ -3,6 +3,7 @@
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "startup/TapTapEventManager.h"
@@ -14,6 +15,13 @@ void UISettingPanel::onActivated() {
     // Showing the saved state is no change by the player: nothing is logged, saved or reported.
     if (vibrateToggle) vibrateToggle->setIsOnWithoutNotify(PlayerData::Instance().AllowVibrate());
     freshLanguage(LanguageSetting::load().value_or(GlobalData::Instance().language));
+}
+
+void UISettingPanel::onStart() {
+    // Checked, not relied on: activation runs while the scene is still setting them.
+    platform::checkSceneRefs(*this, "UISettingPanel",
+                             {SCENE_REF(vibrateToggle), SCENE_REF(languageCnBg), SCENE_REF(languageEnBg),
+                              SCENE_REF(languageNote)});
 }
 
 void UISettingPanel::onVibrateToggleChange() {

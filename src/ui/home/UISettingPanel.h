@@ -31,6 +31,7 @@ public:
 
 protected:
     void onActivated() override;
+    void onStart() override;
 
 private:
     void freshLanguage(LanguageEnum chosen);
