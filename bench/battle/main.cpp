@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -187,7 +189,8 @@ int main(int argc, char** argv) {
     }
     if (sizes.empty()) sizes = {250, 1000, 2000, 4000, 10000, 16000};
     if (!gShot.empty()) Render::openWindow({});
-    const auto dir = std::filesystem::temp_directory_path() / "bench-battle";
+    // One folder per process: runs side by side on other cores do not clear each other's.
+    const auto dir = std::filesystem::temp_directory_path() / ("bench-battle-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Files::setDataDir(dir);
     Random::seed(1);

@@ -235,6 +235,53 @@ TEST_F(EnemyTest, ABroughtBackEnemyLandsAheadOfThePlayerWithin45DegreesAnd15To20
     EXPECT_GT(maxAngle, 20.f);
 }
 
+// Standing enemies-to-be round the player's front: a lattice of agents side by side (spacing)
+// over the band where stragglers are put back.
+static std::vector<platform::NavAgent*> standInFront(float spacing) {
+    std::vector<platform::NavAgent*> out;
+    for (float z = 8.f; z <= 24.f; z += spacing)
+        for (float x = -18.f; x <= 18.f; x += spacing) {
+            platform::SceneObject& o = platform::SceneObject::create("blocker");
+            o.transform().setPosition(Vec3{x, 0.f, z});
+            out.push_back(&o.addComponent<platform::NavAgent>(platform::NavAgentSettings{}));
+        }
+    return out;
+}
+
+TEST_F(EnemyTest, AStragglerLandsBesideThoseAheadAndWaitsWhenTheyFillTheCone) {
+    // The player faces +z; a loose crowd stands ahead (a free spot is never far).
+    auto& e = spawn(Vec3{-30.f, 0.f, -5.f});
+    const std::vector<platform::NavAgent*> loose = standInFront(1.7f);
+    frame();
+    for (int i = 0; i < 40; ++i) {
+        e.transform().setPosition(Vec3{-30.f, 0.f, -5.f});
+        frame();
+        e.judgeResetPos(1000.f);
+        const Vec3 at = e.transform().position();
+        const float dist = glm::length(Vec3{at.x, 0.f, at.z});
+        EXPECT_GE(dist, 13.f - 0.05f);
+        EXPECT_LE(dist, 22.f + 0.05f) << "within the straggler range: not warped again next frame";
+        EXPECT_GT(at.z, 0.f) << "ahead of the player";
+        float nearest = 1e9f;
+        for (const platform::NavAgent* b : loose) nearest = std::min(nearest, glm::length(b->transform().position() - at));
+        EXPECT_GE(nearest, 0.8f) << "beside the others, not inside one (draw " << i << ")";
+    }
+    for (platform::NavAgent* b : loose) platform::SceneObject::destroy(b->object());
+    frame();
+
+    // Packed side by side: no room within reach of any drawn spot, so it stays with the pack behind.
+    standInFront(0.8f);
+    const Vec3 behind{-30.f, 0.f, -5.f};
+    e.transform().setPosition(behind);
+    frame();
+    frame();
+    const Vec3 before = e.transform().position();
+    for (int i = 0; i < 20; ++i) {
+        e.judgeResetPos(1000.f);
+        EXPECT_EQ(e.transform().position(), before) << "draw " << i;
+    }
+}
+
 // ---- damage intake ------------------------------------------------------------------------
 
 struct IntakeCase {

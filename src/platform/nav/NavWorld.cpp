@@ -48,6 +48,9 @@ constexpr float kContactSlack = 0.05f;
 constexpr float kRestGap = 0.03f;
 constexpr float kArrivalSlack = 0.05f;
 constexpr float kTurnCos2 = 0.9997f;  // cos^2 of a degree
+// Agents of radius 0.4 a square unit from which a warp finds no room without looking: four
+// fifths of a pack standing side by side (1.68).
+constexpr float kPackedDensity = 1.35f;
 
 double nowMs() {
     using namespace std::chrono;
@@ -742,8 +745,8 @@ public:
         const NavAgent* by;  // a later warp of the same agent leaves this spot
     };
     std::vector<Claim> claims;
-    std::vector<uint32_t> packedStamp;  // per cell: gridStamp when no cell within packedSpan of it is empty
-    std::vector<uint8_t> packedSpan;
+    std::vector<uint32_t> packedStamp;  // per cell: gridStamp when no room was found within packedReach of it
+    std::vector<float> packedReach;
     uint32_t gridStamp = 0;
     static constexpr std::size_t kMostClaims = 4096;
 
@@ -786,7 +789,7 @@ public:
         if (cellCursor.size() < cells) cellCursor.resize(static_cast<std::size_t>(kMaxGridCells));
         if (packedStamp.size() < cells) {
             packedStamp.assign(static_cast<std::size_t>(kMaxGridCells), 0u);
-            packedSpan.assign(static_cast<std::size_t>(kMaxGridCells), uint8_t{0});
+            packedReach.assign(static_cast<std::size_t>(kMaxGridCells), 0.f);
         }
         if (++gridStamp == 0) {
             std::fill(packedStamp.begin(), packedStamp.end(), 0u);
@@ -1006,8 +1009,8 @@ public:
     //
     // The nearest spot within reach of p where an agent of the given radius stands clear of
     // every other agent (as the crowd left them, and of the spots warps took since): p itself
-    // when it is free, else the centres of the neighbour grid's empty cells, nearest first,
-    // each checked exactly. A packed crowd has no empty cell, so looking costs a few dozen reads.
+    // when it is free, else the nearest free point of a lattice round p, each checked exactly
+    // (in a pack the first agent looked at is usually in the way, so a miss costs little).
     bool roomNear(Vec2 p, float radius, float reach, const NavAgent& self, Vec2& out) {
         if (claims.size() >= kMostClaims) return false;
         // The spot asked for, when it is free.
@@ -1015,61 +1018,69 @@ public:
             out = p;
             return true;
         }
-        const float cell = gw > 0 ? gcell : std::max(kNeighbourCell, 2.f * radius + kSeparationGap);
-        const float inv = 1.f / cell;
-        const float ox = gw > 0 ? gx0 : p.x, oz = gw > 0 ? gz0 : p.y;
-        const int pcx = static_cast<int>(std::floor((p.x - ox) * inv)), pcz = static_cast<int>(std::floor((p.y - oz) * inv));
-        const int span = static_cast<int>(std::ceil(reach * inv)) + 1;
-        // A block of cells found without an empty one stays so until the next step.
-        const bool inside = gw > 0 && pcx - span >= 0 && pcz - span >= 0 && pcx + span < gw && pcz + span < gh;
-        const std::size_t pc = inside ? static_cast<std::size_t>(pcz * gw + pcx) : 0;
-        if (inside && packedStamp[pc] == gridStamp && packedSpan[pc] == span) return false;
-        bool anyEmpty = false;
-        struct Candidate {
-            float dd;
-            int cx, cz;
-        };
-        std::array<Candidate, 64> found;
-        int count = 0;
-        for (int dz = -span; dz <= span; ++dz)
-            for (int dx = -span; dx <= span; ++dx) {
-                const int cx = pcx + dx, cz = pcz + dz;
-                if (cx >= 0 && cz >= 0 && cx < gw && cz < gh) {
-                    const std::size_t c = static_cast<std::size_t>(cz * gw + cx);
-                    if (cellStart[c + 1] != cellStart[c]) continue;
+        // A cell round which no room was found stays so until the next step: a packed crowd
+        // costs one search per cell, not one per warp.
+        const bool inside = gw > 0 && (p.x - gx0) >= 0.f && (p.y - gz0) >= 0.f &&
+                            static_cast<int>((p.x - gx0) * ginv) < gw && static_cast<int>((p.y - gz0) * ginv) < gh;
+        const std::size_t pc =
+            inside ? static_cast<std::size_t>(static_cast<int>((p.y - gz0) * ginv) * gw + static_cast<int>((p.x - gx0) * ginv)) : 0;
+        if (inside && packedStamp[pc] == gridStamp && packedReach[pc] >= reach) return false;
+        // A square round p as crowded as a pack standing side by side has no room worth a search
+        // (a row of cells is one run of slots, so counting it is one subtraction).
+        if (gw > 0) {
+            const int x0 = static_cast<int>(std::floor((p.x - reach - gx0) * ginv)), x1 = static_cast<int>(std::floor((p.x + reach - gx0) * ginv));
+            const int z0 = static_cast<int>(std::floor((p.y - reach - gz0) * ginv)), z1 = static_cast<int>(std::floor((p.y + reach - gz0) * ginv));
+            const int cx0 = std::max(x0, 0), cx1 = std::min(x1, gw - 1), cz0 = std::max(z0, 0), cz1 = std::min(z1, gh - 1);
+            uint32_t count = 0;
+            if (cx0 <= cx1)
+                for (int cz = cz0; cz <= cz1; ++cz)
+                    count += cellStart[static_cast<std::size_t>(cz * gw + cx1 + 1)] - cellStart[static_cast<std::size_t>(cz * gw + cx0)];
+            const float area = static_cast<float>((x1 - x0 + 1) * (z1 - z0 + 1)) * gcell * gcell;
+            const float full = kPackedDensity * (0.4f * 0.4f) / (radius * radius);
+            if (static_cast<float>(count) >= full * area) {
+                if (inside) {
+                    packedStamp[pc] = gridStamp;
+                    packedReach[pc] = reach;
                 }
-                anyEmpty = true;
-                const float qx = ox + (static_cast<float>(cx) + 0.5f) * cell - p.x;
-                const float qz = oz + (static_cast<float>(cz) + 0.5f) * cell - p.y;
-                const float dd = qx * qx + qz * qz;
-                if (dd > reach * reach) continue;
-                // Keep the nearest 64 (a wide reach over open ground finds many).
-                if (count == static_cast<int>(found.size())) {
-                    int worst = 0;
-                    for (int k = 1; k < count; ++k)
-                        if (found[k].dd > found[worst].dd) worst = k;
-                    if (found[worst].dd <= dd) continue;
-                    found[worst] = Candidate{dd, cx, cz};
-                } else {
-                    found[count++] = Candidate{dd, cx, cz};
-                }
+                return false;
             }
-        if (inside && !anyEmpty) {
-            packedStamp[pc] = gridStamp;
-            packedSpan[pc] = static_cast<uint8_t>(std::min(span, 255));
-            return false;
         }
-        std::sort(found.begin(), found.begin() + count, [](const Candidate& a, const Candidate& b) {
-            return a.dd != b.dd ? a.dd < b.dd : (a.cz != b.cz ? a.cz < b.cz : a.cx < b.cx);
-        });
-        for (int k = 0; k < count; ++k) {
-            const Vec2 q{ox + (static_cast<float>(found[k].cx) + 0.5f) * cell, oz + (static_cast<float>(found[k].cz) + 0.5f) * cell};
+        // Points on a lattice round p, nearest first: half a unit apart, or reach / 8 for a wide reach.
+        const float step = std::max(0.5f, reach / static_cast<float>(kRoomRings));
+        const int rings = std::min(kRoomRings, static_cast<int>(reach / step));
+        for (const RoomOffset& o : roomOffsets()) {
+            if (o.dd > rings * rings) break;
+            const Vec2 q{p.x + static_cast<float>(o.dx) * step, p.y + static_cast<float>(o.dz) * step};
             if (grid.walkable(q.x, q.y) && clearAt(q, radius, self)) {
                 out = q;
                 return true;
             }
         }
+        if (inside) {
+            packedStamp[pc] = gridStamp;
+            packedReach[pc] = reach;
+        }
         return false;
+    }
+
+    static constexpr int kRoomRings = 8;
+    struct RoomOffset {
+        int dx, dz, dd;
+    };
+    // The lattice offsets within kRoomRings of the centre, nearest first (ties in a fixed order).
+    static const std::vector<RoomOffset>& roomOffsets() {
+        static const std::vector<RoomOffset> table = [] {
+            std::vector<RoomOffset> t;
+            for (int dz = -kRoomRings; dz <= kRoomRings; ++dz)
+                for (int dx = -kRoomRings; dx <= kRoomRings; ++dx)
+                    if ((dx != 0 || dz != 0) && dx * dx + dz * dz <= kRoomRings * kRoomRings)
+                        t.push_back(RoomOffset{dx, dz, dx * dx + dz * dz});
+            std::sort(t.begin(), t.end(), [](const RoomOffset& a, const RoomOffset& b) {
+                return a.dd != b.dd ? a.dd < b.dd : (a.dz != b.dz ? a.dz < b.dz : a.dx < b.dx);
+            });
+            return t;
+        }();
+        return table;
     }
 
     // Whether an agent of the given radius at q stands clear of the others and of the claims.
