@@ -2,6 +2,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 
 namespace game {
 
@@ -9,14 +10,16 @@ void PlayerAnimCtl::onCreated() {
     anim = object().getComponent<platform::Animator>();
 }
 
+void PlayerAnimCtl::onStart() {
+    platform::checkSceneRefs(*this, "PlayerAnimCtl", {SCENE_REF(anim)});
+}
+
 void PlayerAnimCtl::initPlayerStates() {
-    if (!anim) return;
     anim->setBool("IsDie", false);
     anim->setBool("IsSucc", false);
 }
 
 void PlayerAnimCtl::setPlayerState(PlayerStates state) {
-    if (!anim) return;
     switch (state) {
         case PlayerStates::Idle:
             anim->setBool("IsMove", false);
@@ -36,7 +39,7 @@ void PlayerAnimCtl::setPlayerState(PlayerStates state) {
 }
 
 void PlayerAnimCtl::setSpeedParam(float speed) {
-    if (anim) anim->setFloat("MoveSpeed", speed);
+    anim->setFloat("MoveSpeed", speed);
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@ public:
 
 protected:
     void onCreated() override;
+    void onStart() override;
 };
 
 }  // namespace game

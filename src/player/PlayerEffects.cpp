@@ -4,6 +4,7 @@
 #include "core/Collectable.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 
 namespace game {
 
@@ -12,8 +13,11 @@ constexpr float kEffectShowSeconds = 2.f;
 constexpr const char* kHideRoutine = "hide";
 }  // namespace
 
+void ExpCollector::onStart() {
+    platform::checkSceneRefs(*this, "ExpCollector", {SCENE_REF(playerTrans)});
+}
+
 void ExpCollector::onTriggerEnter(platform::SceneObject& other) {
-    if (!playerTrans) return;
     if (other.layer() == LayerConst::EXP() || other.layer() == LayerConst::COIN()) {
         if (auto* pickup = other.getComponent<Collectable>()) pickup->flyToPlayer(*playerTrans);
     }
@@ -21,6 +25,10 @@ void ExpCollector::onTriggerEnter(platform::SceneObject& other) {
 
 void PlayerAddHp::onActivated() {
     if (parti) parti->play();
+}
+
+void PlayerAddHp::onStart() {
+    platform::checkSceneRefs(*this, "PlayerAddHp", {SCENE_REF(parti)});
 }
 
 void PlayerAddHp::showAddHp() {
@@ -34,11 +42,15 @@ platform::Routine PlayerAddHp::hideLater() {
     object().setActive(false);
 }
 
+void PlayerUpLvEff::onStart() {
+    for (std::size_t i = 0; i < partis.size(); ++i)
+        platform::checkSceneRefs(*this, "PlayerUpLvEff", {{"partis[" + std::to_string(i) + "]", partis[i]}});
+}
+
 void PlayerUpLvEff::showUpLvEff() {
     stopRoutine(kHideRoutine);
     if (object().activeInHierarchy()) {
-        for (auto* p : partis)
-            if (p) p->restart();
+        for (auto* p : partis) p->restart();
     } else {
         object().setActive(true);
     }

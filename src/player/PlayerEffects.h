@@ -20,6 +20,7 @@ public:
     platform::SceneObject* playerTrans = nullptr;
 
 protected:
+    void onStart() override;
     void onTriggerEnter(platform::SceneObject& other) override;
 };
 
@@ -31,7 +32,9 @@ public:
     platform::ParticleEffect* parti = nullptr;
 
 protected:
+    // Activation also runs while the scene is still setting the effect.
     void onActivated() override;
+    void onStart() override;
 
 private:
     platform::Routine hideLater();
@@ -43,6 +46,9 @@ public:
     void showUpLvEff();
 
     std::vector<platform::ParticleEffect*> partis;
+
+protected:
+    void onStart() override;
 
 private:
     platform::Routine hideLater();
