@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 
 namespace game {
 
@@ -23,6 +24,10 @@ void KuangSBullet::onCreated() {
     if (!rb) rb = object().getComponent<platform::RigidBody>();
 }
 
+void KuangSBullet::onStart() {
+    platform::checkSceneRefs(*this, "KuangSBullet", {SCENE_REF(rb), SCENE_REF(effPrefab)});
+}
+
 void KuangSBullet::initBullet(const Vec3& originPos, const Vec3& originRotation, const Vec3& direction,
                               float bulletDamage) {
     auto& t = transform();
@@ -37,7 +42,7 @@ void KuangSBullet::initBullet(const Vec3& originPos, const Vec3& originRotation,
     const float len = glm::length(dir);
     dir = len > kMinLength ? dir / len : Vec3{0.f};
     const float speed = flySpeed1 + platform::Random::range(-kSpeedScatter, kSpeedScatter);
-    if (rb) rb->setVelocity(dir * speed);
+    rb->setVelocity(dir * speed);
 
     if (glm::length(direction) > kMinLength) t.lookAt(originPos + direction);
 
@@ -48,10 +53,8 @@ void KuangSBullet::initBullet(const Vec3& originPos, const Vec3& originRotation,
 void KuangSBullet::onFixedStep() {
     if (transform().position().y >= kFloorHeight) return;
     if (bulletState == 1) {
-        if (rb) {
-            const Vec3 v = rb->velocity();
-            rb->setVelocity(Vec3{v.x, -v.y, v.z} * flySpeedRate);
-        }
+        const Vec3 v = rb->velocity();
+        rb->setVelocity(Vec3{v.x, -v.y, v.z} * flySpeedRate);
         bulletState = 2;
         return;
     }

@@ -34,6 +34,7 @@ public:
 
 protected:
     void onCreated() override;
+    void onStart() override;
     void onFixedStep() override;
     void onTriggerEnter(platform::SceneObject& other) override;
 

@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneRefs.h"
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
 
@@ -32,13 +33,17 @@ void StraightEnemyBullet::fire(EnemyBase& shooter, std::string_view poolName, co
     bullet->initBullet(origin, aim, shooter.damage);
 }
 
+void StraightEnemyBullet::onStart() {
+    platform::checkSceneRefs(*this, "StraightEnemyBullet", {SCENE_REF(rb), SCENE_REF(effPrefab)});
+}
+
 void StraightEnemyBullet::initBullet(const platform::Vec3& originPos, const platform::Vec3& direction,
                                      float bulletDamage) {
     if (platform::Transform* group = EnemyBattle::current().gameObjGroup()) transform().setParent(group);
     transform().setPosition(originPos);
     const float len = glm::length(direction);
     const platform::Vec3 dir = len > 0.00001f ? direction / len : platform::Vec3{0.f};
-    if (rb) rb->setVelocity(dir * flySpeed);
+    rb->setVelocity(dir * flySpeed);
     if (len > 0.00001f) transform().lookAt(originPos + direction);
     damage = bulletDamage;
     startRoutine(kAutoDestroy, autoDestroy());

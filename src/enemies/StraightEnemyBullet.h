@@ -36,6 +36,7 @@ public:
 
 protected:
     explicit StraightEnemyBullet(std::string_view effectPoolName) : effectPoolName_(effectPoolName) {}
+    void onStart() override;
     void onTriggerEnter(platform::SceneObject& other) override;
 
 private:

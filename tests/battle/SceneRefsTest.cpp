@@ -9,6 +9,8 @@
 #include "platform/ui/Graphics.h"
 #include "support/BattleWorldFixture.h"
 #include "support/LogCapture.h"
+#include "content/enemies/MultiPhaseContent.h"
+#include "content/enemies/ShooterContent.h"
 #include "core/Consts.h"
 #include "ui/GameUIController.h"
 #include "ui/home/HomeUI.h"
@@ -43,6 +45,9 @@ TEST_F(SceneRefsTest, TheBattleSceneAndEveryEnemyTemplateSetAllTheirReferences) 
                       nullptr);
         }
     }
+    for (std::string_view bullet : {std::string_view(content::kDaozeiBulletPath),
+                                    std::string_view(content::kRenzheBulletPath), content::kMinerShellPath})
+        ASSERT_NE(platform::Templates::instantiate(bullet, gc->gameObjGroup), nullptr) << bullet;
     runFor(1.f);
     // The parts built hidden start when they are first shown, the pooled texts when taken.
     game::GameUIController& ui = *gc->uiController;

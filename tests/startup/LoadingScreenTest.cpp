@@ -4,12 +4,12 @@
 #include "StartupFixture.h"
 #include "content/startup/StartupContent.h"
 #include "core/PlayerData.h"
-#include "platform/render/VirtualDisplay.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "startup/ToastText.h"
 #include "support/FrameCapture.h"
 #include "support/TestWindow.h"
+#include "support/VirtualDisplay.h"
 
 using namespace game;
 using platform::SceneObject;

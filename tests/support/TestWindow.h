@@ -1,8 +1,8 @@
 #pragma once
-// A real window on the virtual display for the tests that read their frames back
-// (support/FrameCapture.h): while it lives the renderer draws every frame into it and keeps the
-// frame; it closes however the test ends. Open it after REQUIRE_VIRTUAL_DISPLAY() in a SetUp,
-// into a std::optional member, and reset that before the base fixture's TearDown.
+// A real window for the tests that read their frames back (support/FrameCapture.h): while it
+// lives the renderer draws every frame into it and keeps the frame; it closes however the test
+// ends. Open it after REQUIRE_VIRTUAL_DISPLAY() (support/VirtualDisplay.h) in a SetUp, into a
+// std::optional member, and reset that before the base fixture's TearDown.
 #include "platform/render/Render.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Ui.h"

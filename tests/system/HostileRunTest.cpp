@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HostileProcess.h"
-#include "platform/render/VirtualDisplay.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
 #include "support/GameControllerAccess.h"
-#include "platform/render/VirtualDisplay.h"
 #include "ui/UILv.h"
 #include "support/FrameCapture.h"
 #include "support/TestWindow.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 

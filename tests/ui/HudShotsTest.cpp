@@ -11,7 +11,6 @@
 #include "core/BattleSettings.h"
 #include "core/GlobalData.h"
 #include "enemies/EnemyBase.h"
-#include "platform/render/VirtualDisplay.h"
 #include "player/PlayerBase.h"
 #include "support/FrameCapture.h"
 #include "ui/ResultPage.h"
@@ -21,6 +20,7 @@
 #include "ui/UIPausePanel.h"
 #include "support/TestWindow.h"
 #include "support/GameControllerAccess.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 

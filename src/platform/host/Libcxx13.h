@@ -32,7 +32,11 @@ from_chars_result parseFloating(const char* first, const char* last, T& value) {
     buf[n] = '\0';
     char* end = nullptr;
     errno = 0;
-    const T parsed = is_same_v<T, float> ? strtof(buf, &end) : strtod(buf, &end);
+    T parsed;
+    if constexpr (is_same_v<T, float>)
+        parsed = strtof(buf, &end);
+    else
+        parsed = strtod(buf, &end);
     if (end == buf) return {first, errc::invalid_argument};
     const char* stop = first + (end - buf);
     if (errno == ERANGE) return {stop, errc::result_out_of_range};

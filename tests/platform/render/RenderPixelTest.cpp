@@ -11,9 +11,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Render.h"
-#include "platform/render/VirtualDisplay.h"
 #include "platform/scene/SceneObject.h"
 #include "support/TestWindow.h"
+#include "support/VirtualDisplay.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

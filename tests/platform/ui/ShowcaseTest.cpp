@@ -8,9 +8,9 @@
 #include "platform/input/Joystick.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/VirtualDisplay.h"
 #include "platform/ui/UiFixture.h"
 #include "support/TestWindow.h"
+#include "support/VirtualDisplay.h"
 
 using namespace platform;
 

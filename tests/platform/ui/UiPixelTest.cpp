@@ -6,12 +6,12 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/VirtualDisplay.h"
 #include "platform/scene/Resources.h"
 #include "platform/text/Utf8.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/UiFixture.h"
 #include "support/TestWindow.h"
+#include "support/VirtualDisplay.h"
 
 using namespace platform;
 

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/text/Utf8.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,37 +21,10 @@ bool wanted(const fs::path& p) {
 
 void scan(const std::string& bytes, std::set<char32_t>& out) {
     for (std::size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        int n = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3;
-            cp = c & 0x07;
-        } else {
-            ++i;
-            continue;
-        }
-        if (i + static_cast<std::size_t>(n) >= bytes.size()) break;
-        bool ok = true;
-        for (int k = 1; k <= n; ++k) {
-            const auto b = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-            if ((b & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        i += ok ? static_cast<std::size_t>(n) + 1 : 1;
+        const char32_t cp = platform::decodeUtf8(bytes, i);
         // The atlas holds the basic multilingual plane; private-use and control characters
-        // are never shown.
-        if (ok && cp >= 0xA0 && cp <= 0xFFFF && !(cp >= 0xE000 && cp <= 0xF8FF) && cp != 0xFEFF)
-            out.insert(cp);
+        // are never shown. U+FFFD is kept: it stands in for broken text on screen.
+        if (cp >= 0xA0 && cp <= 0xFFFF && !(cp >= 0xE000 && cp <= 0xF8FF) && cp != 0xFEFF) out.insert(cp);
     }
 }
 
