@@ -341,11 +341,17 @@ def provenance_text(runs):
     return "; ".join(texts)
 
 
+def runs_text(rows):
+    """", 8 to 24 runs a point (the Won column)" when the points differ in runs."""
+    counts = sorted({r["runs"] for r in rows})
+    return f", {counts[0]} to {counts[-1]} runs a point as the Won column shows" if len(counts) > 1 else ""
+
+
 def markdown(rows, runs, max_seconds):
     seeds = [r["seed"] for r in runs]
     lines = [BEGIN_MARK, "",
              f"Measured {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d %H:%M} UTC on {provenance_text(runs)} "
-             f"with `python3 design/balance.py --bot` (seeds {seeds_text(seeds)}; save at the chapter "
+             f"with `python3 design/balance.py --bot` (seeds {seeds_text(seeds)}{runs_text(rows)}; save at the chapter "
              f"and role level shown, props at level 1; at most {max_seconds} s of game time a run).",
              "",
              "| Chapter | Role level | Won | Median time (won) | Median time (all) | Kills / enemies | "
