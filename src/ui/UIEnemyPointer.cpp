@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "platform/render/Render.h"
 #include "platform/scene/SceneRefs.h"
@@ -97,7 +96,8 @@ void UIEnemyPointer::onFrame() {
     draw();
 }
 
-// Each arrow a dark-rimmed triangle whose tip stands on the frame, its body inside it.
+// Each arrow a triangle whose tip stands on the frame, its body inside it, on a dark rim of even
+// width (the same triangle grown about its incentre).
 void UIEnemyPointer::draw() {
     marks->shapes.clear();
     const platform::CanvasMap& map = area->canvasMap();
@@ -106,14 +106,18 @@ void UIEnemyPointer::draw() {
         const Vec2 tip = map.toCanvas(a.tip) - origin;
         const Vec2 dir{a.dir.x, -a.dir.y};  // canvas y is up
         const Vec2 side{-dir.y, dir.x};
-        auto triangle = [&](float grow, platform::Vec4 color) {
-            const Vec2 t = tip + dir * grow;
-            const Vec2 base = tip - dir * (arrowLength + grow * 0.5f);
-            const float half = arrowWidth * 0.5f + grow;
-            marks->shapes.push_back({{t, base + side * half, base - side * half}, color});
-        };
-        triangle(4.f, rim);
-        triangle(0.f, fill);
+        const Vec2 base = tip - dir * arrowLength;
+        const Vec2 corner[3] = {tip, base + side * (arrowWidth * 0.5f), base - side * (arrowWidth * 0.5f)};
+        const float edge[3] = {glm::length(corner[1] - corner[2]), glm::length(corner[2] - corner[0]),
+                               glm::length(corner[0] - corner[1])};
+        const float perimeter = edge[0] + edge[1] + edge[2];
+        const Vec2 centre = (corner[0] * edge[0] + corner[1] * edge[1] + corner[2] * edge[2]) / perimeter;
+        const float inradius = arrowLength * arrowWidth / perimeter;  // area / half the perimeter
+        const float grow = (inradius + rimWidth) / inradius;
+        std::vector<Vec2> outer;
+        for (const Vec2& c : corner) outer.push_back(centre + (c - centre) * grow);
+        marks->shapes.push_back({std::move(outer), rim});
+        marks->shapes.push_back({{corner[0], corner[1], corner[2]}, fill});
     }
 }
 

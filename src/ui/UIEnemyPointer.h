@@ -1,12 +1,13 @@
 #pragma once
-// The off-screen enemy pointer: when the screen has gone quiet (at most a couple of live enemies
-// in view) while live enemies are left out of sight, small arrows at the screen's edge point
-// towards the nearest of them, so a battle near its end never looks unfinishable (an elephant
-// that wanders off after the last gem, a straggler left behind). With a crowd in view the
-// player has enough to do and the edges stay clean; the arrows also wait a moment after the
-// screen goes quiet, so that a wave streaming in does not make them blink. Hidden while the
-// battle is paused (the pause panel, a level-up choice, the wait for the joystick) and after it.
-// The pointer only reads the battle and draws: it changes nothing of the game.
+// The off-screen enemy pointer. When the screen has gone quiet (at most two live enemies in view
+// for two and a half seconds) while live enemies are left out of sight, small arrows at the
+// screen's edge point towards the nearest three of them, so a battle near its end never looks
+// unfinishable (an elephant that wandered off after the last gem, a straggler left behind).
+// With a crowd in view the player has enough to do and the edges stay clean, and the wait keeps
+// the arrows from blinking at a wave that is walking in anyway; enemies in one direction share
+// one arrow. Hidden while the battle is paused (the pause panel, a level-up choice, the wait for
+// the joystick) and after it. The pointer only reads the battle and draws: it changes nothing of
+// the game, and it adds no objects to the world.
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -67,13 +68,14 @@ public:
 
     PointerRule rule{2, 3, 90.f};
     // Seconds the screen must stay quiet before the arrows show. [Limit: >= 0]
-    float quietSeconds = 1.f;
+    float quietSeconds = 2.5f;
     // Canvas units kept free from the edges; the top band holds the bars and counters.
     float edgeInset = 30.f;
     float topInset = 84.f;
     // The arrow's length and width in canvas units (sized for a thumb-held phone screen).
-    float arrowLength = 46.f;
-    float arrowWidth = 40.f;
+    float arrowLength = 50.f;
+    float arrowWidth = 42.f;
+    float rimWidth = 4.f;
     platform::Vec4 fill{1.f};
     platform::Vec4 rim{0.f, 0.f, 0.f, 1.f};
 
