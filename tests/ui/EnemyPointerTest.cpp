@@ -1,14 +1,19 @@
 // The off-screen enemy pointer: which enemies get an arrow, where it stands and where it points,
 // and when the arrows stay away.
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "HudFixture.h"
+#include "content/Palette.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Graphics.h"
 #include "ui/HudBattle.h"
 #include "ui/UIEnemyPointer.h"
+#include "support/FrameCapture.h"
+#include "support/TestWindow.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -137,6 +142,7 @@ class EnemyPointerHudTest : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
+        beforeHud();
         platform::SceneObject& cam = platform::SceneObject::create("Main Camera");
         cam.addComponent<platform::Camera>();
         cam.transform().setPosition(Vec3{0.f, 0.f, -10.f});
@@ -152,6 +158,8 @@ protected:
         platform::GameTime::setTimeScale(1.f);
         HudTest::TearDown();
     }
+    // Runs before the HUD is made (a window).
+    virtual void beforeHud() {}
     static Vec2 screenOf(Vec3 p) {
         Vec2 s;
         EXPECT_TRUE(platform::Render::worldToScreen(p, s));
@@ -196,6 +204,56 @@ TEST_F(EnemyPointerHudTest, ACrowdInViewKeepsTheEdgesClear) {
     field_.enemies.erase(field_.enemies.begin(), field_.enemies.begin() + 2);
     runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.1f);
     EXPECT_EQ(pointer_->arrows().size(), 1u);
+}
+
+// On a real (virtual) display: the arrow is drawn in the HUD's gold with its dark rim, at its
+// tip's side of the screen and not mirrored to the other.
+class EnemyPointerPixelTest : public EnemyPointerHudTest {
+protected:
+    void beforeHud() override {
+        REQUIRE_VIRTUAL_DISPLAY();
+        window_.emplace();
+    }
+    void TearDown() override {
+        window_.reset();
+        EnemyPointerHudTest::TearDown();
+    }
+    std::optional<UiTestWindow> window_;
+};
+
+TEST_F(EnemyPointerPixelTest, TheArrowShowsInGoldWhereItsTipIs) {
+    // Up and to the right, out of sight: the arrow stands on the top or the right edge.
+    field_.enemies = {Vec3{60.f, 40.f, 0.f}};
+    const Vec2 seen = screenOf(field_.enemies[0]);
+    ASSERT_TRUE(seen.x > 1280.f || seen.y < 0.f);
+    runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.1f);
+    ASSERT_EQ(pointer_->arrows().size(), 1u);
+    frames(2);
+    int w = 0, h = 0;
+    const std::vector<uint8_t> px = captureFrame("enemy_pointer", w, h);
+    ASSERT_FALSE(px.empty());
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    const PointerArrow& a = pointer_->arrows()[0];
+    ASSERT_GT(a.dir.x, 0.f);
+    ASSERT_LT(a.dir.y, 0.f) << "it points up (screen y runs down)";
+    const Vec3 gold = content::Palette::kGold * 255.f;
+    auto isGold = [&](Vec3 c) { return glm::length(c - gold) < 40.f; };
+    auto isDark = [](Vec3 c) { return c.x < 80.f && c.y < 80.f && c.z < 80.f; };
+    // The window is the canvas's reference size: a canvas unit is a pixel. Inside the arrow, a
+    // third of its length back from the tip, it is gold; just past the tip,
+    // the rim; the same spot mirrored top to bottom is neither.
+    const Vec2 inside = a.tip - a.dir * (pointer_->arrowLength / 3.f);
+    const Vec2 rim = a.tip + a.dir * 2.f;
+    EXPECT_TRUE(isGold(pixelAt(px, w, static_cast<int>(inside.x), static_cast<int>(inside.y))));
+    EXPECT_TRUE(isDark(pixelAt(px, w, static_cast<int>(rim.x), static_cast<int>(rim.y))));
+    EXPECT_FALSE(isGold(pixelAt(px, w, static_cast<int>(inside.x), static_cast<int>(720.f - inside.y))));
+
+    platform::GameTime::setTimeScale(0.f);
+    frames(2);
+    const std::vector<uint8_t> paused = captureFrame("enemy_pointer_paused", w, h);
+    EXPECT_FALSE(isGold(pixelAt(paused, w, static_cast<int>(inside.x), static_cast<int>(inside.y))))
+        << "the paused battle draws no arrow";
 }
 
 }  // namespace
