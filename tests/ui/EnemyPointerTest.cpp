@@ -1,0 +1,201 @@
+// The off-screen enemy pointer: which enemies get an arrow, where it stands and where it points,
+// and when the arrows stay away.
+#include <cmath>
+#include <vector>
+
+#include "HudFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
+#include "platform/ui/Graphics.h"
+#include "ui/HudBattle.h"
+#include "ui/UIEnemyPointer.h"
+
+namespace {
+
+using game::PointerArrow;
+using game::PointerTarget;
+using platform::Vec2;
+using platform::Vec3;
+
+constexpr Vec2 kScreen{1280.f, 720.f};
+const game::PointerInsets kInsets{30.f, 30.f, 84.f, 30.f};
+// The inset frame's centre, where every arrow's line starts.
+constexpr Vec2 kCentre{640.f, (84.f + 690.f) * 0.5f};
+
+enum class Edge { Left, Right, Top, Bottom };
+
+bool onEdge(const PointerArrow& a, Edge e) {
+    switch (e) {
+        case Edge::Left: return std::fabs(a.tip.x - 30.f) < 0.01f;
+        case Edge::Right: return std::fabs(a.tip.x - 1250.f) < 0.01f;
+        case Edge::Top: return std::fabs(a.tip.y - 84.f) < 0.01f;
+        case Edge::Bottom: return std::fabs(a.tip.y - 690.f) < 0.01f;
+    }
+    return false;
+}
+
+// The arrow points from the frame's centre straight at the target, and its tip is on that line.
+void expectPointsAt(const PointerArrow& a, Vec2 target) {
+    const Vec2 want = glm::normalize(target - kCentre);
+    EXPECT_NEAR(a.dir.x, want.x, 1e-4f);
+    EXPECT_NEAR(a.dir.y, want.y, 1e-4f);
+    const Vec2 toTip = a.tip - kCentre;
+    EXPECT_NEAR(toTip.x * want.y - toTip.y * want.x, 0.f, 0.05f) << "the tip lies on the line to the target";
+    EXPECT_GT(glm::dot(toTip, want), 0.f);
+}
+
+TEST(EnemyPointerRule, AnEnemyOutOfSightGetsAnArrowOnTheEdgeFacingIt) {
+    struct Case {
+        const char* name;
+        Vec2 at;
+        Edge edge;
+    };
+    const Case cases[] = {{"right", {2600.f, 380.f}, Edge::Right},    {"left", {-900.f, 300.f}, Edge::Left},
+                          {"above", {700.f, -800.f}, Edge::Top},      {"below", {560.f, 2400.f}, Edge::Bottom},
+                          {"just past the right", {1290.f, 400.f}, Edge::Right},
+                          {"far up and right", {3000.f, -2000.f}, Edge::Top}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto arrows = game::pointerArrows({{c.at, 10.f}}, kScreen, kInsets, {2, 3, 0.f});
+        ASSERT_EQ(arrows.size(), 1u);
+        EXPECT_TRUE(onEdge(arrows[0], c.edge)) << "tip at " << arrows[0].tip.x << ", " << arrows[0].tip.y;
+        expectPointsAt(arrows[0], c.at);
+    }
+}
+
+TEST(EnemyPointerRule, EnemiesInViewGetNoArrowAndACrowdInViewHidesThemAll) {
+    const PointerTarget away{{-400.f, 360.f}, 30.f};
+    struct Case {
+        const char* name;
+        std::vector<PointerTarget> targets;
+        std::size_t arrows;
+    };
+    const Case cases[] = {
+        {"one in view", {{{640.f, 360.f}, 5.f}}, 0},
+        {"in view at the very corner", {{{0.f, 720.f}, 5.f}}, 0},
+        {"two in view, one away", {{{100.f, 100.f}, 5.f}, {{900.f, 500.f}, 6.f}, away}, 1},
+        {"three in view, one away", {{{100.f, 100.f}, 5.f}, {{900.f, 500.f}, 6.f}, {{640.f, 300.f}, 7.f}, away}, 0},
+        {"nobody", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto arrows = game::pointerArrows(c.targets, kScreen, kInsets, {2, 3, 0.f});
+        EXPECT_EQ(arrows.size(), c.arrows);
+        if (c.arrows == 1) expectPointsAt(arrows[0], away.screen);
+    }
+}
+
+TEST(EnemyPointerRule, AtMostThreeArrowsForTheNearestAndNoneOnTopOfANearerOne) {
+    // Five away, listed far to near: the three nearest get arrows, nearest first.
+    const std::vector<PointerTarget> five{{{-500.f, 360.f}, 50.f},
+                                          {{640.f, -600.f}, 40.f},
+                                          {{2000.f, 360.f}, 12.f},
+                                          {{640.f, 1800.f}, 20.f},
+                                          {{-300.f, -300.f}, 30.f}};
+    const auto arrows = game::pointerArrows(five, kScreen, kInsets, {2, 3, 0.f});
+    ASSERT_EQ(arrows.size(), 3u);
+    expectPointsAt(arrows[0], five[2].screen);
+    expectPointsAt(arrows[1], five[3].screen);
+    expectPointsAt(arrows[2], five[4].screen);
+
+    // A pack in one direction is one arrow, for its nearest; the next direction still gets one.
+    const std::vector<PointerTarget> pack{{{2000.f, 380.f}, 9.f}, {{2100.f, 400.f}, 8.f}, {{-600.f, 380.f}, 20.f}};
+    const auto merged = game::pointerArrows(pack, kScreen, kInsets, {2, 3, 90.f});
+    ASSERT_EQ(merged.size(), 2u);
+    expectPointsAt(merged[0], pack[1].screen);
+    expectPointsAt(merged[1], pack[2].screen);
+}
+
+// A battle for the pointer: playing or paused, the hero at the origin, the enemies where a test
+// puts them.
+class FieldHud final : public game::HudBattle {
+public:
+    bool inBattle() override { return true; }
+    bool isGameing() override { return true; }
+    bool isPlaying() override { return playing; }
+    float battleStartTime() override { return 0.f; }
+    int32_t killCount() override { return 0; }
+    int32_t levelId() override { return 0; }
+    int32_t battleLv() override { return 0; }
+    int32_t coinCount() override { return 0; }
+    const std::vector<game::SkillLvUpInfo>& takenSkills() override { return none; }
+    const game::HeldAttriSkills* heroSkills() override { return nullptr; }
+    game::HudBoss boss() override { return {}; }
+    game::HudHero hero() override { return {true, 100.f, 100.f, Vec3{0.f}}; }
+    void liveEnemies(std::vector<Vec3>& out) override { out = enemies; }
+    void upLv() override {}
+    void showLevelUpEffect() override {}
+    void chooseSkill(const game::SkillLvUpInfo&) override {}
+    void leaveBattle() override {}
+
+    bool playing = true;
+    std::vector<Vec3> enemies;
+    std::vector<game::SkillLvUpInfo> none;
+};
+
+class EnemyPointerHudTest : public HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        platform::SceneObject& cam = platform::SceneObject::create("Main Camera");
+        cam.addComponent<platform::Camera>();
+        cam.transform().setPosition(Vec3{0.f, 0.f, -10.f});
+        openHud();
+        pointer_ = ui_->GameUIGroup->getComponent<game::UIEnemyPointer>();
+        ASSERT_NE(pointer_, nullptr) << "the HUD group carries the pointer";
+        marks_ = ui_->GameUIGroup->getComponent<platform::Shapes>();
+        ASSERT_NE(marks_, nullptr);
+        game::HudBattle::install(&field_);
+    }
+    void TearDown() override {
+        game::HudBattle::install(nullptr);
+        platform::GameTime::setTimeScale(1.f);
+        HudTest::TearDown();
+    }
+    static Vec2 screenOf(Vec3 p) {
+        Vec2 s;
+        EXPECT_TRUE(platform::Render::worldToScreen(p, s));
+        return s;
+    }
+
+    FieldHud field_;
+    game::UIEnemyPointer* pointer_ = nullptr;
+    platform::Shapes* marks_ = nullptr;
+};
+
+TEST_F(EnemyPointerHudTest, AStragglerOutOfSightGetsAnArrowAfterAMomentAndThePauseHidesIt) {
+    const Vec3 straggler{60.f, 0.f, 0.f};
+    const Vec2 seen = screenOf(straggler);
+    ASSERT_TRUE(seen.x < 0.f || seen.x > 1280.f) << "the straggler is off the screen's side";
+    field_.enemies = {Vec3{1.f, 0.f, 0.f}, straggler};
+    frames(10);
+    EXPECT_TRUE(pointer_->arrows().empty()) << "the arrows wait for the screen to stay quiet";
+    EXPECT_TRUE(marks_->shapes.empty());
+    runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.1f);
+    ASSERT_EQ(pointer_->arrows().size(), 1u);
+    const PointerArrow& a = pointer_->arrows()[0];
+    EXPECT_EQ(a.dir.x > 0.f, seen.x > 1280.f) << "it points the straggler's way";
+    EXPECT_NEAR(a.tip.x, seen.x > 1280.f ? 1280.f - pointer_->edgeInset : pointer_->edgeInset, 0.5f);
+    EXPECT_EQ(marks_->shapes.size(), 2u) << "a rimmed arrow is drawn";
+
+    platform::GameTime::setTimeScale(0.f);
+    frames(1);
+    EXPECT_TRUE(pointer_->arrows().empty()) << "a paused battle shows no arrows";
+    EXPECT_TRUE(marks_->shapes.empty());
+    platform::GameTime::setTimeScale(1.f);
+    field_.playing = false;
+    frames(1);
+    EXPECT_TRUE(marks_->shapes.empty()) << "nor a battle that is over";
+}
+
+TEST_F(EnemyPointerHudTest, ACrowdInViewKeepsTheEdgesClear) {
+    field_.enemies = {Vec3{1.f, 0.f, 0.f}, Vec3{-1.f, 0.f, 0.f}, Vec3{0.f, 1.f, 0.f}, Vec3{60.f, 0.f, 0.f}};
+    runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.5f);
+    EXPECT_TRUE(pointer_->arrows().empty());
+    // Two fall: the screen is quiet, the one out of sight gets its arrow.
+    field_.enemies.erase(field_.enemies.begin(), field_.enemies.begin() + 2);
+    runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.1f);
+    EXPECT_EQ(pointer_->arrows().size(), 1u);
+}
+
+}  // namespace
