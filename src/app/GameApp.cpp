@@ -233,7 +233,7 @@ int runGame(const AppOptions& options) {
             run->code = 1;
         }
         // Tear the world down while every facility its components use is still alive.
-        World::get().destroyAll(true);
+        World::instance().destroyAll(true);
         SettingsStore::closeInstance();
         Audio::close();
         closeWindow();

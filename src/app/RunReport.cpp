@@ -59,7 +59,7 @@ uint64_t worldStateHash() {
             h *= 1099511628211ull;
         }
     };
-    platform::World::get().forEachObject([&](const platform::SceneObject& o) {
+    platform::World::instance().forEachObject([&](const platform::SceneObject& o) {
         mix(o.name().data(), o.name().size());
         const char active = o.activeInHierarchy() ? 1 : 0;
         mix(&active, 1);

@@ -213,7 +213,14 @@ public:
     HudHero hero() override {
         PlayerBase* p = player();
         if (!p) return {};
-        return {true, p->nowHp, p->getNowMaxHp()};
+        return {true, p->nowHp, p->getNowMaxHp(), p->transform().position()};
+    }
+    void liveEnemies(std::vector<platform::Vec3>& out) override {
+        out.clear();
+        GameController* gc = controller();
+        if (!gc) return;
+        for (const EnemyBase* e : gc->enemyScripts())
+            if (e && !e->isNotAlive() && e->object().activeInHierarchy()) out.push_back(e->transform().position());
     }
     void upLv() override {
         if (GameController* gc = controller()) gc->upLv();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/SkillTypes.h"
+#include "platform/scene/Math.h"
 
 namespace game {
 
@@ -25,6 +26,8 @@ struct HudHero {
     bool present = false;
     float hp = 0.f;
     float maxHp = 0.f;
+    // Where the character stands (what the off-screen pointer measures from).
+    platform::Vec3 position{0.f};
 };
 
 class HudBattle {
@@ -52,6 +55,9 @@ public:
     virtual const HeldAttriSkills* heroSkills() = 0;
     virtual HudBoss boss() = 0;
     virtual HudHero hero() = 0;
+    // Where every live enemy stands now (out is cleared first), for the off-screen pointer. Only
+    // reads: the battle's lists stay as they are. By default there are none.
+    virtual void liveEnemies(std::vector<platform::Vec3>& out) { out.clear(); }
 
     // The level bar's level-up callback: the end of its count-up.
     virtual void upLv() = 0;

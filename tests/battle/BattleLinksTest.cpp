@@ -101,4 +101,26 @@ TEST_F(BattleLinksTest, ARecorderATestInstalledStaysWhenTheBattleGoes) {
     EXPECT_FALSE(HudBattle::current().inBattle());
 }
 
+// The HUD's pointer reads where the live enemies and the hero stand, and nothing else.
+TEST_F(BattleLinksTest, TheHudSeesWhereTheLiveEnemiesAndTheHeroStand) {
+    startLevel(1);
+    playerObj->transform().setPosition(Vec3{1.f, 0.f, 2.f});
+    addEnemy(Vec3{9.f, 0.f, 0.f});
+    game::TestEnemy& dead = addEnemy(Vec3{-4.f, 0.f, 0.f});
+    game::TestEnemy& hidden = addEnemy(Vec3{0.f, 0.f, 30.f});
+    addEnemy(Vec3{2.f, 0.f, -5.f});
+    dead.enemyState = game::EnemyStates::Die;
+    hidden.object().setActive(false);
+    const std::vector<game::EnemyBase*> before = gc->enemyScripts();
+
+    std::vector<Vec3> seen{Vec3{99.f}};
+    HudBattle::current().liveEnemies(seen);
+    EXPECT_EQ(seen, (std::vector<Vec3>{Vec3{9.f, 0.f, 0.f}, Vec3{2.f, 0.f, -5.f}}))
+        << "the dead and the inactive are left out, and what was in the list before goes";
+    EXPECT_EQ(gc->enemyScripts(), before) << "reading leaves the battle's list as it was";
+    const game::HudHero hero = HudBattle::current().hero();
+    EXPECT_TRUE(hero.present);
+    EXPECT_EQ(hero.position, (Vec3{1.f, 0.f, 2.f}));
+}
+
 }  // namespace

@@ -43,7 +43,7 @@ protected:
     // The buttons a tap at their middle reaches now.
     static std::vector<platform::Button*> reachableButtons() {
         std::vector<platform::Button*> out;
-        platform::World::get().forEachObject([&](platform::SceneObject& o) {
+        platform::World::instance().forEachObject([&](platform::SceneObject& o) {
             auto* b = o.getComponent<platform::Button>();
             auto* r = o.getComponent<platform::UiRect>();
             if (!b || !r || !o.activeInHierarchy() || r->screenBox().size().x <= 0.f) return;

@@ -108,7 +108,7 @@ void HazardWatch::look(const Vec3& hero, float radius, float seconds) {
     hazards_.shots.clear();
     now_.clear();
     const float r2 = radius * radius;
-    World::get().forEachObject([&](SceneObject& o) {
+    World::instance().forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         const Vec3 pos = o.transform().position();
         if (sqrMagnitude(pos - hero) > r2) return;

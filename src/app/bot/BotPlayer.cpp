@@ -154,7 +154,7 @@ void BotPlayer::look() {
     if (!hero) return;
     view_.hero = hero->transform().position();
     const float r2 = viewRadius * viewRadius;
-    World::get().forEachObject([&](SceneObject& o) {
+    World::instance().forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         const int layer = o.layer();
         if (layer != enemyLayer && layer != expLayer && layer != coinLayer && layer != propsLayer) return;

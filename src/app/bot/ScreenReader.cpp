@@ -29,7 +29,7 @@ bool isNumber(const std::string& s) {
 
 std::vector<ScreenButton> buttonsOnScreen() {
     std::vector<ScreenButton> out;
-    World::get().forEachObject([&](SceneObject& o) {
+    World::instance().forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         const auto* control = o.getComponent<Selectable>();
         const auto* rect = o.getComponent<UiRect>();

@@ -20,6 +20,7 @@
 #include "ui/BattleTexts.h"
 #include "ui/UIBattleStatus.h"
 #include "ui/UIChooseSkillPanel.h"
+#include "ui/UIEnemyPointer.h"
 #include "ui/UIPausePanel.h"
 
 namespace content {
@@ -35,6 +36,7 @@ using platform::UiSystem;
 using platform::Vec2;
 using platform::Vec4;
 
+using content::Palette::kDark;
 using content::Palette::kDimInk;
 using content::Palette::kGold;
 using content::Palette::kInk;
@@ -339,6 +341,16 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     return panel;
 }
 
+// The arrows towards enemies out of sight: gold with a dark rim, drawn by the HUD group itself
+// (under its bars and counters, which they keep clear of), so the HUD gains no objects.
+void buildEnemyPointer(UiRect& group) {
+    auto& pointer = group.object().addComponent<game::UIEnemyPointer>();
+    pointer.area = &group;
+    pointer.marks = &group.object().addComponent<platform::Shapes>();
+    pointer.fill = kGold;
+    pointer.rim = Palette::withAlpha(kDark, 0.85f);
+}
+
 // Low health: the four screen edges glow red and a line stands below the hero. Made before the
 // rest of the HUD, so that the bars and counters are drawn over the glowing edges.
 void buildLowHpWarning(Transform& group, game::UIBattleStatus& status) {
@@ -431,6 +443,7 @@ SceneObject& buildGameUi(Transform* parent) {
     group.stretchToParent();
     Transform& g = group.transform();
     auto& status = root.addComponent<game::UIBattleStatus>();
+    buildEnemyPointer(group);
     buildLowHpWarning(g, status);
 
     // The chapter's progress and the battle level: two thin bars at the top centre.

@@ -26,7 +26,7 @@ void Engine::runPhase(Phase phase) {
 }
 
 void Engine::runFrame(float realDelta) {
-    World& world = World::get();
+    World& world = World::instance();
 
     runPhase(Phase::Input);
 
@@ -53,7 +53,7 @@ void Engine::runFrame(float realDelta) {
 }
 
 void Engine::reset() {
-    World::get().destroyAll(true);
+    World::instance().destroyAll(true);
     Routines::clear();
     Tweens::clear();
     Scenes::clearRegistry();

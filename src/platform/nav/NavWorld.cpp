@@ -1048,7 +1048,7 @@ public:
         // Points on a lattice round p, nearest first: half a unit apart, or reach / 8 for a wide reach.
         const float step = std::max(0.5f, reach / static_cast<float>(kRoomRings));
         const int rings = std::min(kRoomRings, static_cast<int>(reach / step));
-        for (const RoomOffset& o : roomOffsets()) {
+        for (const RoomOffset& o : roomOffsets) {
             if (o.dd > rings * rings) break;
             const Vec2 q{p.x + static_cast<float>(o.dx) * step, p.y + static_cast<float>(o.dz) * step};
             if (grid.walkable(q.x, q.y) && clearAt(q, radius, self)) {
@@ -1068,20 +1068,17 @@ public:
         int dx, dz, dd;
     };
     // The lattice offsets within kRoomRings of the centre, nearest first (ties in a fixed order).
-    static const std::vector<RoomOffset>& roomOffsets() {
-        static const std::vector<RoomOffset> table = [] {
-            std::vector<RoomOffset> t;
-            for (int dz = -kRoomRings; dz <= kRoomRings; ++dz)
-                for (int dx = -kRoomRings; dx <= kRoomRings; ++dx)
-                    if ((dx != 0 || dz != 0) && dx * dx + dz * dz <= kRoomRings * kRoomRings)
-                        t.push_back(RoomOffset{dx, dz, dx * dx + dz * dz});
-            std::sort(t.begin(), t.end(), [](const RoomOffset& a, const RoomOffset& b) {
-                return a.dd != b.dd ? a.dd < b.dd : (a.dz != b.dz ? a.dz < b.dz : a.dx < b.dx);
-            });
-            return t;
-        }();
-        return table;
-    }
+    std::vector<RoomOffset> roomOffsets = [] {
+        std::vector<RoomOffset> t;
+        for (int dz = -kRoomRings; dz <= kRoomRings; ++dz)
+            for (int dx = -kRoomRings; dx <= kRoomRings; ++dx)
+                if ((dx != 0 || dz != 0) && dx * dx + dz * dz <= kRoomRings * kRoomRings)
+                    t.push_back(RoomOffset{dx, dz, dx * dx + dz * dz});
+        std::sort(t.begin(), t.end(), [](const RoomOffset& a, const RoomOffset& b) {
+            return a.dd != b.dd ? a.dd < b.dd : (a.dz != b.dz ? a.dz < b.dz : a.dx < b.dx);
+        });
+        return t;
+    }();
 
     // Whether an agent of the given radius at q stands clear of the others and of the claims.
     bool clearAt(Vec2 q, float radius, const NavAgent& agent) const {

@@ -380,7 +380,7 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld& PhysicsWorld::get() {
+PhysicsWorld& PhysicsWorld::instance() {
     // Never destroyed: colliders of static lifetime may unregister during exit.
     static PhysicsWorld* world = new PhysicsWorld();
     return *world;
@@ -887,87 +887,87 @@ ShapeDef ShapeDef::box(Vec3 halfExtents, Vec3 center) {
 
 Collider::Collider(const ShapeDef& def) : def_(def) {}
 Collider::~Collider() {
-    PhysicsWorld::get().release(*this);
+    PhysicsWorld::instance().release(*this);
 }
 void Collider::onActivated() {
-    PhysicsWorld::get().enable(*this);
+    PhysicsWorld::instance().enable(*this);
 }
 void Collider::onDeactivated() {
-    PhysicsWorld::get().disable(*this);
+    PhysicsWorld::instance().disable(*this);
 }
 void Collider::onDestroyed() {
-    PhysicsWorld::get().release(*this);
+    PhysicsWorld::instance().release(*this);
 }
 
 void Collider::setShape(const ShapeDef& def) {
     def_ = def;
-    PhysicsWorld::get().reshape(*this);
+    PhysicsWorld::instance().reshape(*this);
 }
 
 void Collider::setRadius(float radius) {
     def_.radius = radius;
-    PhysicsWorld::get().reshape(*this);
+    PhysicsWorld::instance().reshape(*this);
 }
 
 RigidBody::~RigidBody() {
-    PhysicsWorld::get().removeBody(*this);
+    PhysicsWorld::instance().removeBody(*this);
 }
 void RigidBody::onActivated() {
-    PhysicsWorld::get().addBody(*this);
+    PhysicsWorld::instance().addBody(*this);
 }
 void RigidBody::onDeactivated() {
-    PhysicsWorld::get().removeBody(*this);
+    PhysicsWorld::instance().removeBody(*this);
 }
 
 void Physics::install() {
-    PhysicsWorld::get();
+    PhysicsWorld::instance();
     Engine::addSystem(Phase::Physics, "physics",
-                      [] { PhysicsWorld::get().step(GameTime::fixedDeltaTime()); });
+                      [] { PhysicsWorld::instance().step(GameTime::fixedDeltaTime()); });
 }
 
 void Physics::setCrowdLayers(uint32_t mask) {
-    PhysicsWorld::get().setCrowdLayers(mask);
+    PhysicsWorld::instance().setCrowdLayers(mask);
 }
 
 void Physics::setLayerCollision(int a, int b, bool collide) {
-    PhysicsWorld::get().setLayerCollision(a, b, collide);
+    PhysicsWorld::instance().setLayerCollision(a, b, collide);
 }
 bool Physics::layersCollide(int a, int b) {
-    return PhysicsWorld::get().layersCollide(a, b);
+    return PhysicsWorld::instance().layersCollide(a, b);
 }
 void Physics::setAllLayersCollide() {
-    PhysicsWorld::get().setAllLayersCollide();
+    PhysicsWorld::instance().setAllLayersCollide();
 }
 Vec3 Physics::gravity() {
-    return PhysicsWorld::get().gravity();
+    return PhysicsWorld::instance().gravity();
 }
 void Physics::setGravity(const Vec3& g) {
-    PhysicsWorld::get().setGravity(g);
+    PhysicsWorld::instance().setGravity(g);
 }
 
 std::optional<RayHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float length,
                                        uint32_t mask) {
-    return PhysicsWorld::get().raycast(origin, direction, length, mask);
+    return PhysicsWorld::instance().raycast(origin, direction, length, mask);
 }
 
 int Physics::overlapSphere(const Vec3& center, float radius, uint32_t mask, std::vector<SceneObject*>& out) {
-    return PhysicsWorld::get().overlapSphere(center, radius, mask, out);
+    return PhysicsWorld::instance().overlapSphere(center, radius, mask, out);
 }
 
 std::vector<SceneObject*> Physics::overlapSphere(const Vec3& center, float radius, uint32_t mask) {
     std::vector<SceneObject*> out;
-    PhysicsWorld::get().overlapSphere(center, radius, mask, out);
+    PhysicsWorld::instance().overlapSphere(center, radius, mask, out);
     return out;
 }
 
 void Physics::step(float dt) {
-    PhysicsWorld::get().step(dt);
+    PhysicsWorld::instance().step(dt);
 }
 int Physics::colliderCount() {
-    return PhysicsWorld::get().colliderCount();
+    return PhysicsWorld::instance().colliderCount();
 }
 int Physics::contactCount() {
-    return PhysicsWorld::get().contactCount();
+    return PhysicsWorld::instance().contactCount();
 }
 
 }  // namespace platform

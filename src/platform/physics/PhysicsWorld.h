@@ -12,7 +12,7 @@ namespace platform {
 
 class PhysicsWorld {
 public:
-    static PhysicsWorld& get();
+    static PhysicsWorld& instance();
 
     // Colliders join while active and enabled; leaving ends their contacts without events.
     void enable(Collider& c);

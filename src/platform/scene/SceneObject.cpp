@@ -8,13 +8,13 @@ SceneObject::SceneObject(std::string_view name) : name_(name), transform_(*this)
 SceneObject::~SceneObject() = default;
 
 SceneObject& SceneObject::create(std::string_view name, Transform* parent) {
-    return World::get().make(name, parent);
+    return World::instance().make(name, parent);
 }
 
 void SceneObject::destroy(SceneObject& obj) {
     if (obj.destroyed_) return;
     obj.markDestroyed();
-    World::get().pendingDestroy_.push_back(obj.ref_);
+    World::instance().pendingDestroy_.push_back(obj.ref_);
 }
 
 void SceneObject::markDestroyed() {
@@ -30,7 +30,7 @@ void SceneObject::dontDestroyOnLoad(SceneObject& obj) {
 
 SceneObject* SceneObject::findWithTag(std::string_view tag) {
     SceneObject* found = nullptr;
-    World::get().forEachObject([&](SceneObject& o) {
+    World::instance().forEachObject([&](SceneObject& o) {
         if (!found && o.activeInHierarchy_ && o.tag_ == tag) found = &o;
     });
     return found;
@@ -38,7 +38,7 @@ SceneObject* SceneObject::findWithTag(std::string_view tag) {
 
 std::vector<SceneObject*> SceneObject::findAllWithTag(std::string_view tag) {
     std::vector<SceneObject*> out;
-    World::get().forEachObject([&](SceneObject& o) {
+    World::instance().forEachObject([&](SceneObject& o) {
         if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
     });
     return out;
@@ -46,7 +46,7 @@ std::vector<SceneObject*> SceneObject::findAllWithTag(std::string_view tag) {
 
 SceneObject* SceneObject::find(std::string_view name) {
     SceneObject* found = nullptr;
-    World::get().forEachObject([&](SceneObject& o) {
+    World::instance().forEachObject([&](SceneObject& o) {
         if (!found && o.activeInHierarchy_ && o.name_ == name) found = &o;
     });
     return found;
@@ -77,7 +77,7 @@ void SceneObject::propagateActive(bool shouldBeActive) {
         }
     }
     if (!now) stopAllRoutines();
-    World::get().notifyActive(*this, now);
+    World::instance().notifyActive(*this, now);
     for (std::size_t i = 0; i < transform_.children_.size(); ++i) {
         SceneObject& child = transform_.children_[i]->object_;
         child.propagateActive(activeInHierarchy_ && child.activeSelf_);
@@ -92,7 +92,7 @@ void SceneObject::runActivated(Component& c) {
     }
     if (c.enabled_ && !c.live_ && activeInHierarchy_) {
         c.live_ = true;
-        if (!c.started_) World::get().queueStart(c);
+        if (!c.started_) World::instance().queueStart(c);
         c.onActivated();
     }
 }
@@ -107,7 +107,7 @@ void SceneObject::attach(std::unique_ptr<Component> owned) {
     Component& c = *owned;
     c.object_ = this;
     components_.push_back(std::move(owned));
-    World::get().track(c);
+    World::instance().track(c);
     runActivated(c);
 }
 
@@ -156,6 +156,6 @@ void Component::startRoutineAlongside(std::string_view name, Routine routine) {
 void Component::stopRoutine(std::string_view name) { object_->stopRoutine(name); }
 void Component::stopAllRoutines() { object_->stopAllRoutines(); }
 
-SceneObject* ObjectRef::get() const { return World::get().resolve(*this); }
+SceneObject* ObjectRef::get() const { return World::instance().resolve(*this); }
 
 }  // namespace platform

@@ -42,7 +42,7 @@ void loadNow(std::string_view name) {
         return;
     }
     r.pending.clear();
-    World::get().destroyAll(false);
+    World::instance().destroyAll(false);
     r.current.assign(name);
     r.history.push_back(r.current);
     logInfo("scene {} loaded", r.current);

@@ -14,7 +14,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Quat rot = rotation();
     const Vec3 scale = lossyScale();
 
-    World& world = World::get();
+    World& world = World::instance();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));

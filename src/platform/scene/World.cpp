@@ -4,7 +4,7 @@
 
 namespace platform {
 
-World& World::get() {
+World& World::instance() {
     static World world;
     return world;
 }

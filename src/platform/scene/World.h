@@ -11,7 +11,7 @@ namespace platform {
 
 class World {
 public:
-    static World& get();
+    static World& instance();
     // Objects still alive at process exit are left to the OS: their components may reach
     // facilities that static destruction has already torn down. Call destroyAll first.
     ~World();

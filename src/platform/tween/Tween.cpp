@@ -53,7 +53,7 @@ struct Pool {
     TweenHandle make(SceneObject& target, Kind kind, float duration) {
         if (!listening) {
             listening = true;
-            World::get().addDestroyListener([](SceneObject& o) { Tweens::kill(o, false); });
+            World::instance().addDestroyListener([](SceneObject& o) { Tweens::kill(o, false); });
         }
         uint32_t index;
         if (!freeList.empty()) {

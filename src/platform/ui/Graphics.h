@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/Component.h"
 
@@ -37,6 +38,19 @@ public:
 
 private:
     const Picture* picture_ = nullptr;
+};
+
+// Filled convex polygons (markers, arrows) drawn in order over the rectangle, antialiased. Points
+// are canvas units from the rectangle's bottom-left corner, y up; the owner rewrites them as the
+// marks move. Takes no presses by default.
+class Shapes : public Graphic {
+public:
+    Shapes() { raycastTarget = false; }
+    struct Shape {
+        std::vector<Vec2> points;
+        Vec4 color{1.f};
+    };
+    std::vector<Shape> shapes;
 };
 
 enum class TextAlign { Left, Center, Right };

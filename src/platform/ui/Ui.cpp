@@ -125,6 +125,17 @@ void drawElement(ImDrawList* dl, SceneObject& o, const UiRect& r) {
             if (img->outlineWidth > 0.f)
                 dl->AddRect(a, b, rgba(img->outlineColor * Vec4{1.f, 1.f, 1.f, c.w}), round, 0,
                             img->outlineWidth * k);
+        } else if (auto* marks = dynamic_cast<Shapes*>(comp.get())) {
+            const Vec4 tint = marks->color * tintOf(o);
+            const float kx = r.canvasScale().x * r.canvasMap().pixelsPerUnit;
+            std::vector<ImVec2> pts;
+            for (const Shapes::Shape& s : marks->shapes) {
+                const Vec4 c = s.color * tint;
+                if (c.w <= 0.f || s.points.size() < 3) continue;
+                pts.clear();
+                for (const Vec2& p : s.points) pts.emplace_back(box.min.x + p.x * kx, box.max.y - p.y * k);
+                dl->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), rgba(c));
+            }
         } else if (auto* label = dynamic_cast<Label*>(comp.get())) {
             const Vec4 c = label->color * tintOf(o);
             if (c.w <= 0.f) continue;

@@ -146,7 +146,7 @@ TEST_F(SceneTest, ATreeBeingDestroyedStandsWhileItsHooksRun) {
     Engine::runFrame(0.f);
     EXPECT_EQ(journal, (std::vector<std::string>{"parent hides its part", "bossTip.deactivated",
                                                  "parent sees part bossTip", "bossTip.destroyed"}));
-    EXPECT_EQ(World::get().objectCount(), 0u);
+    EXPECT_EQ(World::instance().objectCount(), 0u);
 }
 
 TEST_F(SceneTest, DisablingAComponentRunsItsHooksOnlyWhileTheObjectIsActive) {
@@ -328,7 +328,7 @@ TEST_F(SceneTest, DestroyingDuringTheFrameLoopIsSafe) {
     killer.addComponent<Killer>().victim = victim.ref();
     journal.clear();
     Engine::runFrame(1.f / 60.f);
-    EXPECT_EQ(World::get().objectCount(), 0u);
+    EXPECT_EQ(World::instance().objectCount(), 0u);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "victim.destroyed"), 1);
 }
 

@@ -1,0 +1,124 @@
+#include "ui/UIEnemyPointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Render.h"
+#include "platform/scene/SceneRefs.h"
+#include "platform/time/GameTime.h"
+#include "platform/ui/Graphics.h"
+#include "platform/ui/UiRect.h"
+#include "ui/HudBattle.h"
+
+namespace game {
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+
+bool onScreen(Vec2 p, Vec2 screen) {
+    return p.x >= 0.f && p.x <= screen.x && p.y >= 0.f && p.y <= screen.y;
+}
+
+// Where the line from the centre towards p leaves the inset frame.
+Vec2 onFrame(Vec2 centre, Vec2 dir, Vec2 screen, const PointerInsets& in) {
+    float t = INFINITY;
+    if (dir.x > 0.f) t = std::min(t, (screen.x - in.right - centre.x) / dir.x);
+    if (dir.x < 0.f) t = std::min(t, (centre.x - in.left) / -dir.x);
+    if (dir.y > 0.f) t = std::min(t, (screen.y - in.bottom - centre.y) / dir.y);
+    if (dir.y < 0.f) t = std::min(t, (centre.y - in.top) / -dir.y);
+    return centre + dir * std::max(t, 0.f);
+}
+
+}  // namespace
+
+std::vector<PointerArrow> pointerArrows(const std::vector<PointerTarget>& targets, Vec2 screenSize,
+                                        const PointerInsets& insets, const PointerRule& rule) {
+    std::vector<PointerArrow> arrows;
+    if (screenSize.x <= 0.f || screenSize.y <= 0.f || rule.maxArrows <= 0) return arrows;
+    std::vector<std::size_t> away;
+    int inView = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (onScreen(targets[i].screen, screenSize))
+            ++inView;
+        else
+            away.push_back(i);
+    }
+    if (inView > rule.quietOnScreen || away.empty()) return arrows;
+    std::stable_sort(away.begin(), away.end(),
+                     [&](std::size_t a, std::size_t b) { return targets[a].distance < targets[b].distance; });
+    // The centre of the inset frame, so the arrows spread over the whole frame.
+    const Vec2 centre{(insets.left + screenSize.x - insets.right) * 0.5f,
+                      (insets.top + screenSize.y - insets.bottom) * 0.5f};
+    for (std::size_t i : away) {
+        const Vec2 d = targets[i].screen - centre;
+        const float len = std::hypot(d.x, d.y);
+        if (len <= 0.f) continue;
+        const Vec2 dir = d / len;
+        const Vec2 tip = onFrame(centre, dir, screenSize, insets);
+        const bool crowded = std::any_of(arrows.begin(), arrows.end(), [&](const PointerArrow& a) {
+            return std::hypot(a.tip.x - tip.x, a.tip.y - tip.y) < rule.minGap;
+        });
+        if (crowded) continue;
+        arrows.push_back({tip, dir});
+        if (static_cast<int>(arrows.size()) >= rule.maxArrows) break;
+    }
+    return arrows;
+}
+
+void UIEnemyPointer::onStart() {
+    platform::checkSceneRefs(*this, "UIEnemyPointer", {SCENE_REF(area), SCENE_REF(marks)});
+}
+
+void UIEnemyPointer::onFrame() {
+    HudBattle& battle = HudBattle::current();
+    // Paused (the panel, a level-up choice, the wait for the joystick) or over: no arrows.
+    const bool running = battle.isPlaying() && platform::GameTime::timeScale() > 0.f;
+    targets_.clear();
+    if (running) {
+        battle.liveEnemies(enemies_);
+        const HudHero hero = battle.hero();
+        for (const Vec3& p : enemies_) {
+            Vec2 at;
+            if (!platform::Render::worldToScreen(p, at)) continue;
+            const float away = hero.present ? std::hypot(p.x - hero.position.x, p.z - hero.position.z) : 0.f;
+            targets_.push_back({at, away});
+        }
+    }
+    const float ppu = area->canvasMap().pixelsPerUnit;
+    const PointerInsets insets{edgeInset * ppu, edgeInset * ppu, topInset * ppu, edgeInset * ppu};
+    PointerRule scaled = rule;
+    scaled.minGap = rule.minGap * ppu;
+    arrows_ = running ? pointerArrows(targets_, platform::Render::screenSize(), insets, scaled)
+                      : std::vector<PointerArrow>{};
+    quietFor_ = arrows_.empty() ? 0.f : quietFor_ + platform::GameTime::deltaTime();
+    if (quietFor_ < quietSeconds) arrows_.clear();
+    draw();
+}
+
+// Each arrow a triangle whose tip stands on the frame, its body inside it, on a dark rim of even
+// width (the same triangle grown about its incentre).
+void UIEnemyPointer::draw() {
+    marks->shapes.clear();
+    const platform::CanvasMap& map = area->canvasMap();
+    const Vec2 origin = area->canvasBox().min;
+    for (const PointerArrow& a : arrows_) {
+        const Vec2 tip = map.toCanvas(a.tip) - origin;
+        const Vec2 dir{a.dir.x, -a.dir.y};  // canvas y is up
+        const Vec2 side{-dir.y, dir.x};
+        const Vec2 base = tip - dir * arrowLength;
+        const Vec2 corner[3] = {tip, base + side * (arrowWidth * 0.5f), base - side * (arrowWidth * 0.5f)};
+        const float edge[3] = {glm::length(corner[1] - corner[2]), glm::length(corner[2] - corner[0]),
+                               glm::length(corner[0] - corner[1])};
+        const float perimeter = edge[0] + edge[1] + edge[2];
+        const Vec2 centre = (corner[0] * edge[0] + corner[1] * edge[1] + corner[2] * edge[2]) / perimeter;
+        const float inradius = arrowLength * arrowWidth / perimeter;  // area / half the perimeter
+        const float grow = (inradius + rimWidth) / inradius;
+        std::vector<Vec2> outer;
+        for (const Vec2& c : corner) outer.push_back(centre + (c - centre) * grow);
+        marks->shapes.push_back({std::move(outer), rim});
+        marks->shapes.push_back({{corner[0], corner[1], corner[2]}, fill});
+    }
+}
+
+}  // namespace game
