@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <set>
 
@@ -16,6 +17,12 @@ namespace {
 std::vector<Animator*>& live() {
     static std::vector<Animator*> v;
     return v;
+}
+
+// eulerToQuat of a turn about one axis alone (the poses turn about one), without the other two.
+Quat turnAbout(const Vec3& axis, float degrees) {
+    const float r = glm::radians(degrees);
+    return r != 0.f ? glm::angleAxis(r, axis) : Quat{1.f, 0.f, 0.f, 0.f};
 }
 
 void warnUnknown(std::string_view param) {
@@ -61,9 +68,11 @@ void Animator::onDeactivated() {
 void Animator::setController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     values_.clear();
+    resolved_.clear();
     state_ = -1;
     if (!controller_) return;
     for (const auto& p : controller_->params) values_.push_back(p.initial);
+    resolveParams();
     if (!controller_->states.empty()) enterState(controller_->defaultState);
 }
 
@@ -81,6 +90,13 @@ int Animator::paramIndex(std::string_view name) const {
     for (std::size_t i = 0; i < controller_->params.size(); ++i)
         if (controller_->params[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+void Animator::resolveParams() {
+    for (const auto& clip : controller_->states)
+        resolved_.push_back(clip.speedParam.empty() ? kNoSpeedParam : static_cast<int16_t>(paramIndex(clip.speedParam)));
+    for (const auto& t : controller_->transitions)
+        for (const auto& c : t.conditions) resolved_.push_back(static_cast<int16_t>(paramIndex(c.param)));
 }
 
 void Animator::setParam(std::string_view name, float value, ParamType type) {
@@ -116,10 +132,9 @@ const std::string& Animator::currentClipName() const {
     return controller_->states[static_cast<std::size_t>(state_)].name;
 }
 
-bool Animator::holds(const AnimCondition& c) const {
-    const int i = paramIndex(c.param);
-    if (i < 0) return false;
-    const float v = values_[static_cast<std::size_t>(i)];
+bool Animator::holds(const AnimCondition& c, int param) const {
+    if (param < 0) return false;
+    const float v = values_[static_cast<std::size_t>(param)];
     switch (c.op) {
         case AnimCondition::Op::Equals: return v == c.value;
         case AnimCondition::Op::NotEquals: return v != c.value;
@@ -135,12 +150,17 @@ void Animator::evaluateTransitions(bool restartFinished) {
     if (!controller_) return;
     // Own-state transitions first, then any-state ones; the first that holds wins. A
     // transition into the current state restarts a finished clip only when a parameter was set.
+    const int16_t* firstCondition = resolved_.data() + controller_->states.size();
     for (int pass = 0; pass < 2; ++pass) {
+        const int16_t* param = firstCondition;
         for (const auto& t : controller_->transitions) {
+            const int16_t* own = param;
+            const std::size_t n = t.conditions.size();
+            param += n;
             const bool fromHere = pass == 0 ? t.from == state_ : t.from == AnimTransition::kAnyState;
             if (!fromHere) continue;
             bool ok = true;
-            for (const auto& c : t.conditions) ok = ok && holds(c);
+            for (std::size_t j = 0; j < n && ok; ++j) ok = holds(t.conditions[j], own[j]);
             if (!ok) continue;
             if (t.to == state_ && !(finished_ && restartFinished)) return;
             enterState(t.to);
@@ -196,7 +216,10 @@ void Animator::applyPose() {
     if (!poseTarget_ || !controller_ || state_ < 0) return;
     const AnimClip& clip = controller_->states[static_cast<std::size_t>(state_)];
     const float u = clip.length > 0.f ? time_ / clip.length : 0.f;  // 0..1 through the clip
-    const float k = clip.amount * (clip.speedParam.empty() ? 1.f : getFloat(clip.speedParam));
+    const int16_t speedParam = resolved_[static_cast<std::size_t>(state_)];
+    const float k = clip.amount * (speedParam == kNoSpeedParam ? 1.f
+                                   : speedParam < 0            ? 0.f
+                                                               : values_[static_cast<std::size_t>(speedParam)]);
     constexpr float tau = 2.f * std::numbers::pi_v<float>;
     Vec3 pos = restPosition_;
     Quat rot = restRotation_;
@@ -204,10 +227,12 @@ void Animator::applyPose() {
     switch (clip.pose) {
         case Pose::None: break;
         case Pose::Idle: scale.y *= 1.f + 0.03f * k * std::sin(tau * u); break;
-        case Pose::Walk:
-            pos.y += 0.12f * k * std::abs(std::sin(tau * u));
-            rot = rot * eulerToQuat({0.f, 0.f, 6.f * k * std::sin(tau * u)});
+        case Pose::Walk: {
+            const float s = std::sin(tau * u);
+            pos.y += 0.12f * k * std::abs(s);
+            rot = rot * turnAbout(kForward, 6.f * k * s);
             break;
+        }
         case Pose::Lunge: pos.z += 0.5f * k * std::sin(std::numbers::pi_v<float> * u); break;
         case Pose::Squash: {
             const float s = std::sin(std::numbers::pi_v<float> * u);
@@ -217,9 +242,9 @@ void Animator::applyPose() {
             break;
         }
         case Pose::Hop: pos.y += 1.f * k * 4.f * u * (1.f - u); break;
-        case Pose::Spin: rot = rot * eulerToQuat({0.f, 360.f * u, 0.f}); break;
-        case Pose::Fall: rot = rot * eulerToQuat({-90.f * std::min(1.f, u * 1.5f) * k, 0.f, 0.f}); break;
-        case Pose::Wobble: rot = rot * eulerToQuat({0.f, 0.f, 12.f * k * std::sin(2.f * tau * u)}); break;
+        case Pose::Spin: rot = rot * turnAbout(kUp, 360.f * u); break;
+        case Pose::Fall: rot = rot * turnAbout(kRight, -90.f * std::min(1.f, u * 1.5f) * k); break;
+        case Pose::Wobble: rot = rot * turnAbout(kForward, 12.f * k * std::sin(2.f * tau * u)); break;
     }
     poseTarget_->setLocalPosition(pos);
     poseTarget_->setLocalRotation(rot);

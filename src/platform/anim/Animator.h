@@ -108,10 +108,16 @@ private:
     void evaluateTransitions(bool restartFinished);
     void enterState(int state);
     void applyPose();
-    bool holds(const AnimCondition& c) const;
+    bool holds(const AnimCondition& c, int param) const;
+    void resolveParams();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;
+    // The controller's parameter names resolved to indices into values_ once, when it is set
+    // (values_ is sized then too): first each state's speed parameter (kNoSpeedParam: none),
+    // then every transition condition's parameter in transition order; -1: no such parameter.
+    static constexpr int16_t kNoSpeedParam = -2;
+    std::vector<int16_t> resolved_;
     Transform* poseTarget_ = nullptr;
     Vec3 restPosition_{0.f};
     Quat restRotation_{1.f, 0.f, 0.f, 0.f};

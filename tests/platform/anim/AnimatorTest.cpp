@@ -127,4 +127,48 @@ TEST_F(AnimatorTest, AnInactiveAnimatorDoesNotAdvance) {
     EXPECT_EQ(journal.events.size(), 2u);
 }
 
+// Conditions on several parameters, own-state transitions listed among others, a transition with
+// two conditions and one on a parameter the controller lacks: each condition must read its own
+// parameter (they are looked up once, when the controller is set).
+TEST(AnimatorConditions, EachConditionReadsItsOwnParameter) {
+    Engine::reset();
+    Animator::install();
+    auto c = std::make_shared<AnimatorController>();
+    c->params = {{"Speed", ParamType::Float, 0.f}, {"Armed", ParamType::Bool, 0.f}, {"Mode", ParamType::Int, 0.f}};
+    c->states = {AnimClip{"Idle", 1.f, true}, AnimClip{"Run", 1.f, true}, AnimClip{"Aim", 1.f, true},
+                 AnimClip{"Never", 1.f, true}};
+    using Op = AnimCondition::Op;
+    c->transitions = {
+        {1, 0, {{"Speed", Op::Less, 0.5f}}},
+        {0, 1, {{"Speed", Op::Greater, 0.5f}, {"Armed", Op::IsFalse}}},
+        {AnimTransition::kAnyState, 3, {{"Missing", Op::IsFalse}}},
+        {0, 2, {{"Armed", Op::IsTrue}, {"Mode", Op::Equals, 2.f}}},
+        {2, 0, {{"Mode", Op::NotEquals, 2.f}}},
+        {AnimTransition::kAnyState, 1, {{"Mode", Op::Equals, 7.f}}},
+    };
+    SceneObject& o = SceneObject::create("runner");
+    Animator& a = o.addComponent<Animator>();
+    a.setController(c);
+    struct Step {
+        const char* param;
+        float value;
+        const char* clip;
+    };
+    const Step steps[] = {
+        {"Speed", 1.f, "Run"},  {"Speed", 0.f, "Idle"}, {"Armed", 1.f, "Idle"}, {"Speed", 1.f, "Idle"},
+        {"Mode", 2.f, "Aim"},   {"Speed", 0.f, "Aim"},  {"Mode", 3.f, "Idle"},  {"Armed", 0.f, "Idle"},
+        {"Speed", 2.f, "Run"},  {"Armed", 1.f, "Run"},  {"Speed", 0.f, "Idle"}, {"Speed", 1.f, "Idle"},
+        {"Mode", 7.f, "Run"},
+    };
+    for (const Step& s : steps) {
+        const std::string name = s.param;
+        if (name == "Speed") a.setFloat(name, s.value);
+        if (name == "Armed") a.setBool(name, s.value != 0.f);
+        if (name == "Mode") a.setInteger(name, static_cast<int>(s.value));
+        Engine::runFrame(1.f / 60.f);
+        EXPECT_EQ(a.currentClipName(), s.clip) << "after " << s.param << " = " << s.value;
+    }
+    Engine::reset();
+}
+
 }  // namespace
