@@ -95,8 +95,11 @@ int Animator::paramIndex(std::string_view name) const {
 void Animator::resolveParams() {
     for (const auto& clip : controller_->states)
         resolved_.push_back(clip.speedParam.empty() ? kNoSpeedParam : static_cast<int16_t>(paramIndex(clip.speedParam)));
-    for (const auto& t : controller_->transitions)
+    ownTransitions_ = 0;
+    for (const auto& t : controller_->transitions) {
+        if (t.from >= 0) ownTransitions_ |= t.from < 64 ? uint64_t{1} << t.from : ~uint64_t{0};
         for (const auto& c : t.conditions) resolved_.push_back(static_cast<int16_t>(paramIndex(c.param)));
+    }
 }
 
 void Animator::setParam(std::string_view name, float value, ParamType type) {
@@ -151,7 +154,8 @@ void Animator::evaluateTransitions(bool restartFinished) {
     // Own-state transitions first, then any-state ones; the first that holds wins. A
     // transition into the current state restarts a finished clip only when a parameter was set.
     const int16_t* firstCondition = resolved_.data() + controller_->states.size();
-    for (int pass = 0; pass < 2; ++pass) {
+    const bool noOwn = state_ >= 0 && state_ < 64 && !(ownTransitions_ >> state_ & 1u);
+    for (int pass = noOwn ? 1 : 0; pass < 2; ++pass) {
         const int16_t* param = firstCondition;
         for (const auto& t : controller_->transitions) {
             const int16_t* own = param;

@@ -118,6 +118,8 @@ private:
     // then every transition condition's parameter in transition order; -1: no such parameter.
     static constexpr int16_t kNoSpeedParam = -2;
     std::vector<int16_t> resolved_;
+    // Bit s: some transition leaves state s itself (states 64 and up are always looked through).
+    uint64_t ownTransitions_ = 0;
     Transform* poseTarget_ = nullptr;
     Vec3 restPosition_{0.f};
     Quat restRotation_{1.f, 0.f, 0.f, 0.f};
