@@ -26,6 +26,8 @@ struct DodgeCase {
     Hazards hazards;
     Vec2 expected;  // zero: no push; else the way the push must point
 };
+// Listings and failure traces name the row.
+void PrintTo(const DodgeCase& c, std::ostream* os) { *os << c.name; }
 
 class BotDodge : public ::testing::TestWithParam<DodgeCase> {};
 

@@ -14,6 +14,8 @@ struct SteeringCase {
     BotView view;
     Vec2 expectedDirection;  // the way the push must mostly point
 };
+// Listings and failure traces name the row.
+void PrintTo(const SteeringCase& c, std::ostream* os) { *os << c.name; }
 
 class BotSteeringTest : public ::testing::TestWithParam<SteeringCase> {};
 

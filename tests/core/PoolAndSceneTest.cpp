@@ -67,6 +67,8 @@ struct StaleCase {
     std::vector<bool> destroyed;  // per held object, oldest first
     std::vector<int> expected;    // index of the object each request gets, -1 for none
 };
+// Listings and failure traces name the row.
+void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
 
 class PoolStaleEntries : public PoolTest, public ::testing::WithParamInterface<StaleCase> {};
 

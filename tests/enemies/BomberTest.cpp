@@ -96,6 +96,8 @@ struct DecisionCase {
     float sqrDistance;  // attack range 2, so 4 is the border
     bool fuse;
 };
+// Listings and failure traces name the row.
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
 
 class BomberDecision : public BomberTest, public ::testing::WithParamInterface<DecisionCase> {};
 
@@ -134,6 +136,7 @@ struct BlastCase {
     bool playerAlive;
     int hits;
 };
+void PrintTo(const BlastCase& c, std::ostream* os) { *os << c.name; }
 
 class BomberBlast : public BomberTest, public ::testing::WithParamInterface<BlastCase> {};
 

@@ -22,6 +22,8 @@ struct ChargerCase {
     ChargerSetup setup;
     ChargerOutcome outcome;
 };
+// Listings and failure traces name the row.
+void PrintTo(const ChargerCase& c, std::ostream* os) { *os << c.name; }
 
 class ChargerDecision : public PhaseTest, public ::testing::WithParamInterface<ChargerCase> {};
 
@@ -140,6 +142,7 @@ struct ContactCase {
     float sqrDistance;  // DamageRange 1.5: 2.25
     bool expectHit;
 };
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
 
 class ChargerContact : public PhaseTest, public ::testing::WithParamInterface<ContactCase> {};
 

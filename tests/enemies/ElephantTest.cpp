@@ -46,6 +46,8 @@ struct AppearanceCase {
     float distance;  // from the player
     bool appears;
 };
+// Listings and failure traces name the row.
+void PrintTo(const AppearanceCase& c, std::ostream* os) { *os << c.name; }
 
 class ElephantAppearance : public ElephantTest, public ::testing::WithParamInterface<AppearanceCase> {};
 
@@ -83,6 +85,7 @@ struct BiteCase {
     ExpStates gemStateAtBite;
     bool eaten;
 };
+void PrintTo(const BiteCase& c, std::ostream* os) { *os << c.name; }
 
 class ElephantBite : public ElephantTest, public ::testing::WithParamInterface<BiteCase> {};
 

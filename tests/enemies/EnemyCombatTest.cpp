@@ -24,6 +24,8 @@ struct DecisionCase {
     bool expectAttackStart;
     bool expectDestinationOnPlayer;
 };
+// Listings and failure traces name the row.
+void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
 
 class AttackDecision : public EnemyTest, public ::testing::WithParamInterface<DecisionCase> {};
 
@@ -95,6 +97,7 @@ struct FanCase {
     float playerRadius;
     bool expectHit;
 };
+void PrintTo(const FanCase& c, std::ostream* os) { *os << c.name; }
 
 class RayFan : public EnemyTest, public ::testing::WithParamInterface<FanCase> {};
 
@@ -158,6 +161,7 @@ struct ThrottleCase {
     int minRefreshes;
     int maxRefreshes;
 };
+void PrintTo(const ThrottleCase& c, std::ostream* os) { *os << "refresh_" << c.navRefreshTime << "s"; }
 
 class ChaseThrottle : public EnemyTest, public ::testing::WithParamInterface<ThrottleCase> {};
 
@@ -293,6 +297,7 @@ struct IntakeCase {
     float stunLeft;  // lastDizzTimer after the hit
     float speedMul;
 };
+void PrintTo(const IntakeCase& c, std::ostream* os) { *os << c.name; }
 
 class DamageIntake : public EnemyTest, public ::testing::WithParamInterface<IntakeCase> {};
 
@@ -415,6 +420,7 @@ struct BeatBackCase {
     bool withSource;
     Vec3 expectedMove;
 };
+void PrintTo(const BeatBackCase& c, std::ostream* os) { *os << c.name; }
 
 class BeatBack : public EnemyTest, public ::testing::WithParamInterface<BeatBackCase> {};
 

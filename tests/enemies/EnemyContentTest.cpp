@@ -43,6 +43,8 @@ struct KindCase {
     int id;
     const char* kind;  // the behaviour the template carries
 };
+// Listings and failure traces name the row.
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.kind; }
 
 class TemplateKinds : public EnemyTemplates, public ::testing::WithParamInterface<KindCase> {};
 

@@ -88,6 +88,8 @@ struct OnceCase {
     bool expectPooled;
     bool expectDestroyed;
 };
+// Listings and failure traces name the row.
+void PrintTo(const OnceCase& c, std::ostream* os) { *os << c.name; }
 
 class OneShot : public EffectTest, public ::testing::WithParamInterface<OnceCase> {};
 

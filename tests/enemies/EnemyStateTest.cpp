@@ -17,6 +17,8 @@ struct StateCase {
     EnemyStates request;
     EnemyStates expected;
 };
+// Listings and failure traces name the row.
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 
 class StateAcceptance : public EnemyTest, public ::testing::WithParamInterface<StateCase> {};
 

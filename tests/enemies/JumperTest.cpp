@@ -27,6 +27,8 @@ struct JumperCase {
     JumperSetup setup;
     JumperOutcome outcome;
 };
+// Listings and failure traces name the row.
+void PrintTo(const JumperCase& c, std::ostream* os) { *os << c.name; }
 
 class JumperDecision : public PhaseTest, public ::testing::WithParamInterface<JumperCase> {};
 
@@ -162,6 +164,7 @@ struct LandingCase {
     bool playerAlive;
     bool expectHit;
 };
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class JumperLanding : public PhaseTest, public ::testing::WithParamInterface<LandingCase> {};
 
@@ -236,6 +239,7 @@ struct MeleeCase {
     float angleDeg;
     bool expectHit;
 };
+void PrintTo(const MeleeCase& c, std::ostream* os) { *os << c.angleDeg << "deg"; }
 
 class JumperMelee : public PhaseTest, public ::testing::WithParamInterface<MeleeCase> {};
 

@@ -29,6 +29,8 @@ struct MinerCase {
     MinerSetup setup;
     Outcome outcome;
 };
+// Listings and failure traces name the row.
+void PrintTo(const MinerCase& c, std::ostream* os) { *os << c.name; }
 
 class MinerDecision : public PhaseTest, public ::testing::WithParamInterface<MinerCase> {};
 
@@ -277,6 +279,7 @@ struct CadenceCase {
     float contactSeconds;
     int expectedHits;
 };
+void PrintTo(const CadenceCase& c, std::ostream* os) { *os << "contact_" << c.contactSeconds << "s"; }
 
 class DiscCadence : public DiscTest, public ::testing::WithParamInterface<CadenceCase> {};
 

@@ -68,6 +68,8 @@ struct FloorCase {
     FloorOutcome outcome;
     bool expectHurt;
 };
+// Listings and failure traces name the row.
+void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.name; }
 
 class ShellFloor : public ShellTest, public ::testing::WithParamInterface<FloorCase> {};
 
@@ -139,6 +141,7 @@ struct TouchCase {
     int state;
     bool playerAlive;
 };
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
 
 class ShellTouch : public ShellTest, public ::testing::WithParamInterface<TouchCase> {};
 

@@ -74,6 +74,8 @@ struct NinjaCase {
     bool coolingDown;
     Expect expect;
 };
+// Listings and failure traces name the row.
+void PrintTo(const NinjaCase& c, std::ostream* os) { *os << c.name; }
 
 class NinjaDecision : public ShooterTest, public ::testing::WithParamInterface<NinjaCase> {};
 
@@ -207,6 +209,7 @@ struct BulletCase {
     std::string_view effectPool;  // crossed: each shooter's hit effect under the other's name
     float damage;
 };
+void PrintTo(const BulletCase& c, std::ostream* os) { *os << c.name; }
 
 class ShooterBullets : public ShooterTest, public ::testing::WithParamInterface<BulletCase> {};
 
@@ -267,6 +270,7 @@ struct FlightCase {
     bool playerAlive;
     bool touchesPlayer;
 };
+void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
 
 class BulletFlight : public ShooterTest, public ::testing::WithParamInterface<FlightCase> {};
 

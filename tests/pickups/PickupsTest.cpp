@@ -105,6 +105,7 @@ struct CoinCase {
     bool allowVibrate;
     int expectedVibrations;
 };
+void PrintTo(const CoinCase& c, std::ostream* os) { *os << (c.allowVibrate ? "vibration_on" : "vibration_off"); }
 
 class CoinVibrationTest : public PickupsTest, public ::testing::WithParamInterface<CoinCase> {};
 
@@ -138,6 +139,7 @@ struct UnlockCase {
     int level;
     std::vector<int32_t> ids;
 };
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << "level_" << c.level; }
 
 class PropUnlockTest : public PickupsTest, public ::testing::WithParamInterface<UnlockCase> {};
 

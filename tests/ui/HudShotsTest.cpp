@@ -37,6 +37,7 @@ struct Screen {
 std::string nameOf(const Screen& s) {
     return std::string(s.lang == game::LanguageEnum::EN ? "en" : "cn") + (s.width == 1280 ? "_16x9" : "_20x9");
 }
+void PrintTo(const Screen& s, std::ostream* os) { *os << nameOf(s); }
 
 class HudShotsTest : public BattleHudTest, public testing::WithParamInterface<Screen> {
 protected:

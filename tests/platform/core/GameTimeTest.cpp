@@ -17,6 +17,7 @@ struct StepCase {
     int frameCount;
     int expectedSteps;
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frameCount << "_frames_of_" << c.frameSeconds << "s"; }
 
 class FixedStepTest : public EngineTest, public ::testing::WithParamInterface<StepCase> {};
 
