@@ -36,15 +36,12 @@ std::vector<PointerArrow> pointerArrows(const std::vector<PointerTarget>& target
                                         const PointerInsets& insets, const PointerRule& rule) {
     std::vector<PointerArrow> arrows;
     if (screenSize.x <= 0.f || screenSize.y <= 0.f || rule.maxArrows <= 0) return arrows;
+    const auto inView = std::count_if(targets.begin(), targets.end(),
+                                      [&](const PointerTarget& t) { return onScreen(t.screen, screenSize); });
+    if (inView > rule.quietOnScreen || static_cast<std::size_t>(inView) == targets.size()) return arrows;
     std::vector<std::size_t> away;
-    int inView = 0;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (onScreen(targets[i].screen, screenSize))
-            ++inView;
-        else
-            away.push_back(i);
-    }
-    if (inView > rule.quietOnScreen || away.empty()) return arrows;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (!onScreen(targets[i].screen, screenSize)) away.push_back(i);
     std::stable_sort(away.begin(), away.end(),
                      [&](std::size_t a, std::size_t b) { return targets[a].distance < targets[b].distance; });
     // The centre of the inset frame, so the arrows spread over the whole frame.
@@ -78,9 +75,17 @@ void UIEnemyPointer::onFrame() {
     if (running) {
         battle.liveEnemies(enemies_);
         const HudHero hero = battle.hero();
+        const platform::Render::ScreenProjection projection = platform::Render::screenProjection();
+        const Vec2 screen = platform::Render::screenSize();
+        int inView = 0;
         for (const Vec3& p : enemies_) {
             Vec2 at;
-            if (!platform::Render::worldToScreen(p, at)) continue;
+            if (!projection.toScreen(p, at)) continue;
+            // A busy screen shows no arrows: a crowd need not be looked at to the last enemy.
+            if (onScreen(at, screen) && ++inView > rule.quietOnScreen) {
+                targets_.clear();
+                break;
+            }
             const float away = hero.present ? std::hypot(p.x - hero.position.x, p.z - hero.position.z) : 0.f;
             targets_.push_back({at, away});
         }

@@ -345,14 +345,27 @@ Mat4 viewProjection() {
     return cam->viewProjection(size.x / size.y);
 }
 
-bool worldToScreen(const Vec3& world, Vec2& screen) {
-    if (!Camera::main()) return false;
-    const Vec4 clip = viewProjection() * Vec4{world, 1.f};
+ScreenProjection screenProjection() {
+    ScreenProjection p;
+    p.hasCamera = Camera::main() != nullptr;
+    if (p.hasCamera) {
+        p.viewProjection = viewProjection();
+        p.size = drawableSize();
+    }
+    return p;
+}
+
+bool ScreenProjection::toScreen(const Vec3& world, Vec2& screen) const {
+    if (!hasCamera) return false;
+    const Vec4 clip = viewProjection * Vec4{world, 1.f};
     if (clip.w <= 1e-5f) return false;
     const Vec3 ndc = Vec3{clip} / clip.w;
-    const Vec2 size = drawableSize();
     screen = Vec2{(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
     return true;
+}
+
+bool worldToScreen(const Vec3& world, Vec2& screen) {
+    return screenProjection().toScreen(world, screen);
 }
 
 void addOverlay(const std::string& name, int order, std::function<void()> draw) {

@@ -80,6 +80,15 @@ bool fullscreen();
 // pixels (top-left origin); false when the point is behind the camera or there is no camera.
 Mat4 viewProjection();
 bool worldToScreen(const Vec3& world, Vec2& screen);
+// The same projection taken once, for loops that place many points in one frame (the camera's
+// matrix is built once instead of per point). Valid until the camera or the screen changes.
+struct ScreenProjection {
+    bool hasCamera = false;
+    Mat4 viewProjection{1.f};
+    Vec2 size{0.f};
+    bool toScreen(const Vec3& world, Vec2& screen) const;
+};
+ScreenProjection screenProjection();
 
 // Screen overlays draw after the 3D scene, in ascending order; the UI is one. An overlay
 // must not add or remove overlays while it draws.

@@ -156,10 +156,11 @@ void drawTree(ImDrawList* dl, SceneObject& o) {
 
 void drawWorldTexts(ImDrawList* dl) {
     const float screenScale = Render::screenSize().y / 720.f;
+    const Render::ScreenProjection projection = Render::screenProjection();
     for (WorldText* t : WorldText::live()) {
         if (!t->enabled() || !shown(t->object()) || t->text().empty()) continue;
         Vec2 at;
-        if (!Render::worldToScreen(t->transform().position() + t->worldOffset, at)) continue;
+        if (!projection.toScreen(t->transform().position() + t->worldOffset, at)) continue;
         const float px = t->fontSize * Label::textScale() * screenScale * std::abs(t->transform().lossyScale().x);
         const UiBox box{at - Vec2{1000.f, px}, at + Vec2{1000.f, px}};
         drawText(dl, t->text(), box, px, 0.f, TextAlign::Center, TextVAlign::Middle, t->color, t->shadow,
@@ -205,6 +206,7 @@ Selectable* selectableOf(SceneObject* o) {
 void UiSystem::layout() {
     Fonts::rebuildIfNeeded();
     const Vec2 screen = Input::screenSize();
+    const Render::ScreenProjection projection = Render::screenProjection();
     for (Canvas* canvas : Canvas::live()) {
         SceneObject& o = canvas->object();
         if (!liveRoot(*canvas)) continue;
@@ -219,7 +221,7 @@ void UiSystem::layout() {
             map.originPixels = screen * 0.5f;
         } else {
             Vec2 at;
-            canvas->visible_ = Render::worldToScreen(o.transform().position() + canvas->worldOffset, at);
+            canvas->visible_ = projection.toScreen(o.transform().position() + canvas->worldOffset, at);
             map.originPixels = at;
         }
         detail::settleLayout(o);
