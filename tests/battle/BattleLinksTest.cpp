@@ -70,25 +70,10 @@ TEST_F(BattleLinksTest, WithoutAControllerTheLeavesSeeNoBattle) {
 }
 
 // A recorder a test installed is not taken away when the battle's links go.
-class QuietHud final : public game::HudBattle {
+class QuietHud final : public game::NoHudBattle {
 public:
     bool inBattle() override { return true; }
-    bool isGameing() override { return false; }
-    bool isPlaying() override { return false; }
-    float battleStartTime() override { return 0.f; }
     int32_t killCount() override { return 42; }
-    int32_t levelId() override { return 0; }
-    int32_t battleLv() override { return 0; }
-    int32_t coinCount() override { return 0; }
-    const std::vector<game::SkillLvUpInfo>& takenSkills() override { return none; }
-    const game::HeldAttriSkills* heroSkills() override { return nullptr; }
-    game::HudBoss boss() override { return {}; }
-    game::HudHero hero() override { return {}; }
-    void upLv() override {}
-    void showLevelUpEffect() override {}
-    void chooseSkill(const game::SkillLvUpInfo&) override {}
-    void leaveBattle() override {}
-    std::vector<game::SkillLvUpInfo> none;
 };
 
 TEST_F(BattleLinksTest, ARecorderATestInstalledStaysWhenTheBattleGoes) {

@@ -113,29 +113,16 @@ TEST(EnemyPointerRule, AtMostThreeArrowsForTheNearestAndNoneOnTopOfANearerOne) {
 
 // A battle for the pointer: playing or paused, the hero at the origin, the enemies where a test
 // puts them.
-class FieldHud final : public game::HudBattle {
+class FieldHud final : public game::NoHudBattle {
 public:
     bool inBattle() override { return true; }
     bool isGameing() override { return true; }
     bool isPlaying() override { return playing; }
-    float battleStartTime() override { return 0.f; }
-    int32_t killCount() override { return 0; }
-    int32_t levelId() override { return 0; }
-    int32_t battleLv() override { return 0; }
-    int32_t coinCount() override { return 0; }
-    const std::vector<game::SkillLvUpInfo>& takenSkills() override { return none; }
-    const game::HeldAttriSkills* heroSkills() override { return nullptr; }
-    game::HudBoss boss() override { return {}; }
     game::HudHero hero() override { return {true, 100.f, 100.f, Vec3{0.f}}; }
     void liveEnemies(std::vector<Vec3>& out) override { out = enemies; }
-    void upLv() override {}
-    void showLevelUpEffect() override {}
-    void chooseSkill(const game::SkillLvUpInfo&) override {}
-    void leaveBattle() override {}
 
     bool playing = true;
     std::vector<Vec3> enemies;
-    std::vector<game::SkillLvUpInfo> none;
 };
 
 class EnemyPointerHudTest : public HudTest {
