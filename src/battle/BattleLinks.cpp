@@ -30,6 +30,13 @@ PlayerBase* player() {
 // The enemies' battle.
 class EnemyLink final : public EnemyBattle {
 public:
+    // The character's own object when it is the tagged one in play (the battle has no other),
+    // without a search through the whole scene for every enemy that is made.
+    platform::SceneObject* chaseTarget() override {
+        PlayerBase* p = player();
+        if (p && p->object().activeInHierarchy() && p->object().tag() == "Player") return &p->object();
+        return EnemyBattle::chaseTarget();
+    }
     platform::SceneObject* playerRole() override {
         PlayerBase* p = player();
         return p ? p->getRoleTransform() : nullptr;
@@ -202,25 +209,22 @@ public:
     HudBoss boss() override {
         GameController* gc = controller();
         if (!gc) return {};
-        for (const EnemyBase* e : gc->enemyScripts()) {
-            if (e && e->enemyCfg && e->enemyCfg->IsBoss && !e->isNotAlive()) {
-                const auto* lv = data::LvConfigCfgMgr::Instance().GetDataByID(gc->nowLevelId());
-                return {e, e->nowHp, e->enemyCfg->Hp * (lv ? lv->EnemyHpAdd : 1.f)};
-            }
-        }
-        return {};
+        const EnemyBase* e = gc->liveBoss();
+        if (!e) return {};
+        const auto* lv = data::LvConfigCfgMgr::Instance().GetDataByID(gc->nowLevelId());
+        return {e, e->nowHp, e->enemyCfg->Hp * (lv ? lv->EnemyHpAdd : 1.f)};
     }
     HudHero hero() override {
         PlayerBase* p = player();
         if (!p) return {};
         return {true, p->nowHp, p->getNowMaxHp(), p->transform().position()};
     }
-    void liveEnemies(std::vector<platform::Vec3>& out) override {
-        out.clear();
+    void liveEnemies(EnemySight& sight) override {
         GameController* gc = controller();
         if (!gc) return;
         for (const EnemyBase* e : gc->enemyScripts())
-            if (e && !e->isNotAlive() && e->object().activeInHierarchy()) out.push_back(e->transform().position());
+            if (e && !e->isNotAlive() && e->object().activeInHierarchy() && !sight.see(e->transform().position()))
+                return;
     }
     void upLv() override {
         if (GameController* gc = controller()) gc->upLv();

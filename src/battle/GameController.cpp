@@ -93,6 +93,7 @@ void GameController::initLv(int lv) {
 
 void GameController::onFrame() {
     if (duplicate_ || gameState_ != GameStates::Playing) return;
+    sortOutBosses();
     // 1. The ground grows around the player.
     if (groundController) groundController->doUpdate();
     // 2. The player: power-meter drain and attack timer.
@@ -137,6 +138,8 @@ void GameController::setGameState(GameStates state) {
 void GameController::clearEnemy() {
     for (std::size_t i = 0; i < enemyScripts_.size(); ++i) enemyScripts_[i]->RecycleEnemy();
     enemyScripts_.clear();
+    bosses_.clear();
+    arrivals_.clear();
 }
 
 void GameController::addHp(float hp) {

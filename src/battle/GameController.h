@@ -85,7 +85,14 @@ public:
     // Game time at which this battle started (the HUD's timer).
     float battleStartTime() const { return battleStartTime_; }
     // An enemy made for this battle (by the spawner) joins the live list, last.
-    void addEnemy(EnemyBase* enemy) { enemyScripts_.push_back(enemy); }
+    void addEnemy(EnemyBase* enemy) {
+        enemyScripts_.push_back(enemy);
+        arrivals_.push_back(enemy);
+    }
+    // The first live boss of the live list (a boss whose state is neither Die nor Pool), or
+    // nullptr: what the boss bar shows and the music follows. Kept from the arrivals and the
+    // kills, so asking every frame costs nothing like a look through the whole crowd.
+    EnemyBase* liveBoss();
 
     bool isGameing() const;
     // HUD into battle mode, then the saved chapter starts.
@@ -161,12 +168,21 @@ private:
     int32_t getCoinCount_ = 0;
     std::vector<int32_t> canUseAttriSkillIds_;
     std::vector<SkillLvUpInfo> takenSkills_;
+    // Every boss in the live list (the live ones among them, and perhaps some dying or pooled),
+    // and the enemies added since the bosses were last sorted out: an arrival is configured
+    // (its table row set) only after it joins the list.
+    std::vector<EnemyBase*> bosses_;
+    std::vector<EnemyBase*> arrivals_;
+    // The live list was changed from outside (a test's hands): the bosses are looked for afresh.
+    bool bossesStale_ = false;
     float battleStartTime_ = 0.f;
     // The spawner's level-time gate: 60 from level start, never counted down.
     float lvLastTime_ = 99999.f;
 
     void initLv(int lv);
     void clearEnemy();
+    void sortOutBosses();
+    void forgetBoss(EnemyBase* enemy);
     void ShowDamageText(void* sender, GameEventArgs& args);
     void OnGamePause(void* sender, GameEventArgs& args);
     void OnGameResume(void* sender, GameEventArgs& args);

@@ -28,6 +28,12 @@ namespace {
 bool isDying(const EnemyBase& enemy) {
     return enemy.enemyState == EnemyStates::Die;
 }
+bool isBoss(const EnemyBase& enemy) {
+    return enemy.enemyCfg && enemy.enemyCfg->IsBoss;
+}
+bool isLiveBoss(const EnemyBase& enemy) {
+    return isBoss(enemy) && !enemy.isNotAlive();
+}
 bool isGone(const Exp& exp) {
     return exp.state == ExpStates::Pool;
 }
@@ -189,9 +195,50 @@ void GameController::handleEnemyDie(EnemyBase* enemy) {
     showEnemyDieParticle(enemy->enemyCfg ? enemy->enemyCfg->DiePartical : kWhite, pos);
     // 4. Off the list, counted; the level is won at the first kill after which the test holds.
     enemyScripts_.erase(std::find(enemyScripts_.begin(), enemyScripts_.end(), enemy));
+    forgetBoss(enemy);
     hasKilledEnemysCount_ += 1;
     if (enemyCreateController && enemyCreateController->checkFinishLv(hasKilledEnemysCount_))
         setGameState(GameStates::Succ);
+}
+
+void GameController::sortOutBosses() {
+    if (bossesStale_) {
+        bossesStale_ = false;
+        arrivals_.clear();
+        bosses_.clear();
+        for (EnemyBase* e : enemyScripts_)
+            if (e && isBoss(*e) && std::find(bosses_.begin(), bosses_.end(), e) == bosses_.end())
+                bosses_.push_back(e);
+        return;
+    }
+    for (EnemyBase* e : arrivals_)
+        if (e && isBoss(*e) && std::find(bosses_.begin(), bosses_.end(), e) == bosses_.end())
+            bosses_.push_back(e);
+    arrivals_.clear();
+}
+
+void GameController::forgetBoss(EnemyBase* enemy) {
+    std::erase(arrivals_, enemy);
+    const auto it = std::find(bosses_.begin(), bosses_.end(), enemy);
+    // An enemy listed twice stays a boss of the list while its other entry is there.
+    if (it != bosses_.end() && std::find(enemyScripts_.begin(), enemyScripts_.end(), enemy) == enemyScripts_.end())
+        bosses_.erase(it);
+}
+
+EnemyBase* GameController::liveBoss() {
+    sortOutBosses();
+    EnemyBase* first = nullptr;
+    int live = 0;
+    for (EnemyBase* b : bosses_) {
+        if (!isLiveBoss(*b)) continue;
+        if (!first) first = b;
+        ++live;
+    }
+    if (live <= 1) return first;
+    // Several at once: the first of them in the live list's own order (a volley's sort moves it).
+    for (EnemyBase* e : enemyScripts_)
+        if (e && isLiveBoss(*e)) return e;
+    return first;
 }
 
 void GameController::showEnemyDieParticle(const std::vector<float>& color, const platform::Vec3& pos) {

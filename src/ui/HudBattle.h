@@ -30,6 +30,16 @@ struct HudHero {
     platform::Vec3 position{0.f};
 };
 
+// Looks at the live enemies one at a time (HudBattle::liveEnemies), as long as it wants more.
+class EnemySight {
+public:
+    // Where one live enemy stands; false when no more are wanted.
+    virtual bool see(const platform::Vec3& at) = 0;
+
+protected:
+    ~EnemySight() = default;
+};
+
 class HudBattle {
 public:
     virtual ~HudBattle() = default;
@@ -55,9 +65,10 @@ public:
     virtual const HeldAttriSkills* heroSkills() = 0;
     virtual HudBoss boss() = 0;
     virtual HudHero hero() = 0;
-    // Where every live enemy stands now (out is cleared first), for the off-screen pointer. Only
-    // reads: the battle's lists stay as they are. By default there are none.
-    virtual void liveEnemies(std::vector<platform::Vec3>& out) { out.clear(); }
+    // Shows sight where each live enemy stands now, in the battle's order, until sight wants no
+    // more (the off-screen pointer stops at a busy screen). Only reads: the battle's lists stay
+    // as they are. By default there are none.
+    virtual void liveEnemies(EnemySight& /*sight*/) {}
 
     // The level bar's level-up callback: the end of its count-up.
     virtual void upLv() = 0;

@@ -73,22 +73,32 @@ void UIEnemyPointer::onFrame() {
     const bool running = battle.isPlaying() && platform::GameTime::timeScale() > 0.f;
     targets_.clear();
     if (running) {
-        battle.liveEnemies(enemies_);
-        const HudHero hero = battle.hero();
-        const platform::Render::ScreenProjection projection = platform::Render::screenProjection();
-        const Vec2 screen = platform::Render::screenSize();
-        int inView = 0;
-        for (const Vec3& p : enemies_) {
-            Vec2 at;
-            if (!projection.toScreen(p, at)) continue;
-            // A busy screen shows no arrows: a crowd need not be looked at to the last enemy.
-            if (onScreen(at, screen) && ++inView > rule.quietOnScreen) {
-                targets_.clear();
-                break;
+        // Each live enemy where it shows on the screen and how far it stands from the hero; a
+        // busy screen shows no arrows, so a crowd need not be looked at to the last enemy.
+        struct Sight final : game::EnemySight {
+            std::vector<PointerTarget>& targets;
+            const platform::Render::ScreenProjection projection;
+            const Vec2 screen;
+            const HudHero hero;
+            const int quiet;
+            int inView = 0;
+            Sight(std::vector<PointerTarget>& t, const platform::Render::ScreenProjection& p, Vec2 s, const HudHero& h,
+                  int q)
+                : targets(t), projection(p), screen(s), hero(h), quiet(q) {}
+            bool see(const Vec3& p) override {
+                Vec2 at;
+                if (!projection.toScreen(p, at)) return true;
+                if (onScreen(at, screen) && ++inView > quiet) {
+                    targets.clear();
+                    return false;
+                }
+                const float away = hero.present ? std::hypot(p.x - hero.position.x, p.z - hero.position.z) : 0.f;
+                targets.push_back({at, away});
+                return true;
             }
-            const float away = hero.present ? std::hypot(p.x - hero.position.x, p.z - hero.position.z) : 0.f;
-            targets_.push_back({at, away});
-        }
+        } sight(targets_, platform::Render::screenProjection(), platform::Render::screenSize(), battle.hero(),
+                rule.quietOnScreen);
+        battle.liveEnemies(sight);
     }
     const float ppu = area->canvasMap().pixelsPerUnit;
     const PointerInsets insets{edgeInset * ppu, edgeInset * ppu, topInset * ppu, edgeInset * ppu};

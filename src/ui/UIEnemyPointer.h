@@ -89,7 +89,6 @@ protected:
 private:
     void draw();
 
-    std::vector<platform::Vec3> enemies_;
     std::vector<PointerTarget> targets_;
     std::vector<PointerArrow> arrows_;
     float quietFor_ = 0.f;

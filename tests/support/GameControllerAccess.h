@@ -25,7 +25,12 @@ struct GameControllerTestAccess {
 
     static GameStates& gameState(GameController& gc) { return gc.gameState_; }
     static int32_t& hasKilledEnemysCount(GameController& gc) { return gc.hasKilledEnemysCount_; }
-    static std::vector<EnemyBase*>& enemyScripts(GameController& gc) { return gc.enemyScripts_; }
+    // The live list to change by hand. The controller then looks for its bosses afresh, the next
+    // time it is asked: take the list anew for each change.
+    static std::vector<EnemyBase*>& enemyScripts(GameController& gc) {
+        gc.bossesStale_ = true;
+        return gc.enemyScripts_;
+    }
     static std::vector<Exp*>& expScripts(GameController& gc) { return gc.expScripts_; }
     static std::vector<Coin*>& coinScripts(GameController& gc) { return gc.coinScripts_; }
     static int32_t& getCoinCount(GameController& gc) { return gc.getCoinCount_; }

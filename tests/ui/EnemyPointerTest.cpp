@@ -119,10 +119,18 @@ public:
     bool isGameing() override { return true; }
     bool isPlaying() override { return playing; }
     game::HudHero hero() override { return {true, 100.f, 100.f, Vec3{0.f}}; }
-    void liveEnemies(std::vector<Vec3>& out) override { out = enemies; }
+    void liveEnemies(game::EnemySight& sight) override {
+        shown = 0;
+        for (const Vec3& p : enemies) {
+            ++shown;
+            if (!sight.see(p)) return;
+        }
+    }
 
     bool playing = true;
     std::vector<Vec3> enemies;
+    // How many enemies the pointer looked at in its last frame.
+    std::size_t shown = 0;
 };
 
 class EnemyPointerHudTest : public HudTest {
@@ -187,6 +195,7 @@ TEST_F(EnemyPointerHudTest, ACrowdInViewKeepsTheEdgesClear) {
     field_.enemies = {Vec3{1.f, 0.f, 0.f}, Vec3{-1.f, 0.f, 0.f}, Vec3{0.f, 1.f, 0.f}, Vec3{60.f, 0.f, 0.f}};
     runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.5f);
     EXPECT_TRUE(pointer_->arrows().empty());
+    EXPECT_EQ(field_.shown, 3u) << "the third enemy in view settles it: the rest of the crowd is not looked at";
     // Two fall: the screen is quiet, the one out of sight gets its arrow.
     field_.enemies.erase(field_.enemies.begin(), field_.enemies.begin() + 2);
     runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.1f);

@@ -32,7 +32,6 @@ constexpr float kShareRadius = 2.f;           // destinations this near an exist
 constexpr float kShareWindow = 0.5f;          // two agents asking for one spot within this time share it
 constexpr float kFieldRebuildSeconds = 0.1f;  // a field is rebuilt at most this often
 constexpr float kFieldIdleSeconds = 2.f;      // a field nobody asked for this long is dropped
-constexpr int kFieldSlices = 4;  // a build takes about six frames: copying, then four slices
 
 // Own paths.
 constexpr int kPathSlots = 64;
@@ -102,6 +101,8 @@ public:
         uint32_t fieldGen = 0;
         int path = -1;  // own path slot
         bool pushable = true;
+        uint8_t flags = 0;  // kMovable and kFree as the last steer found them
+        float speed = 0.f, accel = 0.01f, sepK = 0.f;  // the agent's settings as the crowd step uses them
         Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left, its yaw and heading
         float yaw = 0.f;
         float hx = 0.f, hz = 0.f;
@@ -124,14 +125,12 @@ public:
         int tx = 0, tz = 0;  // target cell in the window
         // The build in progress.
         bool building = false;
-        int stage = 0;  // 0 copying walkable cells, 1 distances
-        int copied = 0;
         double startedAt = -1e9;
         uint32_t builtVersion = 0;
         Vec2 buildTarget{0.f};
         int box_ = 0, boz = 0, btx = 0, btz = 0, bside = kFieldSide;
         int reach = 0;  // cells from the target to the farthest agent following it since the build began
-        navgrid::Dijkstra work;
+        navgrid::FieldBuild build;  // about six frames of even work
     };
     std::array<Field, kMaxFields> fields;
     struct Request {
@@ -494,7 +493,7 @@ public:
             fl.startedAt = -1e9;
             if (fl.dist.empty()) {
                 fl.dist.assign(static_cast<std::size_t>(kFieldSide * kFieldSide), navgrid::kUnreached);
-                fl.work.init(kFieldSide);
+                fl.build.init(kFieldSide);
             }
             return f;
         }
@@ -599,8 +598,6 @@ public:
 
     void startBuild(Field& f) {
         f.building = true;
-        f.stage = 0;
-        f.copied = 0;
         f.startedAt = clock;
         f.builtVersion = gridVersion;
         f.buildTarget = f.want;
@@ -610,7 +607,7 @@ public:
         f.reach = 0;
         f.box_ = f.btx - f.bside / 2;
         f.boz = f.btz - f.bside / 2;
-        f.work.begin(f.bside);
+        f.build.start(f.box_, f.boz, f.bside, (f.btz - f.boz) * f.bside + (f.btx - f.box_));
     }
 
     void stepFields() {
@@ -631,20 +628,8 @@ public:
                 if (!f.building) continue;
             }
             const int w = f.bside;
-            int budget = w * w / kFieldSlices;
-            if (f.stage == 0) {
-                // Walkable cells of the window, a band of rows at a time.
-                const int rows = std::max(1, 2 * budget / w);
-                const int to = std::min(w, f.copied + rows);
-                grid.copyWindow(f.box_, f.boz, w, f.work.open.data(), f.copied, to);
-                f.copied = to;
-                if (f.copied < w) continue;
-                f.stage = 1;
-                f.work.seed((f.btz - f.boz) * w + (f.btx - f.box_));
-                continue;
-            }
-            if (f.work.run(budget, -1)) {
-                f.dist.swap(f.work.dist);
+            if (f.build.step(grid, gridVersion)) {
+                f.dist.swap(f.build.search.dist);
                 f.side = w;
                 f.ox = f.box_;
                 f.oz = f.boz;
@@ -674,6 +659,12 @@ public:
 
     void steer(Body& b) {
         NavAgent& a = *b.agent;
+        // What the crowd step needs of the agent, read here where the agent is at hand anyway.
+        const bool free = !a.velocityMode_;
+        b.flags = static_cast<uint8_t>((free ? kFree : 0) | (b.pushable && free ? kMovable : 0));
+        b.speed = std::max(a.settings_.speed, 0.f);
+        b.accel = std::max(a.settings_.acceleration, 0.01f);
+        b.sepK = a.settings_.separationWeight * 0.5f * b.speed;
         b.dvx = b.dvz = 0.f;
         if (a.velocityMode_ || !a.hasTarget_ || a.stopped_) return;
         const float speed = std::max(a.settings_.speed, 0.f);
@@ -722,8 +713,8 @@ public:
     // agents of a row of cells lie side by side in memory. A cell is at least as wide as two
     // agents act on each other (both radii and the separation gap), so every pair comes from
     // an agent's own cell and four neighbour cells, each pair once. Separation adds up over
-    // the pairs as they are found; the overlap pass goes over the same list after the moves
-    // and checks the walls once per agent at its end.
+    // the pairs in the order they were found; the overlap pass goes over the same list after
+    // the moves and checks the walls once per agent at its end.
 
     static constexpr uint8_t kMovable = 1;  // pushed by others and separating (not the player)
     static constexpr uint8_t kFree = 2;     // steered by desired velocity (not by a velocity set from outside)
@@ -734,7 +725,8 @@ public:
     struct Pair {
         uint32_t a, b;
     };
-    std::vector<Pair> pairs;
+    std::vector<Pair> pairs;  // the first pairCount are the pairs of the last step
+    uint32_t pairCount = 0;
     std::vector<uint32_t> cellStart, cellOfBody, cellCursor;
     float gx0 = 0.f, gz0 = 0.f, gcell = kNeighbourCell, ginv = 1.f / kNeighbourCell, maxRadius = 0.f;
     int gw = 0, gh = 0;
@@ -760,19 +752,21 @@ public:
         sflags.resize(m);
         smoved.resize(m);
         cellOfBody.resize(m);
-        pairs.reserve(24 * m);
+        if (pairs.size() < 24 * m) pairs.resize(24 * m);
         if (claims.capacity() < kMostClaims) claims.reserve(kMostClaims);
     }
 
     void buildCrowdGrid() {
         const uint32_t n = static_cast<uint32_t>(bodies.size());
+        const Body* __restrict B = bodies.data();
         float minx = 1e30f, minz = 1e30f, maxx = -1e30f, maxz = -1e30f;
-        maxRadius = 0.f;
-        for (const Body& b : bodies) {
-            minx = std::min(minx, b.x), maxx = std::max(maxx, b.x);
-            minz = std::min(minz, b.z), maxz = std::max(maxz, b.z);
-            maxRadius = std::max(maxRadius, b.radius);
+        float widest = 0.f;
+        for (uint32_t i = 0; i < n; ++i) {
+            minx = std::min(minx, B[i].x), maxx = std::max(maxx, B[i].x);
+            minz = std::min(minz, B[i].z), maxz = std::max(maxz, B[i].z);
+            widest = std::max(widest, B[i].radius);
         }
+        maxRadius = widest;
         gcell = std::max(kNeighbourCell, 2.f * maxRadius + kSeparationGap);
         for (;;) {
             gw = static_cast<int>((maxx - minx) / gcell) + 1;
@@ -796,30 +790,52 @@ public:
             gridStamp = 1;
         }
         growSlots(n);
-        std::fill(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells + 1), 0u);
+        uint32_t* __restrict start = cellStart.data();
+        uint32_t* __restrict cursor = cellCursor.data();
+        uint32_t* __restrict cellOf = cellOfBody.data();
+        std::memset(start, 0, (cells + 1) * sizeof(uint32_t));
+        const float x0 = gx0, z0 = gz0, inv = ginv;
+        const int w = gw, h = gh;
         for (uint32_t i = 0; i < n; ++i) {
-            const Body& b = bodies[i];
-            const int cx = std::min(gw - 1, static_cast<int>((b.x - gx0) * ginv));
-            const int cz = std::min(gh - 1, static_cast<int>((b.z - gz0) * ginv));
-            cellOfBody[i] = static_cast<uint32_t>(cz * gw + cx);
-            ++cellStart[cellOfBody[i] + 1];
+            const int cx = std::min(w - 1, static_cast<int>((B[i].x - x0) * inv));
+            const int cz = std::min(h - 1, static_cast<int>((B[i].z - z0) * inv));
+            cellOf[i] = static_cast<uint32_t>(cz * w + cx);
+            ++start[cellOf[i] + 1];
         }
-        for (std::size_t k = 0; k < cells; ++k) cellStart[k + 1] += cellStart[k];
-        std::copy(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells), cellCursor.begin());
+        // Where each cell's run of slots begins (and the cursor filling it).
+        uint32_t sum = 0;
+        for (std::size_t k = 0; k < cells; ++k) {
+            cursor[k] = sum;
+            sum += start[k + 1];
+            start[k + 1] = sum;
+        }
+        float* __restrict X = sx_.data();
+        float* __restrict Z = sz_.data();
+        float* __restrict VX = svx.data();
+        float* __restrict VZ = svz.data();
+        float* __restrict DX = sdvx.data();
+        float* __restrict DZ = sdvz.data();
+        float* __restrict PX = spx.data();
+        float* __restrict PZ = spz.data();
+        float* __restrict R = sr.data();
+        float* __restrict SP = sspeed.data();
+        float* __restrict AC = saccel.data();
+        float* __restrict SK = ssepK.data();
+        uint32_t* __restrict SB = sbody.data();
+        uint32_t* __restrict SC = scell.data();
+        uint8_t* __restrict F = sflags.data();
         for (uint32_t i = 0; i < n; ++i) {
-            const Body& b = bodies[i];
-            const NavAgent& a = *b.agent;
-            const uint32_t k = cellCursor[cellOfBody[i]]++;
-            sx_[k] = b.x, sz_[k] = b.z, svx[k] = b.vx, svz[k] = b.vz, sdvx[k] = b.dvx, sdvz[k] = b.dvz;
-            spx[k] = spz[k] = 0.f;
-            sr[k] = b.radius;
-            sspeed[k] = std::max(a.settings_.speed, 0.f);
-            saccel[k] = std::max(a.settings_.acceleration, 0.01f);
-            ssepK[k] = a.settings_.separationWeight * 0.5f * sspeed[k];
-            sbody[k] = i;
-            scell[k] = cellOfBody[i];
-            const bool free = !a.velocityMode_;
-            sflags[k] = static_cast<uint8_t>((free ? kFree : 0) | (b.pushable && free ? kMovable : 0));
+            const Body& b = B[i];
+            const uint32_t k = cursor[cellOf[i]]++;
+            X[k] = b.x, Z[k] = b.z, VX[k] = b.vx, VZ[k] = b.vz, DX[k] = b.dvx, DZ[k] = b.dvz;
+            PX[k] = PZ[k] = 0.f;
+            R[k] = b.radius;
+            SP[k] = b.speed;
+            AC[k] = b.accel;
+            SK[k] = b.sepK;
+            SB[k] = i;
+            SC[k] = cellOf[i];
+            F[k] = b.flags;
         }
         gridSlots = n;
         claims.clear();
@@ -841,109 +857,156 @@ public:
         }
     }
 
-    // A pair within separation range: kept for the overlap pass, and each movable side is
-    // pushed off the other (weighted by nearness) and stops pressing into a neighbour it touches.
-    [[gnu::always_inline]] void meet(uint32_t i, uint32_t j, float dx, float dz, float dd, float touch, float range) {
-        pairs.push_back(Pair{i, j});
-        if (dd < 1e-12f) return;
-        const float d = std::sqrt(dd);
-        const float inv = 1.f / d;
-        const float nx = dx * inv, nz = dz * inv;
-        const float w = 1.f - d / range;
-        const bool touching = d < touch + kContactSlack;
-        if (sflags[i] & kMovable) {
-            spx[i] -= nx * w;
-            spz[i] -= nz * w;
-            const float into = sdvx[i] * nx + sdvz[i] * nz;
-            if (touching && into > 0.f) {
-                sdvx[i] -= into * nx;
-                sdvz[i] -= into * nz;
-            }
+    // The pairs of the grid: within a cell, and with the cells east, north-west, north and
+    // north-east of it; only occupied cells are visited. Every candidate is written to the list
+    // and the count moves on only for one within separation range: most candidates are out of
+    // reach, and which is which cannot be guessed, so the search does not branch on it.
+    static uint32_t collect(const float* __restrict X, const float* __restrict Z, const float* __restrict R,
+                            uint32_t i, uint32_t b0, uint32_t b1, Pair* __restrict out, uint32_t count) {
+        const float xi = X[i], zi = Z[i], ri = R[i];
+        for (uint32_t j = b0; j < b1; ++j) {
+            const float dx = X[j] - xi, dz = Z[j] - zi;
+            const float dd = dx * dx + dz * dz;
+            const float range = ri + R[j] + kSeparationGap;
+            out[count] = Pair{i, j};
+            count += dd < range * range ? 1u : 0u;
         }
-        if (sflags[j] & kMovable) {
-            spx[j] += nx * w;
-            spz[j] += nz * w;
-            const float into = -(sdvx[j] * nx + sdvz[j] * nz);
-            if (touching && into > 0.f) {
-                sdvx[j] += into * nx;
-                sdvz[j] += into * nz;
-            }
-        }
+        return count;
     }
 
-    // The pairs of the grid: within a cell, and with the cells east, north-west, north and
-    // north-east of it; only occupied cells are visited.
+    // Room in the pair list for more candidates after count (it only ever grows).
+    Pair* pairRoom(uint32_t count, uint32_t more) {
+        const std::size_t need = static_cast<std::size_t>(count) + more;
+        if (need > pairs.size()) pairs.resize(std::max(need, 2 * pairs.size()));
+        return pairs.data();
+    }
+
     void findPairs(uint32_t n) {
-        pairs.clear();
-        const float widest = (2.f * maxRadius + kSeparationGap) * (2.f * maxRadius + kSeparationGap);
+        const float* X = sx_.data();
+        const float* Z = sz_.data();
+        const float* R = sr.data();
+        const uint32_t* start = cellStart.data();
+        const uint32_t* SC = scell.data();
+        const uint32_t w = static_cast<uint32_t>(gw), h = static_cast<uint32_t>(gh);
+        Pair* out = pairRoom(0, 0);
+        uint32_t count = 0;
         uint32_t from = 0;
         while (from < n) {
-            const uint32_t c = scell[from];
-            const uint32_t to = cellStart[c + 1];
-            const int cx = static_cast<int>(c % static_cast<uint32_t>(gw)), cz = static_cast<int>(c / static_cast<uint32_t>(gw));
-            // Most candidates are out of reach: a quick test on the widest range first.
-            auto scan = [&](uint32_t i, uint32_t b0, uint32_t b1) {
-                const float xi = sx_[i], zi = sz_[i], ri = sr[i];
-                for (uint32_t j = b0; j < b1; ++j) {
-                    const float dx = sx_[j] - xi, dz = sz_[j] - zi;
-                    const float dd = dx * dx + dz * dz;
-                    if (dd >= widest) continue;
-                    const float touch = ri + sr[j];
-                    const float range = touch + kSeparationGap;
-                    if (dd < range * range) meet(i, j, dx, dz, dd, touch, range);
-                }
-            };
+            const uint32_t c = SC[from];
+            const uint32_t to = start[c + 1];
+            const uint32_t cx = c % w, cz = c / w;
             // The cell with the one east of it, and the three north of it, lie together in the slots.
-            const uint32_t east = cx + 1 < gw ? cellStart[c + 2] : to;
-            for (uint32_t i = from; i < to; ++i) scan(i, i + 1, east);
-            if (cz + 1 < gh) {
-                const std::size_t row = static_cast<std::size_t>(c) + static_cast<std::size_t>(gw);
-                const uint32_t b0 = cellStart[cx > 0 ? row - 1 : row];
-                const uint32_t b1 = cellStart[cx + 1 < gw ? row + 2 : row + 1];
+            const uint32_t east = cx + 1 < w ? start[c + 2] : to;
+            for (uint32_t i = from; i < to; ++i) {
+                if (count + (east - i) > pairs.size()) out = pairRoom(count, east - i);
+                count = collect(X, Z, R, i, i + 1, east, out, count);
+            }
+            if (cz + 1 < h) {
+                const std::size_t row = static_cast<std::size_t>(c) + w;
+                const uint32_t b0 = start[cx > 0 ? row - 1 : row];
+                const uint32_t b1 = start[cx + 1 < w ? row + 2 : row + 1];
                 if (b0 != b1)
-                    for (uint32_t i = from; i < to; ++i) scan(i, b0, b1);
+                    for (uint32_t i = from; i < to; ++i) {
+                        if (count + (b1 - b0) > pairs.size()) out = pairRoom(count, b1 - b0);
+                        count = collect(X, Z, R, i, b0, b1, out, count);
+                    }
             }
             from = to;
+        }
+        pairCount = count;
+    }
+
+    // Separation over the pairs, in the order they were found: each movable side is pushed off
+    // the other (weighted by nearness) and stops pressing into a neighbour it touches.
+    void separate() {
+        const float* __restrict X = sx_.data();
+        const float* __restrict Z = sz_.data();
+        const float* __restrict R = sr.data();
+        const uint8_t* __restrict F = sflags.data();
+        float* __restrict PX = spx.data();
+        float* __restrict PZ = spz.data();
+        float* __restrict DX = sdvx.data();
+        float* __restrict DZ = sdvz.data();
+        const Pair* __restrict P = pairs.data();
+        for (uint32_t p = 0; p < pairCount; ++p) {
+            const uint32_t i = P[p].a, j = P[p].b;
+            const float dx = X[j] - X[i], dz = Z[j] - Z[i];
+            const float dd = dx * dx + dz * dz;
+            if (dd < 1e-12f) continue;
+            const float touch = R[i] + R[j];
+            const float range = touch + kSeparationGap;
+            const float d = std::sqrt(dd);
+            const float inv = 1.f / d;
+            const float nx = dx * inv, nz = dz * inv;
+            const float wgt = 1.f - d / range;
+            const bool touching = d < touch + kContactSlack;
+            if (F[i] & kMovable) {
+                PX[i] -= nx * wgt;
+                PZ[i] -= nz * wgt;
+                const float vx = DX[i], vz = DZ[i];
+                const float into = vx * nx + vz * nz;
+                if (touching && into > 0.f) {
+                    DX[i] = vx - into * nx;
+                    DZ[i] = vz - into * nz;
+                }
+            }
+            if (F[j] & kMovable) {
+                PX[j] += nx * wgt;
+                PZ[j] += nz * wgt;
+                const float vx = DX[j], vz = DZ[j];
+                const float into = -(vx * nx + vz * nz);
+                if (touching && into > 0.f) {
+                    DX[j] = vx + into * nx;
+                    DZ[j] = vz + into * nz;
+                }
+            }
         }
     }
 
     // Moves slot k by (dx, dz), sliding along cells that are not walkable; a blocked axis loses
     // its speed when asked.
-    void moveBy(uint32_t k, float dx, float dz, bool zeroBlocked) {
-        const float x = sx_[k], z = sz_[k];
+    [[gnu::always_inline]] void moveBy(float* __restrict X, float* __restrict Z, float* __restrict VX,
+                                       float* __restrict VZ, uint32_t k, float dx, float dz, bool zeroBlocked) const {
+        const float x = X[k], z = Z[k];
         const float nx = x + dx, nz = z + dz;
         if (grid.walkable(nx, nz)) {
-            sx_[k] = nx;
-            sz_[k] = nz;
+            X[k] = nx;
+            Z[k] = nz;
         } else if (dx != 0.f && grid.walkable(nx, z)) {
-            sx_[k] = nx;
-            if (zeroBlocked) svz[k] = 0.f;
+            X[k] = nx;
+            if (zeroBlocked) VZ[k] = 0.f;
         } else if (dz != 0.f && grid.walkable(x, nz)) {
-            sz_[k] = nz;
-            if (zeroBlocked) svx[k] = 0.f;
+            Z[k] = nz;
+            if (zeroBlocked) VX[k] = 0.f;
         } else if (zeroBlocked) {
-            svx[k] = svz[k] = 0.f;
+            VX[k] = VZ[k] = 0.f;
         }
     }
 
-    void resolveOverlaps(uint32_t n) {
-        std::copy(sx_.begin(), sx_.begin() + n, sx0.begin());
-        std::copy(sz_.begin(), sz_.begin() + n, sz0.begin());
-        std::fill(smoved.begin(), smoved.begin() + n, uint8_t{0});
-        for (const Pair& pr : pairs) {
-            const uint32_t i = pr.a, j = pr.b;
-            const bool pm = sflags[i] & kMovable, qm = sflags[j] & kMovable;
+    // One pass of overlap resolution over the pairs (the moves already set sx0, sz0 and cleared
+    // smoved); the walls are checked afterwards, once per moved agent.
+    void resolveOverlaps() {
+        float* __restrict X = sx_.data();
+        float* __restrict Z = sz_.data();
+        const float* __restrict R = sr.data();
+        const uint8_t* __restrict F = sflags.data();
+        const uint32_t* __restrict SB = sbody.data();
+        uint8_t* __restrict M = smoved.data();
+        const Pair* __restrict P = pairs.data();
+        for (uint32_t p = 0; p < pairCount; ++p) {
+            const uint32_t i = P[p].a, j = P[p].b;
+            const bool pm = F[i] & kMovable, qm = F[j] & kMovable;
             if (!pm && !qm) continue;
-            float dx = sx_[j] - sx_[i], dz = sz_[j] - sz_[i];
+            float dx = X[j] - X[i], dz = Z[j] - Z[i];
             // Apart to a hair beyond touching, so that a pack at rest does not stand just inside.
-            const float touch = sr[i] + sr[j] + kRestGap;
+            const float touch = R[i] + R[j] + kRestGap;
             const float dd = dx * dx + dz * dz;
             if (dd >= touch * touch) continue;
             float d = std::sqrt(dd);
             const float pen = touch - d;
             if (d < 1e-4f) {
                 // Exactly on top of each other: apart along a direction fixed by the pair.
-                const float a = static_cast<float>((sbody[i] * 7 + sbody[j] * 13) % 64) * (6.2831853f / 64.f);
+                const float a = static_cast<float>((SB[i] * 7 + SB[j] * 13) % 64) * (6.2831853f / 64.f);
                 dx = std::cos(a);
                 dz = std::sin(a);
                 d = 1.f;
@@ -951,18 +1014,9 @@ public:
             const float nx = dx / d, nz = dz / d;
             const float sp = pm && qm ? 0.5f : (pm ? 1.f : 0.f);
             const float sq = 1.f - sp;
-            sx_[i] -= nx * pen * sp, sz_[i] -= nz * pen * sp;
-            sx_[j] += nx * pen * sq, sz_[j] += nz * pen * sq;
-            smoved[i] = smoved[j] = 1;
-        }
-        // The walls once per agent: from where the moves left it by the whole push, sliding.
-        for (uint32_t k = 0; k < n; ++k) {
-            if (!smoved[k]) continue;
-            const float tx = sx_[k], tz = sz_[k];
-            if (grid.walkable(tx, tz)) continue;
-            sx_[k] = sx0[k];
-            sz_[k] = sz0[k];
-            moveBy(k, tx - sx0[k], tz - sz0[k], false);
+            X[i] -= nx * pen * sp, Z[i] -= nz * pen * sp;
+            X[j] += nx * pen * sq, Z[j] += nz * pen * sq;
+            M[i] = M[j] = 1;
         }
     }
 
@@ -971,37 +1025,71 @@ public:
         if (n == 0) {
             gw = gh = 0;
             gridSlots = 0;
+            pairCount = 0;
             claims.clear();
             return;
         }
         buildCrowdGrid();
         findPairs(n);
-        for (uint32_t k = 0; k < n; ++k) {
-            if (sflags[k] & kMovable) {
-                float dvx = sdvx[k] + spx[k] * ssepK[k];
-                float dvz = sdvz[k] + spz[k] * ssepK[k];
-                const float len = std::sqrt(dvx * dvx + dvz * dvz);
-                if (len > sspeed[k] && len > 0.f) {
-                    dvx *= sspeed[k] / len;
-                    dvz *= sspeed[k] / len;
+        separate();
+        float* __restrict X = sx_.data();
+        float* __restrict Z = sz_.data();
+        float* __restrict VX = svx.data();
+        float* __restrict VZ = svz.data();
+        float* __restrict DX = sdvx.data();
+        float* __restrict DZ = sdvz.data();
+        float* __restrict X0 = sx0.data();
+        float* __restrict Z0 = sz0.data();
+        uint8_t* __restrict M = smoved.data();
+        {
+            const float* __restrict PX = spx.data();
+            const float* __restrict PZ = spz.data();
+            const float* __restrict SP = sspeed.data();
+            const float* __restrict AC = saccel.data();
+            const float* __restrict SK = ssepK.data();
+            const uint8_t* __restrict F = sflags.data();
+            for (uint32_t k = 0; k < n; ++k) {
+                if (F[k] & kMovable) {
+                    float dvx = DX[k] + PX[k] * SK[k];
+                    float dvz = DZ[k] + PZ[k] * SK[k];
+                    const float len = std::sqrt(dvx * dvx + dvz * dvz);
+                    if (len > SP[k] && len > 0.f) {
+                        dvx *= SP[k] / len;
+                        dvz *= SP[k] / len;
+                    }
+                    DX[k] = dvx;
+                    DZ[k] = dvz;
                 }
-                sdvx[k] = dvx;
-                sdvz[k] = dvz;
+                if (F[k] & kFree) {
+                    const float ax = DX[k] - VX[k], az = DZ[k] - VZ[k];
+                    const float len = std::sqrt(ax * ax + az * az);
+                    const float most = AC[k] * dt;
+                    const float f = len > most ? most / len : 1.f;
+                    VX[k] += ax * f;
+                    VZ[k] += az * f;
+                }
+                moveBy(X, Z, VX, VZ, k, VX[k] * dt, VZ[k] * dt, true);
+                X0[k] = X[k];
+                Z0[k] = Z[k];
+                M[k] = 0;
             }
-            if (sflags[k] & kFree) {
-                const float ax = sdvx[k] - svx[k], az = sdvz[k] - svz[k];
-                const float len = std::sqrt(ax * ax + az * az);
-                const float most = saccel[k] * dt;
-                const float f = len > most ? most / len : 1.f;
-                svx[k] += ax * f;
-                svz[k] += az * f;
-            }
-            moveBy(k, svx[k] * dt, svz[k] * dt, true);
         }
-        resolveOverlaps(n);
+        resolveOverlaps();
+        // The walls once per pushed agent, from where its move left it by the whole push
+        // (sliding); then the bodies take the slots' results.
+        const uint32_t* __restrict SB = sbody.data();
+        Body* __restrict B = bodies.data();
         for (uint32_t k = 0; k < n; ++k) {
-            Body& b = bodies[sbody[k]];
-            b.x = sx_[k], b.z = sz_[k], b.vx = svx[k], b.vz = svz[k];
+            if (M[k]) {
+                const float tx = X[k], tz = Z[k];
+                if (!grid.walkable(tx, tz)) {
+                    X[k] = X0[k];
+                    Z[k] = Z0[k];
+                    moveBy(X, Z, VX, VZ, k, tx - X0[k], tz - Z0[k], false);
+                }
+            }
+            Body& b = B[SB[k]];
+            b.x = X[k], b.z = Z[k], b.vx = VX[k], b.vz = VZ[k];
         }
     }
 
