@@ -1,6 +1,7 @@
 #include "app/EngineSetup.h"
 
 #include "content/GameLayers.h"
+#include "enemies/HitFlash.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Devices.h"
 #include "platform/nav/Nav.h"
@@ -17,6 +18,7 @@ void installEngineSystems() {
     platform::Physics::install();
     platform::NavMesh::install();
     platform::Animator::install();
+    game::HitFlash::install();
     platform::Render::install();
     platform::UiSystem::install();
     platform::Audio::install();

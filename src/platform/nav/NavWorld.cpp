@@ -32,7 +32,6 @@ constexpr float kShareRadius = 2.f;           // destinations this near an exist
 constexpr float kShareWindow = 0.5f;          // two agents asking for one spot within this time share it
 constexpr float kFieldRebuildSeconds = 0.1f;  // a field is rebuilt at most this often
 constexpr float kFieldIdleSeconds = 2.f;      // a field nobody asked for this long is dropped
-constexpr int kFieldSlices = 4;  // a build takes about six frames: copying, then four slices
 
 // Own paths.
 constexpr int kPathSlots = 64;
@@ -125,14 +124,12 @@ public:
         int tx = 0, tz = 0;  // target cell in the window
         // The build in progress.
         bool building = false;
-        int stage = 0;  // 0 copying walkable cells, 1 distances
-        int copied = 0;
         double startedAt = -1e9;
         uint32_t builtVersion = 0;
         Vec2 buildTarget{0.f};
         int box_ = 0, boz = 0, btx = 0, btz = 0, bside = kFieldSide;
         int reach = 0;  // cells from the target to the farthest agent following it since the build began
-        navgrid::Dijkstra work;
+        navgrid::FieldBuild build;  // about six frames of even work
     };
     std::array<Field, kMaxFields> fields;
     struct Request {
@@ -495,7 +492,7 @@ public:
             fl.startedAt = -1e9;
             if (fl.dist.empty()) {
                 fl.dist.assign(static_cast<std::size_t>(kFieldSide * kFieldSide), navgrid::kUnreached);
-                fl.work.init(kFieldSide);
+                fl.build.init(kFieldSide);
             }
             return f;
         }
@@ -600,8 +597,6 @@ public:
 
     void startBuild(Field& f) {
         f.building = true;
-        f.stage = 0;
-        f.copied = 0;
         f.startedAt = clock;
         f.builtVersion = gridVersion;
         f.buildTarget = f.want;
@@ -611,7 +606,7 @@ public:
         f.reach = 0;
         f.box_ = f.btx - f.bside / 2;
         f.boz = f.btz - f.bside / 2;
-        f.work.begin(f.bside);
+        f.build.start(f.box_, f.boz, f.bside, (f.btz - f.boz) * f.bside + (f.btx - f.box_));
     }
 
     void stepFields() {
@@ -632,20 +627,8 @@ public:
                 if (!f.building) continue;
             }
             const int w = f.bside;
-            int budget = w * w / kFieldSlices;
-            if (f.stage == 0) {
-                // Walkable cells of the window, a band of rows at a time.
-                const int rows = std::max(1, 2 * budget / w);
-                const int to = std::min(w, f.copied + rows);
-                grid.copyWindow(f.box_, f.boz, w, f.work.open.data(), f.copied, to);
-                f.copied = to;
-                if (f.copied < w) continue;
-                f.stage = 1;
-                f.work.seed((f.btz - f.boz) * w + (f.btx - f.box_));
-                continue;
-            }
-            if (f.work.run(budget, -1)) {
-                f.dist.swap(f.work.dist);
+            if (f.build.step(grid, gridVersion)) {
+                f.dist.swap(f.build.search.dist);
                 f.side = w;
                 f.ox = f.box_;
                 f.oz = f.boz;

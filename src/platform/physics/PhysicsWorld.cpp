@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -92,6 +93,73 @@ std::unique_ptr<btConvexInternalShape> makeShape(const ShapeDef& d) {
     return nullptr;
 }
 
+// The bits of a float without its sign: 0 for a zero, kInfiniteBits or more for an infinity
+// or a NaN.
+inline uint32_t magnitudeBits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b & 0x7fffffffu;
+}
+constexpr uint32_t kInfiniteBits = 0x7f800000u;
+
+// A finite turn about up only: no x and no z part.
+inline bool turnedAboutUp(const Quat& q) {
+    return (magnitudeBits(q.x) | magnitudeBits(q.z)) == 0 && magnitudeBits(q.y) < kInfiniteBits &&
+           magnitudeBits(q.w) < kInfiniteBits;
+}
+
+// The world centre of a shape whose object stands at pos, turned by rot and scaled by scale.
+inline Vec3 centreOf(const Vec3& offset, const Vec3& pos, const Quat& rot, float scale) {
+    // An offset straight up on an object turned about up only (a walking enemy's capsule)
+    // stays straight up: the full turn below gives these very numbers then, down to the last
+    // bit, as long as no sum in it meets a zero of either sign and nothing is infinite.
+    const float up = offset.y * scale;
+    if ((magnitudeBits(offset.x) | magnitudeBits(offset.z)) == 0 && turnedAboutUp(rot) && magnitudeBits(pos.x) != 0 &&
+        magnitudeBits(pos.z) != 0 && (magnitudeBits(up) | magnitudeBits(pos.y)) != 0 &&
+        magnitudeBits(up) < kInfiniteBits)
+        return {pos.x, pos.y + up, pos.z};
+    return pos + rot * (offset * scale);
+}
+
+// The bounds of a sphere, or of a capsule turned about up only, straight from its centre and
+// its turn, equal to those the shape itself gives for the transform made of them. Returns false
+// for any other volume.
+inline bool directBounds(const btConvexInternalShape& shape, const btVector3& centre, const Quat& rot, btVector3& lo,
+                  btVector3& hi) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
+        const btVector3 extent(r, r, r);
+        lo = centre - extent;
+        hi = centre + extent;
+        return true;
+    }
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE || !turnedAboutUp(rot)) return false;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    if (capsule.getUpAxis() != 1) return false;
+    // The rotation matrix of a turn (0, y, 0, w) about up, worked out the way the transform
+    // does it: only the four corner entries are not zero, and two pairs of them are equal.
+    const btScalar y = rot.y, w = rot.w;
+    const btScalar d = y * y + w * w;
+    const btScalar s = btScalar(2) / d;
+    const btScalar r = capsule.getRadius();
+    const btScalar tall = r + capsule.getHalfHeight();
+    if (magnitudeBits(d) >= kInfiniteBits || magnitudeBits(s) >= kInfiniteBits || magnitudeBits(tall) >= kInfiniteBits)
+        return false;
+    const btScalar ys = y * s;
+    const btScalar across = r * std::fabs(btScalar(1) - y * ys) + r * std::fabs(w * ys);
+    const btVector3 extent(across, tall, across);
+    lo = centre - extent;
+    hi = centre + extent;
+    return true;
+}
+
+// The world bounds of a shape with its centre at centre, turned by rot.
+void boundsOf(const btConvexInternalShape& shape, const btVector3& centre, const Quat& rot, btVector3& lo,
+              btVector3& hi) {
+    if (directBounds(shape, centre, rot, lo, hi)) return;
+    shape.getAabb(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), centre), lo, hi);
+}
+
 }  // namespace
 
 struct ColliderEntry {
@@ -108,6 +176,11 @@ struct ColliderEntry {
     Quat rot{1.f, 0.f, 0.f, 0.f};
     float scale = 1.f;
     bool poseKnown = false;
+    // A crowd volume's world transform is set only when a query or contact test reaches it:
+    // its bounds come straight from the centre and the turn. placed says whether it is set.
+    bool placed = true;
+    btVector3 centre{0, 0, 0};  // the shape's centre in the world
+    int32_t parkedIndex = -1;   // place in the parked list while off
     btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};  // bounds the broadphase knows
 };
 
@@ -127,10 +200,12 @@ struct PhysicsWorld::Impl {
     struct CrowdItem {
         int32_t cx, cz, slot;
         uint32_t serial;
+        uint32_t key;  // cellKey(cx, cz)
     };
     uint32_t crowdLayers = 0;  // in force: the asked-for layers that touch no crowd layer
     std::vector<CrowdItem> crowdItems, crowdSorted;
     std::vector<uint32_t> crowdStart;
+    std::vector<uint32_t> crowdCursor;
     uint32_t crowdBuckets = 0;
     btScalar crowdReachX = 0, crowdReachZ = 0;  // the widest half of a crowd volume's bounds
     std::vector<int32_t> crowdFresh;  // enabled since the grid was built
@@ -140,13 +215,28 @@ struct PhysicsWorld::Impl {
     static uint32_t cellKey(int32_t cx, int32_t cz) {
         return static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
     }
-    static int32_t cellOf(btScalar v) { return static_cast<int32_t>(std::floor(v * (btScalar(1) / kCrowdCell))); }
-
-    void crowdBounds(ColliderEntry& e) {
-        e.shape->getAabb(e.obj.getWorldTransform(), e.lo, e.hi);
+    static int32_t cellOf(btScalar v) {
+        const btScalar x = v * (btScalar(1) / kCrowdCell);
+        // Rounding down without the library call where the integer is exact.
+        if (x > btScalar(-1e9) && x < btScalar(1e9)) {
+            const int32_t i = static_cast<int32_t>(x);
+            return x < static_cast<btScalar>(i) ? i - 1 : i;
+        }
+        return static_cast<int32_t>(std::floor(x));
     }
 
-    void buildCrowdGrid() {
+    // Sets the world transform of a crowd volume that a query or a contact test is about to use.
+    static void place(ColliderEntry& e) {
+        if (e.placed) return;
+        e.obj.setWorldTransform(btTransform(btQuaternion(e.rot.x, e.rot.y, e.rot.z, e.rot.w), e.centre));
+        e.placed = true;
+    }
+
+    static void crowdBounds(ColliderEntry& e) { boundsOf(*e.shape, e.centre, e.rot, e.lo, e.hi); }
+
+    // The grid is built anew each step from the crowd volumes in the order of the active list:
+    // startCrowdGrid, then fileCrowd for each of them, then finishCrowdGrid.
+    void startCrowdGrid() {
         crowdItems.clear();
         crowdFresh.clear();
         // Room for every crowd volume straddling four cells, so that growth comes in a few steps.
@@ -154,16 +244,17 @@ struct PhysicsWorld::Impl {
             crowdItems.reserve(8 * active.size());
             crowdSorted.reserve(8 * active.size());
         }
-        // Each volume in the cell of its centre; a query reaches further by the widest half.
         crowdReachX = crowdReachZ = 0;
-        for (int32_t slot : active) {
-            ColliderEntry& e = *entries[static_cast<std::size_t>(slot)];
-            if (!e.crowd) continue;
-            const btScalar hx = btScalar(0.5) * (e.hi.x() - e.lo.x()), hz = btScalar(0.5) * (e.hi.z() - e.lo.z());
-            crowdReachX = std::max(crowdReachX, hx);
-            crowdReachZ = std::max(crowdReachZ, hz);
-            crowdItems.push_back(CrowdItem{cellOf(e.lo.x() + hx), cellOf(e.lo.z() + hz), slot, e.serial});
-        }
+    }
+    // Each volume in the cell of its centre; a query reaches further by the widest half.
+    void fileCrowd(const ColliderEntry& e, int32_t slot) {
+        const btScalar hx = btScalar(0.5) * (e.hi.x() - e.lo.x()), hz = btScalar(0.5) * (e.hi.z() - e.lo.z());
+        crowdReachX = std::max(crowdReachX, hx);
+        crowdReachZ = std::max(crowdReachZ, hz);
+        const int32_t cx = cellOf(e.lo.x() + hx), cz = cellOf(e.lo.z() + hz);
+        crowdItems.push_back(CrowdItem{cx, cz, slot, e.serial, cellKey(cx, cz)});
+    }
+    void finishCrowdGrid() {
         uint32_t buckets = 1024;
         while (buckets < crowdItems.size()) buckets <<= 1;
         crowdBuckets = buckets;
@@ -172,16 +263,14 @@ struct PhysicsWorld::Impl {
             crowdCursor.reserve(2 * buckets);
         }
         crowdStart.assign(buckets + 1, 0u);
-        for (const CrowdItem& it : crowdItems) ++crowdStart[(cellKey(it.cx, it.cz) & (buckets - 1)) + 1];
+        for (const CrowdItem& it : crowdItems) ++crowdStart[(it.key & (buckets - 1)) + 1];
         for (uint32_t k = 0; k < buckets; ++k) crowdStart[k + 1] += crowdStart[k];
         // Counting sort: bucket k holds crowdSorted[crowdStart[k] .. crowdStart[k + 1]), in the
         // order of the active list.
         crowdSorted.resize(crowdItems.size());
         crowdCursor.assign(crowdStart.begin(), crowdStart.end() - 1);
-        for (const CrowdItem& it : crowdItems)
-            crowdSorted[crowdCursor[cellKey(it.cx, it.cz) & (buckets - 1)]++] = it;
+        for (const CrowdItem& it : crowdItems) crowdSorted[crowdCursor[it.key & (buckets - 1)]++] = it;
     }
-    std::vector<uint32_t> crowdCursor;
 
     ColliderEntry* liveCrowd(int32_t slot, uint32_t serial) const {
         if (slot < 0 || static_cast<std::size_t>(slot) >= entries.size()) return nullptr;
@@ -204,6 +293,7 @@ struct PhysicsWorld::Impl {
             if (e->hi.x() < lo.x() || e->lo.x() > hi.x() || e->hi.y() < lo.y() || e->lo.y() > hi.y() ||
                 e->hi.z() < lo.z() || e->lo.z() > hi.z())
                 return;
+            place(*e);
             f(*e);
         };
         const int64_t x0 = cellOf(lo.x() - crowdReachX), x1 = cellOf(hi.x() + crowdReachX);
@@ -268,6 +358,20 @@ struct PhysicsWorld::Impl {
         auto& list = byLayer[static_cast<std::size_t>(e.layer)];
         e.layerIndex = static_cast<int32_t>(list.size());
         list.push_back(slot);
+    }
+    // Slots of the entries that are off but not released (parked, still in the broadphase).
+    std::vector<int32_t> parked;
+    void listParked(ColliderEntry& e, int32_t slot) {
+        e.parkedIndex = static_cast<int32_t>(parked.size());
+        parked.push_back(slot);
+    }
+    void unlistParked(ColliderEntry& e) {
+        if (e.parkedIndex < 0) return;
+        const int32_t last = parked.back();
+        parked[static_cast<std::size_t>(e.parkedIndex)] = last;
+        entries[static_cast<std::size_t>(last)]->parkedIndex = e.parkedIndex;
+        parked.pop_back();
+        e.parkedIndex = -1;
     }
     void unlistLayer(ColliderEntry& e) {
         if (e.layerIndex < 0) return;
@@ -460,6 +564,8 @@ void PhysicsWorld::enable(Collider& c) {
         } else {
             slot = static_cast<int32_t>(m.entries.size());
             m.entries.emplace_back();
+            // Room to park every entry, so that switching volumes off never allocates.
+            if (m.parked.capacity() < m.entries.size()) m.parked.reserve(2 * m.entries.size());
         }
         m.entries[slot] = std::make_unique<ColliderEntry>();
         e = m.entries[slot].get();
@@ -474,6 +580,7 @@ void PhysicsWorld::enable(Collider& c) {
         m.park(*e, slot);
     }
     if (e->serial != 0) return;
+    m.unlistParked(*e);
     e->serial = m.nextSerial++;
     e->layer = c.object().layer();
     e->crowd = (layerBit(e->layer) & m.crowdLayers) != 0;
@@ -492,8 +599,9 @@ void PhysicsWorld::enable(Collider& c) {
     const Vec3 s = glm::abs(t.lossyScale());
     e->scale = std::max({s.x, s.y, s.z});
     e->shape->setLocalScaling(btVector3(e->scale, e->scale, e->scale));
-    const Vec3 centre = e->pos + e->rot * (c.def_.center * e->scale);
-    e->obj.setWorldTransform(btTransform(btQuaternion(e->rot.x, e->rot.y, e->rot.z, e->rot.w), bt(centre)));
+    e->centre = bt(centreOf(c.def_.center, e->pos, e->rot, e->scale));
+    e->obj.setWorldTransform(btTransform(btQuaternion(e->rot.x, e->rot.y, e->rot.z, e->rot.w), e->centre));
+    e->placed = true;
     if (e->crowd) {
         m.crowdBounds(*e);
         m.crowdFresh.push_back(c.slot_);
@@ -515,6 +623,7 @@ void PhysicsWorld::disable(Collider& c) {
     proxy->m_collisionFilterMask = 0;
     m.broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &m.dispatcher);
     m.park(e, c.slot_);
+    m.listParked(e, c.slot_);
     m.unlistLayer(e);
     const int32_t last = m.active.back();
     m.active[e.activeIndex] = last;
@@ -529,6 +638,7 @@ void PhysicsWorld::release(Collider& c) {
     disable(c);
     Impl& m = *impl_;
     ColliderEntry& e = *m.entries[c.slot_];
+    m.unlistParked(e);
     m.world.removeCollisionObject(&e.obj);
     m.entries[c.slot_].reset();
     m.freeSlots.push_back(c.slot_);
@@ -573,8 +683,10 @@ struct MaskedRay : btCollisionWorld::ClosestRayResultCallback {
     MaskedRay(const btVector3& from, const btVector3& to, const PhysicsWorld::Impl& m, uint32_t mask)
         : ClosestRayResultCallback(from, to), impl(m), layerMask(mask) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderEntry* e = impl.entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return e && e->serial != 0 && (layerBit(e->layer) & layerMask);
+        ColliderEntry* e = impl.entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!e || e->serial == 0 || !(layerBit(e->layer) & layerMask)) return false;
+        PhysicsWorld::Impl::place(*e);
+        return true;
     }
     const PhysicsWorld::Impl& impl;
     uint32_t layerMask;
@@ -584,8 +696,10 @@ struct MaskedOverlap : btCollisionWorld::ContactResultCallback {
     MaskedOverlap(const PhysicsWorld::Impl& m, uint32_t mask, std::vector<SceneObject*>& o)
         : impl(m), layerMask(mask), out(o), first(o.size()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderEntry* e = impl.entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return e && e->serial != 0 && (layerBit(e->layer) & layerMask);
+        ColliderEntry* e = impl.entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!e || e->serial == 0 || !(layerBit(e->layer) & layerMask)) return false;
+        PhysicsWorld::Impl::place(*e);
+        return true;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -712,7 +826,8 @@ void PhysicsWorld::step(float dt) {
         t.setPosition(t.position() + b->velocity_ * dt);
     }
 
-    // 2. Volumes follow their objects (poses and layers).
+    // 2. Volumes follow their objects (poses and layers); the crowd grid is filed on the way.
+    m.startCrowdGrid();
     for (int32_t slot : m.active) {
         ColliderEntry& e = *m.entries[slot];
         const int layer = e.collider->object().layer();
@@ -729,40 +844,42 @@ void PhysicsWorld::step(float dt) {
             m.park(e, slot);
             e.poseKnown = false;
         }
-        const Transform& t = e.collider->transform();
+        const Transform& t = e.collider->object().transform();
         const Vec3 pos = t.position();
         const Quat rot = t.rotation();
         const Vec3 s = glm::abs(t.lossyScale());
         const float scale = std::max({s.x, s.y, s.z});
-        if (e.poseKnown && pos == e.pos && rot == e.rot && scale == e.scale) {
-            if (!e.crowd) m.touchBounds(e);
-            continue;
+        if (!e.poseKnown || pos != e.pos || rot != e.rot || scale != e.scale) {
+            if (scale != e.scale) {
+                e.shape->setLocalScaling(btVector3(scale, scale, scale));
+                // Kept contact points live in the old size: test the pairs afresh.
+                m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(),
+                                                                            &m.dispatcher);
+            }
+            e.pos = pos;
+            e.rot = rot;
+            e.scale = scale;
+            e.poseKnown = true;
+            e.centre = bt(centreOf(e.collider->def_.center, pos, rot, scale));
+            if (e.crowd) {
+                // Parked and left alone: the broadphase files it among its fixed volumes, far from
+                // the play, where the walks of moving volumes never go.
+                e.placed = false;
+                m.crowdBounds(e);
+            } else {
+                e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), e.centre));
+                e.placed = true;
+                m.fitBounds(e);
+            }
+        } else if (!e.crowd) {
+            m.touchBounds(e);
         }
-        if (scale != e.scale) {
-            e.shape->setLocalScaling(btVector3(scale, scale, scale));
-            // Kept contact points live in the old size: test the pairs afresh.
-            m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(),
-                                                                        &m.dispatcher);
-        }
-        e.pos = pos;
-        e.rot = rot;
-        e.scale = scale;
-        e.poseKnown = true;
-        const Vec3 centre = pos + rot * (e.collider->def_.center * scale);
-        e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(centre)));
-        if (e.crowd) {
-            // Parked and left alone: the broadphase files it among its fixed volumes, far from
-            // the play, where the walks of moving volumes never go.
-            m.crowdBounds(e);
-        } else {
-            m.fitBounds(e);
-        }
+        if (e.crowd) m.fileCrowd(e, slot);
     }
-    m.buildCrowdGrid();
+    m.finishCrowdGrid();
     // Parked volumes are told too: one that the broadphase files as fixed costs tree nodes from
     // the heap when it comes back (a pooled bullet or gem does so all the time).
-    for (const auto& parked : m.entries)
-        if (parked && parked->serial == 0) m.touchBounds(*parked);
+    for (int32_t slot : m.parked) m.touchBounds(*m.entries[static_cast<std::size_t>(slot)]);
 
     // 3. Broadphase pairs, then the contact tests of each pair.
     m.world.computeOverlappingPairs();
@@ -856,6 +973,26 @@ void PhysicsWorld::step(float dt) {
     contacts_.clear();
     for (const Contact& c : kept_)
         if (bothLive(c)) contacts_.push_back(c);
+}
+
+PhysicsWorld::VolumePlace PhysicsWorld::crowdPlace(const ShapeDef& def, const Vec3& pos, const Quat& rot,
+                                                   float scale) {
+    const auto shape = makeShape(def);
+    shape->setLocalScaling(btVector3(scale, scale, scale));
+    const btVector3 centre = bt(centreOf(def.center, pos, rot, scale));
+    btVector3 lo, hi;
+    boundsOf(*shape, centre, rot, lo, hi);
+    return {fromBt(centre), fromBt(lo), fromBt(hi)};
+}
+
+PhysicsWorld::VolumePlace PhysicsWorld::libraryPlace(const ShapeDef& def, const Vec3& pos, const Quat& rot,
+                                                     float scale) {
+    const auto shape = makeShape(def);
+    shape->setLocalScaling(btVector3(scale, scale, scale));
+    const btTransform t(btQuaternion(rot.x, rot.y, rot.z, rot.w), bt(pos + rot * (def.center * scale)));
+    btVector3 lo, hi;
+    shape->getAabb(t, lo, hi);
+    return {fromBt(t.getOrigin()), fromBt(lo), fromBt(hi)};
 }
 
 // ---- the public face ---------------------------------------------------------------------

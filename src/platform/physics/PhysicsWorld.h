@@ -38,6 +38,16 @@ public:
     int colliderCount() const { return activeColliders_; }
     int contactCount() const { return static_cast<int>(contacts_.size()); }
 
+    // Where the crowd grid files a volume of shape def on an object at pos, turned by rot and
+    // scaled by scale: its centre and world bounds. It takes shortcuts for spheres and for
+    // capsules turned about up only; libraryPlace is the same answer the long way, through the
+    // collision library's own transform and bounds, and the two agree to the bit.
+    struct VolumePlace {
+        Vec3 centre, lo, hi;
+    };
+    static VolumePlace crowdPlace(const ShapeDef& def, const Vec3& pos, const Quat& rot, float scale);
+    static VolumePlace libraryPlace(const ShapeDef& def, const Vec3& pos, const Quat& rot, float scale);
+
     struct Impl;
 
 private:

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
@@ -401,3 +404,72 @@ TEST_F(PhysicsTest, TheEngineRunsThePhysicsStepOnItsFixedStep) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PlaceCase {
+    const char* what;
+    ShapeDef shape;
+    Vec3 pos;
+    Quat rot;
+    float scale;
+};
+
+Quat yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), kUp);
+}
+
+std::string bitsOf(const Vec3& v) {
+    return std::to_string(std::bit_cast<uint32_t>(v.x)) + " " + std::to_string(std::bit_cast<uint32_t>(v.y)) + " " +
+           std::to_string(std::bit_cast<uint32_t>(v.z));
+}
+
+}  // namespace
+
+// The crowd grid works out a walking enemy's centre and bounds itself instead of asking the
+// collision library each step; its numbers must be the library's to the last bit (bounds that
+// differ by a hair can keep a touching bullet out of the query that would find it).
+TEST(CrowdPlaceTest, ShortcutCentresAndBoundsAreTheLibrarysOwn) {
+    const ShapeDef enemy = ShapeDef::capsule(0.4f, 1.8f, {0.f, 0.9f, 0.f});
+    const ShapeDef chest = ShapeDef::sphere(0.3f, {0.f, 1.2f, 0.f});
+    std::vector<PlaceCase> cases = {
+        {"capsule unturned", enemy, {3.f, 0.f, -7.f}, Quat{1.f, 0.f, 0.f, 0.f}, 1.f},
+        {"capsule quarter turn", enemy, {3.f, 0.f, -7.f}, yaw(90.f), 1.f},
+        {"capsule half turn", enemy, {-12.5f, 0.f, 40.25f}, yaw(180.f), 1.f},
+        {"capsule turned back", enemy, {0.1f, 0.f, 0.2f}, yaw(-135.f), 1.f},
+        {"capsule odd turn, scaled up", enemy, {17.3f, 0.25f, -3.9f}, yaw(123.4f), 2.5f},
+        {"capsule scaled down", enemy, {-0.7f, 0.f, 0.3f}, yaw(33.f), 0.5f},
+        {"capsule barely turned", enemy, {5.f, 0.f, 5.f}, yaw(0.01f), 1.f},
+        {"capsule with a length not one", enemy, {2.f, 0.f, 3.f}, Quat{1.001f, 0.f, 0.2f, 0.f}, 1.f},
+        {"capsule at x = 0", enemy, {0.f, 0.f, 4.f}, yaw(60.f), 1.f},
+        {"capsule at -0 on the ground", enemy, {-0.f, 0.f, -0.f}, yaw(200.f), 1.5f},
+        {"capsule on its centre", ShapeDef::capsule(0.5f, 2.f), {4.f, 0.f, 2.f}, yaw(45.f), 1.f},
+        {"capsule off its axis", ShapeDef::capsule(0.5f, 2.f, {0.3f, 1.f, 0.f}), {4.f, 0.f, 2.f}, yaw(70.f), 1.f},
+        {"capsule tipped over", enemy, {4.f, 0.f, 2.f}, glm::angleAxis(glm::radians(20.f), Vec3{1.f, 0.f, 0.f}), 1.f},
+        {"capsule turned about a slant", enemy, {4.f, 0.f, 2.f}, eulerToQuat({10.f, 50.f, -5.f}), 2.f},
+        {"sphere raised", chest, {8.f, 0.f, -1.f}, yaw(250.f), 1.f},
+        {"sphere scaled, tipped", chest, {8.f, 2.f, -1.f}, eulerToQuat({30.f, 10.f, 80.f}), 3.f},
+        {"sphere at the origin", ShapeDef::sphere(0.5f), {0.f, 0.f, 0.f}, yaw(10.f), 1.f},
+        {"box turned", ShapeDef::box({0.5f, 0.25f, 1.f}, {0.f, 0.25f, 0.f}), {1.f, 0.f, 1.f}, yaw(45.f), 1.f},
+        {"box scaled, tipped", ShapeDef::box({0.5f, 0.5f, 0.5f}), {1.f, 1.f, 1.f}, eulerToQuat({45.f, 0.f, 30.f}), 2.f},
+    };
+    // A walking enemy's every heading, in steps that hit no round angle.
+    for (int i = 0; i < 240; ++i) {
+        const float a = -180.f + 1.517f * static_cast<float>(i);
+        cases.push_back({"capsule walking", enemy, {0.37f * a, 0.f, 20.f - 0.11f * a}, yaw(a), 1.f + 0.01f * static_cast<float>(i % 7)});
+    }
+    for (const PlaceCase& c : cases) {
+        const auto mine = PhysicsWorld::crowdPlace(c.shape, c.pos, c.rot, c.scale);
+        const auto theirs = PhysicsWorld::libraryPlace(c.shape, c.pos, c.rot, c.scale);
+        EXPECT_EQ(bitsOf(mine.centre), bitsOf(theirs.centre)) << c.what;
+        EXPECT_EQ(bitsOf(mine.lo), bitsOf(theirs.lo)) << c.what;
+        EXPECT_EQ(bitsOf(mine.hi), bitsOf(theirs.hi)) << c.what;
+    }
+    // The bounds are those of the volume: an upright capsule of radius 0.4 and height 1.8
+    // standing on (3, 0, -7).
+    const auto upright = PhysicsWorld::crowdPlace(enemy, {3.f, 0.f, -7.f}, yaw(90.f), 1.f);
+    EXPECT_NEAR(upright.lo.x, 2.6f, 1e-5f);
+    EXPECT_NEAR(upright.lo.y, 0.f, 1e-5f);
+    EXPECT_NEAR(upright.hi.z, -6.6f, 1e-5f);
+    EXPECT_NEAR(upright.hi.y, 1.8f, 1e-5f);
+}
