@@ -30,6 +30,13 @@ PlayerBase* player() {
 // The enemies' battle.
 class EnemyLink final : public EnemyBattle {
 public:
+    // The character's own object when it is the tagged one in play (the battle has no other),
+    // without a search through the whole scene for every enemy that is made.
+    platform::SceneObject* chaseTarget() override {
+        PlayerBase* p = player();
+        if (p && p->object().activeInHierarchy() && p->object().tag() == "Player") return &p->object();
+        return EnemyBattle::chaseTarget();
+    }
     platform::SceneObject* playerRole() override {
         PlayerBase* p = player();
         return p ? p->getRoleTransform() : nullptr;

@@ -14,7 +14,7 @@ void Enemy6::initCfg(int id, float hpAdd, float damageAdd) {
     hasAppearance = false;
     // A reused elephant forgets its last gem.
     targetExp = nullptr;
-    targetTransform = platform::SceneObject::findWithTag("Player");
+    targetTransform = EnemyBattle::current().chaseTarget();
     targetAnimTransform = EnemyBattle::current().playerRole();
 }
 

@@ -48,7 +48,7 @@ std::string damageText(float damage) {
 }  // namespace
 
 void EnemyBase::onCreated() {
-    targetTransform = platform::SceneObject::findWithTag("Player");
+    targetTransform = EnemyBattle::current().chaseTarget();
     targetAnimTransform = EnemyBattle::current().playerRole();
     enemyAnimCtl = object().getComponentInChildren<EnemyAnimCtl>(true);
     if (enemyAnimCtl) enemyAnimCtl->enemy = this;

@@ -1,5 +1,7 @@
 #include "enemies/EnemyBattle.h"
 
+#include "platform/scene/SceneObject.h"
+
 namespace game {
 
 namespace {
@@ -23,6 +25,10 @@ NoBattle noBattle;
 EnemyBattle* installed = nullptr;
 
 }  // namespace
+
+platform::SceneObject* EnemyBattle::chaseTarget() {
+    return platform::SceneObject::findWithTag("Player");
+}
 
 EnemyBattle& EnemyBattle::current() {
     return installed ? *installed : noBattle;

@@ -21,6 +21,9 @@ class EnemyBattle {
 public:
     virtual ~EnemyBattle() = default;
 
+    // What the enemies chase: the object tagged "Player" (by default the first active one in
+    // the scene, a search through every object). nullptr without one.
+    virtual platform::SceneObject* chaseTarget();
     // The player's role model, whose forward axis is the facing; nullptr without a player.
     virtual platform::SceneObject* playerRole() = 0;
     // The player exists and its state is not Die.

@@ -73,6 +73,43 @@ TEST_F(BattleLinksTest, WithoutAControllerTheLeavesSeeNoBattle) {
     EXPECT_EQ(EnemyBattle::current().gameObjGroup(), nullptr);
 }
 
+// What the enemies chase is what a search for the "Player" tag would find, with a controller
+// or without.
+TEST_F(BattleLinksTest, TheEnemiesChaseTheObjectTaggedPlayer) {
+    startLevel(1);
+    platform::SceneObject& stranger = platform::SceneObject::create("Stranger");
+    struct Case {
+        const char* name;
+        bool playerActive;
+        const char* playerTag;
+        const char* strangerTag;
+        bool withController;
+        int expected;  // 0 none, 1 the character, 2 the stranger
+    };
+    const Case cases[] = {
+        {"the character in play", true, "Player", "Untagged", true, 1},
+        {"the character out of play", false, "Player", "Untagged", true, 0},
+        {"another object carries the tag", true, "Untagged", "Player", true, 2},
+        {"without a controller the tag is searched for", true, "Player", "Untagged", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playerObj->setActive(c.playerActive);
+        playerObj->setTag(c.playerTag);
+        stranger.setTag(c.strangerTag);
+        if (c.withController) {
+            game::BattleLinks::install();
+        } else {
+            game::BattleLinks::uninstall();
+        }
+        platform::SceneObject* expected = c.expected == 1 ? playerObj : c.expected == 2 ? &stranger : nullptr;
+        EXPECT_EQ(EnemyBattle::current().chaseTarget(), expected);
+        EXPECT_EQ(EnemyBattle::current().chaseTarget(), platform::SceneObject::findWithTag("Player"));
+    }
+    game::BattleLinks::install();
+    playerObj->setActive(true);
+}
+
 // A recorder a test installed is not taken away when the battle's links go.
 class QuietHud final : public game::NoHudBattle {
 public:
