@@ -944,20 +944,20 @@ public:
                 PZ[i] -= nz * wgt;
                 const float vx = DX[i], vz = DZ[i];
                 const float into = vx * nx + vz * nz;
-                if (touching && into > 0.f) {
-                    DX[i] = vx - into * nx;
-                    DZ[i] = vz - into * nz;
-                }
+                // Pressing into a neighbour it touches (which goes either way at random, so no branch).
+                const float press = static_cast<float>(touching & (into > 0.f)) * into;
+                DX[i] = vx - press * nx;
+                DZ[i] = vz - press * nz;
             }
             if (F[j] & kMovable) {
                 PX[j] += nx * wgt;
                 PZ[j] += nz * wgt;
                 const float vx = DX[j], vz = DZ[j];
                 const float into = -(vx * nx + vz * nz);
-                if (touching && into > 0.f) {
-                    DX[j] = vx + into * nx;
-                    DZ[j] = vz + into * nz;
-                }
+                // Pressing into a neighbour it touches (which goes either way at random, so no branch).
+                const float press = static_cast<float>(touching & (into > 0.f)) * into;
+                DX[j] = vx + press * nx;
+                DZ[j] = vz + press * nz;
             }
         }
     }
