@@ -130,14 +130,29 @@ bool Grid::lineWalkable(Vec2 a, Vec2 b) const {
 }
 
 void Grid::copyWindow(int ox, int oz, int w, uint8_t* open, int row0, int row1) const {
+    const int across = side * n;
     for (int z = row0; z < row1; ++z) {
         uint8_t* row = open + static_cast<std::ptrdiff_t>(z) * w;
-        if (z == 0 || z == w - 1) {
-            std::fill(row, row + w, uint8_t{0});
-            continue;
+        std::fill(row, row + w, uint8_t{0});
+        const int gz = oz + z;
+        if (z == 0 || z == w - 1 || gz < 0 || gz >= across) continue;
+        // The interior of the row, a run of cells per tile it crosses.
+        const auto uz = static_cast<std::size_t>(gz);
+        const int tileRow = tileOfCell_[uz] * side;
+        const std::size_t inRow = static_cast<std::size_t>(inTile_[uz] * n);
+        int gx = std::max(ox + 1, 0);
+        const int end = std::min(ox + w - 1, across);
+        while (gx < end) {
+            const int tx = tileOfCell_[static_cast<std::size_t>(gx)];
+            const int run = std::min(end, (tx + 1) * n) - gx;
+            const int slot = slotOf_[static_cast<std::size_t>(tileRow + tx)];
+            if (slot >= 0) {
+                const uint8_t* from = blocks_[static_cast<std::size_t>(slot)].data() + inRow +
+                                      static_cast<std::size_t>(gx - tx * n);
+                std::copy(from, from + run, row + (gx - ox));
+            }
+            gx += run;
         }
-        row[0] = row[w - 1] = 0;
-        for (int x = 1; x < w - 1; ++x) row[x] = cellWalkable(ox + x, oz + z) ? 1 : 0;
     }
 }
 
@@ -153,46 +168,141 @@ void Dijkstra::init(int capacitySide) {
 void Dijkstra::begin(int windowSide) {
     side = windowSide;
     std::fill(dist.begin(), dist.begin() + static_cast<std::ptrdiff_t>(side * side), kUnreached);
-    for (auto& b : buckets_) b.clear();
+    len_.fill(0);
     cur_ = 0;
     queued_ = 0;
+    settled_ = 0;
+    staleSince_ = 0;
+}
+
+void Dijkstra::makeRoom(int bucket, int more) {
+    std::vector<int32_t>& b = buckets_[static_cast<std::size_t>(bucket)];
+    const auto need = static_cast<std::size_t>(len_[static_cast<std::size_t>(bucket)] + more);
+    if (b.size() < need) b.resize(std::max(need, std::max<std::size_t>(2 * b.size(), 256)));
 }
 
 void Dijkstra::seed(int c) {
     dist[static_cast<std::size_t>(c)] = 0;
-    buckets_[0].push_back(c);
+    makeRoom(0, 1);
+    buckets_[0][static_cast<std::size_t>(len_[0]++)] = c;
     ++queued_;
 }
 
 bool Dijkstra::run(int budget, int stopAt) {
     const int w = side;
-    while (budget > 0) {
-        if (queued_ == 0) return true;
-        std::vector<int32_t>& bucket = buckets_[static_cast<std::size_t>(cur_ & 15)];
-        if (bucket.empty()) {
-            ++cur_;
+    const uint8_t* const op = open.data();
+    uint16_t* const ds = dist.data();
+    int cur = cur_, queued = queued_, settled = settled_, stale = staleSince_;
+    bool stopped = false;
+    while (budget > 0 && queued > 0 && !stopped) {
+        const auto at = static_cast<std::size_t>(cur & 15);
+        int left = len_[at];
+        if (left == 0) {
+            ++cur;
             continue;
         }
-        const int c = bucket.back();
-        bucket.pop_back();
-        --queued_;
-        const int d = dist[static_cast<std::size_t>(c)];
-        if (d != cur_) continue;  // reached again at less since it was queued
-        --budget;
-        if (c == stopAt) return true;
-        // Every neighbour of a cell that was reached lies inside the window: its border is closed.
-        const bool e = open[static_cast<std::size_t>(c + 1)], wst = open[static_cast<std::size_t>(c - 1)];
-        const bool nth = open[static_cast<std::size_t>(c + w)], sth = open[static_cast<std::size_t>(c - w)];
-        if (e) relax(c + 1, d + 10);
-        if (wst) relax(c - 1, d + 10);
-        if (nth) relax(c + w, d + 10);
-        if (sth) relax(c - w, d + 10);
-        if (e && nth) relax(c + 1 + w, d + 14);
-        if (e && sth) relax(c + 1 - w, d + 14);
-        if (wst && nth) relax(c - 1 + w, d + 14);
-        if (wst && sth) relax(c - 1 - w, d + 14);
+        // The cells at distance cur: each sends at most four side steps to one bucket and four
+        // diagonal ones to another, and neither is the bucket being emptied.
+        const auto b10 = static_cast<std::size_t>((cur + 10) & 15), b14 = static_cast<std::size_t>((cur + 14) & 15);
+        makeRoom(static_cast<int>(b10), 4 * left);
+        makeRoom(static_cast<int>(b14), 4 * left);
+        const int32_t* const from = buckets_[at].data();
+        int32_t* const q10 = buckets_[b10].data() + len_[b10];
+        int32_t* const q14 = buckets_[b14].data() + len_[b14];
+        int32_t* p10 = q10;
+        int32_t* p14 = q14;
+        const auto d10 = static_cast<unsigned>(cur + 10), d14 = static_cast<unsigned>(cur + 14);
+        const std::ptrdiff_t row = w;
+        while (left > 0 && budget > 0) {
+            const int c = from[--left];
+            --queued;
+            uint16_t* __restrict const dc = ds + c;
+            if (*dc != cur) {  // reached again at less since it was queued
+                ++stale;
+                continue;
+            }
+            --budget;
+            ++settled;
+            stale = 0;
+            if (c == stopAt) {
+                stopped = true;
+                break;
+            }
+            // Every neighbour of a cell that was reached lies inside the window: its border is
+            // closed. Each is written without a branch and kept in its bucket only when the
+            // step shortened its distance.
+            const uint8_t* __restrict const oc = op + c;
+            const unsigned e = oc[1], wst = oc[-1], nth = oc[row], sth = oc[-row];
+            const unsigned ne = e & nth & oc[row + 1], se = e & sth & oc[1 - row];
+            const unsigned nw = wst & nth & oc[row - 1], sw = wst & sth & oc[-1 - row];
+            auto relax = [dc, c](std::ptrdiff_t k, unsigned nd, unsigned may, int32_t*& p) {
+                const unsigned old = dc[k];
+                const unsigned better = may & static_cast<unsigned>(nd < old);
+                dc[k] = static_cast<uint16_t>(better ? nd : old);
+                *p = c + static_cast<int>(k);
+                p += better;
+            };
+            relax(1, d10, e, p10);
+            relax(-1, d10, wst, p10);
+            relax(row, d10, nth, p10);
+            relax(-row, d10, sth, p10);
+            relax(row + 1, d14, ne, p14);
+            relax(1 - row, d14, se, p14);
+            relax(row - 1, d14, nw, p14);
+            relax(-1 - row, d14, sw, p14);
+        }
+        len_[at] = left;
+        const auto more10 = static_cast<int32_t>(p10 - q10), more14 = static_cast<int32_t>(p14 - q14);
+        len_[b10] += more10;
+        len_[b14] += more14;
+        queued += more10 + more14;
     }
-    return queued_ == 0;
+    cur_ = cur;
+    queued_ = queued;
+    settled_ = settled;
+    staleSince_ = stale;
+    return stopped || queued == 0;
+}
+
+// ---- FieldBuild -------------------------------------------------------------------------
+
+void FieldBuild::start(int ox, int oz, int windowSide, int seedCell) {
+    ox_ = ox;
+    oz_ = oz;
+    seed_ = seedCell;
+    frame_ = 0;
+    readyAt_ = -1;
+    byQuarters_ = false;
+    search.begin(windowSide);
+}
+
+int FieldBuild::share() const { return 2 * quarter() / 3 + 1; }
+
+bool FieldBuild::step(const Grid& grid, uint32_t gridVersion) {
+    const int w = search.side;
+    const int frame = frame_++;
+    if (frame == 0) {
+        grid.copyWindow(ox_, oz_, w, search.open.data(), 0, w);
+        copiedVersion_ = gridVersion;
+        search.seed(seed_);
+    } else if (frame == 1 && gridVersion != copiedVersion_) {
+        // A tile was built since the copy: the far half of the window is taken again and the
+        // search starts over, a quarter of the window a frame from the next frame on.
+        grid.copyWindow(ox_, oz_, w, search.open.data(), w / 2, w);
+        search.begin(w);
+        search.seed(seed_);
+        byQuarters_ = true;
+        return false;
+    }
+    if (byQuarters_) return search.run(quarter(), -1);
+    if (readyAt_ < 0 && search.run(share(), -1)) {
+        // The frame a quarter a frame would have ended on: a slice settles a quarter, and the
+        // one that settles the last cell ends the search unless its budget runs out just then
+        // with entries still queued (those are emptied by one more slice).
+        const int settled = search.settled(), q = quarter();
+        readyAt_ = 1 + settled / q + (settled % q != 0 || search.staleAtEnd() > 0 ? 1 : 0);
+    }
+    return readyAt_ >= 0 && frame >= readyAt_;
 }
 
 int Dijkstra::downhill(int cell) const { return navgrid::downhill(dist.data(), side, cell); }

@@ -96,18 +96,45 @@ public:
     // Settles up to budget cells; true once done (every reachable cell, or stopAt settled).
     bool run(int budget, int stopAt);
     int downhill(int cell) const;
+    // Cells settled since begin, and stale entries taken from the queue since the last one.
+    int settled() const { return settled_; }
+    int staleAtEnd() const { return staleSince_; }
 
 private:
-    void relax(int c, int d) {
-        const auto i = static_cast<std::size_t>(c);
-        if (!open[i] || d >= dist[i]) return;
-        dist[i] = static_cast<uint16_t>(d);
-        buckets_[static_cast<std::size_t>(d & 15)].push_back(c);
-        ++queued_;
-    }
-    std::array<std::vector<int32_t>, 16> buckets_;  // by distance modulo 16; stale entries skipped
+    // Room for `more` entries past the end of a bucket.
+    void makeRoom(int bucket, int more);
+    // Buckets by distance modulo 16, each filled to len_; stale entries are skipped when met.
+    std::array<std::vector<int32_t>, 16> buckets_;
+    std::array<int32_t, 16> len_{};
     int cur_ = 0;
     int queued_ = 0;
+    int settled_ = 0;
+    int staleSince_ = 0;
+};
+
+// A flow field's distances built over frames. The window is copied on the first frame and
+// searched at most share() cells a frame from then on; the distances are ready on the frame on
+// which a search of a quarter of the window a frame, started after a frame for each half of
+// the copy, would end. So when a field turns ready depends on its window alone, while the work
+// is spread evenly over those frames. A tile built between the first two frames starts the
+// search over on that schedule.
+class FieldBuild {
+public:
+    Dijkstra search;  // distances in search.dist once step() returned true
+
+    void init(int capacitySide) { search.init(capacitySide); }
+    void start(int ox, int oz, int windowSide, int seedCell);
+    // One frame of the build; true on the frame the distances are ready.
+    bool step(const Grid& grid, uint32_t gridVersion);
+    int share() const;
+    int quarter() const { return search.side * search.side / 4; }
+
+private:
+    int ox_ = 0, oz_ = 0, seed_ = 0;
+    int frame_ = 0;
+    int readyAt_ = -1;
+    bool byQuarters_ = false;
+    uint32_t copiedVersion_ = 0;
 };
 
 // The neighbour of an interior cell with the least distance below its own, -1 if none.

@@ -32,7 +32,6 @@ constexpr float kShareRadius = 2.f;           // destinations this near an exist
 constexpr float kShareWindow = 0.5f;          // two agents asking for one spot within this time share it
 constexpr float kFieldRebuildSeconds = 0.1f;  // a field is rebuilt at most this often
 constexpr float kFieldIdleSeconds = 2.f;      // a field nobody asked for this long is dropped
-constexpr int kFieldSlices = 4;  // a build takes about six frames: copying, then four slices
 
 // Own paths.
 constexpr int kPathSlots = 64;
@@ -104,8 +103,7 @@ public:
         bool pushable = true;
         uint8_t flags = 0;  // kMovable and kFree as the last steer found them
         float speed = 0.f, accel = 0.01f, sepK = 0.f;  // the agent's settings as the crowd step uses them
-        Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left, its yaw and heading
-        float yaw = 0.f;
+        Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left and its heading on the ground
         float hx = 0.f, hz = 0.f;
     };
     std::vector<Body> bodies;        // dense; NavAgent::index_ points here
@@ -126,14 +124,12 @@ public:
         int tx = 0, tz = 0;  // target cell in the window
         // The build in progress.
         bool building = false;
-        int stage = 0;  // 0 copying walkable cells, 1 distances
-        int copied = 0;
         double startedAt = -1e9;
         uint32_t builtVersion = 0;
         Vec2 buildTarget{0.f};
         int box_ = 0, boz = 0, btx = 0, btz = 0, bside = kFieldSide;
         int reach = 0;  // cells from the target to the farthest agent following it since the build began
-        navgrid::Dijkstra work;
+        navgrid::FieldBuild build;  // about six frames of even work
     };
     std::array<Field, kMaxFields> fields;
     struct Request {
@@ -496,7 +492,7 @@ public:
             fl.startedAt = -1e9;
             if (fl.dist.empty()) {
                 fl.dist.assign(static_cast<std::size_t>(kFieldSide * kFieldSide), navgrid::kUnreached);
-                fl.work.init(kFieldSide);
+                fl.build.init(kFieldSide);
             }
             return f;
         }
@@ -601,8 +597,6 @@ public:
 
     void startBuild(Field& f) {
         f.building = true;
-        f.stage = 0;
-        f.copied = 0;
         f.startedAt = clock;
         f.builtVersion = gridVersion;
         f.buildTarget = f.want;
@@ -612,7 +606,7 @@ public:
         f.reach = 0;
         f.box_ = f.btx - f.bside / 2;
         f.boz = f.btz - f.bside / 2;
-        f.work.begin(f.bside);
+        f.build.start(f.box_, f.boz, f.bside, (f.btz - f.boz) * f.bside + (f.btx - f.box_));
     }
 
     void stepFields() {
@@ -633,20 +627,8 @@ public:
                 if (!f.building) continue;
             }
             const int w = f.bside;
-            int budget = w * w / kFieldSlices;
-            if (f.stage == 0) {
-                // Walkable cells of the window, a band of rows at a time.
-                const int rows = std::max(1, 2 * budget / w);
-                const int to = std::min(w, f.copied + rows);
-                grid.copyWindow(f.box_, f.boz, w, f.work.open.data(), f.copied, to);
-                f.copied = to;
-                if (f.copied < w) continue;
-                f.stage = 1;
-                f.work.seed((f.btz - f.boz) * w + (f.btx - f.box_));
-                continue;
-            }
-            if (f.work.run(budget, -1)) {
-                f.dist.swap(f.work.dist);
+            if (f.build.step(grid, gridVersion)) {
+                f.dist.swap(f.build.search.dist);
                 f.side = w;
                 f.ox = f.box_;
                 f.oz = f.boz;
@@ -1294,24 +1276,82 @@ public:
                 const float heading = b.vx * b.hx + b.vz * b.hz;
                 // (A degree is the least turn: a pressed pack jitters its motion every frame.)
                 if (rot != b.turned || heading * heading < kTurnCos2 * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
-                    // The turn left by the last one is known; only a rotation from outside is read back.
-                    const bool ours = rot == b.turned;
-                    const float have = ours ? b.yaw : yawOf(rot);
-                    // The signed angle from the heading to the motion, without two arc tangents.
-                    const float hx = ours ? b.hx : std::sin(have), hz = ours ? b.hz : std::cos(have);
-                    float diff = std::atan2(hz * b.vx - hx * b.vz, hx * b.vx + hz * b.vz);
-                    const float maxTurn = glm::radians(a.settings_.angularSpeed) * dt;
-                    diff = std::clamp(diff, -maxTurn, maxTurn);
-                    b.yaw = have + diff;
-                    // The turn about up by yaw, and its forward (sin yaw, cos yaw) from the same half angle.
-                    const float hs = std::sin(0.5f * b.yaw), hc = std::cos(0.5f * b.yaw);
-                    if (diff != 0.f) t.setRotation(Quat{hc, 0.f, hs, 0.f});
+                    // The heading the last turn left is known; only a rotation from outside is read back.
+                    float hx = b.hx, hz = b.hz;
+                    if (rot != b.turned) {
+                        const Vec3 f = rot * kForward;
+                        const float len = std::sqrt(f.x * f.x + f.z * f.z);
+                        hx = len > 1e-6f ? f.x / len : 0.f;
+                        hz = len > 1e-6f ? f.z / len : 1.f;
+                    }
+                    if (turnToward(hx, hz, b.vx, b.vz, turnLimit(a.settings_.angularSpeed, dt)))
+                        t.setRotation(yawTurn(hx, hz));
                     b.turned = t.rotation();
-                    b.hx = 2.f * hs * hc;
-                    b.hz = hc * hc - hs * hs;
+                    b.hx = hx;
+                    b.hz = hz;
                 }
             }
         }
+    }
+
+    // The most an object turns in a frame, as a cosine and sine (the same for every agent of a
+    // kind, so worked out again only when the angular speed or the frame time differ).
+    struct TurnLimit {
+        float most = 0.f;  // radians
+        float cosMost = 1.f, sinMost = 0.f;
+    };
+    TurnLimit lastTurn;
+    float lastTurnSpeed = -1.f, lastTurnDt = -1.f;
+
+    const TurnLimit& turnLimit(float angularSpeed, float dt) {
+        if (angularSpeed != lastTurnSpeed || dt != lastTurnDt) {
+            lastTurnSpeed = angularSpeed;
+            lastTurnDt = dt;
+            lastTurn.most = glm::radians(angularSpeed) * dt;
+            lastTurn.cosMost = std::cos(lastTurn.most);
+            lastTurn.sinMost = std::sin(lastTurn.most);
+        }
+        return lastTurn;
+    }
+
+    // Turns the ground heading (hx, hz) (a unit vector, x = sin yaw, z = cos yaw) toward the
+    // motion (vx, vz) by at most the limit, with vectors instead of angles: onto the motion's
+    // direction when it lies within the limit, else by the limit toward it (the positive way
+    // round when it lies straight behind). False when the heading stays as it is.
+    static bool turnToward(float& hx, float& hz, float vx, float vz, const TurnLimit& limit) {
+        if (!(limit.most > 0.f)) return false;
+        const float len = std::sqrt(vx * vx + vz * vz);
+        const float ux = vx / len, uz = vz / len;
+        const float along = hx * ux + hz * uz;  // the cosine of the angle between them
+        const float across = hz * ux - hx * uz;  // its sine, positive turning from z toward x
+        if (across == 0.f && along > 0.f) return false;
+        if (limit.most >= 3.14159265f || along >= limit.cosMost) {
+            hx = ux;
+            hz = uz;
+            return true;
+        }
+        const float sn = std::signbit(across) ? -limit.sinMost : limit.sinMost;
+        const float nx = hx * limit.cosMost + hz * sn, nz = hz * limit.cosMost - hx * sn;
+        const float n = std::sqrt(nx * nx + nz * nz);
+        hx = nx / n;
+        hz = nz / n;
+        return true;
+    }
+
+    // The turn about up whose forward on the ground is the unit heading (hx, hz), from the
+    // half-angle identities (the one of cos and sin of the half angle that is not small comes
+    // from a square root, the other from the full angle's sine).
+    static Quat yawTurn(float hx, float hz) {
+        float hc, hs;
+        if (hz >= 0.f) {
+            hc = std::sqrt(0.5f * (1.f + hz));
+            hs = hx / (2.f * hc);
+        } else {
+            hs = std::sqrt(0.5f * (1.f - hz));
+            if (hx < 0.f) hs = -hs;
+            hc = hx / (2.f * hs);
+        }
+        return Quat{hc, 0.f, hs, 0.f};
     }
 
     // Puts a crowd agent at p at once, keeping what it was asked to do.
