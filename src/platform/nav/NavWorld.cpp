@@ -92,6 +92,7 @@ public:
     // ---- agents ------------------------------------------------------------------------
     struct Body {
         NavAgent* agent = nullptr;
+        Transform* tf = nullptr;  // its object's
         float x = 0.f, z = 0.f;
         float vx = 0.f, vz = 0.f;
         float dvx = 0.f, dvz = 0.f;  // desired velocity of this step
@@ -435,6 +436,7 @@ public:
         a.index_ = static_cast<int32_t>(bodies.size());
         Body b;
         b.agent = &a;
+        b.tf = &a.transform();
         b.x = at.x;
         b.z = at.y;
         b.radius = std::clamp(a.settings_.radius, 0.05f, s.maxAgentRadius);
@@ -944,20 +946,20 @@ public:
                 PZ[i] -= nz * wgt;
                 const float vx = DX[i], vz = DZ[i];
                 const float into = vx * nx + vz * nz;
-                if (touching && into > 0.f) {
-                    DX[i] = vx - into * nx;
-                    DZ[i] = vz - into * nz;
-                }
+                // Pressing into a neighbour it touches (which goes either way at random, so no branch).
+                const float press = static_cast<float>(touching & (into > 0.f)) * into;
+                DX[i] = vx - press * nx;
+                DZ[i] = vz - press * nz;
             }
             if (F[j] & kMovable) {
                 PX[j] += nx * wgt;
                 PZ[j] += nz * wgt;
                 const float vx = DX[j], vz = DZ[j];
                 const float into = -(vx * nx + vz * nz);
-                if (touching && into > 0.f) {
-                    DX[j] = vx + into * nx;
-                    DZ[j] = vz + into * nz;
-                }
+                // Pressing into a neighbour it touches (which goes either way at random, so no branch).
+                const float press = static_cast<float>(touching & (into > 0.f)) * into;
+                DX[j] = vx + press * nx;
+                DZ[j] = vz + press * nz;
             }
         }
     }
@@ -1239,8 +1241,9 @@ public:
 
         // 3. Agents moved from outside follow their objects.
         for (std::size_t i = 0; i < bodies.size();) {
+            if (i + kAhead < bodies.size()) prefetchAgent(bodies[i + kAhead]);
             NavAgent& a = *bodies[i].agent;
-            const Vec3 at = a.transform().position();
+            const Vec3 at = bodies[i].tf->position();
             const float dx = at.x - a.written_.x, dz = at.z - a.written_.z;
             if (dx * dx + dz * dz > 1e-6f) {
                 Vec2 snapped;
@@ -1259,14 +1262,21 @@ public:
 
         // 5. Desired velocities, separation, moves, one pass of overlap resolution.
         const uint32_t n = static_cast<uint32_t>(bodies.size());
-        for (uint32_t i = 0; i < n; ++i) steer(bodies[i]);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                __builtin_prefetch(&bodies[i + kAhead].agent->settings_);
+                __builtin_prefetch(&bodies[i + kAhead].agent->goal_);
+            }
+            steer(bodies[i]);
+        }
         stepCrowd(dt);
 
         // 6. Objects follow their agents.
         for (uint32_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) prefetchAgent(bodies[i + kAhead]);
             Body& b = bodies[i];
             NavAgent& a = *b.agent;
-            Transform& t = a.transform();
+            Transform& t = *b.tf;
             t.setPosition(Vec3{b.x, s.groundY, b.z});
             a.written_ = t.position();  // as read back: a parent's rounding is no outside move
             if (a.settings_.updateRotation && b.vx * b.vx + b.vz * b.vz > 0.01f) {
@@ -1352,6 +1362,16 @@ public:
             hc = hx / (2.f * hs);
         }
         return Quat{hc, 0.f, hs, 0.f};
+    }
+
+    // The loops over every agent's object ask for the lines of the one this far ahead (agents
+    // and objects lie all over the heap, so each one read in turn would be a wait).
+    static constexpr std::size_t kAhead = 8;
+    static void prefetchAgent(const Body& b) {
+        __builtin_prefetch(&b.agent->written_);
+        __builtin_prefetch(&b.agent->settings_);
+        __builtin_prefetch(b.tf);
+        __builtin_prefetch(reinterpret_cast<const char*>(b.tf) + 40);
     }
 
     // Puts a crowd agent at p at once, keeping what it was asked to do.
