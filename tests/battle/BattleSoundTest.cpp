@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/BattleMusic.h"
+#include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
 #include "support/GameControllerAccess.h"
 #include "content/Content.h"
@@ -43,6 +44,9 @@
 #include "platform/ui/WorldText.h"
 #include "player/PlayerBase.h"
 #include "tablegen/TableBuild.h"
+#include "ui/GameUIController.h"
+#include "ui/UIBattleStatus.h"
+#include "platform/ui/UiRect.h"
 
 namespace {
 
@@ -159,6 +163,53 @@ TEST_F(BattleSoundTest, TheBattleLoopPlaysWhileTheBattleRunsAndTheBossLoopWhileA
     game::GameControllerTestAccess::enemyScripts(*gc)[0]->beAttacked(1e9f, game::SkillEffectType::Empty);
     frames(1);
     EXPECT_EQ(Audio::music(), SoundConst::MusicBattle);
+}
+
+// A boss brought as the spawner brings one (into the live list, then configured) turns the music
+// and the HUD's bar at the next frame; its kill turns both back at the next; from the pool it
+// comes back a boss, its bar full again.
+TEST_F(BattleSoundTest, ABossFromTheSpawnerTurnsTheMusicAndTheBarAndItsKillTurnsThemBack) {
+    Audio::open(false);
+    startBattle();
+    frames(2);
+    GameController* gc = GameController::Instance;
+    ASSERT_NE(gc, nullptr);
+    ASSERT_NE(gc->uiController, nullptr);
+    const game::UIBattleStatus* bar = gc->uiController->battleStatus;
+    ASSERT_NE(bar, nullptr);
+    auto bring = [gc]() -> game::EnemyBase* {
+        platform::SceneObject* obj = game::GameObjectPool::Instance().GetObj("Enemy101");
+        if (!obj) {
+            obj = platform::Templates::instantiate("Prefabs/Enemy/Enemy101");
+            if (!obj) return nullptr;
+            obj->setName("Enemy101");
+        }
+        auto* e = obj->getComponent<game::EnemyBase>();
+        if (!e) return nullptr;
+        gc->addEnemy(e);
+        obj->transform().setPosition(gc->playerScript->transform().position() + platform::Vec3{6.f, 0.f, 0.f});
+        obj->transform().setParent(gc->enemyGroup, true);
+        e->initCfg(101, gc->enemyCreateController->nowLvEnemyHpAdd, gc->enemyCreateController->nowLvEnemyDamageAdd);
+        return e;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "a new boss" : "the same boss back from the pool");
+        EXPECT_EQ(Audio::music(), SoundConst::MusicBattle);
+        EXPECT_EQ(bar->shownBoss(), nullptr);
+        game::EnemyBase* boss = bring();
+        ASSERT_NE(boss, nullptr);
+        frames(1);
+        EXPECT_EQ(Audio::music(), SoundConst::MusicBoss);
+        EXPECT_EQ(bar->shownBoss(), boss);
+        EXPECT_NEAR(bar->bossFill->size().x, bar->bossFillWidth, 0.5f) << "a fresh boss's bar is full";
+        boss->beAttacked(boss->nowHp * 0.5f, game::SkillEffectType::Empty);
+        frames(1);
+        EXPECT_NEAR(bar->bossFill->size().x, bar->bossFillWidth * 0.5f, 0.5f) << "half its hit points, half a bar";
+        boss->beAttacked(1e9f, game::SkillEffectType::Empty);
+        frames(1);
+        EXPECT_EQ(Audio::music(), SoundConst::MusicBattle);
+        EXPECT_EQ(bar->shownBoss(), nullptr);
+    }
 }
 
 TEST_F(BattleSoundTest, DamageNumbersCanBeSwitchedOffWhileCoinsStillShow) {

@@ -20,9 +20,16 @@ std::vector<Animator*>& live() {
 }
 
 // eulerToQuat of a turn about one axis alone (the poses turn about one), without the other two.
-Quat turnAbout(const Vec3& axis, float degrees) {
+inline Quat turnAbout(const Vec3& axis, float degrees) {
     const float r = glm::radians(degrees);
     return r != 0.f ? glm::angleAxis(r, axis) : Quat{1.f, 0.f, 0.f, 0.f};
+}
+
+void prefetch(const Animator* a) {
+    const char* p = reinterpret_cast<const char*>(a);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
 }
 
 void warnUnknown(std::string_view param) {
@@ -42,8 +49,17 @@ void Animator::install() {
     Engine::addSystem(Phase::Animation, "animation", [] {
         const float dt = GameTime::deltaTime();
         auto& list = live();
-        for (std::size_t i = 0; i < list.size(); ++i)
+        const std::size_t n = list.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // The animators and their models lie apart in memory: ask for the next ones early.
+            if (i + 4 < n) prefetch(list[i + 4]);
+            if (i + 2 < n)
+                if (const Animator* b = list[i + 2]) {
+                    __builtin_prefetch(b->poseTarget_);
+                    __builtin_prefetch(reinterpret_cast<const char*>(b->poseTarget_) + 48);
+                }
             if (Animator* a = list[i]) a->advance(dt);
+        }
     });
 }
 
@@ -70,6 +86,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     values_.clear();
     resolved_.clear();
     state_ = -1;
+    settled_ = false;
     if (!controller_) return;
     for (const auto& p : controller_->params) values_.push_back(p.initial);
     resolveParams();
@@ -82,6 +99,7 @@ void Animator::setPoseTarget(Transform* target) {
         restPosition_ = target->localPosition();
         restRotation_ = target->localRotation();
         restScale_ = target->localScale();
+        restUnturned_ = restRotation_ == Quat{1.f, 0.f, 0.f, 0.f};
     }
 }
 
@@ -109,6 +127,7 @@ void Animator::setParam(std::string_view name, float value, ParamType type) {
         return;
     }
     values_[static_cast<std::size_t>(i)] = value;
+    settled_ = false;
     evaluateTransitions(true);
 }
 
@@ -166,26 +185,33 @@ void Animator::evaluateTransitions(bool restartFinished) {
             bool ok = true;
             for (std::size_t j = 0; j < n && ok; ++j) ok = holds(t.conditions[j], own[j]);
             if (!ok) continue;
-            if (t.to == state_ && !(finished_ && restartFinished)) return;
-            enterState(t.to);
+            if (t.to == state_ && !(finished_ && restartFinished)) {
+                // Staying: a walk without restartFinished would stay as well.
+                settled_ = true;
+                return;
+            }
+            enterState(t.to);  // unsettles: the new state's own transitions are walked next frame
             return;
         }
     }
+    settled_ = true;
 }
 
 void Animator::enterState(int state) {
     if (!controller_ || state < 0 || state >= static_cast<int>(controller_->states.size())) return;
     state_ = state;
+    stateSpeed_ = resolved_[static_cast<std::size_t>(state)];
     time_ = 0.f;
     finished_ = false;
     fresh_ = true;
+    settled_ = false;
     ++entered_;
     applyPose();
 }
 
 void Animator::advance(float dt) {
     if (!controller_ || state_ < 0 || dt <= 0.f) return;
-    evaluateTransitions(false);
+    if (!settled_) evaluateTransitions(false);
     const AnimClip& clip = controller_->states[static_cast<std::size_t>(state_)];
     if (finished_) return;
     // Events in (a, b] are raised; a clip just entered starts below 0 so that an event at 0 fires.
@@ -220,10 +246,9 @@ void Animator::applyPose() {
     if (!poseTarget_ || !controller_ || state_ < 0) return;
     const AnimClip& clip = controller_->states[static_cast<std::size_t>(state_)];
     const float u = clip.length > 0.f ? time_ / clip.length : 0.f;  // 0..1 through the clip
-    const int16_t speedParam = resolved_[static_cast<std::size_t>(state_)];
-    const float k = clip.amount * (speedParam == kNoSpeedParam ? 1.f
-                                   : speedParam < 0            ? 0.f
-                                                               : values_[static_cast<std::size_t>(speedParam)]);
+    const float k = clip.amount * (stateSpeed_ == kNoSpeedParam ? 1.f
+                                   : stateSpeed_ < 0            ? 0.f
+                                                                : values_[static_cast<std::size_t>(stateSpeed_)]);
     constexpr float tau = 2.f * std::numbers::pi_v<float>;
     Vec3 pos = restPosition_;
     Quat rot = restRotation_;
@@ -234,7 +259,7 @@ void Animator::applyPose() {
         case Pose::Walk: {
             const float s = std::sin(tau * u);
             pos.y += 0.12f * k * std::abs(s);
-            rot = rot * turnAbout(kForward, 6.f * k * s);
+            rot = turned(kForward, 6.f * k * s);
             break;
         }
         case Pose::Lunge: pos.z += 0.5f * k * std::sin(std::numbers::pi_v<float> * u); break;
@@ -246,13 +271,17 @@ void Animator::applyPose() {
             break;
         }
         case Pose::Hop: pos.y += 1.f * k * 4.f * u * (1.f - u); break;
-        case Pose::Spin: rot = rot * turnAbout(kUp, 360.f * u); break;
-        case Pose::Fall: rot = rot * turnAbout(kRight, -90.f * std::min(1.f, u * 1.5f) * k); break;
-        case Pose::Wobble: rot = rot * turnAbout(kForward, 12.f * k * std::sin(2.f * tau * u)); break;
+        case Pose::Spin: rot = turned(kUp, 360.f * u); break;
+        case Pose::Fall: rot = turned(kRight, -90.f * std::min(1.f, u * 1.5f) * k); break;
+        case Pose::Wobble: rot = turned(kForward, 12.f * k * std::sin(2.f * tau * u)); break;
     }
-    poseTarget_->setLocalPosition(pos);
-    poseTarget_->setLocalRotation(rot);
-    poseTarget_->setLocalScale(scale);
+    poseTarget_->setLocalPose(pos, rot, scale);
+}
+
+// The rest rotation turned about one axis; an unturned rest (most models) is the turn itself.
+Quat Animator::turned(const Vec3& axis, float degrees) const {
+    const Quat turn = turnAbout(axis, degrees);
+    return restUnturned_ ? turn : restRotation_ * turn;
 }
 
 }  // namespace platform

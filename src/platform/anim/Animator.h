@@ -108,28 +108,35 @@ private:
     void evaluateTransitions(bool restartFinished);
     void enterState(int state);
     void applyPose();
+    Quat turned(const Vec3& axis, float degrees) const;
     bool holds(const AnimCondition& c, int param) const;
     void resolveParams();
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<float> values_;
-    // The controller's parameter names resolved to indices into values_ once, when it is set
-    // (values_ is sized then too): first each state's speed parameter (kNoSpeedParam: none),
-    // then every transition condition's parameter in transition order; -1: no such parameter.
-    static constexpr int16_t kNoSpeedParam = -2;
-    std::vector<int16_t> resolved_;
-    // Bit s: some transition leaves state s itself (states 64 and up are always looked through).
-    uint64_t ownTransitions_ = 0;
+    // What the per-frame advance reads sits together, from here to receiver_.
     Transform* poseTarget_ = nullptr;
+    int state_ = -1;
+    float time_ = 0.f;
+    uint32_t entered_ = 0;   // bumped on every state entry, so event dispatch can tell
+    static constexpr int16_t kNoSpeedParam = -2;
+    int16_t stateSpeed_ = kNoSpeedParam;  // the current state's entry of resolved_
+    bool finished_ = false;  // a non-looping clip reached its end
+    bool fresh_ = true;      // entered and not yet advanced
+    // The last transition walk changed nothing and neither a parameter nor the state has
+    // changed since, so the frame's walk would change nothing either.
+    bool settled_ = false;
+    bool restUnturned_ = true;  // the rest rotation is the identity
     Vec3 restPosition_{0.f};
     Quat restRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 restScale_{1.f};
     AnimationEventReceiver* receiver_ = nullptr;
-    int state_ = -1;
-    float time_ = 0.f;
-    bool finished_ = false;  // a non-looping clip reached its end
-    bool fresh_ = true;      // entered and not yet advanced
-    uint32_t entered_ = 0;   // bumped on every state entry, so event dispatch can tell
+    std::vector<float> values_;
+    // The controller's parameter names resolved to indices into values_ once, when it is set
+    // (values_ is sized then too): first each state's speed parameter (kNoSpeedParam: none),
+    // then every transition condition's parameter in transition order; -1: no such parameter.
+    std::vector<int16_t> resolved_;
+    // Bit s: some transition leaves state s itself (states 64 and up are always looked through).
+    uint64_t ownTransitions_ = 0;
     std::size_t registryIndex_ = SIZE_MAX;
 };
 

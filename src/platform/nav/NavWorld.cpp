@@ -92,6 +92,7 @@ public:
     // ---- agents ------------------------------------------------------------------------
     struct Body {
         NavAgent* agent = nullptr;
+        Transform* tf = nullptr;  // its object's
         float x = 0.f, z = 0.f;
         float vx = 0.f, vz = 0.f;
         float dvx = 0.f, dvz = 0.f;  // desired velocity of this step
@@ -103,8 +104,7 @@ public:
         bool pushable = true;
         uint8_t flags = 0;  // kMovable and kFree as the last steer found them
         float speed = 0.f, accel = 0.01f, sepK = 0.f;  // the agent's settings as the crowd step uses them
-        Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left, its yaw and heading
-        float yaw = 0.f;
+        Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left and its heading on the ground
         float hx = 0.f, hz = 0.f;
     };
     std::vector<Body> bodies;        // dense; NavAgent::index_ points here
@@ -436,6 +436,7 @@ public:
         a.index_ = static_cast<int32_t>(bodies.size());
         Body b;
         b.agent = &a;
+        b.tf = &a.transform();
         b.x = at.x;
         b.z = at.y;
         b.radius = std::clamp(a.settings_.radius, 0.05f, s.maxAgentRadius);
@@ -945,20 +946,20 @@ public:
                 PZ[i] -= nz * wgt;
                 const float vx = DX[i], vz = DZ[i];
                 const float into = vx * nx + vz * nz;
-                if (touching && into > 0.f) {
-                    DX[i] = vx - into * nx;
-                    DZ[i] = vz - into * nz;
-                }
+                // Pressing into a neighbour it touches (which goes either way at random, so no branch).
+                const float press = static_cast<float>(touching & (into > 0.f)) * into;
+                DX[i] = vx - press * nx;
+                DZ[i] = vz - press * nz;
             }
             if (F[j] & kMovable) {
                 PX[j] += nx * wgt;
                 PZ[j] += nz * wgt;
                 const float vx = DX[j], vz = DZ[j];
                 const float into = -(vx * nx + vz * nz);
-                if (touching && into > 0.f) {
-                    DX[j] = vx + into * nx;
-                    DZ[j] = vz + into * nz;
-                }
+                // Pressing into a neighbour it touches (which goes either way at random, so no branch).
+                const float press = static_cast<float>(touching & (into > 0.f)) * into;
+                DX[j] = vx + press * nx;
+                DZ[j] = vz + press * nz;
             }
         }
     }
@@ -1240,8 +1241,9 @@ public:
 
         // 3. Agents moved from outside follow their objects.
         for (std::size_t i = 0; i < bodies.size();) {
+            if (i + kAhead < bodies.size()) prefetchAgent(bodies[i + kAhead]);
             NavAgent& a = *bodies[i].agent;
-            const Vec3 at = a.transform().position();
+            const Vec3 at = bodies[i].tf->position();
             const float dx = at.x - a.written_.x, dz = at.z - a.written_.z;
             if (dx * dx + dz * dz > 1e-6f) {
                 Vec2 snapped;
@@ -1260,14 +1262,21 @@ public:
 
         // 5. Desired velocities, separation, moves, one pass of overlap resolution.
         const uint32_t n = static_cast<uint32_t>(bodies.size());
-        for (uint32_t i = 0; i < n; ++i) steer(bodies[i]);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                __builtin_prefetch(&bodies[i + kAhead].agent->settings_);
+                __builtin_prefetch(&bodies[i + kAhead].agent->goal_);
+            }
+            steer(bodies[i]);
+        }
         stepCrowd(dt);
 
         // 6. Objects follow their agents.
         for (uint32_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) prefetchAgent(bodies[i + kAhead]);
             Body& b = bodies[i];
             NavAgent& a = *b.agent;
-            Transform& t = a.transform();
+            Transform& t = *b.tf;
             t.setPosition(Vec3{b.x, s.groundY, b.z});
             a.written_ = t.position();  // as read back: a parent's rounding is no outside move
             if (a.settings_.updateRotation && b.vx * b.vx + b.vz * b.vz > 0.01f) {
@@ -1277,24 +1286,92 @@ public:
                 const float heading = b.vx * b.hx + b.vz * b.hz;
                 // (A degree is the least turn: a pressed pack jitters its motion every frame.)
                 if (rot != b.turned || heading * heading < kTurnCos2 * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
-                    // The turn left by the last one is known; only a rotation from outside is read back.
-                    const bool ours = rot == b.turned;
-                    const float have = ours ? b.yaw : yawOf(rot);
-                    // The signed angle from the heading to the motion, without two arc tangents.
-                    const float hx = ours ? b.hx : std::sin(have), hz = ours ? b.hz : std::cos(have);
-                    float diff = std::atan2(hz * b.vx - hx * b.vz, hx * b.vx + hz * b.vz);
-                    const float maxTurn = glm::radians(a.settings_.angularSpeed) * dt;
-                    diff = std::clamp(diff, -maxTurn, maxTurn);
-                    b.yaw = have + diff;
-                    // The turn about up by yaw, and its forward (sin yaw, cos yaw) from the same half angle.
-                    const float hs = std::sin(0.5f * b.yaw), hc = std::cos(0.5f * b.yaw);
-                    if (diff != 0.f) t.setRotation(Quat{hc, 0.f, hs, 0.f});
+                    // The heading the last turn left is known; only a rotation from outside is read back.
+                    float hx = b.hx, hz = b.hz;
+                    if (rot != b.turned) {
+                        const Vec3 f = rot * kForward;
+                        const float len = std::sqrt(f.x * f.x + f.z * f.z);
+                        hx = len > 1e-6f ? f.x / len : 0.f;
+                        hz = len > 1e-6f ? f.z / len : 1.f;
+                    }
+                    if (turnToward(hx, hz, b.vx, b.vz, turnLimit(a.settings_.angularSpeed, dt)))
+                        t.setRotation(yawTurn(hx, hz));
                     b.turned = t.rotation();
-                    b.hx = 2.f * hs * hc;
-                    b.hz = hc * hc - hs * hs;
+                    b.hx = hx;
+                    b.hz = hz;
                 }
             }
         }
+    }
+
+    // The most an object turns in a frame, as a cosine and sine (the same for every agent of a
+    // kind, so worked out again only when the angular speed or the frame time differ).
+    struct TurnLimit {
+        float most = 0.f;  // radians
+        float cosMost = 1.f, sinMost = 0.f;
+    };
+    TurnLimit lastTurn;
+    float lastTurnSpeed = -1.f, lastTurnDt = -1.f;
+
+    const TurnLimit& turnLimit(float angularSpeed, float dt) {
+        if (angularSpeed != lastTurnSpeed || dt != lastTurnDt) {
+            lastTurnSpeed = angularSpeed;
+            lastTurnDt = dt;
+            lastTurn.most = glm::radians(angularSpeed) * dt;
+            lastTurn.cosMost = std::cos(lastTurn.most);
+            lastTurn.sinMost = std::sin(lastTurn.most);
+        }
+        return lastTurn;
+    }
+
+    // Turns the ground heading (hx, hz) (a unit vector, x = sin yaw, z = cos yaw) toward the
+    // motion (vx, vz) by at most the limit, with vectors instead of angles: onto the motion's
+    // direction when it lies within the limit, else by the limit toward it (the positive way
+    // round when it lies straight behind). False when the heading stays as it is.
+    static bool turnToward(float& hx, float& hz, float vx, float vz, const TurnLimit& limit) {
+        if (!(limit.most > 0.f)) return false;
+        const float len = std::sqrt(vx * vx + vz * vz);
+        const float ux = vx / len, uz = vz / len;
+        const float along = hx * ux + hz * uz;  // the cosine of the angle between them
+        const float across = hz * ux - hx * uz;  // its sine, positive turning from z toward x
+        if (across == 0.f && along > 0.f) return false;
+        if (limit.most >= 3.14159265f || along >= limit.cosMost) {
+            hx = ux;
+            hz = uz;
+            return true;
+        }
+        const float sn = std::signbit(across) ? -limit.sinMost : limit.sinMost;
+        const float nx = hx * limit.cosMost + hz * sn, nz = hz * limit.cosMost - hx * sn;
+        const float n = std::sqrt(nx * nx + nz * nz);
+        hx = nx / n;
+        hz = nz / n;
+        return true;
+    }
+
+    // The turn about up whose forward on the ground is the unit heading (hx, hz), from the
+    // half-angle identities (the one of cos and sin of the half angle that is not small comes
+    // from a square root, the other from the full angle's sine).
+    static Quat yawTurn(float hx, float hz) {
+        float hc, hs;
+        if (hz >= 0.f) {
+            hc = std::sqrt(0.5f * (1.f + hz));
+            hs = hx / (2.f * hc);
+        } else {
+            hs = std::sqrt(0.5f * (1.f - hz));
+            if (hx < 0.f) hs = -hs;
+            hc = hx / (2.f * hs);
+        }
+        return Quat{hc, 0.f, hs, 0.f};
+    }
+
+    // The loops over every agent's object ask for the lines of the one this far ahead (agents
+    // and objects lie all over the heap, so each one read in turn would be a wait).
+    static constexpr std::size_t kAhead = 8;
+    static void prefetchAgent(const Body& b) {
+        __builtin_prefetch(&b.agent->written_);
+        __builtin_prefetch(&b.agent->settings_);
+        __builtin_prefetch(b.tf);
+        __builtin_prefetch(reinterpret_cast<const char*>(b.tf) + 40);
     }
 
     // Puts a crowd agent at p at once, keeping what it was asked to do.

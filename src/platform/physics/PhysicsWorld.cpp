@@ -121,67 +121,95 @@ inline Vec3 centreOf(const Vec3& offset, const Vec3& pos, const Quat& rot, float
     return pos + rot * (offset * scale);
 }
 
+// What the bounds of a sphere or an upright capsule are made of, read off the shape once for
+// each size it takes (kind None: any other shape).
+struct ShapeSize {
+    enum Kind : uint8_t { None, Sphere, Capsule } kind = None;
+    btScalar radius = 0;  // sphere, capsule
+    btScalar tall = 0;    // capsule: the radius and the half height of its middle part
+};
+
+ShapeSize sizeOf(const btConvexInternalShape& shape) {
+    ShapeSize size;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        size.kind = ShapeSize::Sphere;
+        size.radius = static_cast<const btSphereShape&>(shape).getRadius();
+    } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        if (capsule.getUpAxis() == 1 && magnitudeBits(capsule.getRadius() + capsule.getHalfHeight()) < kInfiniteBits) {
+            size.kind = ShapeSize::Capsule;
+            size.radius = capsule.getRadius();
+            size.tall = capsule.getRadius() + capsule.getHalfHeight();
+        }
+    }
+    return size;
+}
+
 // The bounds of a sphere, or of a capsule turned about up only, straight from its centre and
 // its turn, equal to those the shape itself gives for the transform made of them. Returns false
 // for any other volume.
-inline bool directBounds(const btConvexInternalShape& shape, const btVector3& centre, const Quat& rot, btVector3& lo,
-                  btVector3& hi) {
-    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        const btScalar r = static_cast<const btSphereShape&>(shape).getRadius();
-        const btVector3 extent(r, r, r);
+inline bool directBounds(const ShapeSize& size, const btVector3& centre, const Quat& rot, btVector3& lo,
+                         btVector3& hi) {
+    if (size.kind == ShapeSize::Sphere) {
+        const btVector3 extent(size.radius, size.radius, size.radius);
         lo = centre - extent;
         hi = centre + extent;
         return true;
     }
-    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE || !turnedAboutUp(rot)) return false;
-    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-    if (capsule.getUpAxis() != 1) return false;
+    if (size.kind != ShapeSize::Capsule || !turnedAboutUp(rot)) return false;
     // The rotation matrix of a turn (0, y, 0, w) about up, worked out the way the transform
     // does it: only the four corner entries are not zero, and two pairs of them are equal.
     const btScalar y = rot.y, w = rot.w;
     const btScalar d = y * y + w * w;
     const btScalar s = btScalar(2) / d;
-    const btScalar r = capsule.getRadius();
-    const btScalar tall = r + capsule.getHalfHeight();
-    if (magnitudeBits(d) >= kInfiniteBits || magnitudeBits(s) >= kInfiniteBits || magnitudeBits(tall) >= kInfiniteBits)
-        return false;
+    if (magnitudeBits(d) >= kInfiniteBits || magnitudeBits(s) >= kInfiniteBits) return false;
     const btScalar ys = y * s;
+    const btScalar r = size.radius;
     const btScalar across = r * std::fabs(btScalar(1) - y * ys) + r * std::fabs(w * ys);
-    const btVector3 extent(across, tall, across);
+    const btVector3 extent(across, size.tall, across);
     lo = centre - extent;
     hi = centre + extent;
     return true;
 }
 
-// The world bounds of a shape with its centre at centre, turned by rot.
-void boundsOf(const btConvexInternalShape& shape, const btVector3& centre, const Quat& rot, btVector3& lo,
-              btVector3& hi) {
-    if (directBounds(shape, centre, rot, lo, hi)) return;
+// The world bounds of a shape of that size with its centre at centre, turned by rot.
+void boundsOf(const btConvexInternalShape& shape, const ShapeSize& size, const btVector3& centre, const Quat& rot,
+              btVector3& lo, btVector3& hi) {
+    if (directBounds(size, centre, rot, lo, hi)) return;
     shape.getAabb(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), centre), lo, hi);
 }
 
 }  // namespace
 
-struct ColliderEntry {
-    Collider* collider = nullptr;
-    btCollisionObject obj;
+// A volume in the collision world. What the step reads of every volume comes first, in two
+// cache lines; the library's collision object comes last.
+struct alignas(64) ColliderEntry {
+    SceneObject* object = nullptr;  // the collider's object
     std::unique_ptr<btConvexInternalShape> shape;
-    uint32_t serial = 0;  // registration serial while active, 0 otherwise
-    int32_t activeIndex = -1;
-    int32_t layerIndex = -1;  // place in the active list of its layer
-    int layer = 0;
-    bool crowd = false;             // on a crowd layer: in the crowd grid, not in the broadphase
+    btVector3 centre{0, 0, 0};           // the shape's centre in the world
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // exact bounds of a crowd volume
-    Vec3 pos{0.f};
     Quat rot{1.f, 0.f, 0.f, 0.f};
+    Vec3 pos{0.f};
     float scale = 1.f;
+    Vec3 offset{0.f};  // the shape's centre on its object (the collider's)
+    int layer = 0;
+    uint32_t serial = 0;  // registration serial while active, 0 otherwise
+    ShapeSize size;       // of the shape as it is scaled now
+    bool crowd = false;   // on a crowd layer: in the crowd grid, not in the broadphase
     bool poseKnown = false;
     // A crowd volume's world transform is set only when a query or contact test reaches it:
     // its bounds come straight from the centre and the turn. placed says whether it is set.
     bool placed = true;
-    btVector3 centre{0, 0, 0};  // the shape's centre in the world
-    int32_t parkedIndex = -1;   // place in the parked list while off
+
+    Collider* collider = nullptr;
+    int32_t activeIndex = -1;
+    int32_t layerIndex = -1;   // place in the active list of its layer
+    int32_t parkedIndex = -1;  // place in the parked list while off
     btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};  // bounds the broadphase knows
+    btCollisionObject obj;
+
+    // After the shape or its scale changed.
+    void resized() { size = sizeOf(*shape); }
 };
 
 struct PhysicsWorld::Impl {
@@ -209,6 +237,7 @@ struct PhysicsWorld::Impl {
     uint32_t crowdBuckets = 0;
     btScalar crowdReachX = 0, crowdReachZ = 0;  // the widest half of a crowd volume's bounds
     std::vector<int32_t> crowdFresh;  // enabled since the grid was built
+    std::vector<int32_t> seekers;     // the other volumes whose layers meet a crowd layer, this step
     std::vector<uint32_t> visited;
     uint32_t stamp = 0;
 
@@ -232,7 +261,7 @@ struct PhysicsWorld::Impl {
         e.placed = true;
     }
 
-    static void crowdBounds(ColliderEntry& e) { boundsOf(*e.shape, e.centre, e.rot, e.lo, e.hi); }
+    static void crowdBounds(ColliderEntry& e) { boundsOf(*e.shape, e.size, e.centre, e.rot, e.lo, e.hi); }
 
     // The grid is built anew each step from the crowd volumes in the order of the active list:
     // startCrowdGrid, then fileCrowd for each of them, then finishCrowdGrid.
@@ -476,8 +505,15 @@ struct PhysicsWorld::Impl {
     }();
 
     // Parks a volume's bounds far away, each slot at its own spot, so that it overlaps nothing.
+    // Slots one after another land all over the parking row instead of side by side (the bits
+    // of the slot reversed): the broadphase's trees, which grow towards the nearest branch,
+    // then stay bushy. Spots side by side make each tree a chain, that every insert, every
+    // walk and every tidying pass goes down to the end of.
     void park(ColliderEntry& e, int32_t slot) {
-        const btVector3 at(1e6f + 16.f * static_cast<float>(slot), -1e6f, 1e6f);
+        uint32_t bits = static_cast<uint32_t>(slot) & 0xffffu, spread = 0;
+        for (int i = 0; i < 16; ++i, bits >>= 1) spread = (spread << 1) | (bits & 1u);
+        const btVector3 at(1e6f + 16.f * static_cast<float>(spread), -1e6f,
+                           1e6f + 16.f * static_cast<float>(static_cast<uint32_t>(slot) >> 16));
         broadphase.setAabb(e.obj.getBroadphaseHandle(), at, at + btVector3(1, 1, 1), &dispatcher);
         e.fatMin = at;
         e.fatMax = at + btVector3(1, 1, 1);
@@ -570,6 +606,7 @@ void PhysicsWorld::enable(Collider& c) {
         m.entries[slot] = std::make_unique<ColliderEntry>();
         e = m.entries[slot].get();
         e->collider = &c;
+        e->object = &c.object();
         e->shape = makeShape(c.def_);
         e->obj.setCollisionShape(e->shape.get());
         e->obj.setUserIndex(slot);
@@ -599,7 +636,9 @@ void PhysicsWorld::enable(Collider& c) {
     const Vec3 s = glm::abs(t.lossyScale());
     e->scale = std::max({s.x, s.y, s.z});
     e->shape->setLocalScaling(btVector3(e->scale, e->scale, e->scale));
-    e->centre = bt(centreOf(c.def_.center, e->pos, e->rot, e->scale));
+    e->resized();
+    e->offset = c.def_.center;
+    e->centre = bt(centreOf(e->offset, e->pos, e->rot, e->scale));
     e->obj.setWorldTransform(btTransform(btQuaternion(e->rot.x, e->rot.y, e->rot.z, e->rot.w), e->centre));
     e->placed = true;
     if (e->crowd) {
@@ -659,6 +698,8 @@ void PhysicsWorld::reshape(Collider& c) {
         e.obj.setCollisionShape(e.shape.get());
     }
     e.shape->setLocalScaling(btVector3(e.scale, e.scale, e.scale));
+    e.resized();
+    e.offset = c.def_.center;
     e.poseKnown = false;
 }
 
@@ -828,9 +869,11 @@ void PhysicsWorld::step(float dt) {
 
     // 2. Volumes follow their objects (poses and layers); the crowd grid is filed on the way.
     m.startCrowdGrid();
+    m.seekers.clear();
+    if (m.seekers.capacity() < m.active.size()) m.seekers.reserve(2 * m.active.size());
     for (int32_t slot : m.active) {
         ColliderEntry& e = *m.entries[slot];
-        const int layer = e.collider->object().layer();
+        const int layer = e.object->layer();
         if (layer != e.layer) {
             m.unlistLayer(e);
             e.layer = layer;
@@ -844,7 +887,7 @@ void PhysicsWorld::step(float dt) {
             m.park(e, slot);
             e.poseKnown = false;
         }
-        const Transform& t = e.collider->object().transform();
+        const Transform& t = e.object->transform();
         const Vec3 pos = t.position();
         const Quat rot = t.rotation();
         const Vec3 s = glm::abs(t.lossyScale());
@@ -852,6 +895,7 @@ void PhysicsWorld::step(float dt) {
         if (!e.poseKnown || pos != e.pos || rot != e.rot || scale != e.scale) {
             if (scale != e.scale) {
                 e.shape->setLocalScaling(btVector3(scale, scale, scale));
+                e.resized();
                 // Kept contact points live in the old size: test the pairs afresh.
                 m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(),
                                                                             &m.dispatcher);
@@ -860,7 +904,7 @@ void PhysicsWorld::step(float dt) {
             e.rot = rot;
             e.scale = scale;
             e.poseKnown = true;
-            e.centre = bt(centreOf(e.collider->def_.center, pos, rot, scale));
+            e.centre = bt(centreOf(e.offset, pos, rot, scale));
             if (e.crowd) {
                 // Parked and left alone: the broadphase files it among its fixed volumes, far from
                 // the play, where the walks of moving volumes never go.
@@ -874,7 +918,10 @@ void PhysicsWorld::step(float dt) {
         } else if (!e.crowd) {
             m.touchBounds(e);
         }
-        if (e.crowd) m.fileCrowd(e, slot);
+        if (e.crowd)
+            m.fileCrowd(e, slot);
+        else if (e.layer >= 0 && e.layer < 32 && (matrix_[e.layer] & m.crowdLayers))
+            m.seekers.push_back(slot);
     }
     m.finishCrowdGrid();
     // Parked volumes are told too: one that the broadphase files as fixed costs tree nodes from
@@ -909,9 +956,8 @@ void PhysicsWorld::step(float dt) {
     // Pairs with crowd volumes: each other volume whose layer meets a crowd layer looks in the
     // grid round itself. No pair of two crowd volumes is ever formed.
     if (m.crowdLayers != 0) {
-        for (int32_t slot : m.active) {
+        for (int32_t slot : m.seekers) {
             ColliderEntry& e = *m.entries[static_cast<std::size_t>(slot)];
-            if (e.crowd || e.layer < 0 || e.layer >= 32 || !(matrix_[e.layer] & m.crowdLayers)) continue;
             btVector3 lo, hi;
             e.shape->getAabb(e.obj.getWorldTransform(), lo, hi);
             const btVector3 slop(kTouchSlop, kTouchSlop, kTouchSlop);
@@ -981,7 +1027,7 @@ PhysicsWorld::VolumePlace PhysicsWorld::crowdPlace(const ShapeDef& def, const Ve
     shape->setLocalScaling(btVector3(scale, scale, scale));
     const btVector3 centre = bt(centreOf(def.center, pos, rot, scale));
     btVector3 lo, hi;
-    boundsOf(*shape, centre, rot, lo, hi);
+    boundsOf(*shape, sizeOf(*shape), centre, rot, lo, hi);
     return {fromBt(centre), fromBt(lo), fromBt(hi)};
 }
 

@@ -19,7 +19,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     // Enabling or disabling runs activated / deactivated when the object is active.
@@ -53,6 +53,7 @@ private:
     friend class SceneObject;
     friend class World;
     SceneObject* object_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here so reaching it reads this line only
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

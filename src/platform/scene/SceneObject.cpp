@@ -4,7 +4,7 @@
 
 namespace platform {
 
-SceneObject::SceneObject(std::string_view name) : name_(name), transform_(*this) {}
+SceneObject::SceneObject(std::string_view name) : transform_(*this), name_(name) {}
 SceneObject::~SceneObject() = default;
 
 SceneObject& SceneObject::create(std::string_view name, Transform* parent) {
@@ -106,6 +106,7 @@ void SceneObject::runDeactivated(Component& c) {
 void SceneObject::attach(std::unique_ptr<Component> owned) {
     Component& c = *owned;
     c.object_ = this;
+    c.transform_ = &transform_;
     components_.push_back(std::move(owned));
     World::instance().track(c);
     runActivated(c);
@@ -134,8 +135,6 @@ void SceneObject::sendTriggerExit(SceneObject& other) {
     for (std::size_t i = 0; i < components_.size(); ++i)
         if (components_[i]->live_) components_[i]->onTriggerExit(other);
 }
-
-Transform& Component::transform() const { return object_->transform(); }
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

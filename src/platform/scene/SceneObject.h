@@ -114,15 +114,17 @@ private:
     void runDeactivated(Component& c);
     void markDestroyed();
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // The flags and the transform's per-frame fields come first, within 60 bytes, so a pass
+    // over many objects touches few cache lines of each.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     bool persistent_ = false;
-    ObjectRef ref_;
+    int layer_ = 0;
     Transform transform_;
+    ObjectRef ref_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -67,22 +67,15 @@ void Transform::setLocalEulerAngles(const Vec3& degrees) {
     touch();
 }
 
-Vec3 Transform::position() const {
-    if (!parent_ || parent_->worldPlain()) return localPosition_;
-    return parent_->transformPoint(localPosition_);
-}
-
-void Transform::setPosition(const Vec3& world) {
-    localPosition_ = parent_ && !parent_->worldPlain() ? parent_->inverseTransformPoint(world) : world;
+void Transform::setPositionUnderParent(const Vec3& world) {
+    localPosition_ = parent_->inverseTransformPoint(world);
     touch();
 }
 
-Quat Transform::rotation() const {
-    return parent_ && !parent_->worldPlain() ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::composedRotation() const { return parent_->rotation() * localRotation_; }
 
-void Transform::setRotation(const Quat& world) {
-    localRotation_ = parent_ && !parent_->worldPlain() ? glm::inverse(parent_->rotation()) * world : world;
+void Transform::setRotationUnderParent(const Quat& world) {
+    localRotation_ = glm::inverse(parent_->rotation()) * world;
     touch();
 }
 

@@ -46,10 +46,39 @@ public:
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(const Vec3& degrees);
 
-    Vec3 position() const;
-    void setPosition(const Vec3& world);
-    Quat rotation() const;
-    void setRotation(const Quat& world);
+    // Under a parent chain that is all plain (the usual case) the world values are the local ones;
+    // those reads and writes are inline, everything else composes the chain out of line.
+    Vec3 position() const {
+        if (!parent_ || parent_->worldPlain()) return localPosition_;
+        return parent_->transformPoint(localPosition_);
+    }
+    void setPosition(const Vec3& world) {
+        if (!parent_ || parent_->worldPlain()) {
+            localPosition_ = world;
+            touch();
+        } else {
+            setPositionUnderParent(world);
+        }
+    }
+    Quat rotation() const {
+        if (!parent_ || parent_->worldPlain()) return localRotation_;
+        return composedRotation();
+    }
+    void setRotation(const Quat& world) {
+        if (!parent_ || parent_->worldPlain()) {
+            localRotation_ = world;
+            touch();
+        } else {
+            setRotationUnderParent(world);
+        }
+    }
+    // Sets the three local values at once.
+    void setLocalPose(const Vec3& p, const Quat& q, const Vec3& s) {
+        localPosition_ = p;
+        localRotation_ = q;
+        localScale_ = s;
+        touch();
+    }
     Vec3 eulerAngles() const;
     void setEulerAngles(const Vec3& degrees);
     Vec3 lossyScale() const;
@@ -72,15 +101,19 @@ public:
 private:
     friend class SceneObject;
     friend class World;
-    SceneObject& object_;
+    // What every frame reads comes first (49 bytes), right after the owning object's flags.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     // At the origin, unturned and unscaled: a child's world values are its local ones (groups
     // that only hold objects, like a pack of enemies, are such).
     bool plain_ = true;
+    SceneObject& object_;
+    std::vector<Transform*> children_;
+    Quat composedRotation() const;
+    void setPositionUnderParent(const Vec3& world);
+    void setRotationUnderParent(const Quat& world);
     void touch() {
         plain_ = localPosition_ == Vec3{0.f} && localRotation_ == Quat{1.f, 0.f, 0.f, 0.f} && localScale_ == Vec3{1.f};
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,113 @@ TEST(AnimatorConditions, EachConditionReadsItsOwnParameter) {
         if (name == "Mode") a.setInteger(name, static_cast<int>(s.value));
         Engine::runFrame(1.f / 60.f);
         EXPECT_EQ(a.currentClipName(), s.clip) << "after " << s.param << " = " << s.value;
+    }
+    Engine::reset();
+}
+
+// Setting a parameter takes one transition at once; a transition out of the state it entered
+// that already holds is taken by the next frame, and later frames stay put.
+TEST(AnimatorConditions, ATransitionHoldingOnEntryIsTakenByTheNextFrame) {
+    Engine::reset();
+    Animator::install();
+    auto c = std::make_shared<AnimatorController>();
+    c->params = {{"Seen", ParamType::Bool, 0.f}, {"Scared", ParamType::Bool, 0.f}};
+    c->states = {AnimClip{"Idle", 1.f, true}, AnimClip{"Alert", 1.f, true}, AnimClip{"Flee", 1.f, true}};
+    using Op = AnimCondition::Op;
+    c->transitions = {
+        {0, 1, {{"Seen", Op::IsTrue}}},
+        {1, 2, {{"Scared", Op::IsTrue}}},
+        {2, 0, {{"Seen", Op::IsFalse}}},
+    };
+    SceneObject& o = SceneObject::create("deer");
+    Animator& a = o.addComponent<Animator>();
+    a.setController(c);
+    struct Step {
+        const char* param;
+        bool value;
+        const char* clipAtOnce;
+        const char* clipNextFrame;
+    };
+    const Step steps[] = {
+        {"Scared", true, "Idle", "Idle"}, {"Seen", true, "Alert", "Flee"}, {"Seen", false, "Idle", "Idle"},
+        {"Seen", true, "Alert", "Flee"},  {"Scared", false, "Flee", "Flee"}, {"Seen", false, "Idle", "Idle"},
+        {"Seen", true, "Alert", "Alert"},
+    };
+    for (const Step& s : steps) {
+        a.setBool(s.param, s.value);
+        EXPECT_EQ(a.currentClipName(), s.clipAtOnce) << "on " << s.param << " = " << s.value;
+        for (int f = 0; f < 3; ++f) {
+            Engine::runFrame(1.f / 60.f);
+            EXPECT_EQ(a.currentClipName(), s.clipNextFrame) << f + 1 << " frames after " << s.param << " = " << s.value;
+        }
+    }
+    Engine::reset();
+}
+
+// Every procedural pose, at several points of its clip, with an unturned and a turned rest
+// pose, against the pose written out plainly: the rest values moved by the clip's curve, the
+// turn composed after the rest rotation.
+TEST(AnimatorPoses, EachPoseMatchesItsCurveOverTheClip) {
+    Engine::reset();
+    constexpr float tau = 2.f * std::numbers::pi_v<float>;
+    constexpr float pi = std::numbers::pi_v<float>;
+    struct Case {
+        Pose pose;
+        float amount;
+        float at;  // seconds into a 1.2 s clip
+    };
+    const Case cases[] = {
+        {Pose::Idle, 1.f, 0.3f},   {Pose::Walk, 1.f, 0.1f},    {Pose::Walk, 2.f, 0.45f},   {Pose::Walk, 0.5f, 0.9f},
+        {Pose::Walk, 1.f, 1.1f},   {Pose::Lunge, 0.8f, 0.5f},  {Pose::Squash, 1.2f, 0.4f}, {Pose::Hop, 1.f, 0.7f},
+        {Pose::Spin, 1.f, 0.2f},   {Pose::Spin, 1.f, 1.15f},   {Pose::Fall, 1.f, 0.3f},    {Pose::Fall, 0.7f, 1.f},
+        {Pose::Wobble, 1.5f, 0.25f}, {Pose::Wobble, 1.f, 0.8f}, {Pose::None, 1.f, 0.5f},
+    };
+    const Quat rests[] = {Quat{1.f, 0.f, 0.f, 0.f}, glm::angleAxis(0.7f, glm::normalize(Vec3{0.3f, 1.f, -0.2f}))};
+    const float len = 1.2f;
+    for (const Quat& rest : rests) {
+        for (const Case& c : cases) {
+            SceneObject& root = SceneObject::create("posed");
+            SceneObject& model = SceneObject::create("model", &root.transform());
+            const Vec3 restPos{0.1f, 0.2f, -0.3f}, restScale{1.5f, 1.5f, 1.5f};
+            model.transform().setLocalPose(restPos, rest, restScale);
+            auto ctl = std::make_shared<AnimatorController>();
+            ctl->states = {AnimClip{"Clip", len, true, c.pose, c.amount, "", {}}};
+            Animator& a = root.addComponent<Animator>();
+            a.setController(ctl);
+            a.setPoseTarget(&model.transform());
+            a.advance(c.at);
+
+            const float u = c.at / len, k = c.amount;
+            Vec3 pos = restPos, scale = restScale;
+            Quat turn{1.f, 0.f, 0.f, 0.f};
+            switch (c.pose) {
+                case Pose::None: break;
+                case Pose::Idle: scale.y *= 1.f + 0.03f * k * std::sin(tau * u); break;
+                case Pose::Walk:
+                    pos.y += 0.12f * k * std::abs(std::sin(tau * u));
+                    turn = glm::angleAxis(glm::radians(6.f * k * std::sin(tau * u)), kForward);
+                    break;
+                case Pose::Lunge: pos.z += 0.5f * k * std::sin(pi * u); break;
+                case Pose::Squash:
+                    scale.y *= 1.f - 0.3f * k * std::sin(pi * u);
+                    scale.x *= 1.f + 0.15f * k * std::sin(pi * u);
+                    scale.z *= 1.f + 0.15f * k * std::sin(pi * u);
+                    break;
+                case Pose::Hop: pos.y += k * 4.f * u * (1.f - u); break;
+                case Pose::Spin: turn = glm::angleAxis(glm::radians(360.f * u), kUp); break;
+                case Pose::Fall: turn = glm::angleAxis(glm::radians(-90.f * std::min(1.f, 1.5f * u) * k), kRight); break;
+                case Pose::Wobble: turn = glm::angleAxis(glm::radians(12.f * k * std::sin(2.f * tau * u)), kForward); break;
+            }
+            const Quat rot = rest * turn;
+            const Transform& t = model.transform();
+            const std::string what = "pose " + std::to_string(static_cast<int>(c.pose)) + " at " +
+                                     std::to_string(c.at) + (rest == rests[0] ? ", unturned rest" : ", turned rest");
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(t.localPosition()[i], pos[i], 1e-6f) << what;
+                EXPECT_NEAR(t.localScale()[i], scale[i], 1e-6f) << what;
+            }
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(t.localRotation()[i], rot[i], 1e-6f) << what;
+        }
     }
     Engine::reset();
 }

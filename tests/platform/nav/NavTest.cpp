@@ -264,6 +264,61 @@ TEST_F(NavTest, VelocitySteeredAgentsMoveAndStopAtOnce) {
     EXPECT_LT(player.transform().position().z, 24.01f);
 }
 
+// The object turns toward its motion by at most the angular speed a frame, keeps its rotation
+// a plain turn about up, and turns on from a rotation set from outside.
+TEST_F(NavTest, ObjectsTurnTowardTheirMotionByAtMostTheAngularSpeed) {
+    ground(48.f);
+    auto yawOf = [](const NavAgent& a) {
+        const Vec3 f = a.transform().rotation() * kForward;
+        return glm::degrees(std::atan2(f.x, f.z));
+    };
+    struct Case {
+        const char* what;
+        float startYaw, motionYaw;  // degrees
+        float turnSpeed;            // degrees a second
+        float afterOne;             // the yaw after one frame
+    };
+    const Case cases[] = {
+        {"a right angle to the right", 0.f, 90.f, 360.f, 6.f},
+        {"a right angle to the left", 0.f, -90.f, 360.f, -6.f},
+        {"straight behind turns the positive way", 0.f, 180.f, 360.f, 6.f},
+        {"within the limit lands on the motion", 10.f, 13.f, 360.f, 13.f},
+        {"across the back from one side to the other", 170.f, -170.f, 360.f, 176.f},
+        {"a fast turn reaches it at once", -30.f, 120.f, 20000.f, 120.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavAgentSettings st;
+        st.avoidance = false;
+        st.angularSpeed = c.turnSpeed;
+        NavAgent& a = agent({0.f, 0.f, 0.f}, st);
+        a.transform().setRotation(glm::angleAxis(glm::radians(c.startYaw), Vec3{0.f, 1.f, 0.f}));
+        frames(1);
+        const float m = glm::radians(c.motionYaw);
+        auto exact = [](float v) { return std::abs(v) < 1e-6f ? 0.f : v; };  // straight behind is straight
+        a.setVelocity({exact(0.2f * std::sin(m)), 0.f, exact(0.2f * std::cos(m))});  // slow: it stays near the middle
+        frames(1);
+        EXPECT_NEAR(yawOf(a), c.afterOne, 0.01f);
+        const Quat q = a.transform().rotation();
+        EXPECT_NEAR(q.x, 0.f, 1e-6f);
+        EXPECT_NEAR(q.z, 0.f, 1e-6f);
+        EXPECT_NEAR(glm::length(q), 1.f, 1e-5f);
+        frames(40);
+        float left = std::abs(yawOf(a) - c.motionYaw);
+        left = std::min(left, 360.f - left);
+        EXPECT_LT(left, 0.01f);
+        // Turned from outside: it turns on from there, by the limit again.
+        a.transform().setRotation(glm::angleAxis(glm::radians(c.motionYaw + 30.f), Vec3{0.f, 1.f, 0.f}));
+        frames(1);
+        const float step = std::min(30.f, c.turnSpeed / 60.f);
+        float back = yawOf(a) - (c.motionYaw + 30.f - step);
+        back = std::fmod(back + 540.f, 360.f) - 180.f;
+        EXPECT_NEAR(back, 0.f, 0.01f);
+        SceneObject::destroy(a.object());
+        frames(1);
+    }
+}
+
 TEST_F(NavTest, ObjectsMovedFromOutsideTakeTheirAgentsAlong) {
     ground(48.f);
     NavAgent& a = agent({0.f, 0.f, 0.f});
