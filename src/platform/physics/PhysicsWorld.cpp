@@ -505,8 +505,15 @@ struct PhysicsWorld::Impl {
     }();
 
     // Parks a volume's bounds far away, each slot at its own spot, so that it overlaps nothing.
+    // Slots one after another land all over the parking row instead of side by side (the bits
+    // of the slot reversed): the broadphase's trees, which grow towards the nearest branch,
+    // then stay bushy. Spots side by side make each tree a chain, that every insert, every
+    // walk and every tidying pass goes down to the end of.
     void park(ColliderEntry& e, int32_t slot) {
-        const btVector3 at(1e6f + 16.f * static_cast<float>(slot), -1e6f, 1e6f);
+        uint32_t bits = static_cast<uint32_t>(slot) & 0xffffu, spread = 0;
+        for (int i = 0; i < 16; ++i, bits >>= 1) spread = (spread << 1) | (bits & 1u);
+        const btVector3 at(1e6f + 16.f * static_cast<float>(spread), -1e6f,
+                           1e6f + 16.f * static_cast<float>(static_cast<uint32_t>(slot) >> 16));
         broadphase.setAabb(e.obj.getBroadphaseHandle(), at, at + btVector3(1, 1, 1), &dispatcher);
         e.fatMin = at;
         e.fatMax = at + btVector3(1, 1, 1);

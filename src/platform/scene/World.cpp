@@ -127,6 +127,10 @@ void World::runFixedSteps() {
 void World::runFrames() {
     const std::size_t n = frame_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Components and their objects lie apart in memory: ask for the coming ones early.
+        if (i + 4 < n) __builtin_prefetch(frame_[i + 4]);
+        if (i + 2 < n)
+            if (const Component* next = frame_[i + 2]) __builtin_prefetch(next->object_);
         Component* c = frame_[i];
         if (!c || !c->live_ || !c->started_ || c->object_->destroyed_) continue;
         c->onFrame();
