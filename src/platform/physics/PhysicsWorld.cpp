@@ -877,8 +877,24 @@ void PhysicsWorld::step(float dt) {
     m.startCrowdGrid();
     m.seekers.clear();
     if (m.seekers.capacity() < m.active.size()) m.seekers.reserve(2 * m.active.size());
-    for (int32_t slot : m.active) {
-        ColliderEntry& e = *m.entries[slot];
+    const std::size_t count = m.active.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        // Entries and their objects lie all over the heap: ask for those of the volumes a few
+        // places further on while this one is worked on (the first cache line of an object
+        // holds its layer and its transform's pose).
+        if (k + 8 < count) {
+            const char* ahead = reinterpret_cast<const char*>(m.entries[static_cast<std::size_t>(m.active[k + 8])].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (k + 4 < count) {
+            const char* ahead =
+                reinterpret_cast<const char*>(m.entries[static_cast<std::size_t>(m.active[k + 4])]->object);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 56);
+        }
+        const int32_t slot = m.active[k];
+        ColliderEntry& e = *m.entries[static_cast<std::size_t>(slot)];
         const int layer = e.object->layer();
         if (layer != e.layer) {
             m.unlistLayer(e);
