@@ -892,10 +892,12 @@ public:
         Pair* out = pairRoom(0, 0);
         uint32_t count = 0;
         uint32_t from = 0;
+        uint32_t cz = 0, rowStart = 0;  // the row of the cell at hand and its first cell (cells come in order)
         while (from < n) {
             const uint32_t c = SC[from];
             const uint32_t to = start[c + 1];
-            const uint32_t cx = c % w, cz = c / w;
+            while (c - rowStart >= w) ++cz, rowStart += w;
+            const uint32_t cx = c - rowStart;
             // The cell with the one east of it, and the three north of it, lie together in the slots.
             const uint32_t east = cx + 1 < w ? start[c + 2] : to;
             for (uint32_t i = from; i < to; ++i) {
