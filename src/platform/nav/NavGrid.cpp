@@ -188,80 +188,100 @@ void Dijkstra::seed(int c) {
     ++queued_;
 }
 
-bool Dijkstra::run(int budget, int stopAt) {
-    const int w = side;
-    const uint8_t* const op = open.data();
-    uint16_t* const ds = dist.data();
-    int cur = cur_, queued = queued_, settled = settled_, stale = staleSince_;
-    bool stopped = false;
-    while (budget > 0 && queued > 0 && !stopped) {
-        const auto at = static_cast<std::size_t>(cur & 15);
-        int left = len_[at];
-        if (left == 0) {
-            ++cur;
-            continue;
-        }
-        // The cells at distance cur: each sends at most four side steps to one bucket and four
-        // diagonal ones to another, and neither is the bucket being emptied.
-        const auto b10 = static_cast<std::size_t>((cur + 10) & 15), b14 = static_cast<std::size_t>((cur + 14) & 15);
-        makeRoom(static_cast<int>(b10), 4 * left);
-        makeRoom(static_cast<int>(b14), 4 * left);
-        const int32_t* const from = buckets_[at].data();
-        int32_t* const q10 = buckets_[b10].data() + len_[b10];
-        int32_t* const q14 = buckets_[b14].data() + len_[b14];
-        int32_t* p10 = q10;
-        int32_t* p14 = q14;
-        const auto d10 = static_cast<unsigned>(cur + 10), d14 = static_cast<unsigned>(cur + 14);
-        const std::ptrdiff_t row = w;
-        while (left > 0 && budget > 0) {
-            const int c = from[--left];
-            --queued;
-            uint16_t* __restrict const dc = ds + c;
-            if (*dc != cur) {  // reached again at less since it was queued
-                ++stale;
-                continue;
-            }
-            --budget;
-            ++settled;
-            stale = 0;
+namespace {
+
+// Settles the cells queued at distance cur, last queued first, until the bucket is empty, the
+// budget runs out or (with kStop) stopAt is settled. Side steps go to q10, diagonal ones to
+// q14. Returns the bucket's new length; lastSettle is the length it had after the last cell
+// settled here (its length at the start if none).
+template <bool kStop>
+int settleLevel(const int32_t* from, int left, int& budget, int cur, uint16_t* ds, const uint8_t* op,
+                std::ptrdiff_t row, int32_t*& q10, int32_t*& q14, int stopAt, int& lastSettle, bool& stopped) {
+    const auto d10 = static_cast<unsigned>(cur + 10), d14 = static_cast<unsigned>(cur + 14);
+    int32_t* p10 = q10;
+    int32_t* p14 = q14;
+    int spent = 0;
+    const int most = budget;
+    lastSettle = left;
+    while (left > 0 && spent < most) {
+        const int c = from[--left];
+        uint16_t* const dc = ds + c;
+        if (*dc != cur) continue;  // reached again at less since it was queued
+        ++spent;
+        lastSettle = left;
+        if constexpr (kStop) {
             if (c == stopAt) {
                 stopped = true;
                 break;
             }
-            // Every neighbour of a cell that was reached lies inside the window: its border is
-            // closed. Each is written without a branch and kept in its bucket only when the
-            // step shortened its distance.
-            const uint8_t* __restrict const oc = op + c;
-            const unsigned e = oc[1], wst = oc[-1], nth = oc[row], sth = oc[-row];
-            const unsigned ne = e & nth & oc[row + 1], se = e & sth & oc[1 - row];
-            const unsigned nw = wst & nth & oc[row - 1], sw = wst & sth & oc[-1 - row];
-            auto relax = [dc, c](std::ptrdiff_t k, unsigned nd, unsigned may, int32_t*& p) {
-                const unsigned old = dc[k];
-                const unsigned better = may & static_cast<unsigned>(nd < old);
-                dc[k] = static_cast<uint16_t>(better ? nd : old);
-                *p = c + static_cast<int>(k);
-                p += better;
-            };
-            relax(1, d10, e, p10);
-            relax(-1, d10, wst, p10);
-            relax(row, d10, nth, p10);
-            relax(-row, d10, sth, p10);
-            relax(row + 1, d14, ne, p14);
-            relax(1 - row, d14, se, p14);
-            relax(row - 1, d14, nw, p14);
-            relax(-1 - row, d14, sw, p14);
         }
-        len_[at] = left;
-        const auto more10 = static_cast<int32_t>(p10 - q10), more14 = static_cast<int32_t>(p14 - q14);
+        // Every neighbour of a cell that was reached lies inside the window: its border is
+        // closed. Each is written without a branch and kept in its bucket only when the step
+        // shortened its distance.
+        const uint8_t* const oc = op + c;
+        const unsigned e = oc[1], wst = oc[-1], nth = oc[row], sth = oc[-row];
+        auto relax = [dc, c](std::ptrdiff_t k, unsigned nd, unsigned may, int32_t*& p) {
+            const unsigned old = dc[k];
+            const unsigned better = may & static_cast<unsigned>(nd < old);
+            dc[k] = static_cast<uint16_t>(better ? nd : old);
+            *p = c + static_cast<int>(k);
+            p += better;
+        };
+        relax(1, d10, e, p10);
+        relax(-1, d10, wst, p10);
+        relax(row, d10, nth, p10);
+        relax(-row, d10, sth, p10);
+        relax(row + 1, d14, e & nth & oc[row + 1], p14);
+        relax(1 - row, d14, e & sth & oc[1 - row], p14);
+        relax(row - 1, d14, wst & nth & oc[row - 1], p14);
+        relax(-1 - row, d14, wst & sth & oc[-1 - row], p14);
+    }
+    budget -= spent;
+    q10 = p10;
+    q14 = p14;
+    return left;
+}
+
+}  // namespace
+
+bool Dijkstra::run(int budget, int stopAt) {
+    const std::ptrdiff_t row = side;
+    const uint8_t* const op = open.data();
+    uint16_t* const ds = dist.data();
+    const int budgetIn = budget;
+    bool stopped = false;
+    while (budget > 0 && queued_ > 0 && !stopped) {
+        const auto at = static_cast<std::size_t>(cur_ & 15);
+        const int left = len_[at];
+        if (left == 0) {
+            ++cur_;
+            continue;
+        }
+        // The cells at distance cur_: each sends at most four side steps to one bucket and four
+        // diagonal ones to another, and neither is the bucket being emptied.
+        const auto b10 = static_cast<std::size_t>((cur_ + 10) & 15), b14 = static_cast<std::size_t>((cur_ + 14) & 15);
+        makeRoom(static_cast<int>(b10), 4 * left);
+        makeRoom(static_cast<int>(b14), 4 * left);
+        int32_t* const start10 = buckets_[b10].data() + len_[b10];
+        int32_t* const start14 = buckets_[b14].data() + len_[b14];
+        int32_t* q10 = start10;
+        int32_t* q14 = start14;
+        const int budgetBefore = budget;
+        int lastSettle = left;
+        const int now = stopAt >= 0 ? settleLevel<true>(buckets_[at].data(), left, budget, cur_, ds, op, row, q10, q14,
+                                                         stopAt, lastSettle, stopped)
+                                    : settleLevel<false>(buckets_[at].data(), left, budget, cur_, ds, op, row, q10, q14,
+                                                          stopAt, lastSettle, stopped);
+        // Entries taken after the last cell settled were stale.
+        staleSince_ = (budget < budgetBefore ? 0 : staleSince_) + (lastSettle - now);
+        len_[at] = now;
+        const auto more10 = static_cast<int32_t>(q10 - start10), more14 = static_cast<int32_t>(q14 - start14);
         len_[b10] += more10;
         len_[b14] += more14;
-        queued += more10 + more14;
+        queued_ += more10 + more14 - (left - now);
     }
-    cur_ = cur;
-    queued_ = queued;
-    settled_ = settled;
-    staleSince_ = stale;
-    return stopped || queued == 0;
+    settled_ += budgetIn - budget;
+    return stopped || queued_ == 0;
 }
 
 // ---- FieldBuild -------------------------------------------------------------------------
