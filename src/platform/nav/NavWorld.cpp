@@ -970,16 +970,17 @@ public:
     // Moves slot k by (dx, dz), sliding along cells that are not walkable; a blocked axis loses
     // its speed when asked.
     [[gnu::always_inline]] void moveBy(float* __restrict X, float* __restrict Z, float* __restrict VX,
-                                       float* __restrict VZ, uint32_t k, float dx, float dz, bool zeroBlocked) const {
+                                       float* __restrict VZ, uint32_t k, float dx, float dz, bool zeroBlocked,
+                                       navgrid::Grid::TileCursor& at) const {
         const float x = X[k], z = Z[k];
         const float nx = x + dx, nz = z + dz;
-        if (grid.walkable(nx, nz)) {
+        if (grid.walkable(nx, nz, at)) {
             X[k] = nx;
             Z[k] = nz;
-        } else if (dx != 0.f && grid.walkable(nx, z)) {
+        } else if (dx != 0.f && grid.walkable(nx, z, at)) {
             X[k] = nx;
             if (zeroBlocked) VZ[k] = 0.f;
-        } else if (dz != 0.f && grid.walkable(x, nz)) {
+        } else if (dz != 0.f && grid.walkable(x, nz, at)) {
             Z[k] = nz;
             if (zeroBlocked) VX[k] = 0.f;
         } else if (zeroBlocked) {
@@ -1053,6 +1054,7 @@ public:
         float* __restrict X0 = sx0.data();
         float* __restrict Z0 = sz0.data();
         uint8_t* __restrict M = smoved.data();
+        navgrid::Grid::TileCursor at;  // the agents come in order of place: mostly on the tile of the one before
         {
             const float* __restrict PX = spx.data();
             const float* __restrict PZ = spz.data();
@@ -1080,7 +1082,7 @@ public:
                     VX[k] += ax * f;
                     VZ[k] += az * f;
                 }
-                moveBy(X, Z, VX, VZ, k, VX[k] * dt, VZ[k] * dt, true);
+                moveBy(X, Z, VX, VZ, k, VX[k] * dt, VZ[k] * dt, true, at);
                 X0[k] = X[k];
                 Z0[k] = Z[k];
                 M[k] = 0;
@@ -1094,10 +1096,10 @@ public:
         for (uint32_t k = 0; k < n; ++k) {
             if (M[k]) {
                 const float tx = X[k], tz = Z[k];
-                if (!grid.walkable(tx, tz)) {
+                if (!grid.walkable(tx, tz, at)) {
                     X[k] = X0[k];
                     Z[k] = Z0[k];
-                    moveBy(X, Z, VX, VZ, k, tx - X0[k], tz - Z0[k], false);
+                    moveBy(X, Z, VX, VZ, k, tx - X0[k], tz - Z0[k], false, at);
                 }
             }
             Body& b = B[SB[k]];
