@@ -79,7 +79,7 @@ void Grid::buildTile(int tile, const std::vector<Footprint>& obstacles, float wi
     buildId_[static_cast<std::size_t>(tile)] = nextBuild_++;
 }
 
-bool Grid::nearest(Vec2 p, float across, Vec2& out) const {
+bool Grid::nearestAround(Vec2 p, float across, Vec2& out) const {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !(across >= 0.f)) return false;
     const int cx = cellOf(p.x), cz = cellOf(p.y);
     if (cellWalkable(cx, cz)) {

@@ -2,6 +2,7 @@
 // Internal to navigation: the walkable grid (cells kept in tiles that appear as the ground
 // grows), obstacle footprints, and the distance search that flow fields and own paths use.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -88,8 +89,15 @@ public:
     // obstacle's footprint; the tile gets a new build id.
     void buildTile(int tile, const std::vector<Footprint>& obstacles, float widen);
 
-    // The walkable point nearest to p within across (in x and in z), false if none.
-    bool nearest(Vec2 p, float across, Vec2& out) const;
+    // The walkable point nearest to p within across (in x and in z), false if none. A walkable p
+    // is its own answer (the usual case, found inline); otherwise the rings of cells round it.
+    bool nearest(Vec2 p, float across, Vec2& out) const {
+        if (across >= 0.f && std::isfinite(p.x) && std::isfinite(p.y) && walkable(p.x, p.y)) {
+            out = p;
+            return true;
+        }
+        return nearestAround(p, across, out);
+    }
     // Whether every point of the segment lies on walkable cells.
     bool lineWalkable(Vec2 a, Vec2 b) const;
     // Rows [row0, row1) of a window of side cells whose lower corner is cell (ox, oz): 1 for a
@@ -97,6 +105,7 @@ public:
     void copyWindow(int ox, int oz, int windowSide, uint8_t* open, int row0, int row1) const;
 
 private:
+    bool nearestAround(Vec2 p, float across, Vec2& out) const;
     // Per cell column (or row) across the grid: its tile column and its place in the tile, so
     // that a walkable test needs no division.
     std::vector<int32_t> tileOfCell_;
