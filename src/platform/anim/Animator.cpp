@@ -27,9 +27,7 @@ inline Quat turnAbout(const Vec3& axis, float degrees) {
 
 void prefetch(const Animator* a) {
     const char* p = reinterpret_cast<const char*>(a);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
+    for (std::size_t at = 0; at < sizeof(Animator); at += 64) __builtin_prefetch(p + at);
 }
 
 void warnUnknown(std::string_view param) {

@@ -5,6 +5,8 @@
 //
 // Transitions are checked whenever a parameter is set and again every frame, so a state set
 // and set back within one frame still restarts its clip (an attack clip plays once per attack).
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,6 +73,38 @@ public:
     virtual void onAnimationEvent(std::string_view eventName) = 0;
 };
 
+namespace detail {
+// A list whose first N entries live inside its owner (the usual controller needs no more), so
+// reading them touches the owner's cache lines rather than a heap block of each animator.
+template <typename T, std::size_t N>
+class ShortList {
+public:
+    std::size_t size() const { return count_; }
+    const T* data() const { return count_ <= N ? local_.data() : spill_.data(); }
+    T* data() { return count_ <= N ? local_.data() : spill_.data(); }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    T& operator[](std::size_t i) { return data()[i]; }
+    void clear() {
+        count_ = 0;
+        spill_.clear();
+    }
+    void push_back(T v) {
+        if (count_ < N) {
+            local_[count_] = v;
+        } else {
+            if (count_ == N) spill_.assign(local_.begin(), local_.end());
+            spill_.push_back(v);
+        }
+        ++count_;
+    }
+
+private:
+    std::array<T, N> local_{};
+    std::size_t count_ = 0;
+    std::vector<T> spill_;
+};
+}  // namespace detail
+
 class Animator : public Component {
 public:
     // Registers the per-frame update with the engine (the Animation phase).
@@ -130,13 +164,13 @@ private:
     Quat restRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 restScale_{1.f};
     AnimationEventReceiver* receiver_ = nullptr;
-    std::vector<float> values_;
+    // Bit s: some transition leaves state s itself (states 64 and up are always looked through).
+    uint64_t ownTransitions_ = 0;
+    detail::ShortList<float, 4> values_;
     // The controller's parameter names resolved to indices into values_ once, when it is set
     // (values_ is sized then too): first each state's speed parameter (kNoSpeedParam: none),
     // then every transition condition's parameter in transition order; -1: no such parameter.
-    std::vector<int16_t> resolved_;
-    // Bit s: some transition leaves state s itself (states 64 and up are always looked through).
-    uint64_t ownTransitions_ = 0;
+    detail::ShortList<int16_t, 20> resolved_;
     std::size_t registryIndex_ = SIZE_MAX;
 };
 

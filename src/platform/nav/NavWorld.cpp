@@ -917,10 +917,12 @@ public:
         Pair* out = pairRoom(0, 0);
         uint32_t count = 0;
         uint32_t from = 0;
+        uint32_t cz = 0, rowStart = 0;  // the row of the cell at hand and its first cell (cells come in order)
         while (from < n) {
             const uint32_t c = SC[from];
             const uint32_t to = start[c + 1];
-            const uint32_t cx = c % w, cz = c / w;
+            while (c - rowStart >= w) ++cz, rowStart += w;
+            const uint32_t cx = c - rowStart;
             // The cell with the one east of it, and the three north of it, lie together in the slots.
             const uint32_t east = cx + 1 < w ? start[c + 2] : to;
             for (uint32_t i = from; i < to; ++i) {
@@ -954,7 +956,8 @@ public:
         float* __restrict DX = sdvx.data();
         float* __restrict DZ = sdvz.data();
         const Pair* __restrict P = pairs.data();
-        for (uint32_t p = 0; p < pairCount; ++p) {
+        const uint32_t count = pairCount;
+        for (uint32_t p = 0; p < count; ++p) {
             const uint32_t i = P[p].a, j = P[p].b;
             const float dx = X[j] - X[i], dz = Z[j] - Z[i];
             const float dd = dx * dx + dz * dz;
@@ -992,21 +995,29 @@ public:
     // Moves slot k by (dx, dz), sliding along cells that are not walkable; a blocked axis loses
     // its speed when asked.
     [[gnu::always_inline]] void moveBy(float* __restrict X, float* __restrict Z, float* __restrict VX,
-                                       float* __restrict VZ, uint32_t k, float dx, float dz, bool zeroBlocked) const {
+                                       float* __restrict VZ, uint32_t k, float dx, float dz, bool zeroBlocked,
+                                       navgrid::Grid::TileCursor& at) const {
         const float x = X[k], z = Z[k];
         const float nx = x + dx, nz = z + dz;
-        if (grid.walkable(nx, nz)) {
+        if (grid.walkable(nx, nz, at)) {
             X[k] = nx;
             Z[k] = nz;
-        } else if (dx != 0.f && grid.walkable(nx, z)) {
+        } else if (dx != 0.f && grid.walkable(nx, z, at)) {
             X[k] = nx;
             if (zeroBlocked) VZ[k] = 0.f;
-        } else if (dz != 0.f && grid.walkable(x, nz)) {
+        } else if (dz != 0.f && grid.walkable(x, nz, at)) {
             Z[k] = nz;
             if (zeroBlocked) VX[k] = 0.f;
         } else if (zeroBlocked) {
             VX[k] = VZ[k] = 0.f;
         }
+    }
+
+    // The direction two agents standing on the same spot move apart along, fixed by the pair (out
+    // of line: the overlap pass keeps its registers for the common case).
+    [[gnu::noinline, gnu::cold]] static Vec2 apartDirection(uint32_t bodyA, uint32_t bodyB) {
+        const float a = static_cast<float>((bodyA * 7 + bodyB * 13) % 64) * (6.2831853f / 64.f);
+        return Vec2{std::cos(a), std::sin(a)};
     }
 
     // One pass of overlap resolution over the pairs (the moves already set sx0, sz0 and cleared
@@ -1019,7 +1030,8 @@ public:
         const uint32_t* __restrict SB = sbody.data();
         uint8_t* __restrict M = smoved.data();
         const Pair* __restrict P = pairs.data();
-        for (uint32_t p = 0; p < pairCount; ++p) {
+        const uint32_t count = pairCount;
+        for (uint32_t p = 0; p < count; ++p) {
             const uint32_t i = P[p].a, j = P[p].b;
             const bool pm = F[i] & kMovable, qm = F[j] & kMovable;
             if (!pm && !qm) continue;
@@ -1030,11 +1042,11 @@ public:
             if (dd >= touch * touch) continue;
             float d = std::sqrt(dd);
             const float pen = touch - d;
-            if (d < 1e-4f) {
+            if (d < 1e-4f) [[unlikely]] {
                 // Exactly on top of each other: apart along a direction fixed by the pair.
-                const float a = static_cast<float>((SB[i] * 7 + SB[j] * 13) % 64) * (6.2831853f / 64.f);
-                dx = std::cos(a);
-                dz = std::sin(a);
+                const Vec2 apart = apartDirection(SB[i], SB[j]);
+                dx = apart.x;
+                dz = apart.y;
                 d = 1.f;
             }
             const float nx = dx / d, nz = dz / d;
@@ -1067,6 +1079,7 @@ public:
         float* __restrict X0 = sx0.data();
         float* __restrict Z0 = sz0.data();
         uint8_t* __restrict M = smoved.data();
+        navgrid::Grid::TileCursor at;  // the agents come in order of place: mostly on the tile of the one before
         {
             const float* __restrict PX = spx.data();
             const float* __restrict PZ = spz.data();
@@ -1094,7 +1107,7 @@ public:
                     VX[k] += ax * f;
                     VZ[k] += az * f;
                 }
-                moveBy(X, Z, VX, VZ, k, VX[k] * dt, VZ[k] * dt, true);
+                moveBy(X, Z, VX, VZ, k, VX[k] * dt, VZ[k] * dt, true, at);
                 X0[k] = X[k];
                 Z0[k] = Z[k];
                 M[k] = 0;
@@ -1108,10 +1121,10 @@ public:
         for (uint32_t k = 0; k < n; ++k) {
             if (M[k]) {
                 const float tx = X[k], tz = Z[k];
-                if (!grid.walkable(tx, tz)) {
+                if (!grid.walkable(tx, tz, at)) {
                     X[k] = X0[k];
                     Z[k] = Z0[k];
-                    moveBy(X, Z, VX, VZ, k, tx - X0[k], tz - Z0[k], false);
+                    moveBy(X, Z, VX, VZ, k, tx - X0[k], tz - Z0[k], false, at);
                 }
             }
             Body& b = B[SB[k]];
@@ -1266,7 +1279,6 @@ public:
 
         // 3. Agents moved from outside follow their objects.
         for (std::size_t i = 0; i < bodies.size();) {
-            if (i + kAhead < bodies.size()) prefetchAgent(bodies[i + kAhead]);
             NavAgent& a = *bodies[i].agent;
             const Vec3 at = bodies[i].tf->position();
             const float dx = at.x - a.written_.x, dz = at.z - a.written_.z;
@@ -1287,18 +1299,11 @@ public:
 
         // 5. Desired velocities, separation, moves, one pass of overlap resolution.
         const uint32_t n = static_cast<uint32_t>(bodies.size());
-        for (uint32_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) {
-                __builtin_prefetch(&bodies[i + kAhead].agent->settings_);
-                __builtin_prefetch(&bodies[i + kAhead].agent->goal_);
-            }
-            steer(bodies[i]);
-        }
+        for (uint32_t i = 0; i < n; ++i) steer(bodies[i]);
         stepCrowd(dt);
 
         // 6. Objects follow their agents.
         for (uint32_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) prefetchAgent(bodies[i + kAhead]);
             Body& b = bodies[i];
             NavAgent& a = *b.agent;
             Transform& t = *b.tf;
@@ -1387,16 +1392,6 @@ public:
             hc = hx / (2.f * hs);
         }
         return Quat{hc, 0.f, hs, 0.f};
-    }
-
-    // The loops over every agent's object ask for the lines of the one this far ahead (agents
-    // and objects lie all over the heap, so each one read in turn would be a wait).
-    static constexpr std::size_t kAhead = 8;
-    static void prefetchAgent(const Body& b) {
-        __builtin_prefetch(&b.agent->written_);
-        __builtin_prefetch(&b.agent->settings_);
-        __builtin_prefetch(b.tf);
-        __builtin_prefetch(reinterpret_cast<const char*>(b.tf) + 40);
     }
 
     // Puts a crowd agent at p at once, keeping what it was asked to do.

@@ -108,13 +108,15 @@ inline bool turnedAboutUp(const Quat& q) {
            magnitudeBits(q.w) < kInfiniteBits;
 }
 
-// The world centre of a shape whose object stands at pos, turned by rot and scaled by scale.
-inline Vec3 centreOf(const Vec3& offset, const Vec3& pos, const Quat& rot, float scale) {
+// The world centre of a shape whose object stands at pos, turned by rot and scaled by scale;
+// aboutUp is turnedAboutUp(rot).
+[[gnu::always_inline]] inline Vec3 centreOf(const Vec3& offset, const Vec3& pos, const Quat& rot, float scale,
+                                            bool aboutUp) {
     // An offset straight up on an object turned about up only (a walking enemy's capsule)
     // stays straight up: the full turn below gives these very numbers then, down to the last
     // bit, as long as no sum in it meets a zero of either sign and nothing is infinite.
     const float up = offset.y * scale;
-    if ((magnitudeBits(offset.x) | magnitudeBits(offset.z)) == 0 && turnedAboutUp(rot) && magnitudeBits(pos.x) != 0 &&
+    if (aboutUp && (magnitudeBits(offset.x) | magnitudeBits(offset.z)) == 0 && magnitudeBits(pos.x) != 0 &&
         magnitudeBits(pos.z) != 0 && (magnitudeBits(up) | magnitudeBits(pos.y)) != 0 &&
         magnitudeBits(up) < kInfiniteBits)
         return {pos.x, pos.y + up, pos.z};
@@ -147,16 +149,16 @@ ShapeSize sizeOf(const btConvexInternalShape& shape) {
 
 // The bounds of a sphere, or of a capsule turned about up only, straight from its centre and
 // its turn, equal to those the shape itself gives for the transform made of them. Returns false
-// for any other volume.
-inline bool directBounds(const ShapeSize& size, const btVector3& centre, const Quat& rot, btVector3& lo,
-                         btVector3& hi) {
+// for any other volume. aboutUp is turnedAboutUp(rot).
+[[gnu::always_inline]] inline bool directBounds(const ShapeSize& size, const btVector3& centre, const Quat& rot,
+                                                bool aboutUp, btVector3& lo, btVector3& hi) {
     if (size.kind == ShapeSize::Sphere) {
         const btVector3 extent(size.radius, size.radius, size.radius);
         lo = centre - extent;
         hi = centre + extent;
         return true;
     }
-    if (size.kind != ShapeSize::Capsule || !turnedAboutUp(rot)) return false;
+    if (size.kind != ShapeSize::Capsule || !aboutUp) return false;
     // The rotation matrix of a turn (0, y, 0, w) about up, worked out the way the transform
     // does it: only the four corner entries are not zero, and two pairs of them are equal.
     const btScalar y = rot.y, w = rot.w;
@@ -173,9 +175,10 @@ inline bool directBounds(const ShapeSize& size, const btVector3& centre, const Q
 }
 
 // The world bounds of a shape of that size with its centre at centre, turned by rot.
-void boundsOf(const btConvexInternalShape& shape, const ShapeSize& size, const btVector3& centre, const Quat& rot,
-              btVector3& lo, btVector3& hi) {
-    if (directBounds(size, centre, rot, lo, hi)) return;
+[[gnu::always_inline]] inline void boundsOf(const btConvexInternalShape& shape, const ShapeSize& size,
+                                            const btVector3& centre, const Quat& rot, bool aboutUp, btVector3& lo,
+                                            btVector3& hi) {
+    if (directBounds(size, centre, rot, aboutUp, lo, hi)) return;
     shape.getAabb(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), centre), lo, hi);
 }
 
@@ -261,7 +264,9 @@ struct PhysicsWorld::Impl {
         e.placed = true;
     }
 
-    static void crowdBounds(ColliderEntry& e) { boundsOf(*e.shape, e.size, e.centre, e.rot, e.lo, e.hi); }
+    [[gnu::always_inline]] static void crowdBounds(ColliderEntry& e, bool aboutUp) {
+        boundsOf(*e.shape, e.size, e.centre, e.rot, aboutUp, e.lo, e.hi);
+    }
 
     // The grid is built anew each step from the crowd volumes in the order of the active list:
     // startCrowdGrid, then fileCrowd for each of them, then finishCrowdGrid.
@@ -638,11 +643,12 @@ void PhysicsWorld::enable(Collider& c) {
     e->shape->setLocalScaling(btVector3(e->scale, e->scale, e->scale));
     e->resized();
     e->offset = c.def_.center;
-    e->centre = bt(centreOf(e->offset, e->pos, e->rot, e->scale));
+    const bool aboutUp = turnedAboutUp(e->rot);
+    e->centre = bt(centreOf(e->offset, e->pos, e->rot, e->scale, aboutUp));
     e->obj.setWorldTransform(btTransform(btQuaternion(e->rot.x, e->rot.y, e->rot.z, e->rot.w), e->centre));
     e->placed = true;
     if (e->crowd) {
-        m.crowdBounds(*e);
+        m.crowdBounds(*e, aboutUp);
         m.crowdFresh.push_back(c.slot_);
     } else {
         e->fatMin = e->fatMax = btVector3(0, 0, 0);
@@ -871,8 +877,24 @@ void PhysicsWorld::step(float dt) {
     m.startCrowdGrid();
     m.seekers.clear();
     if (m.seekers.capacity() < m.active.size()) m.seekers.reserve(2 * m.active.size());
-    for (int32_t slot : m.active) {
-        ColliderEntry& e = *m.entries[slot];
+    const std::size_t count = m.active.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        // Entries and their objects lie all over the heap: ask for those of the volumes a few
+        // places further on while this one is worked on (the first cache line of an object
+        // holds its layer and its transform's pose).
+        if (k + 8 < count) {
+            const char* ahead = reinterpret_cast<const char*>(m.entries[static_cast<std::size_t>(m.active[k + 8])].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (k + 4 < count) {
+            const char* ahead =
+                reinterpret_cast<const char*>(m.entries[static_cast<std::size_t>(m.active[k + 4])]->object);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 56);
+        }
+        const int32_t slot = m.active[k];
+        ColliderEntry& e = *m.entries[static_cast<std::size_t>(slot)];
         const int layer = e.object->layer();
         if (layer != e.layer) {
             m.unlistLayer(e);
@@ -904,12 +926,13 @@ void PhysicsWorld::step(float dt) {
             e.rot = rot;
             e.scale = scale;
             e.poseKnown = true;
-            e.centre = bt(centreOf(e.offset, pos, rot, scale));
+            const bool aboutUp = turnedAboutUp(rot);
+            e.centre = bt(centreOf(e.offset, pos, rot, scale, aboutUp));
             if (e.crowd) {
                 // Parked and left alone: the broadphase files it among its fixed volumes, far from
                 // the play, where the walks of moving volumes never go.
                 e.placed = false;
-                m.crowdBounds(e);
+                m.crowdBounds(e, aboutUp);
             } else {
                 e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), e.centre));
                 e.placed = true;
@@ -1025,9 +1048,10 @@ PhysicsWorld::VolumePlace PhysicsWorld::crowdPlace(const ShapeDef& def, const Ve
                                                    float scale) {
     const auto shape = makeShape(def);
     shape->setLocalScaling(btVector3(scale, scale, scale));
-    const btVector3 centre = bt(centreOf(def.center, pos, rot, scale));
+    const bool aboutUp = turnedAboutUp(rot);
+    const btVector3 centre = bt(centreOf(def.center, pos, rot, scale, aboutUp));
     btVector3 lo, hi;
-    boundsOf(*shape, sizeOf(*shape), centre, rot, lo, hi);
+    boundsOf(*shape, sizeOf(*shape), centre, rot, aboutUp, lo, hi);
     return {fromBt(centre), fromBt(lo), fromBt(hi)};
 }
 

@@ -173,6 +173,47 @@ TEST(AnimatorConditions, EachConditionReadsItsOwnParameter) {
     Engine::reset();
 }
 
+// A controller with more parameters and conditions than an animator keeps inside itself: every
+// condition still reads its own parameter, and every parameter keeps its own value.
+TEST(AnimatorConditions, LargeControllersReadEveryParameterRight) {
+    Engine::reset();
+    Animator::install();
+    constexpr int kStates = 6;
+    auto c = std::make_shared<AnimatorController>();
+    for (int s = 0; s < kStates; ++s) {
+        c->params.push_back({"P" + std::to_string(s), ParamType::Int, 0.f});
+        c->states.push_back(AnimClip{"S" + std::to_string(s), 1.f, true});
+    }
+    using Op = AnimCondition::Op;
+    // S_s when P_s is 1 and none of the next three parameters is 9.
+    for (int s = 0; s < kStates; ++s) {
+        AnimTransition t{AnimTransition::kAnyState, s, {{"P" + std::to_string(s), Op::Equals, 1.f}}};
+        for (int j = 1; j <= 3; ++j) t.conditions.push_back({"P" + std::to_string((s + j) % kStates), Op::NotEquals, 9.f});
+        c->transitions.push_back(t);
+    }
+    SceneObject& o = SceneObject::create("many");
+    Animator& a = o.addComponent<Animator>();
+    a.setController(c);
+    struct Step {
+        int param, value;
+        const char* clip;
+    };
+    const Step steps[] = {
+        {5, 1, "S5"}, {2, 9, "S5"}, {4, 9, "S5"}, {3, 1, "S5"}, {2, 0, "S5"}, {4, 0, "S3"},
+        {0, 1, "S0"}, {3, 9, "S5"}, {1, 9, "S5"}, {3, 1, "S3"}, {5, 9, "S3"}, {1, 0, "S0"},
+    };
+    int expected[kStates] = {};
+    for (const Step& st : steps) {
+        const std::string name = "P" + std::to_string(st.param);
+        a.setInteger(name, st.value);
+        expected[st.param] = st.value;
+        Engine::runFrame(1.f / 60.f);
+        EXPECT_EQ(a.currentClipName(), st.clip) << "after " << name << " = " << st.value;
+        for (int p = 0; p < kStates; ++p) EXPECT_EQ(a.getInteger("P" + std::to_string(p)), expected[p]);
+    }
+    Engine::reset();
+}
+
 // Setting a parameter takes one transition at once; a transition out of the state it entered
 // that already holds is taken by the next frame, and later frames stay put.
 TEST(AnimatorConditions, ATransitionHoldingOnEntryIsTakenByTheNextFrame) {

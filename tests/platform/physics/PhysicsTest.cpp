@@ -199,6 +199,48 @@ TEST_F(PhysicsTest, DisablingOrDeactivatingEndsContactsSilentlyAndReenablingEnte
     EXPECT_EQ(take(), (std::vector<std::string>{"pickup enter gem", "gem enter pickup"}));
 }
 
+// Pooled gems are switched off, and some are destroyed while off: the world forgets them for
+// good, and the volumes that come after them (in their places) meet, part and meet again.
+TEST_F(PhysicsTest, VolumesDestroyedWhileOffLeaveNoTraceForThoseThatComeAfter) {
+    make("pickup", PhysicsLayers::kPlayer, ShapeDef::sphere(2.f), {0.f, 0.f, 0.f});
+    std::vector<SceneObject*> gems;
+    for (int i = 0; i < 4; ++i)
+        gems.push_back(&make(("gem" + std::to_string(i)).c_str(), PhysicsLayers::kExp, ShapeDef::sphere(0.3f),
+                             {0.5f * static_cast<float>(i), 0.f, 0.f}));
+    step();
+    EXPECT_EQ(take().size(), 8u);
+    for (SceneObject* g : gems) g->getComponent<Collider>()->setEnabled(false);
+    step();
+    SceneObject::destroy(*gems[0]);  // off
+    SceneObject::destroy(*gems[2]);  // off
+    gems[3]->getComponent<Collider>()->setEnabled(true);
+    SceneObject::destroy(*gems[3]);  // on again
+    Engine::runFrame(0.f);
+    step(2);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(Physics::colliderCount(), 1);
+
+    SceneObject& late = make("late", PhysicsLayers::kExp, ShapeDef::sphere(0.3f), {1.f, 0.f, 0.f});
+    gems[1]->getComponent<Collider>()->setEnabled(true);
+    step();
+    std::vector<std::string> got = take();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"gem1 enter pickup", "late enter pickup", "pickup enter gem1",
+                                             "pickup enter late"}));
+    late.getComponent<Collider>()->setEnabled(false);
+    step();
+    late.transform().setPosition({9.f, 0.f, 0.f});
+    late.getComponent<Collider>()->setEnabled(true);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"pickup stay gem1", "gem1 stay pickup", "pickup stay gem1",
+                                                "gem1 stay pickup"}));
+    late.transform().setPosition({1.5f, 0.f, 0.f});
+    step();
+    got = take();
+    EXPECT_EQ(std::count(got.begin(), got.end(), "late enter pickup"), 1);
+    EXPECT_EQ(Physics::contactCount(), 2);
+}
+
 TEST_F(PhysicsTest, AWiderPickUpSphereCatchesWhatItNowReaches) {
     SceneObject& pickup = make("pickup", PhysicsLayers::kPlayer, ShapeDef::sphere(1.f), {0.f, 0.f, 0.f});
     make("gem", PhysicsLayers::kExp, ShapeDef::sphere(0.2f), {2.f, 0.f, 0.f});
