@@ -54,6 +54,34 @@ public:
         return blocks_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(inTile_[uz] * n + inTile_[ux])] != 0;
     }
     bool walkable(float x, float z) const { return cellWalkable(cellOf(x), cellOf(z)); }
+
+    // The cells of the tile a run of walkable tests last found: tests near each other in a row
+    // (the crowd step goes over its agents sorted by place) skip the tile lookup. Valid while no
+    // tile is built or dropped, so a run starts with a fresh one.
+    struct TileCursor {
+        const uint8_t* cells = nullptr;
+        unsigned cx0 = 0, cz0 = 0;  // the tile's first cell
+    };
+    bool walkable(float x, float z, TileCursor& at) const {
+        const int cx = cellOf(x), cz = cellOf(z);
+        const unsigned lx = static_cast<unsigned>(cx) - at.cx0, lz = static_cast<unsigned>(cz) - at.cz0;
+        const unsigned across = static_cast<unsigned>(n);
+        if (at.cells && lx < across && lz < across) return at.cells[lz * across + lx] != 0;
+        return cellWalkable(cx, cz, at);
+    }
+    bool cellWalkable(int cx, int cz, TileCursor& at) const {
+        const int across = side * n;
+        if (static_cast<unsigned>(cx) >= static_cast<unsigned>(across) ||
+            static_cast<unsigned>(cz) >= static_cast<unsigned>(across))
+            return false;
+        const auto ux = static_cast<std::size_t>(cx), uz = static_cast<std::size_t>(cz);
+        const int slot = slotOf_[static_cast<std::size_t>(tileOfCell_[uz] * side + tileOfCell_[ux])];
+        if (slot < 0) return false;
+        at.cells = blocks_[static_cast<std::size_t>(slot)].data();
+        at.cx0 = static_cast<unsigned>(cx - inTile_[ux]);
+        at.cz0 = static_cast<unsigned>(cz - inTile_[uz]);
+        return at.cells[static_cast<std::size_t>(inTile_[uz] * n + inTile_[ux])] != 0;
+    }
     uint32_t buildIdAt(float x, float z) const;
 
     // Marks the cells of a tile walkable except those whose centre lies within widen of an

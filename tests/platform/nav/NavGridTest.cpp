@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -300,6 +301,40 @@ TEST(NavGridWindow, ACopiedWindowIsTheWalkableCellsClosedAtItsBorder) {
                 ASSERT_EQ(open[z * kSide + x], want) << x << ", " << z;
             }
     }
+}
+
+// A run of walkable tests that remembers its last tile answers as the plain test does: along
+// a walk that crosses tile edges, walls, an unbuilt tile and the grid's edge, with jumps.
+TEST(NavGridWalkable, ATestRememberingItsTileAnswersAsThePlainOne) {
+    TestGrid g;
+    g.add({5, 5, 9, 7});
+    g.add({40, 44, 52, 50});  // across the edge between two tiles
+    for (int t = 0; t < 3; ++t) g.grid.buildTile(t, g.walls, 0.f);  // the fourth tile left unbuilt
+    Grid::TileCursor at;
+    uint32_t r = 12345u;
+    auto next = [&r] {
+        r = r * 1664525u + 1013904223u;
+        return static_cast<float>(r >> 8) / static_cast<float>(1u << 24);
+    };
+    float x = -20.f, z = -20.f;
+    int open = 0, closed = 0;
+    for (int k = 0; k < 20000; ++k) {
+        if (k % 500 == 0) {  // a jump anywhere, also off the grid
+            x = -30.f + 60.f * next();
+            z = -30.f + 60.f * next();
+        } else {
+            x += 0.6f * next() - 0.3f;
+            z += 0.6f * next() - 0.3f;
+        }
+        const bool want = g.grid.walkable(x, z);
+        ASSERT_EQ(g.grid.walkable(x, z, at), want) << x << ", " << z;
+        (want ? open : closed) += 1;
+    }
+    EXPECT_GT(open, 1000);  // the walk saw both kinds
+    EXPECT_GT(closed, 1000);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(g.grid.walkable(nan, 0.f, at));
+    EXPECT_FALSE(g.grid.walkable(0.f, nan, at));
 }
 
 }  // namespace
