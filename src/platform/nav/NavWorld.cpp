@@ -139,6 +139,17 @@ public:
     };
     std::array<Request, 16> recent{};
     int recentHead = 0;
+    // Changes whenever a field is opened or dropped: a destination's field is looked up again.
+    uint32_t fieldsVersion = 0;
+    // The last destination that came to a field: a pack refreshing its chase in one frame asks
+    // for the same spot many times over.
+    struct LastAsk {
+        float x = 0.f, z = 0.f;
+        Vec2 at{0.f};
+        int field = -1;
+        uint32_t gridVersion = 0, fieldsVersion = 0;
+    };
+    LastAsk lastAsk;
 
     // ---- own paths ---------------------------------------------------------------------
     struct Path {
@@ -182,6 +193,7 @@ public:
     void resetFields() {
         // A fresh start: nothing carried over may steer the next scene's agents differently.
         clock = 0.0;
+        ++fieldsVersion;
         for (Field& f : fields) {
             f.used = f.ready = f.building = false;
             ++f.gen;
@@ -486,6 +498,7 @@ public:
             Field& fl = fields[f];
             if (fl.used) continue;
             fl.used = true;
+            ++fieldsVersion;
             ++fl.gen;
             fl.want = target;
             fl.wcx = grid.cellOf(target.x), fl.wcz = grid.cellOf(target.y);
@@ -502,24 +515,35 @@ public:
     }
 
     bool requestTarget(NavAgent& a) {
-        Vec2 at;
-        if (!grid.nearest(Vec2{a.destination_.x, a.destination_.z}, kWarpRange, at)) return false;
-        a.goal_ = at;
         Body& b = bodies[a.index_];
-        // Many agents chasing one spot share a field towards it.
-        int f = fieldNear(at);
-        if (f < 0) {
-            bool shared = false;
-            for (const Request& r : recent) {
-                const float dx = r.x - at.x, dz = r.z - at.y;
-                if (clock - r.at <= kShareWindow && dx * dx + dz * dz < kShareRadius * kShareRadius) shared = true;
-            }
-            if (shared) f = openField(at);
+        Vec2 at;
+        int f;
+        const float qx = a.destination_.x, qz = a.destination_.z;
+        if (lastAsk.field >= 0 && lastAsk.x == qx && lastAsk.z == qz && lastAsk.gridVersion == gridVersion &&
+            lastAsk.fieldsVersion == fieldsVersion) {
+            // The spot asked for last, on the same ground with the same fields: the same field.
+            at = lastAsk.at;
+            f = lastAsk.field;
+        } else {
+            if (!grid.nearest(Vec2{qx, qz}, kWarpRange, at)) return false;
+            // Many agents chasing one spot share a field towards it.
+            f = fieldNear(at);
             if (f < 0) {
-                recent[static_cast<std::size_t>(recentHead)] = Request{at.x, at.y, clock};
-                recentHead = (recentHead + 1) % static_cast<int>(recent.size());
+                bool shared = false;
+                for (const Request& r : recent) {
+                    const float dx = r.x - at.x, dz = r.z - at.y;
+                    if (clock - r.at <= kShareWindow && dx * dx + dz * dz < kShareRadius * kShareRadius) shared = true;
+                }
+                if (shared) f = openField(at);
+                if (f < 0) {
+                    recent[static_cast<std::size_t>(recentHead)] = Request{at.x, at.y, clock};
+                    recentHead = (recentHead + 1) % static_cast<int>(recent.size());
+                }
             }
+            // Once the field wants this spot, it is the one nearest it until the fields change.
+            lastAsk = LastAsk{qx, qz, at, f, gridVersion, fieldsVersion};
         }
+        a.goal_ = at;
         if (f >= 0) {
             Field& fl = fields[f];
             fl.want = at;
@@ -616,6 +640,7 @@ public:
             Field& f = fields[i];
             if (!f.used) continue;
             if (clock - f.lastAsked > kFieldIdleSeconds) {
+                ++fieldsVersion;
                 f.used = f.ready = f.building = false;
                 ++f.gen;
                 continue;

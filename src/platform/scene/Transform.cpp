@@ -82,9 +82,7 @@ void Transform::setRotationUnderParent(const Quat& world) {
 Vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
 void Transform::setEulerAngles(const Vec3& degrees) { setRotation(eulerToQuat(degrees)); }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ && !parent_->worldPlain() ? parent_->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::composedScale() const { return parent_->lossyScale() * localScale_; }
 
 void Transform::setForward(const Vec3& dir) { setRotation(lookRotation(dir)); }
 

@@ -81,7 +81,10 @@ public:
     }
     Vec3 eulerAngles() const;
     void setEulerAngles(const Vec3& degrees);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (!parent_ || parent_->worldPlain()) return localScale_;
+        return composedScale();
+    }
 
     Vec3 forward() const { return rotation() * kForward; }
     Vec3 right() const { return rotation() * kRight; }
@@ -112,6 +115,7 @@ private:
     SceneObject& object_;
     std::vector<Transform*> children_;
     Quat composedRotation() const;
+    Vec3 composedScale() const;
     void setPositionUnderParent(const Vec3& world);
     void setRotationUnderParent(const Quat& world);
     void touch() {

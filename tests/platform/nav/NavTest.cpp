@@ -243,6 +243,51 @@ TEST_F(NavTest, DestinationsOffTheMeshGoToTheNearestWalkablePoint) {
     EXPECT_FALSE(a.setDestination({300.f, 0.f, 0.f}));
 }
 
+TEST_F(NavTest, ASpotAskedForAgainAfterTheGroundChangedGoesToItsNewNearestPoint) {
+    ground(96.f);
+    NavAgent& a = agent({-10.f, 0.f, 0.f});
+    NavAgent& b = agent({-10.f, 0.f, 3.f});
+    frames(1);
+    const Vec3 spot{10.f, 0.f, 0.f};
+    ASSERT_TRUE(a.setDestination(spot));
+    ASSERT_TRUE(b.setDestination(spot));
+    EXPECT_EQ(NavMesh::flowFieldCount(), 1) << "the two share a field towards the spot";
+    // A rock lands on the spot; once its tile is built again, asking for the spot leads to the
+    // walkable point nearest it (here on the rock's far side).
+    obstacle(spot, {2.f, 2.f, 2.f});
+    frames(1);
+    const auto goal = NavMesh::nearestPoint(spot, 10.f);
+    ASSERT_TRUE(goal.has_value());
+    ASSERT_GT(flatDistance(*goal, spot), 2.f);
+    for (int i = 0; i < 120; ++i) {  // asking again every tenth of a second, as chasers do
+        ASSERT_TRUE(a.setDestination(spot));
+        ASSERT_TRUE(b.setDestination(spot));
+        frames(6);
+    }
+    EXPECT_LT(flatDistance(a.transform().position(), *goal), 1.2f);
+    EXPECT_LT(flatDistance(b.transform().position(), *goal), 1.2f);
+}
+
+TEST_F(NavTest, AFieldDroppedForIdlingIsOpenedAgainWhenItsSpotIsAskedForAgain) {
+    ground(96.f);
+    NavAgent& a = agent({-10.f, 0.f, 0.f});
+    NavAgent& b = agent({-10.f, 0.f, 3.f});
+    frames(1);
+    const Vec3 spot{10.f, 0.f, 0.f};
+    ASSERT_TRUE(a.setDestination(spot));
+    ASSERT_TRUE(b.setDestination(spot));
+    EXPECT_EQ(NavMesh::flowFieldCount(), 1);
+    frames(60 * 3);  // nobody asks: the field is dropped
+    EXPECT_EQ(NavMesh::flowFieldCount(), 0);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(a.setDestination(spot));
+        ASSERT_TRUE(b.setDestination(spot));
+        frames(6);
+    }
+    EXPECT_EQ(NavMesh::flowFieldCount(), 1);
+    EXPECT_EQ(NavMesh::readyFlowFieldCount(), 1);
+}
+
 TEST_F(NavTest, VelocitySteeredAgentsMoveAndStopAtOnce) {
     ground(48.f);
     NavAgentSettings st;
