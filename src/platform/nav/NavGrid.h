@@ -44,17 +44,6 @@ public:
     bool hasTile(int tile) const { return slotOf_[static_cast<std::size_t>(tile)] >= 0; }
     int tileCount() const { return static_cast<int>(built_.size()); }
 
-    bool cellWalkable(int cx, int cz) const {
-        const int across = side * n;
-        if (static_cast<unsigned>(cx) >= static_cast<unsigned>(across) ||
-            static_cast<unsigned>(cz) >= static_cast<unsigned>(across))
-            return false;
-        const auto ux = static_cast<std::size_t>(cx), uz = static_cast<std::size_t>(cz);
-        const int slot = slotOf_[static_cast<std::size_t>(tileOfCell_[uz] * side + tileOfCell_[ux])];
-        if (slot < 0) return false;
-        return blocks_[static_cast<std::size_t>(slot)][static_cast<std::size_t>(inTile_[uz] * n + inTile_[ux])] != 0;
-    }
-    bool walkable(float x, float z) const { return cellWalkable(cellOf(x), cellOf(z)); }
 
     // The cells of the tile a run of walkable tests last found: tests near each other in a row
     // (the crowd step goes over its agents sorted by place) skip the tile lookup. Valid while no
@@ -83,6 +72,11 @@ public:
         at.cz0 = static_cast<unsigned>(cz - inTile_[uz]);
         return at.cells[static_cast<std::size_t>(inTile_[uz] * n + inTile_[ux])] != 0;
     }
+    bool cellWalkable(int cx, int cz) const {
+        TileCursor once;
+        return cellWalkable(cx, cz, once);
+    }
+    bool walkable(float x, float z) const { return cellWalkable(cellOf(x), cellOf(z)); }
     uint32_t buildIdAt(float x, float z) const;
 
     // Marks the cells of a tile walkable except those whose centre lies within widen of an
