@@ -718,8 +718,14 @@ public:
                     const int d = f.dist[c];
                     const int ax = std::abs(lx - f.tx), az = std::abs(lz - f.tz);
                     const int octile = 10 * std::max(ax, az) + 4 * std::min(ax, az);
-                    if (d != navgrid::kUnreached && d > octile + 14) {
-                        // Something stands between: down the field.
+                    // Straight at the goal, unless something stands between or right ahead:
+                    // a goal just beyond a rock's edge looks nearly straight, but the rock's
+                    // stepped outline holds an agent sliding into it in one of its corners.
+                    const float probe = grid.cell / std::max(straight, 1e-5f);
+                    if (d != navgrid::kUnreached &&
+                        (d > octile + 14 ||
+                         !grid.walkable(b.x + (goal.x - b.x) * probe, b.z + (goal.y - b.z) * probe))) {
+                        // Down the field.
                         const int n = navgrid::downhill(f.dist.data(), w, c);
                         if (n >= 0) {
                             const Vec2 next = grid.cellCentre(f.ox + n % w, f.oz + n / w);

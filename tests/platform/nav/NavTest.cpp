@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 #include <utility>
 
@@ -592,3 +593,76 @@ TEST_F(NavPackTest, TheSameStartMovesEveryAgentTheSameWay) {
 }
 
 }  // namespace
+
+// Chasers lined up behind an obstacle, asking for a spot beyond it every tenth of a second:
+// every one of them gets round, none is held in a corner of the obstacle's stepped outline.
+struct RoundCase {
+    const char* name;
+    bool cylinder;
+    float radius;
+    Vec3 half;
+    int layout;  // 0 one file straight behind, 1 three files close together, 2 two files a unit apart
+};
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+
+class NavChasersRound : public ::testing::TestWithParam<RoundCase> {
+protected:
+    void SetUp() override {
+        Engine::reset();
+        NavMesh::install();
+    }
+    void TearDown() override {
+        Engine::reset();
+        NavMesh::clear();
+    }
+};
+
+TEST_P(NavChasersRound, EveryChaserGetsRoundTheObstacle) {
+    const RoundCase& c = GetParam();
+    SceneObject& rock = SceneObject::create("rock");
+    NavObstacleShape shape;
+    shape.cylinder = c.cylinder;
+    shape.radius = c.radius;
+    shape.halfExtents = c.half;
+    rock.addComponent<NavObstacle>(shape);
+    NavMesh::growBox(96.f, 96.f);
+    NavMesh::buildAllPending();
+    NavAgentSettings st;
+    st.speed = 3.5f;
+    st.stoppingDistance = 0.5f;
+    std::vector<NavAgent*> chasers;
+    for (int i = 0; i < 12; ++i) {
+        const float z = c.layout == 0 ? 0.f
+                        : c.layout == 1 ? 0.3f * static_cast<float>(i % 3 - 1)
+                                        : static_cast<float>(i % 2);
+        SceneObject& o = SceneObject::create("chaser");
+        o.transform().setPosition({-3.f - c.half.x - 0.9f * static_cast<float>(i), 0.f, z});
+        chasers.push_back(&o.addComponent<NavAgent>(st));
+    }
+    Engine::runFrame(1.f / 60.f);
+    const Vec3 target{12.f, 0.f, 0.f};
+    for (int f = 0; f < 60 * 15; ++f) {
+        if (f % 6 == 0) {
+            for (NavAgent* a : chasers) ASSERT_TRUE(a->setDestination(target));
+        }
+        Engine::runFrame(1.f / 60.f);
+    }
+    // Twelve agents of radius 0.4 stand side by side within about two units of the spot.
+    for (std::size_t k = 0; k < chasers.size(); ++k) {
+        const Vec3 p = chasers[k]->transform().position();
+        EXPECT_LT(glm::length(Vec2{p.x - target.x, p.z - target.z}), 2.6f)
+            << "chaser " << k << " stands at " << p.x << ", " << p.z;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, NavChasersRound,
+    ::testing::Values(RoundCase{"RockOneFile", true, 1.3f, {0.f, 0.f, 0.f}, 0},
+                      RoundCase{"RockThreeFiles", true, 1.3f, {0.f, 0.f, 0.f}, 1},
+                      RoundCase{"RockTwoFilesApart", true, 1.3f, {0.f, 0.f, 0.f}, 2},
+                      RoundCase{"TreeOneFile", true, 0.6f, {0.f, 0.f, 0.f}, 0},
+                      RoundCase{"TreeThreeFiles", true, 0.6f, {0.f, 0.f, 0.f}, 1},
+                      RoundCase{"TreeTwoFilesApart", true, 0.6f, {0.f, 0.f, 0.f}, 2},
+                      RoundCase{"LongWallOneFile", false, 0.f, {1.f, 1.f, 6.f}, 0},
+                      RoundCase{"LongWallTwoFilesApart", false, 0.f, {1.f, 1.f, 6.f}, 2}),
+    [](const ::testing::TestParamInfo<RoundCase>& row) { return std::string(row.param.name); });
