@@ -202,18 +202,16 @@ void GameController::handleEnemyDie(EnemyBase* enemy) {
 }
 
 void GameController::sortOutBosses() {
+    const auto file = [this](EnemyBase* e) {
+        if (e && isBoss(*e) && std::find(bosses_.begin(), bosses_.end(), e) == bosses_.end()) bosses_.push_back(e);
+    };
     if (bossesStale_) {
         bossesStale_ = false;
-        arrivals_.clear();
         bosses_.clear();
-        for (EnemyBase* e : enemyScripts_)
-            if (e && isBoss(*e) && std::find(bosses_.begin(), bosses_.end(), e) == bosses_.end())
-                bosses_.push_back(e);
-        return;
+        for (EnemyBase* e : enemyScripts_) file(e);
+    } else {
+        for (EnemyBase* e : arrivals_) file(e);
     }
-    for (EnemyBase* e : arrivals_)
-        if (e && isBoss(*e) && std::find(bosses_.begin(), bosses_.end(), e) == bosses_.end())
-            bosses_.push_back(e);
     arrivals_.clear();
 }
 

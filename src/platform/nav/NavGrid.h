@@ -44,7 +44,6 @@ public:
     bool hasTile(int tile) const { return slotOf_[static_cast<std::size_t>(tile)] >= 0; }
     int tileCount() const { return static_cast<int>(built_.size()); }
 
-
     // The cells of the tile a run of walkable tests last found: tests near each other in a row
     // (the crowd step goes over its agents sorted by place) skip the tile lookup. Valid while no
     // tile is built or dropped, so a run starts with a fresh one.
