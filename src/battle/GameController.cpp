@@ -17,7 +17,7 @@
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
 #include "screen/GameSettings.h"
