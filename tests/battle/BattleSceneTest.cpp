@@ -20,6 +20,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
+#include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
@@ -124,6 +125,31 @@ TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {
     EXPECT_GT(gc->hasKilledEnemysCount(), 0);
     EXPECT_EQ(static_cast<int>(gc->enemyScripts().size()) + gc->hasKilledEnemysCount(),
               gc->enemyCreateController->hasCreateEnemysCount);
+}
+
+TEST_F(BattleSceneTest, TheHeroWalksEveryWayFromItsSpawnAtTheStart) {
+    frames(1);
+    GameController* gc = GameController::Instance;
+    game::PlayerBase& hero = *gc->playerScript;
+    const float speed = hero.getSpeed();
+    ASSERT_GT(speed, 1.f);
+    for (int d = 0; d < 8; ++d) {
+        SCOPED_TRACE("direction " + std::to_string(d * 45) + " degrees from right toward up");
+        hero.transform().setPosition(platform::Vec3{0.f});  // where the battle puts it
+        platform::Input::clearScriptedAxes();
+        frames(1);
+        const platform::Vec3 from = hero.transform().position();
+        EXPECT_LT(glm::length(platform::Vec2{from.x, from.z}), 0.01f) << "the spawn is the origin";
+        const float angle = static_cast<float>(d) * 0.785398163f;
+        const platform::Vec2 dir{std::cos(angle), std::sin(angle)};
+        platform::Input::setScriptedAxes(dir);
+        runFor(1.f);
+        const platform::Vec3 to = hero.transform().position();
+        // Up on the stick is +z on the ground.
+        const float along = (to.x - from.x) * dir.x + (to.z - from.z) * dir.y;
+        EXPECT_GT(along, 0.8f * speed) << "moved " << to.x - from.x << ", " << to.z - from.z;
+    }
+    platform::Input::clearScriptedAxes();
 }
 
 // "Play again" hands the chapter just played to the next battle scene as its load argument;
