@@ -5,6 +5,7 @@
 #include "battle/GroundController.h"
 #include "content/Build.h"
 #include "content/player/PlayerContent.h"
+#include "core/Consts.h"
 #include "pickups/GamePropsController.h"
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
@@ -161,6 +162,7 @@ void buildBattleScene() {
     gc.gamePropsController = props;
     gc.enemyCreateController = &spawner;
     gc.expPrefab = kExpPrefabPath;
+    gc.replayLv = platform::Scenes::args().get(game::StringConst::ReplayLevelArg);
 }
 
 }  // namespace
