@@ -91,7 +91,7 @@ bool GameController::offerSkillChoice() {
         platform::GameTime::setTimeScale(0.f);
         EventManager::Instance().SendEvent(this, EventConst::OnGamePause);
     }
-    uiController->chooseSkillPanel->showChoices(choices, uiController->uiExp ? uiController->uiExp->nowShowLv : 1);
+    showChoicePanel(choices);
     return true;
 }
 
@@ -104,6 +104,7 @@ void GameController::chooseSkill(const SkillLvUpInfo& choice) {
     takenSkills_.push_back(choice);
     playerScript->playerSkillController->addPlayerSkill(choice.skillType, choice.skillId);
     pendingChoices_ = std::max(pendingChoices_ - 1, 0);
+    freeChoice_ = false;
     if (pendingChoices_ > 0 && offerSkillChoice()) return;
     if (pendingChoices_ > 0) {
         // The pool ran dry with levels still owed: the fixed grant stands in for them.
@@ -116,6 +117,7 @@ void GameController::chooseSkill(const SkillLvUpInfo& choice) {
 
 void GameController::endSkillChoice() {
     choosing_ = false;
+    freeChoice_ = false;
     pendingChoices_ = 0;
     if (uiController && uiController->chooseSkillPanel) uiController->chooseSkillPanel->hide();
     if (!isGameing()) return;
