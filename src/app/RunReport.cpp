@@ -12,6 +12,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/time/Percentile.h"
 
 namespace app {
 namespace {
@@ -35,8 +36,7 @@ void FrameStats::add(double ms) {
 
 double FrameStats::percentile(double p) const {
     if (count_ == 0) return 0.0;
-    const auto rank = std::clamp<std::size_t>(
-        static_cast<std::size_t>(std::ceil(p * static_cast<double>(count_))), 1, count_);
+    const std::size_t rank = platform::nearestRank(p, count_);
     std::size_t seen = 0;
     for (std::size_t b = 0; b < kBuckets; ++b) {
         seen += counts_[b];

@@ -1,5 +1,7 @@
 #include "battle/GameController.h"
 
+#include <utility>
+
 #include "battle/BattleLinks.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GroundController.h"
@@ -15,10 +17,9 @@
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
-#include "ui/ResultPage.h"
 #include "screen/GameSettings.h"
 
 namespace game {
@@ -63,8 +64,7 @@ void GameController::onClickStartGameBtn() {
     if (uiController) uiController->changeBattleModel();
     const int saved = PlayerData::Instance().GameLv();
     // A replay is of a chapter already opened, never beyond the saved one.
-    const int replay = ResultPage::replayLevel;
-    ResultPage::replayLevel = 0;
+    const int replay = std::exchange(replayLv, 0);
     initLv(replay >= 1 && replay <= saved ? replay : saved);
 }
 

@@ -65,6 +65,9 @@ struct BattleSceneRefs {
     EnemyCreateController* enemyCreateController = nullptr;
     // Template path of the experience gem, copied when the gem pool is empty.
     std::string expPrefab = "Prefabs/Common/ExpPrefab";
+    // A chapter to play instead of the saved one ("play again"), from the scene's load argument
+    // StringConst::ReplayLevelArg; 0 for none. Only a chapter already opened is played.
+    int replayLv = 0;
 };
 
 // The controller: its scene wiring (BattleSceneRefs) is public, its battle state private behind
@@ -112,7 +115,7 @@ public:
     EnemyBase* liveBoss();
 
     bool isGameing() const;
-    // HUD into battle mode, then the saved chapter starts.
+    // HUD into battle mode, then the saved chapter (or the replayed one) starts.
     void onClickStartGameBtn();
     // The only way a battle ends: the first Succ or Fail of a running battle runs the game-over
     // sequence; any other request only stores the state.

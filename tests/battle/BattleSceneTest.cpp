@@ -20,6 +20,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
+#include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
@@ -29,7 +30,10 @@
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
 #include "core/BattleSettings.h"
+#include "core/Consts.h"
 #include "player/PlayerBase.h"
+#include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
 #include "tablegen/TableBuild.h"
 #include "support/EnumNames.h"
 
@@ -121,6 +125,79 @@ TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {
     EXPECT_GT(gc->hasKilledEnemysCount(), 0);
     EXPECT_EQ(static_cast<int>(gc->enemyScripts().size()) + gc->hasKilledEnemysCount(),
               gc->enemyCreateController->hasCreateEnemysCount);
+}
+
+TEST_F(BattleSceneTest, TheHeroWalksEveryWayFromItsSpawnAtTheStart) {
+    frames(1);
+    GameController* gc = GameController::Instance;
+    game::PlayerBase& hero = *gc->playerScript;
+    const float speed = hero.getSpeed();
+    ASSERT_GT(speed, 1.f);
+    for (int d = 0; d < 8; ++d) {
+        SCOPED_TRACE("direction " + std::to_string(d * 45) + " degrees from right toward up");
+        hero.transform().setPosition(platform::Vec3{0.f});  // where the battle puts it
+        platform::Input::clearScriptedAxes();
+        frames(1);
+        const platform::Vec3 from = hero.transform().position();
+        EXPECT_LT(glm::length(platform::Vec2{from.x, from.z}), 0.01f) << "the spawn is the origin";
+        const float angle = static_cast<float>(d) * 0.785398163f;
+        const platform::Vec2 dir{std::cos(angle), std::sin(angle)};
+        platform::Input::setScriptedAxes(dir);
+        runFor(1.f);
+        const platform::Vec3 to = hero.transform().position();
+        // Up on the stick is +z on the ground.
+        const float along = (to.x - from.x) * dir.x + (to.z - from.z) * dir.y;
+        EXPECT_GT(along, 0.8f * speed) << "moved " << to.x - from.x << ", " << to.z - from.z;
+    }
+    platform::Input::clearScriptedAxes();
+}
+
+// "Play again" hands the chapter just played to the next battle scene as its load argument;
+// only a chapter already opened is played, and a later load without it plays the saved one.
+TEST_F(BattleSceneTest, TheChapterToPlayAgainIsTheBattleScenesOwnArgument) {
+    struct Case {
+        int saved;
+        int replay;  // 0: the load names none
+        int played;
+    };
+    const Case cases[] = {
+        {5, 3, 3}, {5, 5, 5}, {5, 0, 5}, {2, 6, 2}, {4, -1, 4}, {1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.saved << ", replay " << c.replay);
+        game::PlayerData::Instance().setGameLv(c.saved);
+        platform::Scenes::SceneArgs args;
+        if (c.replay != 0) args.values.emplace(game::StringConst::ReplayLevelArg, c.replay);
+        platform::Scenes::load(content::kBattleSceneName, std::move(args));
+        ASSERT_TRUE(platform::Scenes::processPending());
+        frames(1);
+        ASSERT_NE(GameController::Instance, nullptr);
+        EXPECT_EQ(GameController::Instance->nowLevelId(), c.played);
+        // The argument belongs to that load only.
+        platform::Scenes::loadNow(content::kBattleSceneName);
+        frames(1);
+        EXPECT_EQ(GameController::Instance->nowLevelId(), c.saved);
+    }
+}
+
+TEST_F(BattleSceneTest, PlayAgainOnTheResultPageStartsTheChapterJustPlayed) {
+    game::PlayerData::Instance().setGameLv(6);
+    platform::Scenes::SceneArgs args;
+    args.values.emplace(game::StringConst::ReplayLevelArg, 2);
+    platform::Scenes::loadNow(content::kBattleSceneName, std::move(args));
+    frames(1);
+    GameController* gc = GameController::Instance;
+    ASSERT_EQ(gc->nowLevelId(), 2);
+    ASSERT_NE(gc->uiController, nullptr);
+    ASSERT_NE(gc->uiController->resultPage, nullptr);
+    gc->uiController->showResult(game::ResultType::Fail, 0.f);
+    const std::size_t loads = platform::Scenes::history().size();
+    gc->uiController->resultPage->playAgain();
+    frames(2);  // the load runs at the end of the frame, the battle starts in the next
+    ASSERT_NE(GameController::Instance, nullptr);
+    EXPECT_EQ(platform::Scenes::history().size(), loads + 1) << "a new battle scene";
+    EXPECT_EQ(GameController::Instance->nowLevelId(), 2);
+    EXPECT_EQ(game::PlayerData::Instance().GameLv(), 6) << "the saved chapter is not touched";
 }
 
 }  // namespace

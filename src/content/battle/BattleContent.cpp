@@ -5,6 +5,7 @@
 #include "battle/GroundController.h"
 #include "content/Build.h"
 #include "content/player/PlayerContent.h"
+#include "core/Consts.h"
 #include "core/EventManager.h"
 #include "pickups/GamePropsController.h"
 #include "platform/input/Joystick.h"
@@ -166,6 +167,7 @@ void buildBattleScene() {
     gc.gamePropsController = props;
     gc.enemyCreateController = &spawner;
     gc.expPrefab = kExpPrefabPath;
+    gc.replayLv = platform::Scenes::args().get(game::StringConst::ReplayLevelArg);
 }
 
 }  // namespace
