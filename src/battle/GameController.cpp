@@ -7,6 +7,7 @@
 #include "battle/GroundController.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
+#include "core/GamePause.h"
 #include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
 #include "enemies/EnemyBase.h"
@@ -119,6 +120,8 @@ void GameController::setGameState(GameStates state) {
         gameState_ = state;
         return;
     }
+    // The result page and what follows run in normal time.
+    GamePause::endBattle();
     if (playerScript) playerScript->gameOver();
     // The player's game over may itself have ended the battle.
     if (!isGameing()) return;
@@ -190,6 +193,7 @@ void GameController::OnGameResume(void* /*sender*/, GameEventArgs& /*args*/) {
 }
 
 void GameController::onDestroyed() {
+    if (Instance == this) GamePause::endBattle();
     if (registered_) {
         EventManager& bus = EventManager::Instance();
         bus.RemoveEvent(EventConst::ShowDamageText, {this, &GameController::ShowDamageText});

@@ -5,10 +5,9 @@
 #include "battle/GameController.h"
 #include "battle/BattleLevels.h"
 #include "core/BattleSettings.h"
-#include "core/EventManager.h"
 #include "core/GameUtils.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/time/GameTime.h"
+#include "core/GamePause.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
 #include "player/PlayerBase.h"
@@ -88,8 +87,7 @@ bool GameController::offerSkillChoice() {
         choosing_ = true;
         // The panel takes the screen: a boss warning waiting for its hide would show through.
         if (uiController->bossTip) uiController->bossTip->setActive(false);
-        platform::GameTime::setTimeScale(0.f);
-        EventManager::Instance().SendEvent(this, EventConst::OnGamePause);
+        GamePause::hold(PauseReason::LevelUpChoice, this);
     }
     showChoicePanel(choices);
     return true;
@@ -120,9 +118,8 @@ void GameController::endSkillChoice() {
     freeChoice_ = false;
     pendingChoices_ = 0;
     if (uiController && uiController->chooseSkillPanel) uiController->chooseSkillPanel->hide();
-    if (!isGameing()) return;
-    platform::GameTime::setTimeScale(1.f);
-    EventManager::Instance().SendEvent(this, EventConst::OnGameResume);
+    // A battle that ended meanwhile let its pause go already.
+    GamePause::lift(PauseReason::LevelUpChoice, this);
 }
 
 void GameController::uplvSkillHandle(SkillType type, int id) {

@@ -10,7 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/scene/Scenes.h"
-#include "platform/time/GameTime.h"
+#include "core/GamePause.h"
 #include "platform/ui/Graphics.h"
 #include "ui/ResultPage.h"
 #include "platform/audio/Audio.h"
@@ -105,11 +105,12 @@ void GameUIController::showHome() {
 
 void GameUIController::onClickPauseBtn() {
     setActive(pauseGamePanel, true);
-    platform::GameTime::setTimeScale(0.f);
+    GamePause::hold(PauseReason::PausePanel);
 }
 
 void GameUIController::onClickResumeBtn() {
     setActive(pauseGamePanel, false);
+    GamePause::closePanel();
 }
 
 }  // namespace game
