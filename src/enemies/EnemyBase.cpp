@@ -11,6 +11,9 @@
 #include "core/GameObjectPool.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyAnimCtl.h"
+#include "enemies/EliteMark.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Resources.h"
 #include "enemies/EnemyBattle.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
@@ -58,6 +61,7 @@ void EnemyBase::onCreated() {
 }
 
 void EnemyBase::initCfg(int id, float hpAdd, float damageAdd) {
+    clearSpecial();
     enemyCfg = data::EnemyConfigCfgMgr::Instance().GetDataByID(id);
     if (enemyCfg) {
         maxMoveSpeed = enemyCfg->MoveSpeed;
@@ -73,6 +77,7 @@ void EnemyBase::initCfg(int id, float hpAdd, float damageAdd) {
                            object().name());
         nowHp = std::max(nowHp, 1.f);
     }
+    fullHp = nowHp;
     startEnemy();
 }
 
@@ -207,6 +212,11 @@ int EnemyBase::kindNumber() const {
 }
 
 void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const EffParam> effParameList) {
+    if (shieldUp() && !isNotAlive()) {
+        // The bubble takes the hit whole.
+        sendDamageText(0.f);
+        return;
+    }
     sendDamageText(damage_);
     if (isNotAlive()) return;
     HitFlash::flash(object());
@@ -254,7 +264,7 @@ void EnemyBase::sendDamageText(float damage_) {
 
 void EnemyBase::setMoveSpeed(float mul, float continuousTime) {
     moveSpeedMul = mul;
-    if (navigation) navigation->setSpeed(maxMoveSpeed * mul);
+    applySpeed();
     if (continuousTime > 0.f) {
         if (!slowdownCoro.empty()) stopRoutine(slowdownCoro);
         startRoutine(kResumeMoveSpeed, resumeMoveSpeed(continuousTime));
@@ -278,6 +288,110 @@ Vec3 EnemyBase::targetPosition() const {
 
 void EnemyBase::setAgentEnabled(bool on) {
     if (navigation) navigation->setEnabled(on);
+}
+
+void EnemyBase::applySpeed() {
+    if (!navigation) return;
+    float speed = maxMoveSpeed * moveSpeedMul;
+    if (extraPhase_ == ExtraPhase::Warn) speed = 0.f;  // it stands still while it winds up
+    if (dashing()) speed *= kDashSpeedMul;
+    navigation->setSpeed(speed);
+}
+
+EliteMark* EnemyBase::mark() {
+    if (mark_) return mark_;
+    platform::SceneObject* o = platform::Templates::instantiate(EliteMark::kTemplatePath, &transform());
+    if (!o) return nullptr;
+    o->transform().setLocalPosition(Vec3{0.f});
+    mark_ = o->getComponent<EliteMark>();
+    if (mark_) mark_->hideAll();
+    return mark_;
+}
+
+void EnemyBase::tintMeshes(platform::Vec4 tint, float amount) {
+    if (tinted_.empty()) {
+        std::vector<platform::MeshRenderer*> meshes;
+        object().getComponentsInChildren<platform::MeshRenderer>(meshes, true);
+        for (platform::MeshRenderer* m : meshes) {
+            if (mark_ && m->object().transform().isChildOf(mark_->transform())) continue;
+            tinted_.emplace_back(m, m->material.color);
+        }
+    }
+    for (auto& [m, original] : tinted_) {
+        const platform::Vec4 c = original + (tint - original) * amount;
+        m->material.color = platform::Vec4{c.x, c.y, c.z, original.w};
+    }
+}
+
+void EnemyBase::clearSpecial() {
+    for (auto& [m, original] : tinted_) m->material.color = original;
+    tinted_.clear();
+    if (baseScale_ > 0.f) transform().setLocalScale(Vec3{baseScale_});
+    if (mark_) mark_->hideAll();
+    elite_ = false;
+    enraged_ = false;
+    extra_ = EliteExtra::None;
+    extraPhase_ = ExtraPhase::Rest;
+}
+
+void EnemyBase::makeElite(float hpMul, float damageMul, float scale, EliteExtra extra) {
+    elite_ = true;
+    extra_ = extra;
+    extraPhase_ = ExtraPhase::Rest;
+    extraClock_ = GameTime::time() + kExtraEvery;
+    nowHp *= hpMul;
+    fullHp = nowHp;
+    damage *= damageMul;
+    if (baseScale_ <= 0.f) baseScale_ = transform().localScale().x;
+    transform().setLocalScale(Vec3{baseScale_ * scale});
+    EliteMark* m = mark();
+    tintMeshes(platform::Vec4{1.f, 0.78f, 0.2f, 1.f}, 0.45f);
+    if (m) {
+        if (m->ring) m->ring->setActive(true);
+        if (m->bar) m->bar->setActive(true);
+        m->setHealth(1.f);
+    }
+}
+
+void EnemyBase::enrage(float speedMul, float attackCdMul) {
+    if (enraged_ || isNotAlive()) return;
+    enraged_ = true;
+    maxMoveSpeed *= speedMul;
+    attackCd *= attackCdMul;
+    applySpeed();
+    EliteMark* m = mark();
+    tintMeshes(platform::Vec4{1.f, 0.12f, 0.08f, 1.f}, 0.55f);
+    if (m && m->rage) m->rage->setActive(true);
+}
+
+void EnemyBase::eliteStep() {
+    if (isNotAlive()) return;
+    if (mark_) mark_->setHealth(fullHp > 0.f ? nowHp / fullHp : 0.f);
+    if (extra_ == EliteExtra::None) return;
+    const float now = GameTime::time();
+    if (now < extraClock_) {
+        if (dashing() && navigation && targetTransform) navigation->setDestination(targetPosition());
+        return;
+    }
+    switch (extraPhase_) {
+        case ExtraPhase::Rest:
+            extraPhase_ = ExtraPhase::Warn;
+            extraClock_ = now + kExtraWarnSeconds;
+            break;
+        case ExtraPhase::Warn:
+            extraPhase_ = ExtraPhase::Act;
+            extraClock_ = now + (extra_ == EliteExtra::Dash ? kDashSeconds : kShieldSeconds);
+            break;
+        case ExtraPhase::Act:
+            extraPhase_ = ExtraPhase::Rest;
+            extraClock_ = now + kExtraEvery;
+            break;
+    }
+    applySpeed();
+    if (mark_) {
+        if (mark_->telegraph) mark_->telegraph->setActive(extraPhase_ == ExtraPhase::Warn);
+        if (mark_->bubble) mark_->bubble->setActive(shieldUp());
+    }
 }
 
 platform::Vec3 EnemyBase::hitPosition() const {
