@@ -103,7 +103,14 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"level_reached", b.levelReached},
                                 {"choices", choices},
                                 {"kills_by_kind", b.killsByKind},
-                                {"hurt_by_kind", hurt}});
+                                {"hurt_by_kind", hurt},
+                                {"elites", b.elites},
+                                {"chests", b.chests},
+                                {"power_ups", b.powerUps},
+                                {"rerolls", b.rerolls},
+                                {"skips", b.skips},
+                                {"free_upgrades", b.freeUpgrades},
+                                {"boss_alone_seconds", b.bossAloneSeconds}});
     }
     json save = json::object();
     // Only a store the run has opened: a save that could not be opened is not tried again here.

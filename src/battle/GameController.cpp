@@ -86,6 +86,7 @@ void GameController::initLv(int lv) {
     pendingChoices_ = 0;
     choosing_ = false;
     battleStartTime_ = platform::GameTime::time();
+    initVariety();
     lvLastTime_ = lvTotalTime;
     gameState_ = GameStates::Playing;
     if (gamePropsController) gamePropsController->initLv(nowLevelId_);
@@ -104,6 +105,8 @@ void GameController::onFrame() {
     // 4. Every live enemy in list order. The length is read afresh each step, so an enemy that
     //    dies in its own update makes the next one skip this frame.
     for (std::size_t i = 0; i < enemyScripts_.size(); ++i) enemyScripts_[i]->doUpdate();
+    // 5. The elites' extras and the boss's phase.
+    if (gameState_ == GameStates::Playing) varietyStep();
 }
 
 void GameController::onFixedStep() {
@@ -143,6 +146,8 @@ void GameController::clearEnemy() {
     enemyScripts_.clear();
     bosses_.clear();
     arrivals_.clear();
+    elites_.clear();
+    phasedBosses_.clear();
 }
 
 void GameController::addHp(float hp) {
