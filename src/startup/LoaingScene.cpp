@@ -8,8 +8,8 @@
 #include "core/GlobalData.h"
 #include "core/PlayerData.h"
 #include "core/SceneController.h"
-#include "data/ConfigManager.h"
 #include "data/ConfigManagers.h"
+#include "data/TableCheck.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -173,7 +173,7 @@ bool LoaingScene::runStartup() {
         return false;
     }
     try {
-        data::ConfigManager::LoadConfig(file.string());
+        data::loadCheckedConfig(file.string());
     } catch (const std::exception& e) {
         fail(pick(kLoadFailed), e.what());
         return false;
