@@ -4,6 +4,7 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
+#include "pickups/Props.h"
 #include "player/PlayerBase.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
@@ -36,6 +37,15 @@ void BattleWatch::sample(BattleRecord& r) const {
                                                                                : "Attribute",
                                    c.skillId);
     }
+    const game::VarietyStats& v = gc->variety();
+    r.elites = v.elites;
+    r.chests = v.chests;
+    for (int i = 0; i < game::kPowerUpKinds; ++i)
+        r.powerUps[game::propsTypeName(game::powerUpKind(i))] = v.powerUps[static_cast<std::size_t>(i)];
+    r.rerolls = v.rerolls;
+    r.skips = v.skips;
+    r.freeUpgrades = v.freeUpgrades;
+    r.bossAloneSeconds = v.bossAloneSeconds;
     r.gameSeconds = platform::GameTime::time() - startTime_;
 }
 

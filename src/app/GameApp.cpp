@@ -24,7 +24,6 @@
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/scene/World.h"
 #include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
@@ -232,8 +231,8 @@ int runGame(const AppOptions& options) {
                      runOptions.screenshotAt);
             run->code = 1;
         }
-        // Tear the world down while every facility its components use is still alive.
-        World::instance().destroyAll(true);
+        // Tear the worlds down while every facility their components use is still alive.
+        Engine::shutdown();
         SettingsStore::closeInstance();
         Audio::close();
         closeWindow();

@@ -19,6 +19,7 @@
 #include "platform/scene/Scenes.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/time/Percentile.h"
 
 namespace app {
 namespace {
@@ -80,8 +81,7 @@ void FrameStats::add(double ms) {
 
 double FrameStats::percentile(double p) const {
     if (count_ == 0) return 0.0;
-    const auto rank = std::clamp<std::size_t>(
-        static_cast<std::size_t>(std::ceil(p * static_cast<double>(count_))), 1, count_);
+    const std::size_t rank = platform::nearestRank(p, count_);
     std::size_t seen = 0;
     for (std::size_t b = 0; b < kBuckets; ++b) {
         seen += counts_[b];
@@ -148,7 +148,14 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"level_reached", b.levelReached},
                                 {"choices", choices},
                                 {"kills_by_kind", b.killsByKind},
-                                {"hurt_by_kind", hurt}});
+                                {"hurt_by_kind", hurt},
+                                {"elites", b.elites},
+                                {"chests", b.chests},
+                                {"power_ups", b.powerUps},
+                                {"rerolls", b.rerolls},
+                                {"skips", b.skips},
+                                {"free_upgrades", b.freeUpgrades},
+                                {"boss_alone_seconds", b.bossAloneSeconds}});
     }
     json save = json::object();
     // Only a store the run has opened: a save that could not be opened is not tried again here.

@@ -65,6 +65,8 @@ struct StringConst {
     static constexpr std::string_view LoadingSceneName = "LoadingScene";
     static constexpr std::string_view HomeSceneName = "HomeScene";
     static constexpr std::string_view BattleSceneName = "BattleScene";
+    // The load argument of "BattleScene" that names a chapter to play again.
+    static constexpr std::string_view ReplayLevelArg = "replayLevel";
     static constexpr std::string_view Enemy = "Enemy";
     static constexpr std::string_view Base = "Base";
     static constexpr std::string_view Symbol_ADD = "+";

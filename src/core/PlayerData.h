@@ -7,23 +7,24 @@
 #include <vector>
 
 #include "core/DictText.h"
+#include "core/SaveKeys.h"
 
 #include "platform/store/SettingsStore.h"
 #include "platform/time/WallClock.h"
 
 namespace game {
 
-// The store keys of the saved values.
+// The store keys of the saved values (their rows are in core/SaveKeys.h).
 struct PlayerDataKey {
-    static constexpr std::string_view CreateTime = "CreateTime";
-    static constexpr std::string_view RoleId = "RoleId";
-    static constexpr std::string_view RoleInfo = "RoleInfo";
-    static constexpr std::string_view MagicInfo = "MagicInfo";
-    static constexpr std::string_view CoinCount = "CoinCount";
-    static constexpr std::string_view GameLv = "GameLv";
-    static constexpr std::string_view HasAgreeYSXY = "HasAgreeYSXY";
-    static constexpr std::string_view AllowVibrate = "AllowVibrate";
-    static constexpr std::string_view Is20221010ver = "Is20221010ver";
+    static constexpr std::string_view CreateTime = SaveKeys::CreateTime.name;
+    static constexpr std::string_view RoleId = SaveKeys::RoleId.name;
+    static constexpr std::string_view RoleInfo = SaveKeys::RoleInfo.name;
+    static constexpr std::string_view MagicInfo = SaveKeys::MagicInfo.name;
+    static constexpr std::string_view CoinCount = SaveKeys::CoinCount.name;
+    static constexpr std::string_view GameLv = SaveKeys::GameLv.name;
+    static constexpr std::string_view HasAgreeYSXY = SaveKeys::HasAgreeYSXY.name;
+    static constexpr std::string_view AllowVibrate = SaveKeys::AllowVibrate.name;
+    static constexpr std::string_view Is20221010ver = SaveKeys::Is20221010ver.name;
 };
 
 class PlayerData {

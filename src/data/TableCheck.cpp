@@ -235,6 +235,39 @@ void checkBattleLevels(Problems& p) {
     });
 }
 
+// Every chapter has its rules; each value in the range the battle can use (an elite every few
+// seconds or never at all, an extra and a boss phase the game knows, rates that are chances).
+void checkChapterRules(Problems& p) {
+    const auto& rules = ChapterRuleCfgMgr::Instance();
+    for (int lv = 1; lv <= kMaxGameLv; ++lv) {
+        if (!rules.GetDataByID(lv))
+            p.table("ChapterRuleCfg", "ID", "no row with ID " + std::to_string(lv) + "; every chapter needs its rules");
+    }
+    const auto fmt = [](float v) { return floatText(v); };
+    eachRow(rules, [&](std::size_t row, const ChapterRuleCfg& r) {
+        const auto bad = [&](const char* field, const std::string& what) {
+            p.at("ChapterRuleCfg", row, r.ID, field, what);
+        };
+        if (!(r.EliteEvery > 0.f)) bad("EliteEvery", "must be above 0 seconds (found " + fmt(r.EliteEvery) + ")");
+        for (const auto& [field, v] : {std::pair{"EliteHpMul", r.EliteHpMul}, std::pair{"EliteDamageMul", r.EliteDamageMul},
+                                       std::pair{"EliteScale", r.EliteScale}})
+            if (!(v > 0.f)) bad(field, "must be above 0 (found " + fmt(v) + ")");
+        if (r.EliteExtra != 1 && r.EliteExtra != 2)
+            bad("EliteExtra", "must be 1 (dash) or 2 (shield) (found " + std::to_string(r.EliteExtra) + ")");
+        for (const auto& [field, v] : {std::pair{"ElitePowerUpRate", r.ElitePowerUpRate},
+                                       std::pair{"ChestPowerUpRate", r.ChestPowerUpRate}})
+            if (!(v >= 0.f && v <= 1.f)) bad(field, "a chance from 0 to 1 (found " + fmt(v) + ")");
+        for (const auto& [field, v] : {std::pair{"Rerolls", r.Rerolls}, std::pair{"Skips", r.Skips},
+                                       std::pair{"SkipCoins", r.SkipCoins}})
+            if (v < 0) bad(field, "must be 0 or more (found " + std::to_string(v) + ")");
+        if (r.BossPhase != 1 && r.BossPhase != 2)
+            bad("BossPhase", "must be 1 (a ring of its kind) or 2 (enraged) (found " + std::to_string(r.BossPhase) + ")");
+        if (r.BossRing < 1) bad("BossRing", "must be 1 or more (found " + std::to_string(r.BossRing) + ")");
+        if (!(r.BossLonelySeconds > 0.f))
+            bad("BossLonelySeconds", "must be above 0 seconds (found " + fmt(r.BossLonelySeconds) + ")");
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> checkTables() {
@@ -249,6 +282,7 @@ std::vector<std::string> checkTables() {
     checkListDuplicates(p, PlayerUpdateCfgMgr::Instance());
     checkListDuplicates(p, SpecialSkillUpdateCfgMgr::Instance());
     checkBattleLevels(p);
+    checkChapterRules(p);
     return p.take();
 }
 

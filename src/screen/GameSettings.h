@@ -6,19 +6,22 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/SaveKeys.h"
+
 namespace platform {
 class SettingsStore;
 }
 
 namespace game {
 
+// The store keys of the settings (their rows are in core/SaveKeys.h).
 struct GameSettingsKey {
-    static constexpr std::string_view MusicVolume = "MusicVolume";          // 0..100
-    static constexpr std::string_view SoundVolume = "SoundVolume";          // 0..100
-    static constexpr std::string_view ScreenShake = "ScreenShake";          // flag
-    static constexpr std::string_view DamageNumbers = "DamageNumbers";      // flag
-    static constexpr std::string_view ReducedFlashing = "ReducedFlashing";  // flag
-    static constexpr std::string_view TextSize = "TextSize";                // 100, 125 or 150
+    static constexpr std::string_view MusicVolume = SaveKeys::MusicVolume.name;
+    static constexpr std::string_view SoundVolume = SaveKeys::SoundVolume.name;
+    static constexpr std::string_view ScreenShake = SaveKeys::ScreenShake.name;
+    static constexpr std::string_view DamageNumbers = SaveKeys::DamageNumbers.name;
+    static constexpr std::string_view ReducedFlashing = SaveKeys::ReducedFlashing.name;
+    static constexpr std::string_view TextSize = SaveKeys::TextSize.name;
 };
 
 class GameSettings {

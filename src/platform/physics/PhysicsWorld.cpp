@@ -525,10 +525,15 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld& PhysicsWorld::instance() {
-    // Never destroyed: colliders of static lifetime may unregister during exit.
-    static PhysicsWorld* world = new PhysicsWorld();
-    return *world;
+PhysicsWorld::~PhysicsWorld() {
+    // Volumes and bodies still here forget their places, and the library's world lets go of the
+    // volumes before they go.
+    for (auto& e : impl_->entries) {
+        if (!e) continue;
+        e->collider->slot_ = -1;
+        impl_->world.removeCollisionObject(&e->obj);
+    }
+    for (RigidBody* b : bodies_) b->slot_ = -1;
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -1094,16 +1099,16 @@ ShapeDef ShapeDef::box(Vec3 halfExtents, Vec3 center) {
 
 Collider::Collider(const ShapeDef& def) : def_(def) {}
 Collider::~Collider() {
-    PhysicsWorld::instance().release(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->release(*this);
 }
 void Collider::onActivated() {
     PhysicsWorld::instance().enable(*this);
 }
 void Collider::onDeactivated() {
-    PhysicsWorld::instance().disable(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->disable(*this);
 }
 void Collider::onDestroyed() {
-    PhysicsWorld::instance().release(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->release(*this);
 }
 
 void Collider::setShape(const ShapeDef& def) {
@@ -1117,13 +1122,13 @@ void Collider::setRadius(float radius) {
 }
 
 RigidBody::~RigidBody() {
-    PhysicsWorld::instance().removeBody(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->removeBody(*this);
 }
 void RigidBody::onActivated() {
     PhysicsWorld::instance().addBody(*this);
 }
 void RigidBody::onDeactivated() {
-    PhysicsWorld::instance().removeBody(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->removeBody(*this);
 }
 
 void Physics::install() {

@@ -6,13 +6,20 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 
 namespace platform {
 
-class PhysicsWorld {
+// The engine owns it (Engine::facility): made on first use, destroyed by Engine::reset and
+// Engine::shutdown after every scene object, so each run or test starts from a fresh one (every
+// layer meeting every other, no crowd layers) until the game's layers are set again.
+class PhysicsWorld : public FacilityWorld {
 public:
-    static PhysicsWorld& instance();
+    static PhysicsWorld& instance() { return Engine::facility<PhysicsWorld>(); }
+    // The world if one is made (for colliders and bodies going away), else nullptr.
+    static PhysicsWorld* existing() { return Engine::existing<PhysicsWorld>(); }
+    ~PhysicsWorld() override;
 
     // Colliders join while active and enabled; leaving ends their contacts without events.
     void enable(Collider& c);
@@ -51,6 +58,7 @@ public:
     struct Impl;
 
 private:
+    friend class Engine;
     PhysicsWorld();
     void refilterAll();
 

@@ -418,7 +418,7 @@ void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (const Camera* cam = Camera::main()) {
         const Mat4 view = cam->view();
-        s.drawer->draw(s.settings, view, cam->projection(size.x / size.y), cam->transform().position(),
+        s.drawer->draw(s.settings, view, cam->projection(size.x / size.y), cam->transform().position(), size.y,
                        s.stats);
     }
 

@@ -10,7 +10,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/services/Analytics.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 
 using namespace game;
 
