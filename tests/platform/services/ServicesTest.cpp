@@ -65,7 +65,7 @@ TEST(AnalyticsLine, HoldsEventPropertiesAndTimeInThatOrder) {
 class AnalyticsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("h6-jsonl-" + std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("services-jsonl-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
