@@ -38,6 +38,7 @@ constexpr float kBeatBackDistance = 0.3f;
 constexpr float kStunSeconds = 1.f;
 constexpr float kSlowMul = 0.5f;
 constexpr float kSlowSeconds = 2.f;
+constexpr float kBackOffExtraWait = 0.5f;  // a retreat spot is kept a little longer than a chase target
 constexpr std::string_view kResumeMoveSpeed = "resumeMoveSpeed";
 
 // Decimal text of the damage truncated toward zero ("12" for 12.9), clamped to what an int64 holds.
@@ -111,11 +112,8 @@ void EnemyBase::judgeBehavior(float distance) {
     if (distance < attackRange * attackRange) {
         if (!free) return;
         if (GameTime::time() > attackTimer) {
-            if (navigation) navigation->resetPath();
             faceTo(targetPosition());
-            setEnemyState(EnemyStates::Attack);
-            isAttacking = true;
-            attackTimer = GameTime::time() + attackCd;
+            startAttack(EnemyStates::Attack);
         } else {
             // Cooling down in range: keep on the player every frame, unthrottled.
             resetNavMove();
@@ -398,6 +396,26 @@ void EnemyBase::eliteStep() {
 
 platform::Vec3 EnemyBase::hitPosition() const {
     return transform().position();
+}
+
+void EnemyBase::startAttack(EnemyStates state) {
+    if (navigation) navigation->resetPath();
+    setEnemyState(state);
+    isAttacking = true;
+    attackTimer = GameTime::time() + attackCd;
+}
+
+void EnemyBase::backOffBetween(float safeDis) {
+    const float now = GameTime::time();
+    if (isAttacking || now <= navTimer) return;
+    navTimer = now + navRefreshTime + kBackOffExtraWait;
+    const Vec3 target = targetPosition();
+    const Vec3 away = transform().position() - target;
+    const float len = glm::length(away);
+    const Vec3 dir = len > 0.00001f ? away / len : Vec3{0.f};
+    const float r = platform::Random::range(safeDis, attackRange);
+    if (navigation) navigation->setDestination(target + dir * r);
+    setEnemyState(EnemyStates::Move);
 }
 
 }  // namespace game

@@ -149,6 +149,13 @@ protected:
     void faceTo(const platform::Vec3& pos);
     platform::Vec3 targetPosition() const;
     void setAgentEnabled(bool on);
+    // Starts an attack in state (Attack, Attack2, or the wind-up PreAttack): the path is dropped,
+    // the attack flag set, and the next attack allowed attackCd from now. Facing is the caller's.
+    void startAttack(EnemyStates state);
+    // The ranged kinds' retreat: heads for a random spot between safeDis and attackRange from the
+    // target, on the enemy's side of it, and waits a little longer than a chase refresh before
+    // picking the next. Does nothing during an attack or before the refresh time.
+    void backOffBetween(float safeDis);
 
 private:
     enum class ExtraPhase { Rest, Warn, Act };
