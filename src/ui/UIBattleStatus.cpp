@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/BattleSettings.h"
+#include "core/GamePause.h"
 #include "screen/GameSettings.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
@@ -118,10 +119,10 @@ void UIBattleStatus::freshPauseWatch() {
     HudBattle& battle = HudBattle::current();
     if (!battle.inBattle()) return;
     const bool choosing = ui->chooseSkillPanel->isShown();
-    const bool paused = platform::GameTime::timeScale() == 0.f;
+    const bool paused = GamePause::paused();
     const bool panel = shown(ui->pauseGamePanel);
-    // After "resume" the battle waits for the joystick: say so until it is touched.
-    setActive(resumeHint, battle.isGameing() && paused && !panel && !choosing);
+    // After "resume" the battle waits for steering: say so until it comes.
+    setActive(resumeHint, battle.isGameing() && GamePause::waitingForSteer() && !panel && !choosing);
     using platform::Key;
     const bool asked = platform::Input::focusLost() || platform::Input::keyPressed(Key::Escape) ||
                        platform::Input::keyPressed(Key::PadStart);

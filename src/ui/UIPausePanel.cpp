@@ -3,14 +3,14 @@
 #include "ui/HudBattle.h"
 
 #include "core/BattleSettings.h"
+#include "core/GamePause.h"
 #include "screen/GameSettings.h"
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
-#include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 #include "ui/GameUIController.h"
 
 namespace game {
@@ -52,11 +52,11 @@ void UIPausePanel::onClickCancelLeave() {
 
 void UIPausePanel::onConfirmLeave() {
     object().setActive(false);
+    // Leaving is no pause: the result page and the scenes after it run in normal time.
+    GamePause::endBattle();
     HudBattle& battle = HudBattle::current();
     if (!battle.isGameing()) return;
     platform::logInfo("the player leaves the battle; it counts as lost");
-    // Leaving is no pause: the result page and the scenes after it run in normal time.
-    platform::GameTime::setTimeScale(1.f);
     battle.leaveBattle();
 }
 

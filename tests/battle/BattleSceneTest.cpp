@@ -14,6 +14,7 @@
 #include "content/battle/BattleContent.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
+#include "core/GamePause.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
 #include "enemies/EnemyBase.h"
@@ -103,19 +104,45 @@ TEST_F(BattleSceneTest, TheSavedChapterStartsAndTheFirstFrameBringsGroundAndEnem
     EXPECT_LT(d, 31.f);
 }
 
-TEST_F(BattleSceneTest, TheFirstJoystickTouchWhilePausedLiftsThePause) {
+// The joystick's touch goes on only where the battle waits for steering, with nothing else
+// holding it: the resume event (which sets Playing) goes with it.
+TEST_F(BattleSceneTest, AJoystickTouchGoesOnOnlyWhereTheBattleWaitsForSteering) {
+    using game::PauseReason;
+    struct Case {
+        const char* name;
+        std::vector<PauseReason> held;
+        bool closedWithResume;  // the pause panel closed again by its resume button
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {.name = "not paused", .held = {}, .closedWithResume = false, .goesOn = false},
+        {.name = "panel closed with resume", .held = {PauseReason::PausePanel}, .closedWithResume = true, .goesOn = true},
+        {.name = "panel still up", .held = {PauseReason::PausePanel}, .closedWithResume = false, .goesOn = false},
+        {.name = "level-up choice", .held = {PauseReason::LevelUpChoice}, .closedWithResume = false, .goesOn = false},
+        {.name = "waiting, window upright",
+         .held = {PauseReason::PausePanel, PauseReason::Upright},
+         .closedWithResume = true,
+         .goesOn = false},
+    };
     frames(1);
     GameController* gc = GameController::Instance;
     platform::Joystick* stick = gc->playerScript->joystick;
     ASSERT_TRUE(stick->onTouchDown);
-    stick->onTouchDown();  // not paused: nothing happens
-    EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
-    game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGamePause);
-    platform::GameTime::setTimeScale(0.f);
-    EXPECT_EQ(gc->gameState(), GameStates::Playing_Pause);
-    stick->onTouchDown();
-    EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
-    EXPECT_EQ(gc->gameState(), GameStates::Playing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Playing_Pause, so that the resume event shows in the state.
+        game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGamePause);
+        ASSERT_EQ(gc->gameState(), GameStates::Playing_Pause);
+        for (PauseReason r : c.held) game::GamePause::hold(r);
+        if (c.closedWithResume) game::GamePause::closePanel();
+        const bool pausedBefore = game::GamePause::paused();
+        stick->onTouchDown();
+        EXPECT_EQ(gc->gameState(), c.goesOn ? GameStates::Playing : GameStates::Playing_Pause);
+        EXPECT_EQ(platform::GameTime::timeScale(), c.goesOn || !pausedBefore ? 1.f : 0.f);
+        game::GamePause::endBattle();
+        game::GamePause::lift(PauseReason::Upright);
+        game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGameResume);
+    }
 }
 
 TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {

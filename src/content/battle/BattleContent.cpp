@@ -6,7 +6,6 @@
 #include "content/Build.h"
 #include "content/player/PlayerContent.h"
 #include "core/Consts.h"
-#include "core/EventManager.h"
 #include "pickups/GamePropsController.h"
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
@@ -14,7 +13,7 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/time/GameTime.h"
+#include "core/GamePause.h"
 #include "player/PlayerBase.h"
 #include "ui/GameUIController.h"
 #include "battle/BattleMusic.h"
@@ -105,15 +104,11 @@ SceneObject& buildTree(Transform* parent) {
     return root;
 }
 
-// The on-screen stick; its touch while the game is paused lifts the pause.
+// The on-screen stick; its touch while the battle waits for steering goes on.
 platform::Joystick& buildJoystick() {
     SceneObject& o = SceneObject::create("Joystick");
     auto& stick = o.addComponent<platform::Joystick>();
-    stick.onTouchDown = [&stick] {
-        if (platform::GameTime::timeScale() != 0.f) return;
-        platform::GameTime::setTimeScale(1.f);
-        game::EventManager::Instance().SendEvent(&stick, game::EventConst::OnGameResume);
-    };
+    stick.onTouchDown = [&stick] { game::GamePause::steer(&stick); };
     return stick;
 }
 
