@@ -89,7 +89,7 @@ bool GameController::offerSkillChoice() {
         if (uiController->bossTip) uiController->bossTip->setActive(false);
         GamePause::hold(PauseReason::LevelUpChoice, this);
     }
-    uiController->chooseSkillPanel->showChoices(choices, uiController->uiExp ? uiController->uiExp->nowShowLv : 1);
+    showChoicePanel(choices);
     return true;
 }
 
@@ -102,6 +102,7 @@ void GameController::chooseSkill(const SkillLvUpInfo& choice) {
     takenSkills_.push_back(choice);
     playerScript->playerSkillController->addPlayerSkill(choice.skillType, choice.skillId);
     pendingChoices_ = std::max(pendingChoices_ - 1, 0);
+    freeChoice_ = false;
     if (pendingChoices_ > 0 && offerSkillChoice()) return;
     if (pendingChoices_ > 0) {
         // The pool ran dry with levels still owed: the fixed grant stands in for them.
@@ -114,6 +115,7 @@ void GameController::chooseSkill(const SkillLvUpInfo& choice) {
 
 void GameController::endSkillChoice() {
     choosing_ = false;
+    freeChoice_ = false;
     pendingChoices_ = 0;
     if (uiController && uiController->chooseSkillPanel) uiController->chooseSkillPanel->hide();
     // A battle that ended meanwhile let its pause go already.

@@ -39,6 +39,20 @@ inline constexpr int None = 137;
 inline constexpr int Back = 138;
 inline constexpr int ChoiceKeysHint = 139;
 inline constexpr int Boss = 140;
+// Power-up names, in the order of kPowerUpSkillIds (Multi to Attack): PowerUpBase + index.
+inline constexpr int PowerUpBase = 450;
+inline constexpr int Elite = 456;
+inline constexpr int Chest = 457;
+inline constexpr int Reroll = 458;
+inline constexpr int Skip = 459;
+inline constexpr int BossEnraged = 460;
+inline constexpr int BossCallsKin = 461;
+inline constexpr int FreeUpgrade = 462;
+inline constexpr int Endless = 463;
+inline constexpr int TimeSurvived = 464;
+inline constexpr int Best = 465;
+inline constexpr int EliteComing = 466;
+inline constexpr int Left = 467;
 // Settings, vibration and the pause title (shared with the home screens).
 inline constexpr int Settings = 10;
 inline constexpr int Vibration = 11;

@@ -1,5 +1,7 @@
 #include "ui/GameUIController.h"
 
+#include "ui/UIBattleTip.h"
+
 #include <string>
 
 #include "core/Consts.h"
@@ -64,6 +66,10 @@ void GameUIController::freshNowGetExpCountText(int count) {
 
 void GameUIController::freshNowGetCoinCountText(int count) {
     nowGetCoinCountText->setText(std::to_string(count));
+}
+
+void GameUIController::showBattleTip(int textId) {
+    if (battleTip) battleTip->show(textId);
 }
 
 void GameUIController::showBossTip() {

@@ -23,13 +23,26 @@ void UIChooseSkillPanel::onStart() {
     }
 }
 
-void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, int lv) {
+void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, int lv,
+                                     const ChoicePanelExtras& extras) {
     choices_ = choices;
+    extras_ = extras;
     object().setActive(true);
     // New cards, even when the panel stays up for the next level: the guard starts again.
     if (pressGuard) pressGuard->restart();
-    titleLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelUp) + "  " +
-                        GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) + std::to_string(lv));
+    if (extras.freeChoice)
+        titleLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::FreeUpgrade));
+    else
+        titleLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelUp) + "  " +
+                            GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) + std::to_string(lv));
+    if (rerollButton) rerollButton->object().setActive(extras.rerollsLeft > 0);
+    if (rerollLabel)
+        rerollLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::Reroll) + " (" +
+                             std::to_string(extras.rerollsLeft) + ")");
+    if (skipButton) skipButton->object().setActive(extras.skipsLeft > 0);
+    if (skipLabel)
+        skipLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::Skip) + " +" +
+                           std::to_string(extras.skipCoins) + " (" + std::to_string(extras.skipsLeft) + ")");
     for (int i = 0; i < kCards; ++i) {
         Card& card = cards[i];
         const bool used = i < static_cast<int>(choices_.size());
@@ -67,6 +80,17 @@ void UIChooseSkillPanel::onClickChoice(int index) {
     const SkillLvUpInfo choice = choices_[index];
     hide();
     HudBattle::current().chooseSkill(choice);
+}
+
+void UIChooseSkillPanel::onClickReroll() {
+    if (!isShown() || extras_.rerollsLeft <= 0) return;
+    HudBattle::current().rerollChoices();
+}
+
+void UIChooseSkillPanel::onClickSkip() {
+    if (!isShown() || extras_.skipsLeft <= 0) return;
+    hide();
+    HudBattle::current().skipChoice();
 }
 
 void UIChooseSkillPanel::onFrame() {

@@ -335,3 +335,60 @@ TEST_F(LevelUpTest, TheSettingSwitchesBetweenChoosingAndTheGrant) {
 }
 
 }  // namespace
+
+// The panel's reroll and skip: as many per battle as the chapter's row allows, shown with the
+// number left; a reroll draws anew for the same level-up, a skip takes no upgrade and pays the
+// row's coins.
+class ChoiceLimitTest : public LevelUpTest, public testing::WithParamInterface<std::tuple<int, int, int>> {
+protected:
+    data::ChapterRuleCfg& rules() { return const_cast<data::ChapterRuleCfg&>(*gc->chapterRules()); }
+};
+
+TEST_P(ChoiceLimitTest, RerollsAndSkipsStopAtTheChaptersCounts) {
+    ASSERT_NE(gc->chapterRules(), nullptr) << "the chapter has its rules";
+    const auto [rerolls, skips, coins] = GetParam();
+    rules().Rerolls = rerolls;
+    rules().Skips = skips;
+    rules().SkipCoins = coins;
+    levelUpOnce();
+    for (int i = 0; i < rerolls; ++i) {
+        SCOPED_TRACE(testing::Message() << "reroll " << i + 1);
+        ASSERT_TRUE(panel().rerollButton->object().activeInHierarchy());
+        EXPECT_NE(panel().rerollLabel->text().find("(" + std::to_string(rerolls - i) + ")"), std::string::npos)
+            << panel().rerollLabel->text();
+        tap(centreOf(*panel().rerollButton));
+        EXPECT_TRUE(panel().isShown()) << "a new draw for the same level-up";
+        EXPECT_EQ(panel().choices().size(), 3u);
+        EXPECT_EQ(gc->variety().rerolls, i + 1);
+        EXPECT_EQ(GameTime::timeScale(), 0.f);
+    }
+    EXPECT_FALSE(panel().rerollButton->object().activeInHierarchy()) << "none left";
+    EXPECT_FALSE(gc->rerollChoices());
+    EXPECT_EQ(gc->variety().rerolls, rerolls);
+    frames(20);  // the new cards are read before one is chosen
+    press(Key::Num1);
+    for (int i = 0; i < skips; ++i) {
+        SCOPED_TRACE(testing::Message() << "skip " << i + 1);
+        levelUpOnce();
+        ASSERT_TRUE(panel().skipButton->object().activeInHierarchy());
+        EXPECT_NE(panel().skipLabel->text().find("+" + std::to_string(coins)), std::string::npos)
+            << panel().skipLabel->text();
+        const int coinsBefore = gc->getCoinCount();
+        const std::size_t taken = gc->takenSkills().size();
+        tap(centreOf(*panel().skipButton));
+        EXPECT_FALSE(panel().isShown());
+        EXPECT_EQ(gc->getCoinCount(), coinsBefore + coins);
+        EXPECT_EQ(gc->takenSkills().size(), taken) << "no upgrade";
+        EXPECT_EQ(GameTime::timeScale(), 1.f) << "the battle goes on";
+        EXPECT_EQ(gc->variety().skips, i + 1);
+    }
+    levelUpOnce();
+    EXPECT_FALSE(panel().skipButton->object().activeInHierarchy()) << "none left";
+    EXPECT_FALSE(gc->skipChoice());
+    EXPECT_TRUE(panel().isShown());
+    EXPECT_EQ(gc->variety().skips, skips);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ChoiceLimitTest,
+                         testing::Values(std::make_tuple(1, 1, 15), std::make_tuple(0, 0, 0),
+                                         std::make_tuple(2, 3, 5)));

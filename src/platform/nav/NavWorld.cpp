@@ -65,11 +65,16 @@ float yawOf(const Quat& q) {
 
 }  // namespace
 
-class NavWorld {
+// The engine owns it (Engine::facility): made on first use, destroyed by Engine::reset and
+// Engine::shutdown after every scene object.
+class NavWorld : public FacilityWorld {
 public:
-    static NavWorld& get() {
-        static NavWorld* w = new NavWorld();  // never destroyed: agents may leave during exit
-        return *w;
+    static NavWorld& get() { return Engine::facility<NavWorld>(); }
+    static NavWorld* existing() { return Engine::existing<NavWorld>(); }
+    ~NavWorld() override {
+        for (const Body& b : bodies)
+            if (b.agent) b.agent->index_ = -1;
+        for (NavAgent* a : waiting) a->waiting_ = -1;
     }
 
     NavMeshSettings s;
@@ -1552,17 +1557,27 @@ void NavMeshBuilder::onDestroyed() { NavMesh::clear(); }
 
 // ---- NavObstacle ------------------------------------------------------------------------
 
-NavObstacle::~NavObstacle() { NavWorld::get().removeObstacle(*this); }
+NavObstacle::~NavObstacle() {
+    if (NavWorld* w = NavWorld::existing()) w->removeObstacle(*this);
+}
 void NavObstacle::onActivated() { NavWorld::get().addObstacle(*this); }
-void NavObstacle::onDeactivated() { NavWorld::get().removeObstacle(*this); }
+void NavObstacle::onDeactivated() {
+    if (NavWorld* w = NavWorld::existing()) w->removeObstacle(*this);
+}
 
 // ---- NavAgent ---------------------------------------------------------------------------
 
 NavAgent::NavAgent(const NavAgentSettings& settings) : settings_(settings) {}
-NavAgent::~NavAgent() { NavWorld::get().disable(*this); }
+NavAgent::~NavAgent() {
+    if (NavWorld* w = NavWorld::existing()) w->disable(*this);
+}
 void NavAgent::onActivated() { NavWorld::get().enable(*this); }
-void NavAgent::onDeactivated() { NavWorld::get().disable(*this); }
-void NavAgent::onDestroyed() { NavWorld::get().disable(*this); }
+void NavAgent::onDeactivated() {
+    if (NavWorld* w = NavWorld::existing()) w->disable(*this);
+}
+void NavAgent::onDestroyed() {
+    if (NavWorld* w = NavWorld::existing()) w->disable(*this);
+}
 
 bool NavAgent::setDestination(const Vec3& target) {
     if (index_ < 0) return false;
