@@ -71,7 +71,11 @@ void BattleWatch::observe() {
         open_ = false;  // the battle scene went away without a result
     }
     if (!gc) return;
-    if (!open_ && !sameBattle && controller_.get() != &gc->object() && gc->gameState() == GameStates::Playing) {
+    // A battle lost in its first frame (a hero without hit points) is over before it was seen
+    // running; it counts all the same.
+    const GameStates state = gc->gameState();
+    const bool started = state == GameStates::Playing || state == GameStates::Succ || state == GameStates::Fail;
+    if (!open_ && !sameBattle && controller_.get() != &gc->object() && started) {
         controller_ = gc->object().ref();
         open_ = true;
         startTime_ = platform::GameTime::time();

@@ -95,6 +95,12 @@ void GameController::initLv(int lv) {
 
 void GameController::onFrame() {
     if (duplicate_ || gameState_ != GameStates::Playing) return;
+    // A hero who fell before the battle was running (no hit points from the start) never
+    // reaches the death that ends it: the battle ends here instead of going on without end.
+    if (playerScript && playerScript->playerState == PlayerStates::Die) {
+        setGameState(GameStates::Fail);
+        return;
+    }
     sortOutBosses();
     // 1. The ground grows around the player.
     if (groundController) groundController->doUpdate();

@@ -10,6 +10,7 @@
 #include "core/SaveKeys.h"
 
 #include "platform/store/SettingsStore.h"
+#include "platform/time/WallClock.h"
 
 namespace game {
 
@@ -76,6 +77,8 @@ public:
     static IntMap defaultMagicInfo() { return {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}; }
     // The current local date and time as 100 ns ticks since 0001-01-01 00:00.
     static int64_t nowTicks();
+    // The same for a given moment of the calendar clock, in the local time zone.
+    static int64_t ticksAt(platform::WallTime utc);
 
 private:
     platform::SettingsStore& store() const;

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/PlayerData.h"
-#include "data/ConfigManager.h"
+#include "data/TableCheck.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -105,7 +105,7 @@ StartupResult StartupPipeline::run() const {
                       e);
     }
     try {
-        data::ConfigManager::LoadConfig(file.string());
+        data::loadCheckedConfig(file.string());
     } catch (const std::exception& e) {
         return failed(Kind::DataFileBroken, e);
     }

@@ -61,6 +61,16 @@ private:
     friend class Engine;
     PhysicsWorld();
     void refilterAll();
+    uint32_t layerMask(int layer) const { return layer >= 0 && layer < 32 ? matrix_[layer] : 0u; }
+
+    // The phases of a step, in order: bodies move; volumes follow their objects; the touching
+    // pairs are found; they are compared with the last step's into enter, stay and exit events;
+    // the events are handed out.
+    void moveBodies(float dt);
+    void followObjects();
+    void findContacts();
+    void collectEvents();
+    void handOutEvents();
 
     std::unique_ptr<Impl> impl_;
     uint32_t matrix_[32];
@@ -77,7 +87,12 @@ private:
     };
     std::vector<Contact> contacts_;  // touching after the last step, sorted by key
     std::vector<Contact> current_;   // scratch of the step
-    std::vector<Contact> kept_;      // scratch of the step
+    enum class ContactKind : uint8_t { Enter, Stay, Exit };
+    struct ContactEvent {
+        Contact contact;
+        ContactKind kind;
+    };
+    std::vector<ContactEvent> events_;  // what the step found, handed out after it
     int activeColliders_ = 0;
 };
 

@@ -217,6 +217,46 @@ TEST_F(RenderPixelTest, DrawCallsGoByMeshSizeNotByShape) {
     EXPECT_EQ(Render::stats().drawCalls, 3) << "the four small meshes, the shadows with the glass, the particles";
 }
 
+// At a lower render scale the scene is drawn smaller and stretched over the whole frame: the
+// frame keeps its size, the box its place, and its edges come out soft (blended pixels) where at
+// full resolution every pixel is the box's or the clear colour.
+TEST_F(RenderPixelTest, ALowerRenderScaleDrawsTheSceneSmallerAndStretchesItOverTheFrame) {
+    SceneObject& box = SceneObject::create("Box");
+    box.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 0.f, 0.f, 1.f}).material.unlit = true;
+    box.transform().setEulerAngles(Vec3{0.f, 0.f, 30.f});
+    auto blended = [this] {
+        int n = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4;
+                const int r = frame_[i], b = frame_[i + 2];
+                const bool clear = std::abs(r - 26) <= 1 && std::abs(b - 204) <= 1;
+                const bool red = r >= 254 && b <= 1;
+                n += !clear && !red;
+            }
+        return n;
+    };
+    struct Case {
+        float scale;
+        float drawn;
+        bool soft;
+    };
+    for (const Case c : {Case{1.f, 1.f, false}, Case{0.5f, 0.5f, true}, Case{0.2f, 0.5f, true}, Case{0.75f, 0.75f, true}}) {
+        Render::setRenderScale(c.scale);
+        draw();
+        EXPECT_EQ(width_, 320);
+        EXPECT_EQ(height_, 240);
+        EXPECT_EQ(Render::renderScale(), c.drawn) << c.scale;
+        EXPECT_EQ(pixel(0.5f, 0.5f).r, 255) << c.scale;
+        expectClear(pixel(0.05f, 0.05f));
+        if (c.soft)
+            EXPECT_GT(blended(), 20) << c.scale;
+        else
+            EXPECT_EQ(blended(), 0);
+    }
+    Render::setRenderScale(1.f);
+}
+
 TEST_F(RenderPixelTest, ParticlesDrawAsBillboardsInTheirTint) {
     Render::settings().clearColor = Vec3{0.f};
     SceneObject& o = SceneObject::create("Burst");

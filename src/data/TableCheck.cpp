@@ -1,15 +1,14 @@
-#include "tablegen/TableCheck.h"
+#include "data/TableCheck.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "data/ConfigManagers.h"
-#include "tablegen/TableDump.h"
 
-namespace tablegen {
+namespace data {
 namespace {
-
-using namespace data;
 
 class Problems {
 public:
@@ -133,11 +132,14 @@ void checkRoles(Problems& p) {
             }
         }
         if (role.MaxLv < 1) p.at("PlayerConfigCfg", row, role.ID, "MaxLv", "must be 1 or more");
+        // The first missing level is the one reported: a MaxLv of two billion must not make
+        // two billion lines (nor take minutes) when the game checks a broken file at start.
         for (int32_t lv = 1; lv <= role.MaxLv; ++lv) {
             if (!updates.GetDataByIDAndLv(role.ID, lv)) {
                 p.at("PlayerConfigCfg", row, role.ID, "MaxLv",
                      "PlayerUpdateCfg has no row for role " + std::to_string(role.ID) + " at Lv " +
                          std::to_string(lv));
+                break;
             }
         }
     });
@@ -154,6 +156,7 @@ void checkSkills(Problems& p) {
                 p.at("AttriSkillCfg", row, skill.ID, "Maxlv",
                      "AttriSkillUpdateCfg has no row for skill " + std::to_string(skill.ID) + " at Lv " +
                          std::to_string(lv));
+                break;
             }
         }
     });
@@ -283,4 +286,24 @@ std::vector<std::string> checkTables() {
     return p.take();
 }
 
-}  // namespace tablegen
+std::string floatText(float value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string checkMessage(const std::vector<std::string>& problems) {
+    std::string m = "the tables are inconsistent: " + (problems.empty() ? std::string("?") : problems.front());
+    if (problems.size() > 1) m += " (and " + std::to_string(problems.size() - 1) + " more)";
+    return m;
+}
+
+}  // namespace
+
+ConfigCheckError::ConfigCheckError(std::vector<std::string> problems)
+    : std::runtime_error(checkMessage(problems)), problems_(std::move(problems)) {}
+
+}  // namespace data
