@@ -130,6 +130,9 @@ public:
     float navTimer = 0.f;
     // Game time after which the next attack may start.
     float attackTimer = 0.f;
+    // Game time before which a straggler whose bring-back found no room ahead of the player
+    // does not try again.
+    float resetPosRetryTimer = 0.f;
     float maxMoveSpeed = 2.f;
     float attackRange = 1.2f;
     float attackCd = 2.f;
