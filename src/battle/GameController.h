@@ -122,6 +122,8 @@ public:
     void setGameState(GameStates state);
     void addHp(float hp);
     void showBossTip();
+    // The HUD's line across the screen with common text textId.
+    void showBattleTip(int textId);
     void showHome();
 
     // Level-up choices.
@@ -157,8 +159,9 @@ public:
     // One upgrade choice outside the level-ups: the panel when choices are on, else the first
     // attribute skill of a draw (or a coin choice), given at once.
     void offerFreeChoice();
-    // The spawner made enemy (configured): it becomes an elite when one is due.
-    void considerElite(EnemyBase* enemy);
+    // The spawner made enemy (configured): it becomes an elite when one is due (or at once with
+    // now, for a showcase).
+    void considerElite(EnemyBase* enemy, bool now = false);
     // Game time at which the next elite is due.
     float nextEliteTime() const { return nextEliteTime_; }
     // Rerolls and skips left in this battle.
