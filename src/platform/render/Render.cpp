@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/KeyLimits.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/Resources.h"
@@ -63,6 +64,8 @@ struct State {
     std::vector<uint8_t> lastFrame;
     int lastWidth = 0, lastHeight = 0;
     bool fullscreen = false;
+    RateLimit fullscreenLimit{kFullscreenInterval};
+    RateLimit screenshotLimit{kScreenshotInterval};
     int windowedWidth = 0, windowedHeight = 0;
     bool keepFrames = false;
     bool skipDrawing = false;
@@ -178,6 +181,8 @@ void followCameras() {
 void openWindow(const WindowOptions& options) {
     State& s = state();
     if (s.window) return;
+    s.fullscreenLimit.reset();
+    s.screenshotLimit.reset();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
     int width = std::max(options.width, 64), height = std::max(options.height, 64);
@@ -570,8 +575,19 @@ void install() {
             }
             return;
         }
-        if (Input::keyPressed(Key::F11)) setFullscreen(!fullscreen());
-        if (Input::keyPressed(Key::F12)) requestScreenshot(f12Name());
+        // A storm of presses switches the screen or takes a picture at most once a second, and
+        // the data folder keeps the newest screenshots only.
+        State& st = state();
+        if (Input::keyPressed(Key::F11) && st.fullscreenLimit.allow(limitClockNow())) setFullscreen(!fullscreen());
+        if (Input::keyPressed(Key::F12) && st.screenshotLimit.allow(limitClockNow())) {
+            try {
+                const std::filesystem::path file = f12Name();
+                pruneKeyScreenshots(file.parent_path(), kMaxKeptScreenshots - 1);
+                requestScreenshot(file);
+            } catch (const FileError& e) {
+                logError("screenshot not taken: {}", e.what());
+            }
+        }
         if (state().skipDrawing && !shotDue()) return;
         drawFrame();
     });

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/core/EngineFixture.h"
@@ -10,6 +13,7 @@
 #include "platform/input/Devices.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/KeyLimits.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
@@ -438,6 +442,115 @@ TEST_F(RenderPixelTest, F12SavesAScreenshotInTheDataLocation) {
     Engine::runFrame(1.f / 60.f);
     EXPECT_EQ(Render::screenshotsWritten().size(), before + 1) << "one press, one picture";
     std::filesystem::remove_all(dir);
+}
+
+// The clock the key limits read in these tests: advanced by hand, a twentieth of a second a frame.
+double fakeSeconds = 0.0;
+double fakeClock() {
+    return fakeSeconds;
+}
+
+struct KeyStorm {
+    const char* name;
+    double secondsPerFrame;
+    int frames;
+    int switches;  // full-screen switches or screenshots let through
+};
+
+// A key held down by an input storm: pressed again in every frame.
+const KeyStorm kStorms[] = {
+    {"OnePress", 0.05, 1, 1},
+    {"HalfASecond", 0.05, 10, 1},
+    {"ASecondAndABit", 0.05, 22, 2},
+    {"ThreeSeconds", 0.05, 60, 3},
+    {"SlowFrames", 0.6, 6, 3},  // a press every 0.6 s: at 0, 1.2 and 2.4 s
+};
+
+class RenderKeyStormTest : public RenderPixelTest, public ::testing::WithParamInterface<KeyStorm> {
+protected:
+    void SetUp() override {
+        RenderPixelTest::SetUp();
+        if (IsSkipped()) return;
+        fakeSeconds = 1000.0;
+        Render::setLimitClock(fakeClock);
+    }
+    void TearDown() override {
+        Render::setLimitClock(nullptr);
+        RenderPixelTest::TearDown();
+    }
+    // Presses key in each of `frames` frames; calls `after` after each one.
+    template <typename After>
+    void storm(Key key, const KeyStorm& c, After&& after) {
+        for (int i = 0; i < c.frames; ++i) {
+            Input::feedKey(key, true);
+            Engine::runFrame(1.f / 60.f);
+            Input::feedKey(key, false);
+            Input::beginFrame();
+            after();
+            fakeSeconds += c.secondsPerFrame;
+        }
+    }
+};
+
+// Each switch of the full screen stalls the frame loop while the window manager answers: a
+// storm of F11 used to stall it for a minute.
+TEST_P(RenderKeyStormTest, F11SwitchesTheFullScreenAtMostOnceASecond) {
+    const KeyStorm& c = GetParam();
+    int switches = 0;
+    bool was = Render::fullscreen();
+    storm(Key::F11, c, [&] {
+        if (Render::fullscreen() != was) ++switches;
+        was = Render::fullscreen();
+    });
+    Render::setFullscreen(false);
+    EXPECT_EQ(switches, c.switches);
+}
+
+// A storm of F12 used to write a picture every frame into the player's data folder.
+TEST_P(RenderKeyStormTest, F12TakesAtMostOneScreenshotASecond) {
+    const KeyStorm& c = GetParam();
+    const auto dir = std::filesystem::temp_directory_path() / ("render-f12-storm-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    Files::setDataDir(dir);
+    const std::size_t before = Render::screenshotsWritten().size();
+    storm(Key::F12, c, [] {});
+    EXPECT_EQ(Render::screenshotsWritten().size() - before, static_cast<std::size_t>(c.switches));
+    EXPECT_EQ(Render::keyScreenshots(dir).size(), static_cast<std::size_t>(c.switches));
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storms, RenderKeyStormTest, ::testing::ValuesIn(kStorms),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The data folder keeps the newest F12 screenshots only: a new one past the count removes the
+// oldest; other pictures and files stay.
+TEST_F(RenderPixelTest, F12ScreenshotsPastTheCountRemoveTheOldest) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("render-f12-kept-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Files::setDataDir(dir);
+    const std::size_t old = Render::kMaxKeptScreenshots + 5;
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (std::size_t i = 0; i < old; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshot-20260101-1200%02zu.png", i);
+        std::ofstream(dir / name) << "an older picture";
+        fs::last_write_time(dir / name, longAgo + std::chrono::seconds(static_cast<long>(i)));
+    }
+    std::ofstream(dir / "holiday.png") << "not a screenshot";
+    std::ofstream(dir / "screenshot-notes.txt") << "not a picture";
+    Input::feedKey(Key::F12, true);
+    Engine::runFrame(1.f / 60.f);
+    Input::feedKey(Key::F12, false);
+    Input::beginFrame();
+    const auto kept = Render::keyScreenshots(dir);
+    ASSERT_EQ(kept.size(), Render::kMaxKeptScreenshots);
+    EXPECT_EQ(kept.back(), Render::screenshotsWritten().back()) << "the new one is kept";
+    EXPECT_EQ(kept.front().filename(), "screenshot-20260101-120006.png") << "the six oldest went";
+    EXPECT_TRUE(fs::exists(dir / "holiday.png"));
+    EXPECT_TRUE(fs::exists(dir / "screenshot-notes.txt"));
+    fs::remove_all(dir);
 }
 
 TEST_F(RenderPixelTest, FullscreenCoversTheDisplayAndBack) {
