@@ -7,22 +7,24 @@
 #include <vector>
 
 #include "core/DictText.h"
+#include "core/SaveKeys.h"
 
 #include "platform/store/SettingsStore.h"
+#include "platform/time/WallClock.h"
 
 namespace game {
 
-// The store keys of the saved values.
+// The store keys of the saved values (their rows are in core/SaveKeys.h).
 struct PlayerDataKey {
-    static constexpr std::string_view CreateTime = "CreateTime";
-    static constexpr std::string_view RoleId = "RoleId";
-    static constexpr std::string_view RoleInfo = "RoleInfo";
-    static constexpr std::string_view MagicInfo = "MagicInfo";
-    static constexpr std::string_view CoinCount = "CoinCount";
-    static constexpr std::string_view GameLv = "GameLv";
-    static constexpr std::string_view HasAgreeYSXY = "HasAgreeYSXY";
-    static constexpr std::string_view AllowVibrate = "AllowVibrate";
-    static constexpr std::string_view Is20221010ver = "Is20221010ver";
+    static constexpr std::string_view CreateTime = SaveKeys::CreateTime.name;
+    static constexpr std::string_view RoleId = SaveKeys::RoleId.name;
+    static constexpr std::string_view RoleInfo = SaveKeys::RoleInfo.name;
+    static constexpr std::string_view MagicInfo = SaveKeys::MagicInfo.name;
+    static constexpr std::string_view CoinCount = SaveKeys::CoinCount.name;
+    static constexpr std::string_view GameLv = SaveKeys::GameLv.name;
+    static constexpr std::string_view HasAgreeYSXY = SaveKeys::HasAgreeYSXY.name;
+    static constexpr std::string_view AllowVibrate = SaveKeys::AllowVibrate.name;
+    static constexpr std::string_view Is20221010ver = SaveKeys::Is20221010ver.name;
 };
 
 class PlayerData {
@@ -55,10 +57,12 @@ public:
     void setCoinCount(int32_t count);
     int32_t GameLv() const { return _GameLv; }
     void setGameLv(int32_t lv);
+    // The privacy agreement was accepted ("YSXY", 隐私协议: privacy agreement).
     bool HasAgreeYSXY() const { return _HasAgreeYSXY > 0; }
     void setHasAgreeYSXY(bool agreed);
     bool AllowVibrate() const { return _AllowVibrate > 0; }
     void setAllowVibrate(bool allow);
+    // The save is in the current format (the format of the 2022-10-10 version).
     bool Is20221010ver() const { return _Is20221010ver > 0; }
     void setIs20221010ver(bool current);
 
@@ -75,6 +79,8 @@ public:
     static IntMap defaultMagicInfo() { return {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}; }
     // The current local date and time as 100 ns ticks since 0001-01-01 00:00.
     static int64_t nowTicks();
+    // The same for a given moment of the calendar clock, in the local time zone.
+    static int64_t ticksAt(platform::WallTime utc);
 
 private:
     platform::SettingsStore& store() const;

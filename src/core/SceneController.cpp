@@ -5,8 +5,8 @@
 
 namespace game {
 
-void SceneController::loadScene(std::string_view sceneName) {
-    platform::Scenes::load(sceneName);
+void SceneController::loadScene(std::string_view sceneName, platform::Scenes::SceneArgs args) {
+    platform::Scenes::load(sceneName, std::move(args));
 }
 
 bool SceneController::judgeIsNowScene(std::string_view sceneName) const {

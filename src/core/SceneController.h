@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Scenes.h"
 
 namespace game {
 
@@ -12,8 +13,8 @@ public:
     // The running instance; null until it has started.
     static inline SceneController* ins = nullptr;
 
-    // Replaces the current scene by the named one (at the end of the frame).
-    void loadScene(std::string_view sceneName);
+    // Replaces the current scene by the named one (at the end of the frame), handing it args.
+    void loadScene(std::string_view sceneName, platform::Scenes::SceneArgs args = {});
     // True when the active scene is named exactly sceneName (case counts).
     bool judgeIsNowScene(std::string_view sceneName) const;
 
@@ -22,8 +23,9 @@ protected:
     void onDestroyed() override;
 };
 
-// Keeps selfTrans at the world position of targetTrans every frame; rotation and scale are
-// left alone. Both are set by the scene and live with it.
+// A position follower (the design's name; no test): keeps selfTrans at the world position of
+// targetTrans every frame; rotation and scale are left alone. Both are set by the scene and live
+// with it.
 class SanmenTest : public platform::Component {
 public:
     platform::Transform* targetTrans = nullptr;

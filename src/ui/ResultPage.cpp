@@ -17,7 +17,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/ui/Graphics.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 
 namespace game {
 
@@ -104,12 +104,13 @@ void ResultPage::returnHome() {
 void ResultPage::playAgain() {
     const int level = playedLevel_ > 0 ? playedLevel_ : PlayerData::Instance().GameLv();
     hideResult();
-    replayLevel = level;
+    platform::Scenes::SceneArgs args;
+    args.values.emplace(StringConst::ReplayLevelArg, level);
     if (SceneController::ins) {
-        SceneController::ins->loadScene(StringConst::BattleSceneName);
+        SceneController::ins->loadScene(StringConst::BattleSceneName, std::move(args));
         return;
     }
-    platform::Scenes::load(StringConst::BattleSceneName);
+    platform::Scenes::load(StringConst::BattleSceneName, std::move(args));
 }
 
 }  // namespace game

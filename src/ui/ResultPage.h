@@ -13,10 +13,6 @@ namespace game {
 
 class ResultPage : public platform::Component {
 public:
-    // A chapter to play instead of the saved one in the next battle ("play again"); 0 for none.
-    // The next battle start takes it and clears it.
-    static inline int replayLevel = 0;
-
     // Set by the scene.
     platform::SceneObject* failPanel = nullptr;
     platform::SceneObject* succPanel = nullptr;
@@ -33,7 +29,8 @@ public:
     void hideResult();
     // The page's buttons: hide it and go home.
     void returnHome();
-    // "Play again": hide it and start the chapter just played once more.
+    // "Play again": hide it and load the battle scene with the chapter just played as its
+    // StringConst::ReplayLevelArg.
     void playAgain();
 
     bool isShown() const { return shown_; }

@@ -14,12 +14,14 @@
 #include "content/battle/BattleContent.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
+#include "core/GamePause.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
 #include "enemies/EnemyBase.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
+#include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
@@ -29,7 +31,10 @@
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
 #include "core/BattleSettings.h"
+#include "core/Consts.h"
 #include "player/PlayerBase.h"
+#include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
 #include "tablegen/TableBuild.h"
 #include "support/EnumNames.h"
 
@@ -99,19 +104,45 @@ TEST_F(BattleSceneTest, TheSavedChapterStartsAndTheFirstFrameBringsGroundAndEnem
     EXPECT_LT(d, 31.f);
 }
 
-TEST_F(BattleSceneTest, TheFirstJoystickTouchWhilePausedLiftsThePause) {
+// The joystick's touch goes on only where the battle waits for steering, with nothing else
+// holding it: the resume event (which sets Playing) goes with it.
+TEST_F(BattleSceneTest, AJoystickTouchGoesOnOnlyWhereTheBattleWaitsForSteering) {
+    using game::PauseReason;
+    struct Case {
+        const char* name;
+        std::vector<PauseReason> held;
+        bool closedWithResume;  // the pause panel closed again by its resume button
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {.name = "not paused", .held = {}, .closedWithResume = false, .goesOn = false},
+        {.name = "panel closed with resume", .held = {PauseReason::PausePanel}, .closedWithResume = true, .goesOn = true},
+        {.name = "panel still up", .held = {PauseReason::PausePanel}, .closedWithResume = false, .goesOn = false},
+        {.name = "level-up choice", .held = {PauseReason::LevelUpChoice}, .closedWithResume = false, .goesOn = false},
+        {.name = "waiting, window upright",
+         .held = {PauseReason::PausePanel, PauseReason::Upright},
+         .closedWithResume = true,
+         .goesOn = false},
+    };
     frames(1);
     GameController* gc = GameController::Instance;
     platform::Joystick* stick = gc->playerScript->joystick;
     ASSERT_TRUE(stick->onTouchDown);
-    stick->onTouchDown();  // not paused: nothing happens
-    EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
-    game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGamePause);
-    platform::GameTime::setTimeScale(0.f);
-    EXPECT_EQ(gc->gameState(), GameStates::Playing_Pause);
-    stick->onTouchDown();
-    EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
-    EXPECT_EQ(gc->gameState(), GameStates::Playing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Playing_Pause, so that the resume event shows in the state.
+        game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGamePause);
+        ASSERT_EQ(gc->gameState(), GameStates::Playing_Pause);
+        for (PauseReason r : c.held) game::GamePause::hold(r);
+        if (c.closedWithResume) game::GamePause::closePanel();
+        const bool pausedBefore = game::GamePause::paused();
+        stick->onTouchDown();
+        EXPECT_EQ(gc->gameState(), c.goesOn ? GameStates::Playing : GameStates::Playing_Pause);
+        EXPECT_EQ(platform::GameTime::timeScale(), c.goesOn || !pausedBefore ? 1.f : 0.f);
+        game::GamePause::endBattle();
+        game::GamePause::lift(PauseReason::Upright);
+        game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGameResume);
+    }
 }
 
 TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {
@@ -121,6 +152,79 @@ TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {
     EXPECT_GT(gc->hasKilledEnemysCount(), 0);
     EXPECT_EQ(static_cast<int>(gc->enemyScripts().size()) + gc->hasKilledEnemysCount(),
               gc->enemyCreateController->hasCreateEnemysCount);
+}
+
+TEST_F(BattleSceneTest, TheHeroWalksEveryWayFromItsSpawnAtTheStart) {
+    frames(1);
+    GameController* gc = GameController::Instance;
+    game::PlayerBase& hero = *gc->playerScript;
+    const float speed = hero.getSpeed();
+    ASSERT_GT(speed, 1.f);
+    for (int d = 0; d < 8; ++d) {
+        SCOPED_TRACE("direction " + std::to_string(d * 45) + " degrees from right toward up");
+        hero.transform().setPosition(platform::Vec3{0.f});  // where the battle puts it
+        platform::Input::clearScriptedAxes();
+        frames(1);
+        const platform::Vec3 from = hero.transform().position();
+        EXPECT_LT(glm::length(platform::Vec2{from.x, from.z}), 0.01f) << "the spawn is the origin";
+        const float angle = static_cast<float>(d) * 0.785398163f;
+        const platform::Vec2 dir{std::cos(angle), std::sin(angle)};
+        platform::Input::setScriptedAxes(dir);
+        runFor(1.f);
+        const platform::Vec3 to = hero.transform().position();
+        // Up on the stick is +z on the ground.
+        const float along = (to.x - from.x) * dir.x + (to.z - from.z) * dir.y;
+        EXPECT_GT(along, 0.8f * speed) << "moved " << to.x - from.x << ", " << to.z - from.z;
+    }
+    platform::Input::clearScriptedAxes();
+}
+
+// "Play again" hands the chapter just played to the next battle scene as its load argument;
+// only a chapter already opened is played, and a later load without it plays the saved one.
+TEST_F(BattleSceneTest, TheChapterToPlayAgainIsTheBattleScenesOwnArgument) {
+    struct Case {
+        int saved;
+        int replay;  // 0: the load names none
+        int played;
+    };
+    const Case cases[] = {
+        {5, 3, 3}, {5, 5, 5}, {5, 0, 5}, {2, 6, 2}, {4, -1, 4}, {1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.saved << ", replay " << c.replay);
+        game::PlayerData::Instance().setGameLv(c.saved);
+        platform::Scenes::SceneArgs args;
+        if (c.replay != 0) args.values.emplace(game::StringConst::ReplayLevelArg, c.replay);
+        platform::Scenes::load(content::kBattleSceneName, std::move(args));
+        ASSERT_TRUE(platform::Scenes::processPending());
+        frames(1);
+        ASSERT_NE(GameController::Instance, nullptr);
+        EXPECT_EQ(GameController::Instance->nowLevelId(), c.played);
+        // The argument belongs to that load only.
+        platform::Scenes::loadNow(content::kBattleSceneName);
+        frames(1);
+        EXPECT_EQ(GameController::Instance->nowLevelId(), c.saved);
+    }
+}
+
+TEST_F(BattleSceneTest, PlayAgainOnTheResultPageStartsTheChapterJustPlayed) {
+    game::PlayerData::Instance().setGameLv(6);
+    platform::Scenes::SceneArgs args;
+    args.values.emplace(game::StringConst::ReplayLevelArg, 2);
+    platform::Scenes::loadNow(content::kBattleSceneName, std::move(args));
+    frames(1);
+    GameController* gc = GameController::Instance;
+    ASSERT_EQ(gc->nowLevelId(), 2);
+    ASSERT_NE(gc->uiController, nullptr);
+    ASSERT_NE(gc->uiController->resultPage, nullptr);
+    gc->uiController->showResult(game::ResultType::Fail, 0.f);
+    const std::size_t loads = platform::Scenes::history().size();
+    gc->uiController->resultPage->playAgain();
+    frames(2);  // the load runs at the end of the frame, the battle starts in the next
+    ASSERT_NE(GameController::Instance, nullptr);
+    EXPECT_EQ(platform::Scenes::history().size(), loads + 1) << "a new battle scene";
+    EXPECT_EQ(GameController::Instance->nowLevelId(), 2);
+    EXPECT_EQ(game::PlayerData::Instance().GameLv(), 6) << "the saved chapter is not touched";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/GlobalData.h"
+#include "core/SaveKeys.h"
 
 namespace platform {
 class SettingsStore;
@@ -14,8 +15,8 @@ class SettingsStore;
 namespace game {
 
 struct LanguageSetting {
-    // The store key; its value is the text "cn" or "en".
-    static constexpr std::string_view Key = "Language";
+    // The store key (its row is in core/SaveKeys.h); its value is the text "cn" or "en".
+    static constexpr std::string_view Key = SaveKeys::Language.name;
 
     // The saved choice, or nothing when none was made (or the saved text is not a language,
     // which is logged). null means the process-wide store.

@@ -25,12 +25,23 @@ struct AssertFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A build with NDEBUG (a plain CMake Release build, the browser build) compiles GAME_ASSERT out:
+// the tests of a failing check have nothing to watch there and skip, saying why.
+#ifdef NDEBUG
+constexpr bool kAssertsCompiledIn = false;
+#else
+constexpr bool kAssertsCompiledIn = true;
+#endif
+#define SKIP_WHEN_ASSERTS_ARE_COMPILED_OUT() \
+    if (!kAssertsCompiledIn) GTEST_SKIP() << "GAME_ASSERT is compiled out in this build (NDEBUG)"
+
 int checkPositive(int v) {
     GAME_ASSERT(v > 0, "a count must be positive, got " + std::to_string(v));
     return v;
 }
 
 TEST(Assert, FailureReachesTheHandlerWithConditionMessageFileAndLine) {
+    SKIP_WHEN_ASSERTS_ARE_COMPILED_OUT();
     std::vector<Recorded> seen;
     Assert::ScopedHandler scoped([&](const AssertFailure& f) {
         seen.push_back({std::string(f.condition), std::string(f.message), std::string(f.file), f.line});
@@ -52,6 +63,7 @@ TEST(Assert, FailureReachesTheHandlerWithConditionMessageFileAndLine) {
 }
 
 TEST(Assert, ConditionIsEvaluatedOnceAndTheMessageOnlyOnFailure) {
+    SKIP_WHEN_ASSERTS_ARE_COMPILED_OUT();
     int conditions = 0, messages = 0;
     auto message = [&] {
         ++messages;
@@ -67,6 +79,7 @@ TEST(Assert, ConditionIsEvaluatedOnceAndTheMessageOnlyOnFailure) {
 }
 
 TEST(Assert, AThrowingHandlerStopsTheCallerAndScopesRestoreTheHandlerBefore) {
+    SKIP_WHEN_ASSERTS_ARE_COMPILED_OUT();
     std::vector<std::string> outer;
     {
         Assert::ScopedHandler recording([&](const AssertFailure& f) { outer.emplace_back(f.message); });
@@ -81,6 +94,7 @@ TEST(Assert, AThrowingHandlerStopsTheCallerAndScopesRestoreTheHandlerBefore) {
 }
 
 TEST(AssertDeathTest, DefaultHandlerLogsAnErrorLineAndAborts) {
+    SKIP_WHEN_ASSERTS_ARE_COMPILED_OUT();
     // Every scope above has ended, so the default handler is in place again.
     Assert::Handler none = Assert::setHandler({});
     EXPECT_FALSE(none);

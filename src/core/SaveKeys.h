@@ -1,0 +1,94 @@
+#pragma once
+// Every key of the save, in one table: the text it is stored under, how its value is encoded,
+// which class owns (reads and writes) it, and what it means. A new saved value gets its row here
+// and nowhere else; its owner names it through this table. The key texts and encodings are those
+// of saves already on players' devices: changing one loses that value of every existing save.
+//
+// Backups: a value the save could not read is copied as it was to "<key>.broken" (then
+// "<key>.broken.2", ...) by its owner; those copies are not read back by the game.
+#include <array>
+#include <string_view>
+
+namespace game {
+
+enum class SaveEncoding {
+    Int,          // a whole number, stored as an int
+    Flag,         // stored as the int 1 (on) or -1 (off); reads as on exactly when > 0
+    DecimalText,  // a 64-bit whole number, stored as text of decimal digits
+    LevelMap,     // id -> level, stored as text 'id,lv;id,lv' (core/DictText)
+    Text,         // plain text
+};
+
+enum class SaveOwner {
+    PlayerData,       // core/PlayerData: progress, consent, vibration
+    GameSettings,     // screen/GameSettings: sound and display settings
+    BattleSettings,   // core/BattleSettings: how a level-up is granted
+    LanguageSetting,  // ui/home/LanguageSetting: the interface language
+};
+
+struct SaveKey {
+    std::string_view name;
+    SaveEncoding encoding;
+    SaveOwner owner;
+    std::string_view meaning;
+
+    // The store holds ints and strings; these encodings are strings.
+    constexpr bool storedAsText() const {
+        return encoding == SaveEncoding::DecimalText || encoding == SaveEncoding::LevelMap ||
+               encoding == SaveEncoding::Text;
+    }
+};
+
+struct SaveKeys {
+    using E = SaveEncoding;
+    using O = SaveOwner;
+
+    // Progress and consent.
+    static constexpr SaveKey CreateTime{"CreateTime", E::DecimalText, O::PlayerData,
+                                        "when the save was made: 100 ns ticks since 0001-01-01, local time; "
+                                        "non-zero marks an existing save"};
+    static constexpr SaveKey RoleId{"RoleId", E::Int, O::PlayerData, "the role played (a role table id)"};
+    static constexpr SaveKey RoleInfo{"RoleInfo", E::LevelMap, O::PlayerData, "role id -> role level"};
+    static constexpr SaveKey MagicInfo{"MagicInfo", E::LevelMap, O::PlayerData, "prop id -> prop (magic) level"};
+    static constexpr SaveKey CoinCount{"CoinCount", E::Int, O::PlayerData, "coins owned, 0 or more"};
+    static constexpr SaveKey GameLv{"GameLv", E::Int, O::PlayerData,
+                                    "the chapter the next battle plays (a level table id, from 1)"};
+    static constexpr SaveKey HasAgreeYSXY{"HasAgreeYSXY", E::Flag, O::PlayerData,
+                                          "the privacy agreement was accepted"};
+    static constexpr SaveKey AllowVibrate{"AllowVibrate", E::Flag, O::PlayerData, "vibration is on"};
+    static constexpr SaveKey Is20221010ver{"Is20221010ver", E::Flag, O::PlayerData,
+                                           "the save is of the current format; off or absent starts a new save"};
+    // Sound and display.
+    static constexpr SaveKey MusicVolume{"MusicVolume", E::Int, O::GameSettings, "music volume, 0 to 100 %"};
+    static constexpr SaveKey SoundVolume{"SoundVolume", E::Int, O::GameSettings, "sound volume, 0 to 100 %"};
+    static constexpr SaveKey ScreenShake{"ScreenShake", E::Flag, O::GameSettings, "the camera may shake"};
+    static constexpr SaveKey DamageNumbers{"DamageNumbers", E::Flag, O::GameSettings,
+                                           "damage numbers float over the enemies"};
+    static constexpr SaveKey ReducedFlashing{"ReducedFlashing", E::Flag, O::GameSettings,
+                                             "bright bursts are dimmed"};
+    static constexpr SaveKey TextSize{"TextSize", E::Int, O::GameSettings, "text size, 100, 125 or 150 %"};
+    static constexpr SaveKey RenderScale{"RenderScale", E::Int, O::GameSettings,
+                                         "the scene's resolution: 0 automatic, or 50, 75 or 100 % of the screen's"};
+    static constexpr SaveKey FrameRate{"FrameRate", E::Int, O::GameSettings, "frames a second aimed at, 30 or 60"};
+    // Battle.
+    static constexpr SaveKey ChooseUpgrade{"ChooseUpgrade", E::Flag, O::BattleSettings,
+                                           "a level-up offers three upgrades (on, the default) or grants one"};
+    // Language.
+    static constexpr SaveKey Language{"Language", E::Text, O::LanguageSetting,
+                                      "the interface language from the next start: \"cn\" or \"en\""};
+
+    static constexpr std::array all{CreateTime,  RoleId,        RoleInfo,        MagicInfo,   CoinCount,
+                                    GameLv,      HasAgreeYSXY,  AllowVibrate,    Is20221010ver,
+                                    MusicVolume, SoundVolume,   ScreenShake,     DamageNumbers,
+                                    ReducedFlashing, TextSize,  ChooseUpgrade,   Language,
+                                    RenderScale, FrameRate};
+
+    // The row of a stored key, or null for a key the game does not own (a backup copy, a stray).
+    static constexpr const SaveKey* find(std::string_view name) {
+        for (const SaveKey& k : all)
+            if (k.name == name) return &k;
+        return nullptr;
+    }
+};
+
+}  // namespace game
