@@ -122,6 +122,8 @@ public:
     void setGameState(GameStates state);
     void addHp(float hp);
     void showBossTip();
+    // The HUD's line across the screen with common text textId.
+    void showBattleTip(int textId);
     void showHome();
 
     // Level-up choices.
@@ -157,8 +159,9 @@ public:
     // One upgrade choice outside the level-ups: the panel when choices are on, else the first
     // attribute skill of a draw (or a coin choice), given at once.
     void offerFreeChoice();
-    // The spawner made enemy (configured): it becomes an elite when one is due.
-    void considerElite(EnemyBase* enemy);
+    // The spawner made enemy (configured): it becomes an elite when one is due (or at once with
+    // now, for a showcase).
+    void considerElite(EnemyBase* enemy, bool now = false);
     // Game time at which the next elite is due.
     float nextEliteTime() const { return nextEliteTime_; }
     // Rerolls and skips left in this battle.
@@ -178,8 +181,9 @@ public:
     // Targeting queries. Distances are 3-D; ranges are strict (inside means closer than).
     // The nearest live enemy to the player; the earlier one wins a tie.
     EnemyBase* getNearestEnemy();
-    // Count 1: the nearest live enemy. Otherwise sorts enemyScripts in place by distance to the
-    // player and returns its first count entries (dying ones included).
+    // ("Enemys": enemies, so spelt in the design.) Count 1: the nearest live enemy. Otherwise
+    // sorts enemyScripts in place by distance to the player and returns its first count entries
+    // (dying ones included).
     std::vector<EnemyBase*> getNearestEnemys(int count);
     // The same into out (cleared first), for callers that keep a reserved list.
     void getNearestEnemys(int count, std::vector<EnemyBase*>& out);

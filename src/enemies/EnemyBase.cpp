@@ -33,6 +33,9 @@ using platform::Vec3;
 namespace {
 constexpr float kStragglerSqrDistance = 500.f;  // about 22.4 units
 constexpr float kRoomReach = 2.f;  // a warp lands at most this far from its drawn spot, within 22 units
+// A straggler that found no room ahead of the player (a pack fills the cone) tries again after
+// this long, so that a crowd left far behind costs little while it waits.
+constexpr float kNoRoomRetrySeconds = 0.25f;
 constexpr float kRayHeight = 0.8f;
 constexpr float kBeatBackDistance = 0.3f;
 constexpr float kStunSeconds = 1.f;
@@ -88,6 +91,7 @@ void EnemyBase::startEnemy() {
     setAgentEnabled(true);
     if (navigation) navigation->setStopped(false);
     isAttacking = false;
+    resetPosRetryTimer = 0.f;
     if (bodyCollider) bodyCollider->setEnabled(true);
 }
 
@@ -134,6 +138,7 @@ void EnemyBase::resetNavMove() {
 
 void EnemyBase::judgeResetPos(float distance) {
     if (!(distance > kStragglerSqrDistance) || !targetTransform) return;
+    if (GameTime::time() < resetPosRetryTimer) return;
     const float angle = platform::Random::range(-45.f, 45.f);
     const platform::Transform& role =
         targetAnimTransform ? targetAnimTransform->transform() : targetTransform->transform();
@@ -147,7 +152,10 @@ void EnemyBase::judgeResetPos(float distance) {
     // crowd once the ground under it is built (as the spawner does).
     using Warp = platform::NavAgent::WarpOutcome;
     const Warp outcome = navigation ? navigation->warpToRoom(spot, kRoomReach) : Warp::NoGround;
-    if (outcome == Warp::NoRoom) return;
+    if (outcome == Warp::NoRoom) {
+        resetPosRetryTimer = GameTime::time() + kNoRoomRetrySeconds;
+        return;
+    }
     if (outcome == Warp::NoGround) transform().setPosition(spot);
     faceTo(target);
 }

@@ -124,12 +124,15 @@ public:
     float moveSpeedMul = 1.f;
     // Name of the pending speed-restore routine; empty when none runs.
     std::string_view slowdownCoro;
-    // Stun seconds left; stunned while above 0.
+    // Stun ("Dizz": dizzy) seconds left; stunned while above 0.
     float lastDizzTimer = -1.f;
     // Game time after which the destination may be refreshed again.
     float navTimer = 0.f;
     // Game time after which the next attack may start.
     float attackTimer = 0.f;
+    // Game time before which a straggler whose bring-back found no room ahead of the player
+    // does not try again.
+    float resetPosRetryTimer = 0.f;
     float maxMoveSpeed = 2.f;
     float attackRange = 1.2f;
     float attackCd = 2.f;

@@ -191,6 +191,8 @@ private:
     NavAgentSettings settings_;
     int32_t index_ = -1;    // crowd slot while on the grid
     int32_t waiting_ = -1;  // slot in the waiting list while off the mesh
+    int32_t claim_ = -1;    // the spot its last warp to room took, while claimStamp_ is current
+    uint32_t claimStamp_ = 0;
     bool stopped_ = false;
     bool hasTarget_ = false;
     bool velocityMode_ = false;

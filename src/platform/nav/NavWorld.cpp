@@ -800,12 +800,22 @@ public:
     float gx0 = 0.f, gz0 = 0.f, gcell = kNeighbourCell, ginv = 1.f / kNeighbourCell, maxRadius = 0.f;
     int gw = 0, gh = 0;
     uint32_t gridSlots = 0;  // agents binned at the last step
-    // Spots handed out by warps since the last step (they are not in the grid yet).
+    // Spots handed out by warps since the last step (they are not in the grid yet), chained in
+    // buckets by a coarse cell of their place, so that a warp looks only at the claims near it.
     struct Claim {
         float x, z, r;
-        const NavAgent* by;  // a later warp of the same agent leaves this spot
+        const NavAgent* by;  // null once a later warp of the same agent left this spot
+        int32_t next;        // in its bucket
     };
+    static constexpr uint32_t kClaimBuckets = 1024;
+    static constexpr float kClaimCell = 4.f;
     std::vector<Claim> claims;
+    std::array<int32_t, kClaimBuckets> claimHead = [] {
+        std::array<int32_t, kClaimBuckets> h{};
+        h.fill(-1);
+        return h;
+    }();
+    uint32_t claimsStamp = 1;  // changes whenever the claims are dropped
     std::vector<uint32_t> packedStamp;  // per cell: gridStamp when no room was found within packedReach of it
     std::vector<float> packedReach;
     uint32_t gridStamp = 0;
@@ -907,7 +917,7 @@ public:
             F[k] = b.flags;
         }
         gridSlots = n;
-        claims.clear();
+        dropClaims();
     }
 
     // Calls f(k) for the slots in the grid cells within reach of (x, z), row by row.
@@ -1130,7 +1140,7 @@ public:
             gw = gh = 0;
             gridSlots = 0;
             pairCount = 0;
-            claims.clear();
+            dropClaims();
             return;
         }
         buildCrowdGrid();
@@ -1276,11 +1286,19 @@ public:
     // Whether an agent of the given radius at q stands clear of the others and of the claims.
     bool clearAt(Vec2 q, float radius, const NavAgent& agent) const {
         const int self = agent.index_;
-        for (const Claim& c : claims) {
-            if (c.by == &agent) continue;
-            const float ex = c.x - q.x, ez = c.z - q.y;
-            const float touch = radius + c.r + kRestGap;
-            if (ex * ex + ez * ez < touch * touch) return false;
+        if (!claims.empty()) {
+            const float reach = radius + s.maxAgentRadius + kRestGap;
+            const int x0 = claimCell(q.x - reach), x1 = claimCell(q.x + reach);
+            const int z0 = claimCell(q.y - reach), z1 = claimCell(q.y + reach);
+            for (int cz = z0; cz <= z1; ++cz)
+                for (int cx = x0; cx <= x1; ++cx)
+                    for (int32_t k = claimHead[claimBucket(cx, cz)]; k >= 0; k = claims[static_cast<std::size_t>(k)].next) {
+                        const Claim& c = claims[static_cast<std::size_t>(k)];
+                        if (!c.by || c.by == &agent) continue;
+                        const float ex = c.x - q.x, ez = c.z - q.y;
+                        const float touch = radius + c.r + kRestGap;
+                        if (ex * ex + ez * ez < touch * touch) return false;
+                    }
         }
         if (gw <= 0) return true;
         auto hits = [&](uint32_t from, uint32_t to) {
@@ -1319,13 +1337,27 @@ public:
         return true;
     }
 
-    void claim(Vec2 p, float radius, const NavAgent& by) {
-        for (Claim& c : claims)
-            if (c.by == &by) {
-                c = Claim{p.x, p.y, radius, &by};
-                return;
-            }
-        if (claims.size() < kMostClaims) claims.push_back(Claim{p.x, p.y, radius, &by});
+    static int claimCell(float v) { return static_cast<int>(std::floor(v * (1.f / kClaimCell))); }
+    static uint32_t claimBucket(int cx, int cz) {
+        return (static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u) & (kClaimBuckets - 1);
+    }
+
+    void claim(Vec2 p, float radius, NavAgent& by) {
+        // A later warp of the same agent leaves the spot it took before.
+        if (by.claimStamp_ == claimsStamp && by.claim_ >= 0) claims[static_cast<std::size_t>(by.claim_)].by = nullptr;
+        if (claims.size() >= kMostClaims) return;
+        const uint32_t b = claimBucket(claimCell(p.x), claimCell(p.y));
+        by.claim_ = static_cast<int32_t>(claims.size());
+        by.claimStamp_ = claimsStamp;
+        claims.push_back(Claim{p.x, p.y, radius, &by, claimHead[b]});
+        claimHead[b] = by.claim_;
+    }
+
+    void dropClaims() {
+        if (claims.empty()) return;
+        for (const Claim& c : claims) claimHead[claimBucket(claimCell(c.x), claimCell(c.z))] = -1;
+        claims.clear();
+        ++claimsStamp;
     }
 
     // ---- the frame ------------------------------------------------------------------------
