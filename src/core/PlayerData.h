@@ -57,10 +57,12 @@ public:
     void setCoinCount(int32_t count);
     int32_t GameLv() const { return _GameLv; }
     void setGameLv(int32_t lv);
+    // The privacy agreement was accepted ("YSXY", 隐私协议: privacy agreement).
     bool HasAgreeYSXY() const { return _HasAgreeYSXY > 0; }
     void setHasAgreeYSXY(bool agreed);
     bool AllowVibrate() const { return _AllowVibrate > 0; }
     void setAllowVibrate(bool allow);
+    // The save is in the current format (the format of the 2022-10-10 version).
     bool Is20221010ver() const { return _Is20221010ver > 0; }
     void setIs20221010ver(bool current);
 

@@ -7,6 +7,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -167,6 +168,10 @@ SettingsStore& SettingsStore::instance() {
 SettingsStore* SettingsStore::openInstance() { return globalStore().get(); }
 
 void SettingsStore::closeInstance() { globalStore().reset(); }
+
+namespace {
+const Singletons::Registration kStoreReset{Singletons::Stage::Store, "SettingsStore", [] { SettingsStore::closeInstance(); }};
+}  // namespace
 
 template <typename F>
 void SettingsStore::write(const char* what, const std::string& key, F&& f) {
