@@ -1,5 +1,8 @@
 #include "data/TableCheck.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -289,8 +292,18 @@ std::vector<std::string> checkTables() {
 std::string floatText(float value) {
     if (!std::isfinite(value)) return "null";
     char buffer[64];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
+#else
+    // The browser build's library has no floating-point to_chars: the shortest %g that reads
+    // back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return std::string(buffer);
+#endif
 }
 
 namespace {
