@@ -10,7 +10,8 @@
 # Every difference is printed, naming the target, the dependency and a file that includes it,
 # and the check fails.
 #
-# It also keeps core free of the renderer (see above_game_core below) and the game layer one-way: core <- {player, enemies, pickups, ui} <- battle <-
+# It also keeps core free of the renderer (see above_game_core below), the analytics events below
+# the screens that send them (above_game_analytics), and the game layer one-way: core <- {player, enemies, pickups, ui} <- battle <-
 # content <- app. A leaf of the battle (player, enemies, pickups, ui) that includes the battle,
 # another leaf, the content or the app fails the check, and so does a battle that includes the
 # content or the app: a leaf names what it needs from the battle in an interface of its own
@@ -26,7 +27,7 @@ function(target_of_include path out)
     set(target "platform_${CMAKE_MATCH_1}")
   elseif(path MATCHES "^ui/home/")
     set(target "game_home")
-  elseif(path MATCHES "^(data|core|screen|startup|battle|player|enemies|pickups|ui|content|app)/")
+  elseif(path MATCHES "^(data|core|analytics|screen|startup|battle|player|enemies|pickups|ui|content|app)/")
     set(target "game_${CMAKE_MATCH_1}")
   endif()
   set(${out} "${target}" PARENT_SCOPE)
@@ -50,6 +51,11 @@ set(above_game_core game_screen game_startup game_battle game_player game_enemie
     game_home game_content game_app platform_render platform_fx platform_ui platform_input platform_audio
     platform_services platform_host)
 set(why_game_core "which draws, plays or opens windows; core links none of that (put it in game_screen)")
+# The analytics events sit below everything that sends them (the battle, the HUD, the home
+# screens, the settings) and beside core: they use only core and the platform's services.
+set(above_game_analytics game_screen game_startup game_battle game_player game_enemies game_pickups game_ui
+    game_home game_content game_app)
+set(why_game_analytics "which sends analytics events; the events sit below the screens, the HUD and the battle")
 
 file(GLOB_RECURSE lists RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*/CMakeLists.txt)
 list(SORT lists)

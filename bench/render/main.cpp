@@ -1,17 +1,35 @@
-// Frames of a battle-sized scene through the real renderer: N alike meshes (enemies, gems,
-// coins in three shapes), 30 particle effects and a HUD of 60 elements with Chinese labels,
-// a world canvas bar and 20 floating numbers. Needs a display (run it under xvfb-run on a
-// server; there it measures Mesa's software renderer). Prints one line per N:
-//   render N=2000 median_ms=... p99_ms=... draw_calls=... allocs_per_frame=...
+// Frames through the real renderer. Needs a display (run it under xvfb-run on a server; there it
+// measures Mesa's software renderer).
+// First a battle-sized scene of N alike meshes (enemies, gems, coins in three shapes), 30
+// particle effects and a HUD of 60 elements with Chinese labels, a world canvas bar and 20
+// floating numbers; then the battle scene itself with N Enemy1s round the hero (as
+// bench_battle places them), drawn as the game draws them. One line per N and scene:
+//   render 1280x720 N=2000 median_ms=... p99_ms=... draw_calls=... triangles=... ...
+//   battle 1280x720 N=2000 median_ms=... p99_ms=... draw_calls=... triangles=... meshes=... culled=...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "AllocCounter.h"
 #include "FrameTimes.h"
+#include "app/EngineSetup.h"
+#include "app/StartupWork.h"
+#include "battle/EnemyCreateController.h"
+#include "battle/GameController.h"
+#include "content/Content.h"
+#include "core/GameObjectPool.h"
+#include "enemies/EnemyBase.h"
+#include "platform/files/Files.h"
+#include "platform/nav/Nav.h"
+#include "platform/scene/Scenes.h"
+#include "player/PlayerBase.h"
 #include "platform/engine/Engine.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Devices.h"
@@ -81,6 +99,78 @@ void buildScene(int n) {
     }
 }
 
+void spawnEnemy1(game::GameController& gc, int i, int n) {
+    SceneObject* obj = game::GameObjectPool::Instance().GetOrCreate("Enemy1", "Prefabs/Enemy/Enemy1");
+    if (!obj) return;
+    auto* enemy = obj->getComponent<game::EnemyBase>();
+    gc.addEnemy(enemy);
+    const float outer = std::max(30.f, std::sqrt(64.f + static_cast<float>(n) / (1.2f * 3.14159265f)));
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+    const float r = 8.f + (outer - 8.f) * static_cast<float>((i * 7919) % n) / static_cast<float>(n);
+    const Vec3 pos{r * std::cos(a), 0.f, r * std::sin(a)};
+    if (!enemy->navigation || !enemy->navigation->warp(pos)) obj->transform().setPosition(pos);
+    obj->transform().setParent(gc.enemyGroup, true);
+    enemy->initCfg(1, 1e7f, 0.f);
+}
+
+void printLine(const char* what, int n, std::vector<double> ms, double allocs) {
+    const bench::FrameTimes times = bench::summarize(ms);
+    const RenderStats& st = Render::stats();
+    std::printf(
+        "%s %dx%d N=%d median_ms=%.2f p99_ms=%.2f draw_calls=%d triangles=%ld meshes=%d culled=%d particles=%d "
+        "allocs_per_frame=%.1f\n",
+        what, gWidth, gHeight, n, times.median, times.p99, st.drawCalls, st.triangles, st.meshes, st.culled,
+        st.particles, allocs);
+    std::fflush(stdout);
+}
+
+std::vector<double> timeFrames(int frames) {
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        const auto t = std::chrono::steady_clock::now();
+        Engine::runFrame(1.f / 60.f);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
+    }
+    return ms;
+}
+
+// The battle scene with n Enemy1s that neither die nor hurt the hero.
+void battleScenes(const std::vector<int>& sizes) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bench-render-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Files::setDataDir(dir);
+    Engine::reset();
+    Render::openWindow(WindowOptions{"bench", gWidth, gHeight, false, false, false});
+    app::installEngineSystems();
+    content::registerAll();
+    if (const std::string failed = app::runStartupWork(); !failed.empty()) {
+        std::fprintf(stderr, "%s\n", failed.c_str());
+        return;
+    }
+    for (int n : sizes) {
+        Scenes::loadNow("BattleScene");
+        Engine::runFrame(1.f / 60.f);
+        game::GameController* gc = game::GameController::Instance;
+        if (!gc || !gc->playerScript || !gc->enemyCreateController) {
+            std::fprintf(stderr, "battle scene did not start\n");
+            return;
+        }
+        gc->enemyCreateController->resumeController();
+        for (game::EnemyBase* early : gc->enemyScripts()) early->initCfg(1, 1e7f, 0.f);
+        gc->playerScript->getImmune(1e9f);
+        for (int i = 0; i < n; ++i) spawnEnemy1(*gc, i, n);
+        // The pack closes in on the hero first, as a real crowd stands.
+        for (int i = 0; i < 240; ++i) Engine::runFrame(1.f / 60.f);
+        const auto before = bench::allocationCount();
+        const int frames = 60;
+        const std::vector<double> ms = timeFrames(frames);
+        printLine("battle", n, ms, static_cast<double>(bench::allocationCount() - before) / frames);
+    }
+    Engine::reset();
+    Render::closeWindow();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 // bench_render [WIDTH HEIGHT]: a tiny window shows the CPU side of the frame alone.
@@ -102,23 +192,13 @@ int main(int argc, char** argv) {
         UiSystem::install();
         buildScene(n);
         for (int i = 0; i < 30; ++i) Engine::runFrame(1.f / 60.f);
-        std::vector<double> ms;
         const auto before = bench::allocationCount();
         const int frames = 120;
-        for (int i = 0; i < frames; ++i) {
-            const auto t = std::chrono::steady_clock::now();
-            Engine::runFrame(1.f / 60.f);
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count());
-        }
-        const double allocs = static_cast<double>(bench::allocationCount() - before) / frames;
-        const bench::FrameTimes times = bench::summarize(ms);
-        std::printf(
-            "render %dx%d N=%d median_ms=%.2f p99_ms=%.2f draw_calls=%d particles=%d allocs_per_frame=%.1f\n",
-            gWidth, gHeight, n, times.median, times.p99, Render::stats().drawCalls,
-            Render::stats().particles, allocs);
+        const std::vector<double> ms = timeFrames(frames);
+        printLine("render", n, ms, static_cast<double>(bench::allocationCount() - before) / frames);
         Engine::reset();
         Render::closeWindow();
     }
+    battleScenes({500, 2000, 5000});
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
+#include "pickups/Props.h"
 #include "player/PlayerBase.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
@@ -36,6 +37,15 @@ void BattleWatch::sample(BattleRecord& r) const {
                                                                                : "Attribute",
                                    c.skillId);
     }
+    const game::VarietyStats& v = gc->variety();
+    r.elites = v.elites;
+    r.chests = v.chests;
+    for (int i = 0; i < game::kPowerUpKinds; ++i)
+        r.powerUps[game::propsTypeName(game::powerUpKind(i))] = v.powerUps[static_cast<std::size_t>(i)];
+    r.rerolls = v.rerolls;
+    r.skips = v.skips;
+    r.freeUpgrades = v.freeUpgrades;
+    r.bossAloneSeconds = v.bossAloneSeconds;
     r.gameSeconds = platform::GameTime::time() - startTime_;
 }
 
@@ -61,7 +71,11 @@ void BattleWatch::observe() {
         open_ = false;  // the battle scene went away without a result
     }
     if (!gc) return;
-    if (!open_ && !sameBattle && controller_.get() != &gc->object() && gc->gameState() == GameStates::Playing) {
+    // A battle lost in its first frame (a hero without hit points) is over before it was seen
+    // running; it counts all the same.
+    const GameStates state = gc->gameState();
+    const bool started = state == GameStates::Playing || state == GameStates::Succ || state == GameStates::Fail;
+    if (!open_ && !sameBattle && controller_.get() != &gc->object() && started) {
         controller_ = gc->object().ref();
         open_ = true;
         startTime_ = platform::GameTime::time();

@@ -29,6 +29,16 @@ struct BattleRecord {
     // By enemy kind number (table id % 100) as text: kills, and the hits and hit points the hero
     // lost to that kind and its projectiles. Kinds with nothing to count are left out.
     std::map<std::string, int> killsByKind;
+    // Elites that came, chests opened, power-ups taken by kind ("Multi" ... "Attack", every kind
+    // listed), rerolls and skips used, and the longest stretch in seconds with a boss the only
+    // enemy alive.
+    int elites = 0;
+    int chests = 0;
+    std::map<std::string, int> powerUps;
+    int rerolls = 0;
+    int skips = 0;
+    int freeUpgrades = 0;  // upgrades from chests, among the choices
+    double bossAloneSeconds = 0.0;
     std::map<std::string, game::KindHurt> hurtByKind;
 };
 

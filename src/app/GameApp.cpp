@@ -25,7 +25,6 @@
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/scene/World.h"
 #include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
@@ -212,8 +211,11 @@ int runGame(const AppOptions& options) {
 
     run->start = Clock::now();
     // Headless frames run back to back at a fixed 1/60 s; a windowed run advances by the real
-    // time of the last frame and is paced to at most 60 Hz (vsync may pace it already).
+    // time of the last frame and is paced to the chosen frame rate (vsync may pace it already).
+    // Only real-time frames say how long the device takes, so only they move the automatic
+    // render scale.
     const bool realTime = !options.headless && !options.fixedFrames;
+    Render::allowAutomaticScale(realTime);
     const auto frame = [run, realTime](float seconds) {
         if (Engine::quitRequested()) return false;
         if (run->options.maxSeconds >= 0.f && GameTime::time() >= run->options.maxSeconds) return false;
@@ -251,8 +253,8 @@ int runGame(const AppOptions& options) {
                      runOptions.screenshotAt);
             run->code = 1;
         }
-        // Tear the world down while every facility its components use is still alive.
-        World::instance().destroyAll(true);
+        // Tear the worlds down while every facility their components use is still alive.
+        Engine::shutdown();
         SettingsStore::closeInstance();
         Audio::close();
         closeWindow();

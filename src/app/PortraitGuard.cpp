@@ -1,10 +1,10 @@
 #include "app/PortraitGuard.h"
 
+#include "core/GamePause.h"
 #include "core/GlobalData.h"
 #include "platform/log/Log.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/time/GameTime.h"
 #include "platform/ui/Ui.h"
 
 namespace app {
@@ -56,13 +56,12 @@ void PortraitGuard::onFrame() {
     showing_ = portrait;
     if (portrait) {
         label_->setText(game::GlobalData::Instance().language == game::LanguageEnum::EN ? kTurnEN : kTurnCN);
-        heldTimeScale_ = GameTime::timeScale();
-        GameTime::setTimeScale(0.f);
+        game::GamePause::hold(game::PauseReason::Upright);
         logInfo("the window is upright ({}x{}): asking to turn the device, game time stands still",
                 static_cast<int>(size.x), static_cast<int>(size.y));
     } else {
         // Only what the guard stopped: a pause the player chose stays.
-        if (GameTime::timeScale() == 0.f) GameTime::setTimeScale(heldTimeScale_);
+        game::GamePause::lift(game::PauseReason::Upright);
         logInfo("the window is landscape again ({}x{})", static_cast<int>(size.x), static_cast<int>(size.y));
     }
     screen_->setActive(portrait);

@@ -26,7 +26,6 @@ private:
     platform::SceneObject* screen_ = nullptr;
     platform::Label* label_ = nullptr;
     bool showing_ = false;
-    float heldTimeScale_ = 1.f;
 };
 
 }  // namespace app

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -20,7 +27,45 @@ namespace {
 constexpr double kBucketFloorMs = 1e-3;
 const double kBucketStep = std::log(1.01);
 
+bool& stdoutWasClosed() {
+    static bool closed = false;
+    return closed;
+}
+
+// Empty when every byte went out, else why not.
+std::string writeStdout(std::string_view text) {
+    if (stdoutWasClosed()) return "it was closed when the game started";
+    std::fflush(stdout);
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::strerror(errno);
+        }
+        if (n == 0) return "nothing was written";
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
 }  // namespace
+
+void guardStandardStreams() {
+    // A descriptor closed by the caller would be handed to the next file opened (the lock,
+    // the log), and the report would land in it: such a slot gets /dev/null, and a report
+    // for stdout then fails as it should. A reader gone from a pipe fails the write instead of
+    // killing the run.
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) stdoutWasClosed() = true;
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 void FrameStats::add(double ms) {
     if (!(ms >= 0.0)) ms = 0.0;
@@ -103,7 +148,14 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"level_reached", b.levelReached},
                                 {"choices", choices},
                                 {"kills_by_kind", b.killsByKind},
-                                {"hurt_by_kind", hurt}});
+                                {"hurt_by_kind", hurt},
+                                {"elites", b.elites},
+                                {"chests", b.chests},
+                                {"power_ups", b.powerUps},
+                                {"rerolls", b.rerolls},
+                                {"skips", b.skips},
+                                {"free_upgrades", b.freeUpgrades},
+                                {"boss_alone_seconds", b.bossAloneSeconds}});
     }
     json save = json::object();
     // Only a store the run has opened: a save that could not be opened is not tried again here.
@@ -126,7 +178,10 @@ bool RunReport::write(const std::string& path, uint64_t seed, double gameSeconds
                       const std::vector<BattleRecord>& battles) const {
     const std::string text = toJson(seed, gameSeconds, wallSeconds, battles) + "\n";
     if (path == "-") {
-        std::cout << text << std::flush;
+        if (const std::string problem = writeStdout(text); !problem.empty()) {
+            platform::logError("cannot write the report to stdout: {}", problem);
+            return false;
+        }
         return true;
     }
     try {

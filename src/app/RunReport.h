@@ -9,6 +9,10 @@
 
 namespace app {
 
+// Call first in main: gives closed standard descriptors /dev/null (remembering a closed stdout,
+// so that a report for "-" fails) and turns a broken pipe into a failed write.
+void guardStandardStreams();
+
 // A hash of the world's objects (names, activity, positions), to compare two runs.
 uint64_t worldStateHash();
 

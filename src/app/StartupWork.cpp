@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/PlayerData.h"
-#include "data/ConfigManager.h"
+#include "data/TableCheck.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 
@@ -20,7 +20,7 @@ std::string runStartupWork() {
         return std::string("cannot stage the data file: ") + e.what();
     }
     try {
-        data::ConfigManager::LoadConfig(configFile.string());
+        data::loadCheckedConfig(configFile.string());
     } catch (const std::exception& e) {
         return std::string("cannot load the data file: ") + e.what();
     }

@@ -161,6 +161,12 @@ public:
         gc->getEnemysByRangeAndPos(range, pos, enemies_);
         for (EnemyBase* e : enemies_) out.push_back(e);
     }
+    void takePowerUp(PropsType kind) override {
+        if (GameController* gc = controller()) gc->takePowerUp(kind);
+    }
+    void openChest(const platform::Vec3& pos) override {
+        if (GameController* gc = controller()) gc->openChest(pos);
+    }
 
 private:
     std::vector<EnemyBase*> enemies_;
@@ -235,6 +241,18 @@ public:
     }
     void chooseSkill(const SkillLvUpInfo& choice) override {
         if (GameController* gc = controller()) gc->chooseSkill(choice);
+    }
+    void rerollChoices() override {
+        if (GameController* gc = controller()) gc->rerollChoices();
+    }
+    void skipChoice() override {
+        if (GameController* gc = controller()) gc->skipChoice();
+    }
+    HudPowerUp powerUp(int index) override {
+        PlayerBase* p = player();
+        if (!p || !p->playerSkillController || index < 0 || index >= kPowerUpKinds) return {};
+        const int32_t id = kPowerUpSkillIds[index];
+        return {p->playerSkillController->powerUpTimeLeft(id), p->playerSkillController->powerUpFullTime(id)};
     }
     void leaveBattle() override {
         if (GameController* gc = controller()) gc->setGameState(GameStates::Fail);

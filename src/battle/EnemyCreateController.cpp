@@ -141,23 +141,7 @@ platform::Routine EnemyCreateController::createEnemyCoroutine(std::vector<int32_
 
 void EnemyCreateController::CreateEnemy(int32_t enemyId) {
     if (!gameController || !gameController->isGameing()) return;
-    // 1. From the pool, or a fresh copy of the kind's template.
-    const std::string poolName = std::string(NodePoolNameConst::EnemyNameBase) + std::to_string(enemyId);
-    platform::SceneObject* obj = GameObjectPool::Instance().GetObj(poolName);
-    if (!obj) {
-        obj =
-            platform::Templates::instantiate(std::string(PathConst::EnemyPathBase) + std::to_string(enemyId));
-        if (!obj) return;
-        obj->setName(poolName);
-    }
-    EnemyBase* enemy = obj->getComponent<EnemyBase>();
-    if (!enemy) {
-        platform::logError("template of enemy {} has no enemy behaviour; it is left out", enemyId);
-        GameObjectPool::Instance().RecycleObj(*obj);
-        return;
-    }
-    gameController->addEnemy(enemy);
-    // 2. A point on the ring 15 to 30 units around the player.
+    // A point on the ring 15 to 30 units around the player.
     const float x = platform::Random::range(-1.f, 1.f);
     const float z = platform::Random::range(-1.f, 1.f);
     platform::Vec3 dir{x, 0.f, z};
@@ -166,8 +150,44 @@ void EnemyCreateController::CreateEnemy(int32_t enemyId) {
     const float distance = platform::Random::range(15.f, 30.f);
     PlayerBase* player = gameController->playerScript;
     const platform::Vec3 playerPos = player ? player->transform().position() : platform::Vec3{0.f};
-    const platform::Vec3 spawnPos = playerPos + dir * distance;
-    // The agent decides where the enemy ends up; off the mesh the object is placed as drawn.
+    EnemyBase* enemy = makeEnemy(enemyId, playerPos + dir * distance);
+    if (!enemy) return;
+    gameController->considerElite(enemy);
+    hasCreateEnemysCount += 1;
+    GameUIController* ui = gameController->uiController;
+    if (ui && ui->uiLv)
+        ui->uiLv->FreshLvProgress(static_cast<float>(hasCreateEnemysCount) /
+                                  static_cast<float>(maxLvEnemyCount));
+}
+
+void EnemyCreateController::CreateEnemyAt(int32_t enemyId, const platform::Vec3& pos) {
+    if (!gameController || !gameController->isGameing()) return;
+    if (!makeEnemy(enemyId, pos)) return;
+    maxEnemyCount += 1;
+    maxLvEnemyCount += 1;
+    hasCreateEnemysCount += 1;
+}
+
+EnemyBase* EnemyCreateController::makeEnemy(int32_t enemyId, const platform::Vec3& spawnPos) {
+    // 1. From the pool, or a fresh copy of the kind's template.
+    const std::string poolName = std::string(NodePoolNameConst::EnemyNameBase) + std::to_string(enemyId);
+    platform::SceneObject* obj = GameObjectPool::Instance().GetObj(poolName);
+    if (!obj) {
+        obj =
+            platform::Templates::instantiate(std::string(PathConst::EnemyPathBase) + std::to_string(enemyId));
+        if (!obj) return nullptr;
+        obj->setName(poolName);
+    }
+    EnemyBase* enemy = obj->getComponent<EnemyBase>();
+    if (!enemy) {
+        platform::logError("template of enemy {} has no enemy behaviour; it is left out", enemyId);
+        GameObjectPool::Instance().RecycleObj(*obj);
+        return nullptr;
+    }
+    gameController->addEnemy(enemy);
+    PlayerBase* player = gameController->playerScript;
+    const platform::Vec3 playerPos = player ? player->transform().position() : platform::Vec3{0.f};
+    // 2. The agent decides where the enemy ends up; off the mesh the object is placed as drawn.
     if (!enemy->navigation || !enemy->navigation->warp(spawnPos)) obj->transform().setPosition(spawnPos);
     // 3. Under the enemy group, facing the player.
     obj->transform().setParent(gameController->enemyGroup, true);
@@ -176,11 +196,7 @@ void EnemyCreateController::CreateEnemy(int32_t enemyId) {
         obj->transform().lookAt(platform::Vec3{playerPos.x, at.y, playerPos.z});
     // 4. Configured for this level.
     enemy->initCfg(enemyId, nowLvEnemyHpAdd, nowLvEnemyDamageAdd);
-    hasCreateEnemysCount += 1;
-    GameUIController* ui = gameController->uiController;
-    if (ui && ui->uiLv)
-        ui->uiLv->FreshLvProgress(static_cast<float>(hasCreateEnemysCount) /
-                                  static_cast<float>(maxLvEnemyCount));
+    return enemy;
 }
 
 bool EnemyCreateController::checkFinishLv(int killCount) const {

@@ -8,6 +8,7 @@
 
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Math.h"
 
 namespace data {
 struct LvConfigCfg;
@@ -16,6 +17,7 @@ struct WaveConfigCfg;
 
 namespace game {
 
+class EnemyBase;
 class GameController;
 class GameEventArgs;
 
@@ -51,6 +53,9 @@ public:
     bool checkFinishLv(int killCount) const;
     // Spawned share of the level's enemies (logged).
     float getLvProgress();
+    // One enemy of enemyId at pos, outside the waves (a boss's ring): it counts among the
+    // enemies the level must see killed, so the level is not won before the waves' own are.
+    void CreateEnemyAt(int32_t enemyId, const platform::Vec3& pos);
     // Stops the spawner.
     void resumeController();
     // Stops every running spawn batch.
@@ -69,6 +74,8 @@ private:
     void CreateOneRound();
     platform::Routine createEnemyCoroutine(std::vector<int32_t> enemyIds);
     void CreateEnemy(int32_t enemyId);
+    // From the pool (or a new copy), listed, placed at pos facing the player and configured.
+    EnemyBase* makeEnemy(int32_t enemyId, const platform::Vec3& pos);
 
     bool registered_ = false;
 };

@@ -7,6 +7,7 @@
 #include "battle/GroundController.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
+#include "core/GamePause.h"
 #include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
 #include "enemies/EnemyBase.h"
@@ -17,7 +18,7 @@
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
 #include "screen/GameSettings.h"
@@ -85,6 +86,7 @@ void GameController::initLv(int lv) {
     pendingChoices_ = 0;
     choosing_ = false;
     battleStartTime_ = platform::GameTime::time();
+    initVariety();
     lvLastTime_ = lvTotalTime;
     gameState_ = GameStates::Playing;
     if (gamePropsController) gamePropsController->initLv(nowLevelId_);
@@ -93,6 +95,12 @@ void GameController::initLv(int lv) {
 
 void GameController::onFrame() {
     if (duplicate_ || gameState_ != GameStates::Playing) return;
+    // A hero who fell before the battle was running (no hit points from the start) never
+    // reaches the death that ends it: the battle ends here instead of going on without end.
+    if (playerScript && playerScript->playerState == PlayerStates::Die) {
+        setGameState(GameStates::Fail);
+        return;
+    }
     sortOutBosses();
     // 1. The ground grows around the player.
     if (groundController) groundController->doUpdate();
@@ -103,6 +111,8 @@ void GameController::onFrame() {
     // 4. Every live enemy in list order. The length is read afresh each step, so an enemy that
     //    dies in its own update makes the next one skip this frame.
     for (std::size_t i = 0; i < enemyScripts_.size(); ++i) enemyScripts_[i]->doUpdate();
+    // 5. The elites' extras and the boss's phase.
+    if (gameState_ == GameStates::Playing) varietyStep();
 }
 
 void GameController::onFixedStep() {
@@ -116,6 +126,8 @@ void GameController::setGameState(GameStates state) {
         gameState_ = state;
         return;
     }
+    // The result page and what follows run in normal time.
+    GamePause::endBattle();
     if (playerScript) playerScript->gameOver();
     // The player's game over may itself have ended the battle.
     if (!isGameing()) return;
@@ -140,6 +152,8 @@ void GameController::clearEnemy() {
     enemyScripts_.clear();
     bosses_.clear();
     arrivals_.clear();
+    elites_.clear();
+    phasedBosses_.clear();
 }
 
 void GameController::addHp(float hp) {
@@ -185,6 +199,7 @@ void GameController::OnGameResume(void* /*sender*/, GameEventArgs& /*args*/) {
 }
 
 void GameController::onDestroyed() {
+    if (Instance == this) GamePause::endBattle();
     if (registered_) {
         EventManager& bus = EventManager::Instance();
         bus.RemoveEvent(EventConst::ShowDamageText, {this, &GameController::ShowDamageText});

@@ -8,6 +8,7 @@
 // The battle's own parts reach it through GameController::Instance (null outside a battle); the
 // player, the enemies, the pickups and the HUD only through the interfaces it installs for them
 // (battle/BattleLinks.h).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -22,6 +23,10 @@ namespace platform {
 class Transform;
 }
 
+namespace data {
+struct ChapterRuleCfg;
+}
+
 namespace game {
 
 class PlayerBase;
@@ -33,6 +38,18 @@ class EnemyBase;
 class Exp;
 class Coin;
 class GameEventArgs;
+enum class PropsType : int32_t;
+
+// What made a battle differ, as the report counts it.
+struct VarietyStats {
+    int elites = 0;
+    int chests = 0;                                // chests opened
+    std::array<int, kPowerUpKinds> powerUps{};     // taken, by kind in kPowerUpSkillIds order
+    int rerolls = 0;
+    int skips = 0;
+    int freeUpgrades = 0;  // upgrades chests gave (on the panel or at once)
+    float bossAloneSeconds = 0.f;  // the longest stretch with a boss the only enemy alive
+};
 
 // The parts of the battle scene that the controller drives and the parents it puts things
 // under: the "BattleScene" builder (or a test's world) wires them in before the controller
@@ -105,6 +122,8 @@ public:
     void setGameState(GameStates state);
     void addHp(float hp);
     void showBossTip();
+    // The HUD's line across the screen with common text textId.
+    void showBattleTip(int textId);
     void showHome();
 
     // Level-up choices.
@@ -128,11 +147,43 @@ public:
     // Follow-up of an applied choice (called by the skill controller).
     void uplvSkillHandle(SkillType type, int id);
 
+    // Runs that differ: power-ups, elites and their chests, the panel's reroll and skip, the
+    // boss's second phase (battle/GameControllerVariety.cpp).
+    // The chapter's rules (ChapterRuleCfg), or nullptr when the table has no row for it.
+    const data::ChapterRuleCfg* chapterRules() const { return rules_; }
+    const VarietyStats& variety() const { return variety_; }
+    // The character took a power-up of kind (Multi to Attack).
+    void takePowerUp(PropsType kind);
+    // A chest opened at pos: a power-up there (ChestPowerUpRate), else a free upgrade choice.
+    void openChest(const platform::Vec3& pos);
+    // One upgrade choice outside the level-ups: the panel when choices are on, else the first
+    // attribute skill of a draw (or a coin choice), given at once.
+    void offerFreeChoice();
+    // The spawner made enemy (configured): it becomes an elite when one is due (or at once with
+    // now, for a showcase).
+    void considerElite(EnemyBase* enemy, bool now = false);
+    // Game time at which the next elite is due.
+    float nextEliteTime() const { return nextEliteTime_; }
+    // Rerolls and skips left in this battle.
+    int rerollsLeft() const;
+    int skipsLeft() const;
+    // The panel's reroll: a new draw for the same level-up; false when none is left or no
+    // panel is up.
+    bool rerollChoices();
+    // The panel's skip: no upgrade, the chapter's SkipCoins instead; false when none is left or
+    // no panel is up.
+    bool skipChoice();
+    // Elites alive, in the order they came.
+    const std::vector<EnemyBase*>& elites() const { return elites_; }
+    // The boss's second phase has begun (it reached half its hit points).
+    bool bossPhased(const EnemyBase* boss) const;
+
     // Targeting queries. Distances are 3-D; ranges are strict (inside means closer than).
     // The nearest live enemy to the player; the earlier one wins a tie.
     EnemyBase* getNearestEnemy();
-    // Count 1: the nearest live enemy. Otherwise sorts enemyScripts in place by distance to the
-    // player and returns its first count entries (dying ones included).
+    // ("Enemys": enemies, so spelt in the design.) Count 1: the nearest live enemy. Otherwise
+    // sorts enemyScripts in place by distance to the player and returns its first count entries
+    // (dying ones included).
     std::vector<EnemyBase*> getNearestEnemys(int count);
     // The same into out (cleared first), for callers that keep a reserved list.
     void getNearestEnemys(int count, std::vector<EnemyBase*>& out);
@@ -203,6 +254,24 @@ private:
     // Scratch of the multi-target sort, kept so that a volley does not allocate.
     std::vector<std::pair<float, uint32_t>> sortKeys_;
     std::vector<EnemyBase*> sortScratch_;
+
+    // Runs that differ (see the public part).
+    const data::ChapterRuleCfg* rules_ = nullptr;
+    VarietyStats variety_;
+    float nextEliteTime_ = 0.f;
+    int rerollsUsed_ = 0;
+    int skipsUsed_ = 0;
+    bool freeChoice_ = false;  // the panel is up for a chest's free choice
+    std::vector<EnemyBase*> elites_;
+    std::vector<const EnemyBase*> phasedBosses_;
+    float aloneSince_ = -1.f;  // game time the boss became the only enemy alive; -1 not alone
+    float lonelyCallAt_ = -1.f;
+    void initVariety();
+    void varietyStep();
+    void enemyGone(EnemyBase* enemy);
+    void bossPhaseStep(EnemyBase& boss);
+    void summonRing(EnemyBase& boss, int count);
+    void showChoicePanel(const std::vector<SkillLvUpInfo>& choices);
 
     // A second controller destroys itself at creation and then does nothing at all.
     bool duplicate_ = false;

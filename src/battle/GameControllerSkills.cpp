@@ -5,10 +5,9 @@
 #include "battle/GameController.h"
 #include "battle/BattleLevels.h"
 #include "core/BattleSettings.h"
-#include "core/EventManager.h"
 #include "core/GameUtils.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/time/GameTime.h"
+#include "core/GamePause.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
 #include "player/PlayerBase.h"
@@ -88,10 +87,9 @@ bool GameController::offerSkillChoice() {
         choosing_ = true;
         // The panel takes the screen: a boss warning waiting for its hide would show through.
         if (uiController->bossTip) uiController->bossTip->setActive(false);
-        platform::GameTime::setTimeScale(0.f);
-        EventManager::Instance().SendEvent(this, EventConst::OnGamePause);
+        GamePause::hold(PauseReason::LevelUpChoice, this);
     }
-    uiController->chooseSkillPanel->showChoices(choices, uiController->uiExp ? uiController->uiExp->nowShowLv : 1);
+    showChoicePanel(choices);
     return true;
 }
 
@@ -104,6 +102,7 @@ void GameController::chooseSkill(const SkillLvUpInfo& choice) {
     takenSkills_.push_back(choice);
     playerScript->playerSkillController->addPlayerSkill(choice.skillType, choice.skillId);
     pendingChoices_ = std::max(pendingChoices_ - 1, 0);
+    freeChoice_ = false;
     if (pendingChoices_ > 0 && offerSkillChoice()) return;
     if (pendingChoices_ > 0) {
         // The pool ran dry with levels still owed: the fixed grant stands in for them.
@@ -116,11 +115,11 @@ void GameController::chooseSkill(const SkillLvUpInfo& choice) {
 
 void GameController::endSkillChoice() {
     choosing_ = false;
+    freeChoice_ = false;
     pendingChoices_ = 0;
     if (uiController && uiController->chooseSkillPanel) uiController->chooseSkillPanel->hide();
-    if (!isGameing()) return;
-    platform::GameTime::setTimeScale(1.f);
-    EventManager::Instance().SendEvent(this, EventConst::OnGameResume);
+    // A battle that ended meanwhile let its pause go already.
+    GamePause::lift(PauseReason::LevelUpChoice, this);
 }
 
 void GameController::uplvSkillHandle(SkillType type, int id) {

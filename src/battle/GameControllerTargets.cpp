@@ -15,6 +15,8 @@
 #include "pickups/Coin.h"
 #include "pickups/Exp.h"
 #include "pickups/GamePropsController.h"
+#include "pickups/Props.h"
+#include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
@@ -190,12 +192,19 @@ void GameController::handleEnemyDie(EnemyBase* enemy) {
     const float roll = platform::Random::value();
     if ((props > 5 ? roll > 0.96f : roll > 0.9f) && gamePropsController)
         gamePropsController->createNewProps(pos);
+    // An elite leaves a chest, and perhaps a power-up beside it.
+    if (enemy->isElite() && gamePropsController) {
+        gamePropsController->createChest(pos);
+        if (rules_ && platform::Random::value() < rules_->ElitePowerUpRate)
+            gamePropsController->createPowerUp(powerUpKind(platform::Random::range(0, kPowerUpKinds)), pos);
+    }
     // 3. The burst in the enemy's colour.
     static const std::vector<float> kWhite{1.f, 1.f, 1.f};
     showEnemyDieParticle(enemy->enemyCfg ? enemy->enemyCfg->DiePartical : kWhite, pos);
     // 4. Off the list, counted; the level is won at the first kill after which the test holds.
     enemyScripts_.erase(std::find(enemyScripts_.begin(), enemyScripts_.end(), enemy));
     forgetBoss(enemy);
+    enemyGone(enemy);
     hasKilledEnemysCount_ += 1;
     if (enemyCreateController && enemyCreateController->checkFinishLv(hasKilledEnemysCount_))
         setGameState(GameStates::Succ);

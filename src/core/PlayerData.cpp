@@ -42,13 +42,16 @@ platform::SettingsStore& PlayerData::store() const {
 }
 
 int64_t PlayerData::nowTicks() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t seconds = system_clock::to_time_t(now);
+    return ticksAt(platform::wallNow());
+}
+
+int64_t PlayerData::ticksAt(platform::WallTime utc) {
+    // From whole seconds: the clock's nanoseconds since 1970 wrap in 2262.
+    const std::time_t seconds = static_cast<std::time_t>(utc.seconds);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const int64_t sinceEpoch = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
-    return kUnixEpochTicks + sinceEpoch + static_cast<int64_t>(local.tm_gmtoff) * kTicksPerSecond;
+    return kUnixEpochTicks + (utc.seconds + static_cast<int64_t>(local.tm_gmtoff)) * kTicksPerSecond +
+           utc.nanoseconds / 100;
 }
 
 void PlayerData::InitData() {

@@ -10,6 +10,7 @@
 #include "core/SaveKeys.h"
 
 #include "platform/store/SettingsStore.h"
+#include "platform/time/WallClock.h"
 
 namespace game {
 
@@ -56,10 +57,12 @@ public:
     void setCoinCount(int32_t count);
     int32_t GameLv() const { return _GameLv; }
     void setGameLv(int32_t lv);
+    // The privacy agreement was accepted ("YSXY", 隐私协议: privacy agreement).
     bool HasAgreeYSXY() const { return _HasAgreeYSXY > 0; }
     void setHasAgreeYSXY(bool agreed);
     bool AllowVibrate() const { return _AllowVibrate > 0; }
     void setAllowVibrate(bool allow);
+    // The save is in the current format (the format of the 2022-10-10 version).
     bool Is20221010ver() const { return _Is20221010ver > 0; }
     void setIs20221010ver(bool current);
 
@@ -76,6 +79,8 @@ public:
     static IntMap defaultMagicInfo() { return {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}; }
     // The current local date and time as 100 ns ticks since 0001-01-01 00:00.
     static int64_t nowTicks();
+    // The same for a given moment of the calendar clock, in the local time zone.
+    static int64_t ticksAt(platform::WallTime utc);
 
 private:
     platform::SettingsStore& store() const;

@@ -67,6 +67,9 @@ struct SaveKeys {
     static constexpr SaveKey ReducedFlashing{"ReducedFlashing", E::Flag, O::GameSettings,
                                              "bright bursts are dimmed"};
     static constexpr SaveKey TextSize{"TextSize", E::Int, O::GameSettings, "text size, 100, 125 or 150 %"};
+    static constexpr SaveKey RenderScale{"RenderScale", E::Int, O::GameSettings,
+                                         "the scene's resolution: 0 automatic, or 50, 75 or 100 % of the screen's"};
+    static constexpr SaveKey FrameRate{"FrameRate", E::Int, O::GameSettings, "frames a second aimed at, 30 or 60"};
     // Battle.
     static constexpr SaveKey ChooseUpgrade{"ChooseUpgrade", E::Flag, O::BattleSettings,
                                            "a level-up offers three upgrades (on, the default) or grants one"};
@@ -77,7 +80,8 @@ struct SaveKeys {
     static constexpr std::array all{CreateTime,  RoleId,        RoleInfo,        MagicInfo,   CoinCount,
                                     GameLv,      HasAgreeYSXY,  AllowVibrate,    Is20221010ver,
                                     MusicVolume, SoundVolume,   ScreenShake,     DamageNumbers,
-                                    ReducedFlashing, TextSize,  ChooseUpgrade,   Language};
+                                    ReducedFlashing, TextSize,  ChooseUpgrade,   Language,
+                                    RenderScale, FrameRate};
 
     // The row of a stored key, or null for a key the game does not own (a backup copy, a stray).
     static constexpr const SaveKey* find(std::string_view name) {

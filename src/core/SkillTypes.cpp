@@ -1,5 +1,7 @@
 #include "core/SkillTypes.h"
 
+#include <algorithm>
+
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
 
@@ -39,6 +41,10 @@ void SpecialSkillIns::freshLastTime() {
         return;
     }
     lastTime = static_cast<float>(specialSkillUpdateCfg->LastTime);
+}
+
+void SpecialSkillIns::countDown(float seconds) {
+    if (seconds > 0.f) lastTime = std::max(lastTime - seconds, 0.f);
 }
 
 }  // namespace game

@@ -66,9 +66,19 @@ public:
     const data::SpecialSkillCfg* specialSkillCfg = nullptr;
     // Always the row for (skillId, 1); its Param1 is the bonus. Null only for broken data.
     const data::SpecialSkillUpdateCfg* specialSkillUpdateCfg = nullptr;
-    // The bonus counts only while this is above 0.
+    // The bonus counts only while this is above 0; it runs down with game time (countDown), so a
+    // special skill is a timed power-up.
     float lastTime = 0.f;
+
+    // Seconds of game time passed: lastTime runs down, never below 0.
+    void countDown(float seconds);
 };
+
+// The special skills that battle power-ups give, in the order of their prop kinds (Multi,
+// Through, Split, AttackSpeed, MoveSpeed, Attack): more bullets per target, piercing, more
+// targets, attack speed, move speed, attack.
+inline constexpr int32_t kPowerUpSkillIds[] = {1, 3, 4, 5, 6, 7};
+inline constexpr int kPowerUpKinds = 6;
 
 // The attribute skills a character holds, by skill id.
 using HeldAttriSkills = std::map<int32_t, AttriSkillIns>;

@@ -105,6 +105,7 @@ DATA_DECLARE_MANAGER(PlayerUpdateCfgMgr, ListCfgMgr, PlayerUpdateCfg)
 DATA_DECLARE_MANAGER(SpecialSkillCfgMgr, MapCfgMgr, SpecialSkillCfg)
 DATA_DECLARE_MANAGER(SpecialSkillUpdateCfgMgr, ListCfgMgr, SpecialSkillUpdateCfg)
 DATA_DECLARE_MANAGER(BattleLvCfgMgr, MapCfgMgr, BattleLvCfg)
+DATA_DECLARE_MANAGER(ChapterRuleCfgMgr, MapCfgMgr, ChapterRuleCfg)
 
 #undef DATA_DECLARE_MANAGER
 
@@ -131,6 +132,7 @@ void forEachTable(F&& f) {
 template <typename F>
 void forEachExtraTable(F&& f) {
     f(BattleLvCfgMgr::Instance());
+    f(ChapterRuleCfgMgr::Instance());
 }
 
 // Every table of the file: the thirteen, then the extra ones.

@@ -84,7 +84,7 @@ struct EnemyConfigCfg {
     F(float, CoinRate)                                                              \
     F(IntList, CoinRange) /* [minimum, maximum) number of coins dropped */          \
     F(bool, IsBoss)                                                                 \
-    F(FloatList, DiePartical) /* death effect colour: red, green, blue in 0 to 1 */
+    F(FloatList, DiePartical) /* death effect ("Partical": particle) colour, RGB 0 to 1 */
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
 };
@@ -209,6 +209,34 @@ struct BattleLvCfg {
 #define DATA_FIELDS(F)  \
     F(int32_t, ID)      \
     F(int32_t, NeedExp)
+    DATA_RECORD(DATA_FIELDS)
+#undef DATA_FIELDS
+};
+
+// Per chapter: how the battle varies. Elites (one wave enemy made an elite every EliteEvery
+// seconds: hit points, damage and size raised, one telegraphed extra, 1 a dash or 2 a shield)
+// and what they drop (always a chest; a power-up beside it with ElitePowerUpRate; a chest opens
+// into a power-up with ChestPowerUpRate, else into a free upgrade choice); the level-up panel's
+// rerolls and skips per battle and the coins a skip pays; the boss's second phase at half
+// health (1 a ring of BossRing of its kind, 2 enraged) and the seconds a boss may stand as the
+// only enemy alive before it calls a ring of its kind. Stored after BattleLvCfg.
+struct ChapterRuleCfg {
+    static constexpr const char* TableName = "ChapterRuleCfg";
+#define DATA_FIELDS(F)              \
+    F(int32_t, ID)                  \
+    F(float, EliteEvery)            \
+    F(float, EliteHpMul)            \
+    F(float, EliteDamageMul)        \
+    F(float, EliteScale)            \
+    F(int32_t, EliteExtra)          \
+    F(float, ElitePowerUpRate)      \
+    F(float, ChestPowerUpRate)      \
+    F(int32_t, Rerolls)             \
+    F(int32_t, Skips)               \
+    F(int32_t, SkipCoins)           \
+    F(int32_t, BossPhase)           \
+    F(int32_t, BossRing)            \
+    F(float, BossLonelySeconds)
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
 };

@@ -52,10 +52,7 @@ void Enemy10::judgeBehavior(float distance) {
     if (distance < attackRange * attackRange) {
         if (now > attackTimer) {
             faceTo(targetPosition());
-            if (navigation) navigation->resetPath();
-            setEnemyState(EnemyStates::Attack);
-            isAttacking = true;
-            attackTimer = now + attackCd;
+            startAttack(EnemyStates::Attack);
         } else {
             resetNavMove();
         }

@@ -3,16 +3,11 @@
 #include "core/Consts.h"
 #include "enemies/StraightEnemyBullet.h"
 #include "platform/nav/Nav.h"
-#include "platform/random/Random.h"
 #include "platform/time/GameTime.h"
 
 namespace game {
 
 using platform::GameTime;
-
-namespace {
-constexpr float kSafeSpotExtraWait = 0.5f;
-}
 
 void Enemy5::initCfg(int id, float hpAdd, float damageAdd) {
     EnemyBase::initCfg(id, hpAdd, damageAdd);
@@ -29,10 +24,7 @@ void Enemy5::judgeBehavior(float distance) {
         if (enemyState == EnemyStates::Attack) return;
         faceTo(targetPosition());
         if (distance >= safeDisSqrMag && GameTime::time() > attackTimer) {
-            if (navigation) navigation->resetPath();
-            setEnemyState(EnemyStates::Attack);
-            isAttacking = true;
-            attackTimer = GameTime::time() + attackCd;
+            startAttack(EnemyStates::Attack);
         } else {
             moveToSafePos();
         }
@@ -47,15 +39,7 @@ void Enemy5::judgeBehavior(float distance) {
 }
 
 void Enemy5::moveToSafePos() {
-    if (isAttacking || GameTime::time() <= navTimer) return;
-    navTimer = GameTime::time() + navRefreshTime + kSafeSpotExtraWait;
-    const platform::Vec3 target = targetPosition();
-    const platform::Vec3 away = transform().position() - target;
-    const float len = glm::length(away);
-    const platform::Vec3 dir = len > 0.00001f ? away / len : platform::Vec3{0.f};
-    const float r = platform::Random::range(safeDis, attackRange);
-    if (navigation) navigation->setDestination(target + dir * r);
-    setEnemyState(EnemyStates::Move);
+    backOffBetween(safeDis);
 }
 
 void Enemy5::attackMakeDamage() {

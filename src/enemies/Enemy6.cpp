@@ -50,8 +50,19 @@ void Enemy6::doUpdate() {
 }
 
 void Enemy6::daxiangChangeTarget() {
-    targetExp = EnemyBattle::current().getPlayerNearExp(transform().position());
-    if (!targetExp) return;
+    Collectable* next = EnemyBattle::current().getPlayerNearExp(transform().position());
+    if (!next) {
+        // No gem on the ground. A gem that left play (eaten, picked up, back in the pool) is no
+        // target: the elephant goes back to the player instead of standing for ever where it
+        // lay, so that it can always be found and the battle finished.
+        if (targetExp && !targetExp->onGround()) {
+            targetExp = nullptr;
+            targetTransform = EnemyBattle::current().chaseTarget();
+            targetAnimTransform = EnemyBattle::current().playerRole();
+        }
+        return;
+    }
+    targetExp = next;
     targetTransform = &targetExp->pickupObject();
     targetAnimTransform = &targetExp->pickupObject();
 }

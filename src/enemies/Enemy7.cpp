@@ -59,6 +59,7 @@ void Enemy7::judgeBehavior(float distance) {
     if (busy) return;
     if (distance < safeDisSqrMag) {
         if (now > feipanTimer) {
+            // The discs keep a cooldown of their own: the thrown attack's timer is left alone.
             feipanTimer = now + feipanCd;
             faceTo(targetPosition());
             isAttacking = true;
@@ -71,27 +72,15 @@ void Enemy7::judgeBehavior(float distance) {
     }
     if (now > attackTimer) {
         faceTo(targetPosition());
-        if (navigation) navigation->resetPath();
-        setEnemyState(EnemyStates::Attack);
-        isAttacking = true;
-        attackTimer = now + attackCd;
+        startAttack(EnemyStates::Attack);
     } else {
         moveToSafePos();
     }
 }
 
 void Enemy7::moveToSafePos() {
-    const float now = GameTime::time();
-    if (isAttacking || enemyState == EnemyStates::Attack || enemyState == EnemyStates::Attack2 || now <= navTimer)
-        return;
-    navTimer = now + navRefreshTime + 0.5f;
-    const Vec3 target = targetPosition();
-    const Vec3 away = transform().position() - target;
-    const float len = glm::length(away);
-    const Vec3 dir = len > 0.00001f ? away / len : Vec3{0.f};
-    const float r = platform::Random::range(safeDis, attackRange);
-    if (navigation) navigation->setDestination(target + dir * r);
-    setEnemyState(EnemyStates::Move);
+    if (enemyState == EnemyStates::Attack || enemyState == EnemyStates::Attack2) return;
+    backOffBetween(safeDis);
 }
 
 void Enemy7::preAttackEnd() {

@@ -3,7 +3,6 @@
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyBattle.h"
 #include "platform/nav/Nav.h"
-#include "platform/random/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
@@ -61,15 +60,12 @@ void Enemy9::judgeBehavior(float distance) {
         const Vec3 target = targetPosition();
         faceTo(target);
         if (distance >= safeDisSqrMag && now > attackTimer) {
-            if (navigation) navigation->resetPath();
             Vec3 dir = target - transform().position();
             dir.y = 0.f;
             const float len = glm::length(dir);
             attackDirection = len > 0.00001f ? dir / len : Vec3{0.f};
-            setEnemyState(EnemyStates::PreAttack);
+            startAttack(EnemyStates::PreAttack);
             platform::Audio::play(SoundConst::ChargerWindup);
-            isAttacking = true;
-            attackTimer = now + attackCd;
         } else {
             moveToSafePos();
         }
@@ -90,16 +86,7 @@ void Enemy9::endDash() {
 }
 
 void Enemy9::moveToSafePos() {
-    const float now = GameTime::time();
-    if (isAttacking || now <= navTimer) return;
-    navTimer = now + navRefreshTime + 0.5f;
-    const Vec3 target = targetPosition();
-    const Vec3 away = transform().position() - target;
-    const float len = glm::length(away);
-    const Vec3 dir = len > 0.00001f ? away / len : Vec3{0.f};
-    const float r = platform::Random::range(safeDis, attackRange);
-    if (navigation) navigation->setDestination(target + dir * r);
-    setEnemyState(EnemyStates::Move);
+    backOffBetween(safeDis);
 }
 
 void Enemy9::doAttack() {

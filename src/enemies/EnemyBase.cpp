@@ -11,6 +11,9 @@
 #include "core/GameObjectPool.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyAnimCtl.h"
+#include "enemies/EliteMark.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Resources.h"
 #include "enemies/EnemyBattle.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
@@ -30,11 +33,15 @@ using platform::Vec3;
 namespace {
 constexpr float kStragglerSqrDistance = 500.f;  // about 22.4 units
 constexpr float kRoomReach = 2.f;  // a warp lands at most this far from its drawn spot, within 22 units
+// A straggler that found no room ahead of the player (a pack fills the cone) tries again after
+// this long, so that a crowd left far behind costs little while it waits.
+constexpr float kNoRoomRetrySeconds = 0.25f;
 constexpr float kRayHeight = 0.8f;
 constexpr float kBeatBackDistance = 0.3f;
 constexpr float kStunSeconds = 1.f;
 constexpr float kSlowMul = 0.5f;
 constexpr float kSlowSeconds = 2.f;
+constexpr float kBackOffExtraWait = 0.5f;  // a retreat spot is kept a little longer than a chase target
 constexpr std::string_view kResumeMoveSpeed = "resumeMoveSpeed";
 
 // Decimal text of the damage truncated toward zero ("12" for 12.9), clamped to what an int64 holds.
@@ -57,6 +64,7 @@ void EnemyBase::onCreated() {
 }
 
 void EnemyBase::initCfg(int id, float hpAdd, float damageAdd) {
+    clearSpecial();
     enemyCfg = data::EnemyConfigCfgMgr::Instance().GetDataByID(id);
     if (enemyCfg) {
         maxMoveSpeed = enemyCfg->MoveSpeed;
@@ -72,6 +80,7 @@ void EnemyBase::initCfg(int id, float hpAdd, float damageAdd) {
                            object().name());
         nowHp = std::max(nowHp, 1.f);
     }
+    fullHp = nowHp;
     startEnemy();
 }
 
@@ -82,6 +91,7 @@ void EnemyBase::startEnemy() {
     setAgentEnabled(true);
     if (navigation) navigation->setStopped(false);
     isAttacking = false;
+    resetPosRetryTimer = 0.f;
     if (bodyCollider) bodyCollider->setEnabled(true);
 }
 
@@ -106,11 +116,8 @@ void EnemyBase::judgeBehavior(float distance) {
     if (distance < attackRange * attackRange) {
         if (!free) return;
         if (GameTime::time() > attackTimer) {
-            if (navigation) navigation->resetPath();
             faceTo(targetPosition());
-            setEnemyState(EnemyStates::Attack);
-            isAttacking = true;
-            attackTimer = GameTime::time() + attackCd;
+            startAttack(EnemyStates::Attack);
         } else {
             // Cooling down in range: keep on the player every frame, unthrottled.
             resetNavMove();
@@ -131,6 +138,7 @@ void EnemyBase::resetNavMove() {
 
 void EnemyBase::judgeResetPos(float distance) {
     if (!(distance > kStragglerSqrDistance) || !targetTransform) return;
+    if (GameTime::time() < resetPosRetryTimer) return;
     const float angle = platform::Random::range(-45.f, 45.f);
     const platform::Transform& role =
         targetAnimTransform ? targetAnimTransform->transform() : targetTransform->transform();
@@ -144,7 +152,10 @@ void EnemyBase::judgeResetPos(float distance) {
     // crowd once the ground under it is built (as the spawner does).
     using Warp = platform::NavAgent::WarpOutcome;
     const Warp outcome = navigation ? navigation->warpToRoom(spot, kRoomReach) : Warp::NoGround;
-    if (outcome == Warp::NoRoom) return;
+    if (outcome == Warp::NoRoom) {
+        resetPosRetryTimer = GameTime::time() + kNoRoomRetrySeconds;
+        return;
+    }
     if (outcome == Warp::NoGround) transform().setPosition(spot);
     faceTo(target);
 }
@@ -209,6 +220,11 @@ int EnemyBase::kindNumber() const {
 }
 
 void EnemyBase::beAttacked(float damage_, SkillEffectType eff, std::span<const EffParam> effParameList) {
+    if (shieldUp() && !isNotAlive()) {
+        // The bubble takes the hit whole.
+        sendDamageText(0.f);
+        return;
+    }
     sendDamageText(damage_);
     if (isNotAlive()) return;
     HitFlash::flash(object());
@@ -256,7 +272,7 @@ void EnemyBase::sendDamageText(float damage_) {
 
 void EnemyBase::setMoveSpeed(float mul, float continuousTime) {
     moveSpeedMul = mul;
-    if (navigation) navigation->setSpeed(maxMoveSpeed * mul);
+    applySpeed();
     if (continuousTime > 0.f) {
         if (!slowdownCoro.empty()) stopRoutine(slowdownCoro);
         startRoutine(kResumeMoveSpeed, resumeMoveSpeed(continuousTime));
@@ -282,8 +298,132 @@ void EnemyBase::setAgentEnabled(bool on) {
     if (navigation) navigation->setEnabled(on);
 }
 
+void EnemyBase::applySpeed() {
+    if (!navigation) return;
+    float speed = maxMoveSpeed * moveSpeedMul;
+    if (extraPhase_ == ExtraPhase::Warn) speed = 0.f;  // it stands still while it winds up
+    if (dashing()) speed *= kDashSpeedMul;
+    navigation->setSpeed(speed);
+}
+
+EliteMark* EnemyBase::mark() {
+    if (mark_) return mark_;
+    platform::SceneObject* o = platform::Templates::instantiate(EliteMark::kTemplatePath, &transform());
+    if (!o) return nullptr;
+    o->transform().setLocalPosition(Vec3{0.f});
+    mark_ = o->getComponent<EliteMark>();
+    if (mark_) mark_->hideAll();
+    return mark_;
+}
+
+void EnemyBase::tintMeshes(platform::Vec4 tint, float amount) {
+    if (tinted_.empty()) {
+        std::vector<platform::MeshRenderer*> meshes;
+        object().getComponentsInChildren<platform::MeshRenderer>(meshes, true);
+        for (platform::MeshRenderer* m : meshes) {
+            if (mark_ && m->object().transform().isChildOf(mark_->transform())) continue;
+            tinted_.emplace_back(m, m->material.color);
+        }
+    }
+    for (auto& [m, original] : tinted_) {
+        const platform::Vec4 c = original + (tint - original) * amount;
+        m->material.color = platform::Vec4{c.x, c.y, c.z, original.w};
+    }
+}
+
+void EnemyBase::clearSpecial() {
+    for (auto& [m, original] : tinted_) m->material.color = original;
+    tinted_.clear();
+    if (baseScale_ > 0.f) transform().setLocalScale(Vec3{baseScale_});
+    if (mark_) mark_->hideAll();
+    elite_ = false;
+    enraged_ = false;
+    extra_ = EliteExtra::None;
+    extraPhase_ = ExtraPhase::Rest;
+}
+
+void EnemyBase::makeElite(float hpMul, float damageMul, float scale, EliteExtra extra) {
+    elite_ = true;
+    extra_ = extra;
+    extraPhase_ = ExtraPhase::Rest;
+    extraClock_ = GameTime::time() + kExtraEvery;
+    nowHp *= hpMul;
+    fullHp = nowHp;
+    damage *= damageMul;
+    if (baseScale_ <= 0.f) baseScale_ = transform().localScale().x;
+    transform().setLocalScale(Vec3{baseScale_ * scale});
+    EliteMark* m = mark();
+    tintMeshes(platform::Vec4{1.f, 0.78f, 0.2f, 1.f}, 0.45f);
+    if (m) {
+        if (m->ring) m->ring->setActive(true);
+        if (m->bar) m->bar->setActive(true);
+        m->setHealth(1.f);
+    }
+}
+
+void EnemyBase::enrage(float speedMul, float attackCdMul) {
+    if (enraged_ || isNotAlive()) return;
+    enraged_ = true;
+    maxMoveSpeed *= speedMul;
+    attackCd *= attackCdMul;
+    applySpeed();
+    EliteMark* m = mark();
+    tintMeshes(platform::Vec4{1.f, 0.12f, 0.08f, 1.f}, 0.55f);
+    if (m && m->rage) m->rage->setActive(true);
+}
+
+void EnemyBase::eliteStep() {
+    if (isNotAlive()) return;
+    if (mark_) mark_->setHealth(fullHp > 0.f ? nowHp / fullHp : 0.f);
+    if (extra_ == EliteExtra::None) return;
+    const float now = GameTime::time();
+    if (now < extraClock_) {
+        if (dashing() && navigation && targetTransform) navigation->setDestination(targetPosition());
+        return;
+    }
+    switch (extraPhase_) {
+        case ExtraPhase::Rest:
+            extraPhase_ = ExtraPhase::Warn;
+            extraClock_ = now + kExtraWarnSeconds;
+            break;
+        case ExtraPhase::Warn:
+            extraPhase_ = ExtraPhase::Act;
+            extraClock_ = now + (extra_ == EliteExtra::Dash ? kDashSeconds : kShieldSeconds);
+            break;
+        case ExtraPhase::Act:
+            extraPhase_ = ExtraPhase::Rest;
+            extraClock_ = now + kExtraEvery;
+            break;
+    }
+    applySpeed();
+    if (mark_) {
+        if (mark_->telegraph) mark_->telegraph->setActive(extraPhase_ == ExtraPhase::Warn);
+        if (mark_->bubble) mark_->bubble->setActive(shieldUp());
+    }
+}
+
 platform::Vec3 EnemyBase::hitPosition() const {
     return transform().position();
+}
+
+void EnemyBase::startAttack(EnemyStates state) {
+    if (navigation) navigation->resetPath();
+    setEnemyState(state);
+    isAttacking = true;
+    attackTimer = GameTime::time() + attackCd;
+}
+
+void EnemyBase::backOffBetween(float safeDis) {
+    const float now = GameTime::time();
+    if (isAttacking || now <= navTimer) return;
+    navTimer = now + navRefreshTime + kBackOffExtraWait;
+    const Vec3 target = targetPosition();
+    const Vec3 away = transform().position() - target;
+    const float len = glm::length(away);
+    const Vec3 dir = len > 0.00001f ? away / len : Vec3{0.f};
+    const float r = platform::Random::range(safeDis, attackRange);
+    if (navigation) navigation->setDestination(target + dir * r);
+    setEnemyState(EnemyStates::Move);
 }
 
 }  // namespace game

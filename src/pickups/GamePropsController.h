@@ -8,7 +8,9 @@
 
 namespace game {
 
+class Chest;
 class PropsBase;
+enum class PropsType : int32_t;
 
 class GamePropsController : public platform::Component {
 public:
@@ -22,6 +24,16 @@ public:
     int32_t getNowPropsCount() const { return static_cast<int32_t>(propScripts.size()); }
     void handleGetProps(PropsBase* script);
     void recycleAllProps();
+
+    // Power-ups and chests lie apart from the battle props: they do not count among the props in
+    // play (getNowPropsCount), so the props' own drops stay as they are.
+    std::vector<PropsBase*> powerUpScripts;
+    std::vector<Chest*> chestScripts;
+    // A power-up of kind (Multi to Attack) near pos; nullptr when kind is no power-up.
+    PropsBase* createPowerUp(PropsType kind, const platform::Vec3& pos);
+    // A chest near pos.
+    Chest* createChest(const platform::Vec3& pos);
+    void handleGetChest(Chest* chest);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // character a prop acts on (healing, shield, immunity, the bomb's damage and its victims). The
 // pickups never include the battle: the battle implements this and installs it while it runs
 // (battle/BattleLinks.h).
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene/Math.h"
@@ -19,6 +20,7 @@ class Coin;
 class Exp;
 class GamePropsController;
 class Hittable;
+enum class PropsType : int32_t;
 
 class PickupBattle {
 public:
@@ -49,6 +51,11 @@ public:
     virtual float playerAttack() = 0;
     // Into out (cleared first): the live enemies closer than range to pos.
     virtual void enemiesInRange(float range, const platform::Vec3& pos, std::vector<Hittable*>& out) = 0;
+
+    // The character walked over a power-up of kind (Multi to Attack): it takes the power-up.
+    virtual void takePowerUp(PropsType /*kind*/) {}
+    // The character opened a chest at pos: a power-up or a free upgrade choice.
+    virtual void openChest(const platform::Vec3& /*pos*/) {}
 
     // The installed battle, or none (nothing to collect into, no character).
     static PickupBattle& current();

@@ -5,6 +5,7 @@
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
+#include "core/SkillTypes.h"
 #include "data/ConfigRecords.h"
 #include "core/Hittable.h"
 #include "pickups/Exp.h"
@@ -21,6 +22,27 @@
 #include "screen/GameSettings.h"
 
 namespace game {
+
+int32_t powerUpSkillId(PropsType kind) {
+    const int i = powerUpIndex(kind);
+    return i < 0 ? 0 : kPowerUpSkillIds[i];
+}
+
+int powerUpIndex(PropsType kind) {
+    const int k = static_cast<int>(kind) - static_cast<int>(PropsType::Multi);
+    return k >= 0 && k < kPowerUpKinds ? k : -1;
+}
+
+PropsType powerUpKind(int index) {
+    return static_cast<PropsType>(static_cast<int>(PropsType::Multi) + index);
+}
+
+const char* propsTypeName(PropsType kind) {
+    static constexpr const char* kNames[] = {"ADD_HP", "GET_EXP", "BOOM",        "Shield",    "Immune", "Multi",
+                                             "Through", "Split",  "AttackSpeed", "MoveSpeed", "Attack"};
+    const auto i = static_cast<std::size_t>(kind);
+    return i < std::size(kNames) ? kNames[i] : "?";
+}
 
 void PropsBase::onCreated() {
     if (!colli) colli = object().getComponent<platform::Collider>();
@@ -79,8 +101,38 @@ void PropsBase::getProps() {
             battle.makePlayerImmune(v);
             RecycleObj();
             break;
-        default: break;  // the other kinds have no effect yet
+        default:
+            if (powerUpIndex(pType) >= 0) {
+                battle.takePowerUp(pType);
+                RecycleObj();
+            }
+            break;
     }
+}
+
+void Chest::onCreated() {
+    if (!colli) colli = object().getComponent<platform::Collider>();
+}
+
+void Chest::onActivated() {
+    if (colli) colli->setEnabled(true);
+}
+
+void Chest::onTriggerEnter(platform::SceneObject& other) {
+    if (other.layer() != LayerConst::PLAYER()) return;
+    PickupBattle& battle = PickupBattle::current();
+    if (!battle.playerObject()) return;
+    // Off at once: the same touch must not open it twice before it is back in the pool.
+    if (colli) colli->setEnabled(false);
+    platform::Audio::play(SoundConst::Prop);
+    const platform::Vec3 at = transform().position();
+    RecycleObj();
+    battle.openChest(at);
+}
+
+void Chest::RecycleObj() {
+    if (GamePropsController* props = PickupBattle::current().gamePropsController()) props->handleGetChest(this);
+    GameObjectPool::Instance().RecycleObj(object());
 }
 
 void Props_Boom::onStart() {

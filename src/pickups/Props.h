@@ -35,6 +35,17 @@ enum class PropsType : int32_t {
     Attack = 10,
 };
 
+// The power-up kinds (Multi to Attack) give the special skill of the same bonus for its
+// LastTime seconds; the other five kinds are the battle props.
+// The special skill a kind gives, or 0 for the five battle props.
+int32_t powerUpSkillId(PropsType kind);
+// 0 to 5 for the power-up kinds in their order, -1 for the battle props.
+int powerUpIndex(PropsType kind);
+// The power-up kind at index 0 to 5.
+PropsType powerUpKind(int index);
+// The kind's name as reports write it ("Multi", "Through", ...).
+const char* propsTypeName(PropsType kind);
+
 class PropsBase : public platform::Component {
 public:
     PropsType pType = PropsType::ADD_HP;  // set on the template
@@ -58,6 +69,20 @@ private:
     void getProps();
 
     std::vector<platform::SceneObject*> found_;  // the gems a magnet reaches
+};
+
+// A chest an elite leaves: it opens when the character touches it, into a power-up or a free
+// upgrade choice (the battle decides, PickupBattle::openChest).
+class Chest : public platform::Component {
+public:
+    platform::Collider* colli = nullptr;  // found on the object when unset
+    // Back to the object pool, uncounted.
+    void RecycleObj();
+
+protected:
+    void onCreated() override;
+    void onActivated() override;
+    void onTriggerEnter(platform::SceneObject& other) override;
 };
 
 // The bomb: a three-second countdown riding above the character, then a blast of radius 10.

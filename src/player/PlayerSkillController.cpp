@@ -228,6 +228,23 @@ void PlayerSkillController::countPowerUpLastTime() {
 
 void PlayerSkillController::doUpdate() {
     countPowerUpLastTime();
+    const float dt = platform::GameTime::deltaTime();
+    for (auto& [id, skill] : specialSkills) skill.countDown(dt);
+}
+
+void PlayerSkillController::addPowerUp(int32_t skillId) {
+    addPlayerSkill(SkillType::Special, skillId);
+}
+
+float PlayerSkillController::powerUpTimeLeft(int32_t skillId) const {
+    const auto it = specialSkills.find(skillId);
+    return it == specialSkills.end() ? 0.f : it->second.lastTime;
+}
+
+float PlayerSkillController::powerUpFullTime(int32_t skillId) const {
+    const auto it = specialSkills.find(skillId);
+    if (it == specialSkills.end() || !it->second.specialSkillUpdateCfg) return 0.f;
+    return static_cast<float>(it->second.specialSkillUpdateCfg->LastTime);
 }
 
 void PlayerSkillController::initLv() {

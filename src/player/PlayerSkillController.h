@@ -44,7 +44,13 @@ public:
     // Fires one volley: n bullets at each of the nearest enemies over half the attack interval.
     void doBaseAttack(float attackCd);
     void addPower(float powerCount);
-    // The power meter's drain for this frame.
+    // A battle power-up: the special skill skillId for its LastTime seconds; taking one that is
+    // running renews it to its full time (it does not add up), other kinds run side by side.
+    void addPowerUp(int32_t skillId);
+    // Seconds left of the special skill's power-up (0 when none runs), and its full length.
+    float powerUpTimeLeft(int32_t skillId) const;
+    float powerUpFullTime(int32_t skillId) const;
+    // The power meter's drain and the power-ups' timers for this frame.
     void doUpdate();
     // Resets skills and the meter for a new battle.
     void initLv();

@@ -8,6 +8,7 @@
 #include "platform/fx/ParticleEffect.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Render.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Graphics.h"
 
@@ -20,6 +21,18 @@ constexpr int32_t flag(bool on) {
 
 std::string key(std::string_view k) {
     return std::string(k);
+}
+
+template <std::size_t N>
+int nearest(const std::array<int, N>& choices, int value) {
+    int best = choices[0];
+    for (int c : choices)
+        if (std::abs(c - value) < std::abs(best - value)) best = c;
+    return best;
+}
+
+void applyRenderScale(int percent) {
+    platform::Render::setRenderScale(static_cast<float>(percent) * 0.01f);
 }
 
 }  // namespace
@@ -65,6 +78,17 @@ void GameSettings::load() {
         textSize_ = nearestTextSize(*v);
         if (textSize_ != *v) platform::logWarn("saved text size {} % is no choice; {} % is used", *v, textSize_);
     }
+    renderScale_ = 0;
+    if (const auto v = s.findInt(key(GameSettingsKey::RenderScale))) {
+        renderScale_ = nearest(kRenderScales, *v);
+        if (renderScale_ != *v)
+            platform::logWarn("saved render scale {} % is no choice; {} % is used", *v, renderScale_);
+    }
+    frameRate_ = 60;
+    if (const auto v = s.findInt(key(GameSettingsKey::FrameRate))) {
+        frameRate_ = nearest(kFrameRates, *v);
+        if (frameRate_ != *v) platform::logWarn("saved frame rate {} is no choice; {} is used", *v, frameRate_);
+    }
     apply();
 }
 
@@ -73,6 +97,8 @@ void GameSettings::apply() const {
     platform::Audio::setSoundVolume(static_cast<float>(soundVolume_) * 0.01f);
     platform::Label::setTextScale(static_cast<float>(textSize_) * 0.01f);
     platform::ParticleEffect::setFlashLimit(reducedFlashing() ? kReducedFlashShare : 1.f);
+    applyRenderScale(renderScale_);
+    platform::Render::setFrameRate(frameRate_);
 }
 
 void GameSettings::setMusicVolume(int percent) {
@@ -107,6 +133,18 @@ void GameSettings::setTextSize(int percent) {
     textSize_ = nearestTextSize(percent);
     store().setInt(key(GameSettingsKey::TextSize), textSize_);
     platform::Label::setTextScale(static_cast<float>(textSize_) * 0.01f);
+}
+
+void GameSettings::setRenderScale(int percent) {
+    renderScale_ = nearest(kRenderScales, percent);
+    store().setInt(key(GameSettingsKey::RenderScale), renderScale_);
+    applyRenderScale(renderScale_);
+}
+
+void GameSettings::setFrameRate(int framesPerSecond) {
+    frameRate_ = nearest(kFrameRates, framesPerSecond);
+    store().setInt(key(GameSettingsKey::FrameRate), frameRate_);
+    platform::Render::setFrameRate(frameRate_);
 }
 
 void GameSettings::shakeCamera(float amplitude, float seconds) const {

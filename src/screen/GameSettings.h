@@ -1,7 +1,7 @@
 #pragma once
 // The player's sound and comfort settings, each saved under a key of its own in the settings
 // store and applied the moment it changes: music and sound volume, screen shake, damage
-// numbers, reduced flashing and the text size.
+// numbers, reduced flashing, the text size, the scene's resolution and the frame rate.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -22,6 +22,8 @@ struct GameSettingsKey {
     static constexpr std::string_view DamageNumbers = SaveKeys::DamageNumbers.name;
     static constexpr std::string_view ReducedFlashing = SaveKeys::ReducedFlashing.name;
     static constexpr std::string_view TextSize = SaveKeys::TextSize.name;
+    static constexpr std::string_view RenderScale = SaveKeys::RenderScale.name;
+    static constexpr std::string_view FrameRate = SaveKeys::FrameRate.name;
 };
 
 class GameSettings {
@@ -29,6 +31,10 @@ public:
     static constexpr int kDefaultMusicVolume = 70;
     static constexpr int kDefaultSoundVolume = 100;
     static constexpr std::array<int, 3> kTextSizes{100, 125, 150};
+    // The scene's resolution in percent of the screen's; 0 is automatic (lower while frames run
+    // long, never below half).
+    static constexpr std::array<int, 4> kRenderScales{0, 100, 75, 50};
+    static constexpr std::array<int, 2> kFrameRates{30, 60};
     // What reduced flashing leaves of an additive burst's brightness.
     static constexpr float kReducedFlashShare = 0.35f;
 
@@ -57,6 +63,13 @@ public:
     // One of kTextSizes; another value takes the nearest of them.
     void setTextSize(int percent);
 
+    int renderScale() const { return renderScale_; }
+    // One of kRenderScales; another value takes the nearest of them.
+    void setRenderScale(int percent);
+    int frameRate() const { return frameRate_; }
+    // 30 or 60; another value takes the nearer.
+    void setFrameRate(int framesPerSecond);
+
     // Shakes the camera when the player allows it (the hero hurt, an explosion).
     void shakeCamera(float amplitude, float seconds) const;
 
@@ -71,6 +84,8 @@ private:
     int32_t damageNumbers_ = 1;
     int32_t reducedFlashing_ = -1;
     int textSize_ = 100;
+    int renderScale_ = 0;
+    int frameRate_ = 60;
 };
 
 }  // namespace game

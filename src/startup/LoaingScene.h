@@ -1,46 +1,29 @@
 #pragma once
-// The controller of the loading scene: the start-up sequence (stage Config.data, load the
-// tables, restore the save, show the saved consent, set up the platform), then the gate to
-// the home scene: platform login, anti-addiction check (Chinese mode) and privacy consent.
-// A start-up step that fails stops the sequence there, says what failed on screen and in the
-// log, and leaves the login button unconnected.
+// The controller of the loading scene ("LoaingScene", so spelt in the game's design, is the
+// controller of "LoadingScene"): its screen, the start-up pipeline run once when the scene starts
+// (startup/StartupPipeline.h), and the login gate to the home scene that it is
+// (startup/LoginGate.h). A start-up step that fails stops the sequence there, says what failed on
+// screen and in the log, and leaves the login button unconnected.
 #include <array>
-#include <cstddef>
 #include <string>
 
-#include "platform/routines/Routine.h"
-#include "platform/scene/Component.h"
+#include "startup/LoginGate.h"
+#include "startup/StartupPipeline.h"
 
 namespace platform {
-class Button;
 class Image;
 class Label;
 class SceneObject;
-class Toggle;
 }  // namespace platform
 
 namespace game {
 
-class LoaingScene : public platform::Component {
+class LoaingScene : public LoginGate {
 public:
-    // The packaged data file (under the app package's files) and the copy's place in the data
-    // location.
-    static constexpr const char* kPackagedConfig = "Config/Config.data";
-    static constexpr const char* kConfigDirName = "Config";
-    static constexpr const char* kConfigFileName = "Config.data";
-
-    struct CopyFiles {
-        // What DownloadFile did, for the log and tests.
-        struct Result {
-            bool createdDirectory = false;
-            bool replacedOld = false;
-            std::size_t bytes = 0;
-        };
-        // Copies the packaged file url to downloadFilePathAndName, creating parentPath when it
-        // is missing and deleting an older copy first. Throws platform::FileError.
-        static Result DownloadFile(const std::string& url, const std::string& parentPath,
-                                   const std::string& downloadFilePathAndName);
-    };
+    static constexpr const char* kPackagedConfig = ConfigCopy::kPackagedConfig;
+    static constexpr const char* kConfigDirName = ConfigCopy::kConfigDirName;
+    static constexpr const char* kConfigFileName = ConfigCopy::kConfigFileName;
+    using CopyFiles = ConfigCopy;
 
     // The loading scene's controller while that scene runs (the bot finds its buttons here).
     static inline LoaingScene* current = nullptr;
@@ -48,12 +31,11 @@ public:
     platform::Image* loginBtnImg = nullptr;
     // Picture paths: element 0 the English login button, element 1 the Chinese one.
     std::array<std::string, 2> loginBtnTextures;
+    // The controls shown only in Chinese mode (the consent line).
     platform::SceneObject* CNGroup = nullptr;
     platform::Label* str = nullptr;
-    platform::Label* loginResult = nullptr;
-    platform::Button* tapLoginBtn = nullptr;
+    // The panel that shows the privacy agreement ("ysxy": the privacy agreement).
     platform::SceneObject* ysxyPanel = nullptr;
-    platform::Toggle* ysxyToggle = nullptr;
     // Where a failed start-up step and the save's recovery notes are shown.
     platform::Label* startupNotice = nullptr;
     // Captions the scene shows before the tables load; the common texts replace them once
@@ -62,43 +44,34 @@ public:
     platform::Label* ysxyCaption = nullptr;
     platform::Label* loadingCaption = nullptr;
 
-    bool FangChenMiSucc = false;
-    bool hasLogin = false;
-
+    // Adapts the screen to the language ("Languange", so spelt in the game's design).
     void setLanguange();
     void onClickShowYSXYBtn();
     void onClickCloseYSXYBtn();
-    void enterGameScene();
-    void LoadHome();
-    void guestLogin();
-    void initTapTap();
-    void OnLoginClicked();
-    void initFangChenMi();
-    void initTapTapDB();
 
     // Runs the start-up sequence; true when every step succeeded.
     bool runStartup();
     bool startupSucceeded() const { return startupOk_; }
     // The line shown for a failed step, empty when none failed.
     const std::string& startupFailure() const { return failure_; }
+    // The failed step, when one failed.
+    const std::optional<StartupFailure>& failedStep() const { return failedStep_; }
 
 protected:
     void onStart() override;
     void onFrame() override;
     void onDestroyed() override;
+    void kitAnswered() override { reportKeptAside(true); }
 
 private:
-    platform::Routine loginFlow();
-    platform::Routine fangChenMiFlow();
-    void appendLoginResult(const std::string& text);
-    void toast(const std::string& text);
-    void fail(const std::string& line, const std::string& detail);
+    void fail(const StartupFailure& failure);
     void showNotice(const std::string& text, bool error);
     void reportKeptAside(bool leaving);
     void applyTableCaptions();
 
     bool startupOk_ = false;
     std::string failure_;
+    std::optional<StartupFailure> failedStep_;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "ui/GameUIController.h"
 
+#include "ui/UIBattleTip.h"
+
 #include <string>
 
 #include "core/Consts.h"
@@ -8,7 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/scene/Scenes.h"
-#include "platform/time/GameTime.h"
+#include "core/GamePause.h"
 #include "platform/ui/Graphics.h"
 #include "ui/ResultPage.h"
 #include "platform/audio/Audio.h"
@@ -66,6 +68,10 @@ void GameUIController::freshNowGetCoinCountText(int count) {
     nowGetCoinCountText->setText(std::to_string(count));
 }
 
+void GameUIController::showBattleTip(int textId) {
+    if (battleTip) battleTip->show(textId);
+}
+
 void GameUIController::showBossTip() {
     setActive(bossTip, true);
     platform::Audio::play(SoundConst::BossWarning);
@@ -99,11 +105,12 @@ void GameUIController::showHome() {
 
 void GameUIController::onClickPauseBtn() {
     setActive(pauseGamePanel, true);
-    platform::GameTime::setTimeScale(0.f);
+    GamePause::hold(PauseReason::PausePanel);
 }
 
 void GameUIController::onClickResumeBtn() {
     setActive(pauseGamePanel, false);
+    GamePause::closePanel();
 }
 
 }  // namespace game

@@ -20,6 +20,8 @@ class UIExp;
 class UILv;
 class ResultPage;
 class UIBattleStatus;
+class UIBattleTip;
+class UIPowerUps;
 
 enum class ResultType : int32_t { Success = 0, Fail = 1 };
 
@@ -39,6 +41,9 @@ public:
     // The level-up choice panel and the live parts (timer, kills, boss bar, warnings).
     UIChooseSkillPanel* chooseSkillPanel = nullptr;
     UIBattleStatus* battleStatus = nullptr;
+    // A short line across the screen (an elite coming, a boss's rage), and the power-ups' timers.
+    UIBattleTip* battleTip = nullptr;
+    UIPowerUps* powerUps = nullptr;
 
     // Battle start: the HUD group shows, both counters read 0, the pause panel hides.
     void changeBattleModel();
@@ -46,6 +51,8 @@ public:
     void freshNowGetCoinCountText(int count);
     // Shows the boss warning for 2 s.
     void showBossTip();
+    // Shows the common text textId across the screen for a moment.
+    void showBattleTip(int textId);
     // The battle's end: the result page shows, the HUD group hides.
     void showResult(ResultType type, float progress);
     void hideResult();

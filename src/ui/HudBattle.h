@@ -21,6 +21,12 @@ struct HudBoss {
     float fullHp = 0.f;
 };
 
+// One power-up as the HUD shows its timer.
+struct HudPowerUp {
+    float left = 0.f;
+    float full = 0.f;
+};
+
 // The character's hit points as the warning reads them.
 struct HudHero {
     bool present = false;
@@ -76,6 +82,12 @@ public:
     virtual void showLevelUpEffect() = 0;
     // The choice panel's answer.
     virtual void chooseSkill(const SkillLvUpInfo& choice) = 0;
+    // The choice panel's reroll (a new draw) and skip (coins instead); by default nothing.
+    virtual void rerollChoices() {}
+    virtual void skipChoice() {}
+    // The hero's running power-ups, by kind in kPowerUpSkillIds order: seconds left (0 for
+    // none) and the full length. By default none.
+    virtual HudPowerUp powerUp(int /*index*/) { return {}; }
     // The player leaves the battle: it ends as lost.
     virtual void leaveBattle() = 0;
 

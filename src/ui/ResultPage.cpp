@@ -17,7 +17,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/ui/Graphics.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 
 namespace game {
 

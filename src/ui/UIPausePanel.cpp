@@ -3,14 +3,14 @@
 #include "ui/HudBattle.h"
 
 #include "core/BattleSettings.h"
+#include "core/GamePause.h"
 #include "screen/GameSettings.h"
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
-#include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 #include "ui/GameUIController.h"
 
 namespace game {
@@ -26,7 +26,7 @@ void UIPausePanel::onStart() {
     platform::checkSceneRefs(*this, "UIPausePanel",
                              {SCENE_REF(ui), SCENE_REF(mainPage), SCENE_REF(settingsPage), SCENE_REF(confirmPage),
                               SCENE_REF(vibrateToggle), SCENE_REF(chooseUpgradeToggle),
-                              SCENE_REF(reducedFlashingToggle)});
+                              SCENE_REF(reducedFlashingToggle), SCENE_REF(pressGuard)});
 }
 
 void UIPausePanel::showPage(platform::SceneObject* page) {
@@ -50,13 +50,21 @@ void UIPausePanel::onClickCancelLeave() {
     showPage(mainPage);
 }
 
+void UIPausePanel::back() {
+    if (mainPage && !mainPage->activeSelf()) {
+        showPage(mainPage);
+        return;
+    }
+    if (ui) ui->onClickResumeBtn();
+}
+
 void UIPausePanel::onConfirmLeave() {
     object().setActive(false);
+    // Leaving is no pause: the result page and the scenes after it run in normal time.
+    GamePause::endBattle();
     HudBattle& battle = HudBattle::current();
     if (!battle.isGameing()) return;
     platform::logInfo("the player leaves the battle; it counts as lost");
-    // Leaving is no pause: the result page and the scenes after it run in normal time.
-    platform::GameTime::setTimeScale(1.f);
     battle.leaveBattle();
 }
 

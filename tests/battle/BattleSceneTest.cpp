@@ -14,12 +14,14 @@
 #include "content/battle/BattleContent.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
+#include "core/GamePause.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
 #include "enemies/EnemyBase.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
+#include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
@@ -102,19 +104,45 @@ TEST_F(BattleSceneTest, TheSavedChapterStartsAndTheFirstFrameBringsGroundAndEnem
     EXPECT_LT(d, 31.f);
 }
 
-TEST_F(BattleSceneTest, TheFirstJoystickTouchWhilePausedLiftsThePause) {
+// The joystick's touch goes on only where the battle waits for steering, with nothing else
+// holding it: the resume event (which sets Playing) goes with it.
+TEST_F(BattleSceneTest, AJoystickTouchGoesOnOnlyWhereTheBattleWaitsForSteering) {
+    using game::PauseReason;
+    struct Case {
+        const char* name;
+        std::vector<PauseReason> held;
+        bool closedWithResume;  // the pause panel closed again by its resume button
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {.name = "not paused", .held = {}, .closedWithResume = false, .goesOn = false},
+        {.name = "panel closed with resume", .held = {PauseReason::PausePanel}, .closedWithResume = true, .goesOn = true},
+        {.name = "panel still up", .held = {PauseReason::PausePanel}, .closedWithResume = false, .goesOn = false},
+        {.name = "level-up choice", .held = {PauseReason::LevelUpChoice}, .closedWithResume = false, .goesOn = false},
+        {.name = "waiting, window upright",
+         .held = {PauseReason::PausePanel, PauseReason::Upright},
+         .closedWithResume = true,
+         .goesOn = false},
+    };
     frames(1);
     GameController* gc = GameController::Instance;
     platform::Joystick* stick = gc->playerScript->joystick;
     ASSERT_TRUE(stick->onTouchDown);
-    stick->onTouchDown();  // not paused: nothing happens
-    EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
-    game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGamePause);
-    platform::GameTime::setTimeScale(0.f);
-    EXPECT_EQ(gc->gameState(), GameStates::Playing_Pause);
-    stick->onTouchDown();
-    EXPECT_EQ(platform::GameTime::timeScale(), 1.f);
-    EXPECT_EQ(gc->gameState(), GameStates::Playing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Playing_Pause, so that the resume event shows in the state.
+        game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGamePause);
+        ASSERT_EQ(gc->gameState(), GameStates::Playing_Pause);
+        for (PauseReason r : c.held) game::GamePause::hold(r);
+        if (c.closedWithResume) game::GamePause::closePanel();
+        const bool pausedBefore = game::GamePause::paused();
+        stick->onTouchDown();
+        EXPECT_EQ(gc->gameState(), c.goesOn ? GameStates::Playing : GameStates::Playing_Pause);
+        EXPECT_EQ(platform::GameTime::timeScale(), c.goesOn || !pausedBefore ? 1.f : 0.f);
+        game::GamePause::endBattle();
+        game::GamePause::lift(PauseReason::Upright);
+        game::EventManager::Instance().SendEvent(nullptr, game::EventConst::OnGameResume);
+    }
 }
 
 TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {
@@ -124,6 +152,31 @@ TEST_F(BattleSceneTest, AStandingPlayerFightsTheFirstWave) {
     EXPECT_GT(gc->hasKilledEnemysCount(), 0);
     EXPECT_EQ(static_cast<int>(gc->enemyScripts().size()) + gc->hasKilledEnemysCount(),
               gc->enemyCreateController->hasCreateEnemysCount);
+}
+
+TEST_F(BattleSceneTest, TheHeroWalksEveryWayFromItsSpawnAtTheStart) {
+    frames(1);
+    GameController* gc = GameController::Instance;
+    game::PlayerBase& hero = *gc->playerScript;
+    const float speed = hero.getSpeed();
+    ASSERT_GT(speed, 1.f);
+    for (int d = 0; d < 8; ++d) {
+        SCOPED_TRACE("direction " + std::to_string(d * 45) + " degrees from right toward up");
+        hero.transform().setPosition(platform::Vec3{0.f});  // where the battle puts it
+        platform::Input::clearScriptedAxes();
+        frames(1);
+        const platform::Vec3 from = hero.transform().position();
+        EXPECT_LT(glm::length(platform::Vec2{from.x, from.z}), 0.01f) << "the spawn is the origin";
+        const float angle = static_cast<float>(d) * 0.785398163f;
+        const platform::Vec2 dir{std::cos(angle), std::sin(angle)};
+        platform::Input::setScriptedAxes(dir);
+        runFor(1.f);
+        const platform::Vec3 to = hero.transform().position();
+        // Up on the stick is +z on the ground.
+        const float along = (to.x - from.x) * dir.x + (to.z - from.z) * dir.y;
+        EXPECT_GT(along, 0.8f * speed) << "moved " << to.x - from.x << ", " << to.z - from.z;
+    }
+    platform::Input::clearScriptedAxes();
 }
 
 // "Play again" hands the chapter just played to the next battle scene as its load argument;

@@ -356,4 +356,30 @@ TEST(CreateTimeTicks, CountLocalTimeFromYearOne) {
     EXPECT_NEAR(static_cast<double>(east - utc), 8.0 * 3600 * 1e7, 1e7);
 }
 
+// CreateTime counts 100 ns ticks from 0001-01-01 in the local zone, from whole seconds: a clock
+// past 2262 (where nanoseconds since 1970 overflow 64 bits) still gives the right date.
+TEST(PlayerDataTicks, CountFromWholeSecondsInTheLocalZone) {
+    const char* oldTz = std::getenv("TZ");
+    const std::string keptTz = oldTz ? oldTz : "";
+    const struct {
+        const char* tz;
+        platform::WallTime utc;
+        int64_t ticks;
+    } cases[] = {
+        {"UTC0", {0, 0}, 621355968000000000LL},                          // 1970-01-01
+        {"UTC0", {1700000000, 500}, 638355968000000005LL},               // 2023-11-14 22:13:20, 500 ns
+        {"UTC0", {10413792000LL, 0}, 725493888000000000LL},              // 2300-01-01
+        {"CST-8", {0, 0}, 621356256000000000LL},                         // eight hours east
+        {"CST-8", {10413792000LL, 999999999}, 725494176009999999LL},     // 2300, just before the next second
+        {"UTC0", {-86400, 0}, 621355104000000000LL},                     // 1969-12-31
+    };
+    for (const auto& c : cases) {
+        ::setenv("TZ", c.tz, 1);
+        ::tzset();
+        EXPECT_EQ(PlayerData::ticksAt(c.utc), c.ticks) << c.tz << " " << c.utc.seconds;
+    }
+    if (oldTz) ::setenv("TZ", keptTz.c_str(), 1); else ::unsetenv("TZ");
+    ::tzset();
+}
+
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(TextLookupTest, AMissingIdShowsHashAndTheIdWithOneLogLine) {
 class VibrateTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::filesystem::temp_directory_path() / ("h6-vibrate-" + std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("vibrate-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         platform::Files::setDataDir(dir_);
     }

@@ -148,6 +148,61 @@ TEST_F(ElephantTest, WithoutGemsItKeepsItsTargetAndRetriesEveryThreeTenthsOfASec
     EXPECT_LE(retries, 4u);
 }
 
+// Far from the player (beyond the distance at which others are brought back, which it never
+// is), the elephant hunted the last gem of the battle: once that gem has left the ground and no
+// other lies there, it walks back to the player, so that the battle can be finished.
+struct LastGemCase {
+    const char* name;
+    bool eatenByTheBite;  // else picked up by the player
+    bool goneFromTheGround;
+    bool backToThePlayer;
+};
+void PrintTo(const LastGemCase& c, std::ostream* os) { *os << c.name; }
+
+class ElephantLastGem : public ElephantTest, public ::testing::WithParamInterface<LastGemCase> {};
+
+TEST_P(ElephantLastGem, AGemNoLongerInPlayGivesWayToThePlayer) {
+    const LastGemCase& c = GetParam();
+    auto& gem = gemAt(Vec3{30.f, 0.f, 2.f});
+    battle.nearExps = {&gem};
+    auto& e = elephantAt(Vec3{28.f, 0.f, 0.f});
+    e.hasAppearance = true;  // it met the player earlier and went hunting
+    e.daxiangChangeTarget();
+    ASSERT_EQ(e.targetTransform, &gem.object());
+    if (c.goneFromTheGround) gem.state = ExpStates::Pool;
+    if (c.eatenByTheBite) {
+        gem.state = ExpStates::CanCollect;
+        e.attackMakeDamage();  // eats it and looks for the next: there is none
+        ASSERT_EQ(battle.lostExps.size(), 1u);
+        gem.state = ExpStates::Pool;  // the battle takes it back into the pool
+        e.lastCanChangeTargetTimer = 0.f;
+    }
+    step(e, 30);  // half a second: the search is retried, the destination refreshed
+    if (!c.backToThePlayer) {
+        EXPECT_EQ(e.targetTransform, &gem.object()) << "a gem still on the ground stays hunted";
+        return;
+    }
+    EXPECT_EQ(e.targetExp, nullptr);
+    EXPECT_EQ(e.targetTransform, player);
+    EXPECT_EQ(e.targetAnimTransform, role);
+    EXPECT_LT(glm::length(e.navigation->destination() - player->transform().position()), 1e-3f);
+    const float before = glm::length(e.transform().position() - player->transform().position());
+    step(e, 120);
+    const float after = glm::length(e.transform().position() - player->transform().position());
+    EXPECT_LT(after, before - 2.f) << "it walks back to the player";
+    // A gem on the ground again: the hunt goes on.
+    auto& fresh = gemAt(Vec3{10.f, 0.f, 0.f});
+    battle.nearExps.push_back(&fresh);
+    step(e, 30);
+    EXPECT_EQ(e.targetTransform, &fresh.object());
+}
+
+INSTANTIATE_TEST_SUITE_P(Elephant, ElephantLastGem,
+                         ::testing::Values(LastGemCase{"EatenByItsBite", true, true, true},
+                                           LastGemCase{"PickedUpByThePlayer", false, true, true},
+                                           LastGemCase{"StillOnTheGround", false, false, false}),
+                         [](const ::testing::TestParamInfo<LastGemCase>& row) { return std::string(row.param.name); });
+
 // Whatever happens near the player, the elephant's bites never hurt: a whole fight with the
 // clips, gems or none, the player standing next to it.
 TEST_F(ElephantTest, ItNeverHurtsThePlayerAndIsNeverBroughtBack) {

@@ -286,6 +286,29 @@ TEST_F(EnemyTest, AStragglerLandsBesideThoseAheadAndWaitsWhenTheyFillTheCone) {
     }
 }
 
+TEST_F(EnemyTest, AStragglerThatFoundNoRoomTriesAgainAQuarterOfASecondLater) {
+    auto& e = spawn(Vec3{-30.f, 0.f, -5.f});
+    const std::vector<platform::NavAgent*> packed = standInFront(0.8f);
+    frame();
+    frame();
+    const Vec3 behind = e.transform().position();
+    e.judgeResetPos(1000.f);
+    ASSERT_EQ(e.transform().position(), behind) << "no room in the cone";
+    for (platform::NavAgent* b : packed) platform::SceneObject::destroy(b->object());
+    frame();
+    // The cone is free again; the straggler waits out its quarter of a second first.
+    const struct {
+        float wait;
+        bool back;
+    } steps[] = {{0.f, false}, {0.1f, false}, {0.2f, true}};
+    for (const auto& step : steps) {
+        runFor(step.wait);
+        e.judgeResetPos(1000.f);
+        const Vec3 at = e.transform().position();
+        EXPECT_EQ(glm::length(Vec3{at.x, 0.f, at.z}) < 22.f, step.back) << "after " << step.wait << " s more";
+    }
+}
+
 // ---- damage intake ------------------------------------------------------------------------
 
 struct IntakeCase {

@@ -3,6 +3,8 @@
 // every text size keeps every label of every home screen inside its panel.
 #include <gtest/gtest.h>
 
+#include "platform/render/Render.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -83,6 +85,11 @@ TEST_F(FeelSettingsTest, EachControlSavesItsKeyAndAppliesAtOnce) {
          [] { return platform::ParticleEffect::flashLimit() == GameSettings::kReducedFlashShare; }},
         {"TextSize150", GameSettingsKey::TextSize, 150, [] { return platform::Label::textScale() == 1.5f; }},
         {"TextSize125", GameSettingsKey::TextSize, 125, [] { return platform::Label::textScale() == 1.25f; }},
+        {"RenderScale50", GameSettingsKey::RenderScale, 50, [] { return platform::Render::renderScaleSetting() == 0.5f; }},
+        {"RenderScale100", GameSettingsKey::RenderScale, 100, [] { return platform::Render::renderScaleSetting() == 1.f; }},
+        {"RenderScale0", GameSettingsKey::RenderScale, 0, [] { return platform::Render::renderScaleSetting() == 0.f; }},
+        {"RenderScale75", GameSettingsKey::RenderScale, 75, [] { return platform::Render::renderScaleSetting() == 0.75f; }},
+        {"FrameRate30", GameSettingsKey::FrameRate, 30, [] { return platform::Render::frameRate() == 30; }},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.control);
@@ -103,6 +110,8 @@ TEST_F(FeelSettingsTest, EachControlSavesItsKeyAndAppliesAtOnce) {
     EXPECT_FALSE(next.damageNumbers());
     EXPECT_TRUE(next.reducedFlashing());
     EXPECT_EQ(next.textSize(), 125);
+    EXPECT_EQ(next.renderScale(), 75);
+    EXPECT_EQ(next.frameRate(), 30);
 }
 
 // The battle's level-up setting sits with the display settings: on by default, saved by a tap.
@@ -136,8 +145,13 @@ TEST_F(FeelSettingsTest, SavedValuesOutOfRangeComeBackIntoRange) {
     store().setInt(std::string(GameSettingsKey::SoundVolume), -5);
     store().setInt(std::string(GameSettingsKey::TextSize), 130);
     store().setInt(std::string(GameSettingsKey::ReducedFlashing), 7);
+    store().setInt(std::string(GameSettingsKey::RenderScale), 30);
+    store().setInt(std::string(GameSettingsKey::FrameRate), 144);
     GameSettings s;
     s.load();
+    EXPECT_EQ(s.renderScale(), 50) << "below half is no choice";
+    EXPECT_EQ(s.frameRate(), 60);
+    EXPECT_EQ(platform::Render::renderScaleSetting(), 0.5f) << "the value kept is the one applied";
     EXPECT_EQ(s.musicVolume(), 100);
     EXPECT_EQ(s.soundVolume(), 0);
     EXPECT_EQ(s.textSize(), 125);

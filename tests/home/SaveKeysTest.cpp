@@ -121,6 +121,8 @@ TEST_F(SaveKeysTest, EveryKeyTheOwnersWriteHasItsRowAndItsStoreType) {
     settings.setDamageNumbers(true);
     settings.setReducedFlashing(true);
     settings.setTextSize(150);
+    settings.setRenderScale(75);
+    settings.setFrameRate(30);
     BattleSettings::setChooseUpgrades(false, &store());
     LanguageSetting::save(LanguageEnum::EN, &store());
 

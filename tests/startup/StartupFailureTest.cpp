@@ -23,39 +23,42 @@ struct FailureCase {
     void (*breakIt)(const std::filesystem::path& packaged, const std::filesystem::path& data);
     LanguageEnum language;
     const char* shown;
+    StartupFailure::Kind kind;
 };
+
+using Kind = StartupFailure::Kind;
 
 const FailureCase kFailures[] = {
     {"MissingDataFileCN",
      [](const std::filesystem::path& p, const std::filesystem::path&) {
          std::filesystem::remove(p / "Config" / "Config.data");
      },
-     LanguageEnum::CN, "启动失败：无法复制游戏数据文件 Config.data，请重新安装游戏。"},
+     LanguageEnum::CN, "启动失败：无法复制游戏数据文件 Config.data，请重新安装游戏。", Kind::DataFileMissing},
     {"MissingDataFileEN",
      [](const std::filesystem::path& p, const std::filesystem::path&) {
          std::filesystem::remove(p / "Config" / "Config.data");
      },
      LanguageEnum::EN,
-     "Start-up failed: the game data file Config.data could not be copied. Please reinstall the game."},
+     "Start-up failed: the game data file Config.data could not be copied. Please reinstall the game.", Kind::DataFileMissing},
     {"BrokenDataFileCN",
      [](const std::filesystem::path& p, const std::filesystem::path&) {
          platform::Files::writeFile(p / "Config" / "Config.data",
                                     std::string("\xff\xff\xff\x7f garbage", 12));
      },
-     LanguageEnum::CN, "启动失败：游戏数据文件 Config.data 已损坏，请重新安装游戏。"},
+     LanguageEnum::CN, "启动失败：游戏数据文件 Config.data 已损坏，请重新安装游戏。", Kind::DataFileBroken},
     {"BrokenDataFileEN",
      [](const std::filesystem::path& p, const std::filesystem::path&) {
          platform::Files::writeFile(p / "Config" / "Config.data", std::string("\x04\x00\x00\x00\x01", 5));
      },
      LanguageEnum::EN,
-     "Start-up failed: the game data file Config.data is broken. Please reinstall the game."},
+     "Start-up failed: the game data file Config.data is broken. Please reinstall the game.", Kind::DataFileBroken},
     {"DataLocationUnwritableCN",
      [](const std::filesystem::path&, const std::filesystem::path& d) { blockDataDir(d); }, LanguageEnum::CN,
-     "启动失败：无法写入游戏数据目录，请检查存储空间与权限。"},
+     "启动失败：无法写入游戏数据目录，请检查存储空间与权限。", Kind::DataDirUnwritable},
     {"DataLocationUnwritableEN",
      [](const std::filesystem::path&, const std::filesystem::path& d) { blockDataDir(d); }, LanguageEnum::EN,
      "Start-up failed: the game's data folder cannot be written. Check the free space and the folder's "
-     "permissions."},
+     "permissions.", Kind::DataDirUnwritable},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -71,6 +74,8 @@ TEST_P(StartupFailureTest, TheLoadingScreenSaysWhatFailed) {
     start();
     EXPECT_FALSE(scene->startupSucceeded());
     EXPECT_EQ(scene->startupFailure(), c.shown);
+    ASSERT_TRUE(scene->failedStep().has_value());
+    EXPECT_EQ(scene->failedStep()->kind, c.kind);
     ASSERT_TRUE(scene->startupNotice->object().activeSelf());
     EXPECT_EQ(scene->startupNotice->text().rfind(c.shown, 0), 0u) << scene->startupNotice->text();
     EXPECT_GT(scene->startupNotice->text().size(), std::string(c.shown).size())

@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         root_ = std::filesystem::temp_directory_path() /
-                ("s1-startup-" + std::to_string(::getpid()) + "-" +
+                ("startup-test-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(packaged() / "Config");

@@ -13,6 +13,12 @@ struct GameControllerTestAccess {
     static void frame(GameController& gc) { gc.onFrame(); }
     static void initLv(GameController& gc, int lv) { gc.initLv(lv); }
     static void intSkillIdPool(GameController& gc, int lv) { gc.intSkillIdPool(lv); }
+    // The chapter's rules (elites, rerolls, skips, the boss's phase) for chapter lv, as a level
+    // start sets them, without the rest of the start.
+    static void initVariety(GameController& gc, int lv) {
+        gc.nowLevelId_ = lv;
+        gc.initVariety();
+    }
     static void clearEnemy(GameController& gc) { gc.clearEnemy(); }
     static void pause(GameController& gc) {
         NullEventArgs none;

@@ -69,7 +69,10 @@ TEST(BotChapterTest, TheBotChoosesUpgradesThroughChapterOne) {
     const int reached = b["level_reached"];
     EXPECT_GE(reached, 5) << "a chapter's gems raise the battle level several times";
     const json& choices = b["choices"];
-    ASSERT_EQ(choices.size(), static_cast<std::size_t>(reached - 1)) << "one choice per level gained: " << choices;
+    const int skips = b["skips"];
+    const int fromChests = b["free_upgrades"];
+    ASSERT_EQ(choices.size(), static_cast<std::size_t>(reached - 1 - skips + fromChests))
+        << "one choice per level gained (bar the skipped ones) and one per chest that gave an upgrade: " << choices;
     int attributes = 0;
     for (const json& c : choices) {
         const std::string type = c["type"];

@@ -3,6 +3,7 @@
 // the broken file is kept aside, a fresh default takes its place, the step goes on, and a
 // short line in the player's language says what happened. Coins and levels stay.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,7 @@ using nlohmann::json;
 
 constexpr const char* kOpenid = "0123456789abcdef0123456789abcdef";
 
-enum class Breakage { RandomBytes, Empty, Null, WrongTypes, Folder };
+enum class Breakage { RandomBytes, Empty, Null, WrongTypes, Folder, Fifo };
 
 struct PlatformFileCase {
     const char* name;
@@ -45,6 +46,11 @@ const PlatformFileCase kCases[] = {
     {"KitNull", "anti_addiction.json", Breakage::Null, "cn", kKitCN},
     {"KitWrongTypes", "anti_addiction.json", Breakage::WrongTypes, "cn", kKitCN},
     {"KitFolder", "anti_addiction.json", Breakage::Folder, "cn", kKitCN},
+    // Opening a FIFO to read waits for a writer that never comes: it used to hold the loading
+    // screen for ever.
+    {"KitFifo", "anti_addiction.json", Breakage::Fifo, "cn", kKitCN},
+    {"AccountFifo", "taptap_account.json", Breakage::Fifo, "cn", kAccountCN},
+    {"TokenFifo", "taptap_token.json", Breakage::Fifo, "cn", kTokenCN},
 };
 
 void PrintTo(const PlatformFileCase& c, std::ostream* os) {
@@ -67,6 +73,7 @@ void breakFile(const fs::path& path, Breakage b) {
                 std::ofstream(path) << R"({"openid": 5, "name": false})";
             break;
         case Breakage::Folder: fs::create_directories(path / "inside"); break;
+        case Breakage::Fifo: ::mkfifo(path.c_str(), 0600); break;
     }
 }
 
@@ -84,9 +91,12 @@ TEST_P(HostilePlatformFile, IsKeptAsideReplacedAndThePlayerGetsIn) {
     breakFile(file, c.breakage);
     const std::string before = fs::is_regular_file(file) ? readAll(file) : std::string();
 
+    RunOptions o;
+    o.timeoutSeconds = 60;
     const Outcome r = run({"--headless", "--bot", "--seed", "3", "--lang", c.lang, "--max-seconds", "20", "--report",
-                           "-", "--data-dir", root.path.string()});
-    ASSERT_FALSE(r.timedOut) << r.err;
+                           "-", "--data-dir", root.path.string()},
+                          o);
+    ASSERT_FALSE(r.timedOut) << "the run was held\n" << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find(std::string("on screen: ") + c.line), std::string::npos) << r.err;
     const json report = json::parse(r.out);
@@ -100,6 +110,8 @@ TEST_P(HostilePlatformFile, IsKeptAsideReplacedAndThePlayerGetsIn) {
     const fs::path kept = root.path / (std::string(c.file) + ".broken");
     if (c.breakage == Breakage::Folder)
         EXPECT_TRUE(fs::is_directory(kept / "inside"));
+    else if (c.breakage == Breakage::Fifo)
+        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(kept)));
     else
         EXPECT_EQ(readAll(kept), before);
     EXPECT_TRUE(json::parse(readAll(file)).is_object()) << readAll(file);

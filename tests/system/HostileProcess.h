@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +55,11 @@ struct RunOptions {
     // Called at every look at the running child with its pid and its stderr so far (to stop it,
     // change its files, hold its save, ...).
     std::function<void(pid_t, const std::string& err)> watch;
+    // Where the child's stdout goes (captured into Outcome::out by default).
+    enum class Stdout { Captured, Closed, DevFull, PipeWithoutReader } stdoutTo = Stdout::Captured;
+    // A cap on the size of any file the child writes (bytes, 0: none), as a full disk would
+    // refuse a write: a write past it fails (EFBIG) instead of raising SIGXFSZ.
+    long long fileSizeLimit = 0;
 };
 
 inline std::string readAll(const fs::path& p) {
@@ -71,10 +77,26 @@ inline Outcome run(const std::vector<std::string>& args, const RunOptions& o = {
     if (pid == 0) {
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, 1);
         ::dup2(err, 2);
         const int devnull = ::open("/dev/null", O_RDONLY);
         ::dup2(devnull, 0);
+        switch (o.stdoutTo) {
+            case RunOptions::Stdout::Captured: ::dup2(out, 1); break;
+            case RunOptions::Stdout::Closed: ::close(1); break;
+            case RunOptions::Stdout::DevFull: ::dup2(::open("/dev/full", O_WRONLY), 1); break;
+            case RunOptions::Stdout::PipeWithoutReader: {
+                int ends[2];
+                if (::pipe(ends) != 0) ::_exit(126);
+                ::close(ends[0]);
+                ::dup2(ends[1], 1);
+                break;
+            }
+        }
+        if (o.fileSizeLimit > 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(o.fileSizeLimit), static_cast<rlim_t>(o.fileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+        }
         if (o.honourPermissions && ::geteuid() == 0) {
             for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
                 if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) ::_exit(125);

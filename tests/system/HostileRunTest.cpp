@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HostileProcess.h"
+#include "tablegen/TableBuild.h"
 #include "support/VirtualDisplay.h"
 
 namespace {
@@ -89,6 +90,120 @@ TEST_P(HostileConfigData, EndsTheRunWithTheLineAndKeepsTheSave) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileConfigData, ::testing::ValuesIn(kConfigs),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// One row of a design table changed (or removed: `to` empty), the rest as shipped.
+struct TableEdit {
+    const char* file;  // "PlayerUpdateCfg.tsv"
+    const char* from;  // the whole row as shipped
+    const char* to;
+};
+
+// Config.data built by the game's own table builder from the shipped tables with one edit.
+std::string tablesWith(const TableEdit& edit, const std::string& name) {
+    const fs::path dir = fs::path(HOSTILE_WORK_DIR) / ("tables-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(DESIGN_TABLES_DIR, dir, fs::copy_options::recursive);
+    const fs::path file = dir / edit.file;
+    std::string text = readAll(file);
+    const std::string from = std::string(edit.from) + "\n";
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << edit.file << " has no row \"" << edit.from << "\"";
+    if (at != std::string::npos) text.replace(at, from.size(), *edit.to ? std::string(edit.to) + "\n" : "");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    const tablegen::BuildResult built = tablegen::buildTables(dir);
+    fs::remove_all(dir);
+    EXPECT_TRUE(built.errors.empty()) << built.errors.front();
+    return built.bytes;
+}
+
+struct InconsistentCase {
+    const char* name;
+    TableEdit edit;
+    std::vector<std::string> extra;
+    const char* line;
+    const char* problem;  // in the log: the first problem the checks found
+};
+
+// Files that read well but that the table checks refuse: before, each loaded and gave a battle
+// that never ended (a hero without hit points), a level-up that never came or a level bar
+// that ran past the table.
+const InconsistentCase kInconsistent[] = {
+    {"RoleWithoutItsFirstLevel", {"PlayerUpdateCfg.tsv", "1\t1\t100\t10\t0\t25", "9\t1\t100\t10\t0\t25"}, {}, kBroken,
+     "PlayerUpdateCfg has no row for role 1 at Lv 1"},
+    {"RoleWithoutItsFirstLevelStraightToBattle",
+     {"PlayerUpdateCfg.tsv", "1\t1\t100\t10\t0\t25", "9\t1\t100\t10\t0\t25"},
+     {"--scene", "BattleScene"},
+     "start-up failed: cannot load the data file",
+     "PlayerUpdateCfg has no row for role 1 at Lv 1"},
+    {"SpecialSkillWithoutItsLevel", {"SpecialSkillUpdateCfg.tsv", "2\t1\t1\t10", ""}, {}, kBroken,
+     "SpecialSkillUpdateCfg has no row for skill 2 at Lv 1"},
+    {"BattleLevelNeedingNoExperience", {"BattleLvCfg.tsv", "3\t42", "3\t0"}, {"--lang", "en"},
+     "Start-up failed: the game data file Config.data is broken. Please reinstall the game.",
+     "BattleLvCfg row 3 (ID 3), NeedExp: must be 1 or more"},
+};
+
+void PrintTo(const InconsistentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileInconsistentTables : public ::testing::TestWithParam<InconsistentCase> {};
+
+TEST_P(HostileInconsistentTables, AreRefusedAsABrokenFileAndKeepTheSave) {
+    const InconsistentCase& c = GetParam();
+    Install install(c.name);
+    const std::string bytes = tablesWith(c.edit, c.name);
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(install.config(), std::ios::binary) << bytes;
+    Folder data(std::string("tables-") + c.name);
+    SaveWriter(data.path / "settings.db").healthy();
+    std::vector<std::string> args{"--headless", "--bot", "--battles", "1", "--report", "-", "--data-dir",
+                                  data.path.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    RunOptions o;
+    o.executable = install.exe.string();
+    o.timeoutSeconds = 30;
+    const Outcome r = run(args, o);
+    ASSERT_FALSE(r.timedOut) << "the run never ended";
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
+    const json report = json::parse(r.out);
+    EXPECT_TRUE(report["battles"].empty()) << report["battles"].dump();
+    const SaveOnDisk s = readSave(data.path / "settings.db");
+    EXPECT_EQ(s.at("CoinCount"), "i:29");
+    EXPECT_EQ(s.at("GameLv"), "i:3");
+    EXPECT_EQ(s.at("RoleInfo"), "s:1,2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileInconsistentTables, ::testing::ValuesIn(kInconsistent),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Tables the checks accept but that give a hero no hit points at the start: the battle ends at
+// once as lost (it used to go on for ever with the hero at 0), and the run goes on.
+TEST(HostileTables, AHeroWithoutHitPointsLosesTheBattleAtOnce) {
+    Install install("hero-without-hp");
+    const std::string bytes =
+        tablesWith({"PlayerUpdateCfg.tsv", "1\t2\t107\t10.8\t2\t30", "1\t2\t0\t10.8\t2\t30"}, "hero-without-hp");
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(install.config(), std::ios::binary) << bytes;
+    Folder data("hero-without-hp");
+    SaveWriter(data.path / "settings.db").healthy();  // role 1 at level 2
+    RunOptions o;
+    o.executable = install.exe.string();
+    o.timeoutSeconds = 60;
+    const Outcome r = run({"--headless", "--bot", "--seed", "2", "--scene", "BattleScene", "--battles", "1",
+                           "--max-seconds", "120", "--report", "-", "--data-dir", data.path.string()},
+                          o);
+    ASSERT_FALSE(r.timedOut) << r.err;
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const json report = json::parse(r.out);
+    ASSERT_EQ(report["battles"].size(), 1u) << r.err;
+    const json& battle = report["battles"][0];
+    EXPECT_EQ(battle["result"], "Fail");
+    EXPECT_EQ(battle["player_hp_end"].get<double>(), 0.0);
+    EXPECT_LT(battle["game_seconds"].get<double>(), 5.0) << "the battle went on with the hero fallen";
+    EXPECT_EQ(battle["kills"], 0);
+}
 
 struct ArgumentCase {
     const char* name;

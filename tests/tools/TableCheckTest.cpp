@@ -123,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"AttributeLevelMissing",
                {{"AttriSkillUpdateCfg", "ID\tLv\tValue\n1\t1\t10\n"}},
                {"AttriSkillCfg row 1 (ID 1), Maxlv: AttriSkillUpdateCfg has no row for skill 1 at Lv 2"}},
+        // A level count from a broken file: one line for the first missing level, found at once.
+        Broken{"RoleMaxLvOfTwoBillion",
+               {{"PlayerConfigCfg", kRole + "1\t100\t101\t1\t5\t2.5\troleIcon1\t1;2\t2000000000\n"}},
+               {"PlayerConfigCfg row 1 (ID 1), MaxLv: PlayerUpdateCfg has no row for role 1 at Lv 4"}},
+        Broken{"AttributeMaxlvOfTwoBillion",
+               {{"AttriSkillCfg", "ID\tName\tMaxlv\tUnlockLevel\tDesc\n1\t100\t2000000000\t1\t101\n"}},
+               {"AttriSkillCfg row 1 (ID 1), Maxlv: AttriSkillUpdateCfg has no row for skill 1 at Lv 3"}},
         Broken{"AttributeMaxlvZero",
                {{"AttriSkillCfg", "ID\tName\tMaxlv\tUnlockLevel\tDesc\n1\t100\t0\t1\t101\n"}},
                {"AttriSkillCfg row 1 (ID 1), Maxlv: must be 1 or more"}},

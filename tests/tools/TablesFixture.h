@@ -49,6 +49,9 @@ inline std::map<std::string, std::string> goodTables() {
         {"SpecialSkillCfg", "ID\tName\tUnlockLevel\tDesc\n1\t100\t1\t101\n"},
         {"SpecialSkillUpdateCfg", "ID\tLv\tParam1\tLastTime\n1\t1\t1.5\t10\n"},
         {"BattleLvCfg", "ID\tNeedExp\n1\t18\n2\t30\n"},
+        {"ChapterRuleCfg",
+         "ID\tEliteEvery\tEliteHpMul\tEliteDamageMul\tEliteScale\tEliteExtra\tElitePowerUpRate\tChestPowerUpRate\tRerolls\tSkips\tSkipCoins\tBossPhase\tBossRing\tBossLonelySeconds\n"
+         "1\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n2\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n3\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n4\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n5\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n6\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n7\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n8\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n"},
     };
 }
 

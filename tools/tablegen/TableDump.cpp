@@ -93,13 +93,6 @@ private:
 
 }  // namespace
 
-std::string floatText(float value) {
-    if (!std::isfinite(value)) return "null";
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 std::string dumpTables() {
     std::string out = "{";
     bool firstTable = true;

@@ -4,11 +4,11 @@
 // back to the same float32; the int map as [key, value] pairs in its order.
 #include <string>
 
+#include "data/TableCheck.h"
+
 namespace tablegen {
 
 std::string dumpTables();
-// The shortest decimal text that reads back to the same float32 ("null" when not finite,
-// which JSON cannot hold).
-std::string floatText(float value);
+using data::floatText;
 
 }  // namespace tablegen

@@ -2,12 +2,14 @@
 //   tablegen build DIR OUT    exit 0, or 1 with every problem on stderr
 //   tablegen check FILE       exit 0, 1 when a problem is found, 2 when the file does not load
 //   tablegen dump FILE [--partial]   exit 0, or 2 with "error: ..." on stderr
+//   tablegen texts TSV FIRST LAST NAMESPACE OUT   exit 0, or 1 with the problem on stderr
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
 
 #include "tablegen/Commands.h"
+#include "tablegen/TableTexts.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Builds, checks and dumps the game's Config.data"};
@@ -24,6 +26,15 @@ int main(int argc, char** argv) {
     dump->add_option("FILE", file, "the Config.data")->required();
     dump->add_flag("--partial", partial, "on a format error, first print the tables as the load left them");
 
+    std::string tsv, space;
+    int first = 0, last = 0;
+    auto* texts = app.add_subcommand("texts", "write the rows FIRST to LAST of an ID/CN/EN table as a C++ header");
+    texts->add_option("TSV", tsv, "the language table (.tsv)")->required();
+    texts->add_option("FIRST", first, "the first id")->required();
+    texts->add_option("LAST", last, "the last id")->required();
+    texts->add_option("NAMESPACE", space, "the C++ namespace of the rows")->required();
+    texts->add_option("OUT", out, "the header to write")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -31,6 +42,7 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (*build) return tablegen::runBuild(dir, out, std::cout, std::cerr);
+    if (*texts) return tablegen::runTexts(tsv, first, last, space, out, std::cout, std::cerr);
     if (*check) return tablegen::runCheck(file, std::cout, std::cerr);
     return tablegen::runDump(file, partial, std::cout, std::cerr);
 }

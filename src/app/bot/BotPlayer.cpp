@@ -124,21 +124,64 @@ int chooseUpgradeCard(const std::vector<std::vector<std::string>>& cardTexts,
     return best;
 }
 
+UpgradeAction chooseUpgradeAction(const std::vector<std::vector<std::string>>& cardTexts,
+                                  const std::vector<std::string>& preference, bool rerollShown, int skipCoins,
+                                  std::size_t wanted) {
+    const int pick = chooseUpgradeCard(cardTexts, preference);
+    std::size_t bestRank = preference.size();
+    if (pick >= 0) {
+        for (const std::string& text : cardTexts[static_cast<std::size_t>(pick)]) {
+            const auto at = std::find(preference.begin(), preference.end(), text);
+            if (at != preference.end()) bestRank = std::min(bestRank, static_cast<std::size_t>(at - preference.begin()));
+        }
+    }
+    if (rerollShown && bestRank >= wanted) return {UpgradeAction::Reroll, 0};
+    if (skipCoins > 10 && bestRank >= preference.size()) return {UpgradeAction::Skip, 0};
+    return {UpgradeAction::Take, pick < 0 ? 0 : pick};
+}
+
+namespace {
+// The coins a skip button says it pays ("Skip +20 (1)"), or -1.
+int coinsOnSkip(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts) {
+        const auto plus = t.find('+');
+        if (plus == std::string::npos) continue;
+        int n = 0;
+        bool any = false;
+        for (std::size_t i = plus + 1; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+            n = n * 10 + (t[i] - '0');
+            any = true;
+        }
+        if (any) return n;
+    }
+    return -1;
+}
+}  // namespace
+
 bool BotPlayer::planUpgradeChoice() {
-    // The cards are the buttons named Choice1 to Choice3 (as a person sees three cards).
+    // The cards are the buttons named Choice1 to Choice3 (as a person sees three cards), with the
+    // Reroll and Skip buttons under them while some are left.
     std::vector<std::vector<std::string>> texts;
     std::vector<std::string> names;
+    bool rerollShown = false;
+    int skipCoins = -1;
     for (const ScreenButton& b : buttonsOnScreen()) {
-        if (b.object->name().rfind("Choice", 0) != 0) continue;
+        const std::string& name = b.object->name();
+        if (name == "Reroll") rerollShown = true;
+        if (name == "Skip") skipCoins = coinsOnSkip(b.texts);
+        if (name.rfind("Choice", 0) != 0) continue;
         texts.push_back(b.texts);
-        names.emplace_back(b.object->name());
+        names.emplace_back(name);
     }
     if (texts.empty()) return false;
     // Damage first, then attack speed, hit points, reach and speed (the skills' names as shown).
     std::vector<std::string> preference;
     for (int id : {1001, 1003, 1002, 1005, 1004}) preference.push_back(game::GameUtils::getLanguageString(id));
-    const int pick = chooseUpgradeCard(texts, preference);
-    screen_.plan({{0.6f, ScreenReader::named(names[static_cast<std::size_t>(pick < 0 ? 0 : pick)])}});
+    const UpgradeAction action = chooseUpgradeAction(texts, preference, rerollShown, skipCoins);
+    const std::string target = action.kind == UpgradeAction::Reroll ? "Reroll"
+                               : action.kind == UpgradeAction::Skip ? "Skip"
+                                                                    : names[static_cast<std::size_t>(action.card)];
+    screen_.plan({{0.6f, ScreenReader::named(target)}});
     return true;
 }
 

@@ -31,6 +31,20 @@ platform::Vec2 chooseSteering(const BotView& view, float rotation);
 int chooseUpgradeCard(const std::vector<std::vector<std::string>>& cardTexts,
                       const std::vector<std::string>& preference);
 
+// What the bot does on the level-up panel: take a card, draw anew, or skip for coins.
+struct UpgradeAction {
+    enum Kind { Take, Reroll, Skip } kind = Take;
+    int card = 0;  // for Take
+};
+
+// The bot's whole rule on the panel: a reroll (while one is offered, rerollShown) when no card
+// offers one of its first `wanted` wishes; a skip (while one is offered, skipCoins >= 0 the coins
+// it pays) when only coin cards are left and the skip pays more than a coin card's 10; otherwise
+// the card of chooseUpgradeCard.
+UpgradeAction chooseUpgradeAction(const std::vector<std::vector<std::string>>& cardTexts,
+                                  const std::vector<std::string>& preference, bool rerollShown, int skipCoins,
+                                  std::size_t wanted = 2);
+
 class BotPlayer : public platform::Component {
 public:
     // How far from the hero the screen shows the ground, in world units.

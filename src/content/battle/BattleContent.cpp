@@ -6,7 +6,6 @@
 #include "content/Build.h"
 #include "content/player/PlayerContent.h"
 #include "core/Consts.h"
-#include "core/EventManager.h"
 #include "pickups/GamePropsController.h"
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
@@ -14,10 +13,14 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/time/GameTime.h"
+#include "core/GamePause.h"
 #include "player/PlayerBase.h"
 #include "ui/GameUIController.h"
 #include "battle/BattleMusic.h"
+#include "enemies/EnemyBase.h"
+#include "pickups/Props.h"
+#include "ui/BattleTexts.h"
+#include "platform/time/GameTime.h"
 
 namespace content {
 
@@ -105,15 +108,11 @@ SceneObject& buildTree(Transform* parent) {
     return root;
 }
 
-// The on-screen stick; its touch while the game is paused lifts the pause.
+// The on-screen stick; its touch while the battle waits for steering goes on.
 platform::Joystick& buildJoystick() {
     SceneObject& o = SceneObject::create("Joystick");
     auto& stick = o.addComponent<platform::Joystick>();
-    stick.onTouchDown = [&stick] {
-        if (platform::GameTime::timeScale() != 0.f) return;
-        platform::GameTime::setTimeScale(1.f);
-        game::EventManager::Instance().SendEvent(&stick, game::EventConst::OnGameResume);
-    };
+    stick.onTouchDown = [&stick] { game::GamePause::steer(&stick); };
     return stick;
 }
 
@@ -172,6 +171,42 @@ void buildBattleScene() {
 
 }  // namespace
 
+// A battle with what varies it on show at once, to be looked at in a window
+// (`game --scene VarietyShowcase --fixed-frames --screenshot FILE --screenshot-at S`): at 1 s an
+// elite, a chest and three power-ups beside the hero and a boss in a rage; at 3 s a free upgrade
+// choice with the panel's reroll and skip (3 s of game time, when the clock stops for it). The
+// battle is the chapter's own otherwise.
+class VarietyStage : public platform::Component {
+protected:
+    void onFrame() override {
+        game::GameController* gc = game::GameController::Instance;
+        if (!gc || !gc->playerScript || !gc->isGameing()) return;
+        const float t = platform::GameTime::time() - gc->battleStartTime();
+        const Vec3 hero = gc->playerScript->transform().position();
+        if (step_ == 0 && t >= 1.f) {
+            step_ = 1;
+            if (auto* spawner = gc->enemyCreateController) {
+                spawner->CreateEnemyAt(1, hero + Vec3{5.f, 0.f, 2.f});
+                gc->considerElite(gc->enemyScripts().back(), true);
+                spawner->CreateEnemyAt(101, hero + Vec3{-2.f, 0.f, 7.f});
+                game::EnemyBase* boss = gc->enemyScripts().back();
+                boss->enrage(1.4f, 0.6f);
+                gc->showBattleTip(game::BattleTexts::BossEnraged);
+            }
+            if (gc->gamePropsController) gc->gamePropsController->createChest(hero + Vec3{-4.f, 0.f, -1.f});
+            for (game::PropsType k : {game::PropsType::Multi, game::PropsType::Split, game::PropsType::Attack})
+                gc->takePowerUp(k);
+        }
+        if (step_ == 1 && platform::GameTime::time() >= 3.f) {
+            step_ = 2;
+            gc->offerFreeChoice();
+        }
+    }
+
+private:
+    int step_ = 0;
+};
+
 void registerBattleContent() {
     platform::Templates::registerTemplate(kPlaneTilePath, buildTile);
     platform::Templates::registerTemplate(kSmallDecorations[0], buildGrass);
@@ -180,6 +215,10 @@ void registerBattleContent() {
     platform::Templates::registerTemplate(kBigDecorations[0], buildRock);
     platform::Templates::registerTemplate(kBigDecorations[1], buildTree);
     platform::Scenes::registerScene(kBattleSceneName, buildBattleScene);
+    platform::Scenes::registerScene(kVarietyShowcaseScene, [] {
+        buildBattleScene();
+        SceneObject::create("VarietyStage").addComponent<VarietyStage>();
+    });
 }
 
 }  // namespace content

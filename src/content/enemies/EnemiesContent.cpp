@@ -1,4 +1,5 @@
 #include "content/enemies/EnemiesContent.h"
+#include "enemies/EliteMark.h"
 #include "content/Build.h"
 #include "content/GameLayers.h"
 #include "content/Palette.h"
@@ -327,6 +328,34 @@ void buildGallery() {
     cam.transform().lookAt({0.f, 0.5f, 0.5f});
 }
 
+// What an elite wears: a gold ring at its feet, a health bar over its head, a red warning ring
+// while its extra winds up, a pale blue bubble while its shield is up; and a boss's red glow.
+SceneObject& buildEliteMark(Transform* parent) {
+    SceneObject& root = SceneObject::create("EliteMark", parent);
+    auto& mark = root.addComponent<game::EliteMark>();
+    SceneObject& ring = child(root, "Ring", {0.f, 0.03f, 0.f});
+    mesh(ring, Shape::Cylinder, {1.f, 0.8f, 0.2f, 0.9f}, {1.5f, 0.04f, 1.5f}, Vec3{0.f}, {0.6f, 0.45f, 0.05f});
+    mark.ring = &ring;
+    SceneObject& bar = child(root, "Bar", {0.f, 1.7f, 0.f});
+    mesh(bar, Shape::Box, {0.08f, 0.08f, 0.1f, 1.f}, {mark.barWidth + 0.1f, 0.12f, 0.22f});
+    SceneObject& fill = child(bar, "Fill", {0.f, 0.02f, 0.f});
+    fill.transform().setLocalScale({mark.barWidth, 1.f, 1.f});
+    mesh(fill, Shape::Box, {1.f, 0.75f, 0.15f, 1.f}, {1.f, 0.12f, 0.2f}, Vec3{0.f}, {0.6f, 0.4f, 0.f});
+    mark.bar = &bar;
+    mark.barFill = &fill.transform();
+    SceneObject& warn = child(root, "Telegraph", {0.f, 0.05f, 0.f});
+    mesh(warn, Shape::Cylinder, {1.f, 0.15f, 0.1f, 0.8f}, {2.4f, 0.05f, 2.4f}, Vec3{0.f}, {0.9f, 0.1f, 0.05f});
+    mark.telegraph = &warn;
+    SceneObject& bubble = child(root, "Bubble", {0.f, 0.8f, 0.f});
+    mesh(bubble, Shape::Sphere, {0.55f, 0.8f, 1.f, 0.45f}, Vec3{2.f}, Vec3{0.f}, {0.2f, 0.35f, 0.6f});
+    mark.bubble = &bubble;
+    SceneObject& rage = child(root, "Rage", {0.f, 0.04f, 0.f});
+    mesh(rage, Shape::Cylinder, {1.f, 0.1f, 0.05f, 0.85f}, {2.2f, 0.05f, 2.2f}, Vec3{0.f}, {1.f, 0.1f, 0.f});
+    mark.rage = &rage;
+    mark.hideAll();
+    return root;
+}
+
 }  // namespace
 
 SceneObject& buildEnemy(int id, Transform* parent) {
@@ -388,6 +417,7 @@ void registerEnemiesContent() {
     }
     platform::Templates::registerTemplate(game::PathConst::EnemyDieParticle, buildDieParticle);
     platform::Templates::registerTemplate(game::PathConst::CircleNotice, buildCircleNotice);
+    platform::Templates::registerTemplate(game::EliteMark::kTemplatePath, buildEliteMark);
     registerShooterContent();
     registerMultiPhaseContent();
     platform::Scenes::registerScene(kEnemyGalleryScene, buildGallery);

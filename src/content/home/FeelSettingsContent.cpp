@@ -28,10 +28,10 @@ using content::Palette::kButton;
 using content::Palette::kGold;
 using content::Palette::kInk;
 using content::Palette::kPanel;
-constexpr float kRowHeight = 60.f;
+constexpr float kRowHeight = 50.f;
 constexpr int kChooseUpgradesText = 134;
-constexpr float kFirstRow = -110.f;
-constexpr float kRowStep = 72.f;
+constexpr float kFirstRow = -96.f;
+constexpr float kRowStep = 56.f;
 
 float rowY(int row) {
     return kFirstRow - kRowStep * static_cast<float>(row);
@@ -125,9 +125,27 @@ SceneObject& buildFeelSettings(Transform& overlay) {
                                 [&settings, percent] { settings.onClickTextSize(percent); });
         settings.textSizeBgs[i] = b.object().getComponent<Image>();
     }
-    Button& close = at(UiSystem::makeButton("CloseBtn", w, common(T::Close), Vec2{220.f, 60.f},
+    // The scene's resolution (automatic or a fixed share) and the frame rate, for battery.
+    caption(w, 7, T::RenderScale);
+    for (std::size_t i = 0; i < game::GameSettings::kRenderScales.size(); ++i) {
+        const int percent = game::GameSettings::kRenderScales[i];
+        const std::string text = percent == 0 ? common(T::RenderScaleAuto) : std::to_string(percent) + "%";
+        Button& b = smallButton(w, "RenderScale" + std::to_string(percent), text,
+                                -60.f - 110.f * static_cast<float>(3 - i), 7, 100.f,
+                                [&settings, percent] { settings.onClickRenderScale(percent); });
+        settings.renderScaleBgs[i] = b.object().getComponent<Image>();
+    }
+    caption(w, 8, T::FrameRate);
+    for (std::size_t i = 0; i < game::GameSettings::kFrameRates.size(); ++i) {
+        const int fps = game::GameSettings::kFrameRates[i];
+        Button& b = smallButton(w, "FrameRate" + std::to_string(fps), std::to_string(fps),
+                                -60.f - 130.f * static_cast<float>(1 - i), 8, 120.f,
+                                [&settings, fps] { settings.onClickFrameRate(fps); });
+        settings.frameRateBgs[i] = b.object().getComponent<Image>();
+    }
+    Button& close = at(UiSystem::makeButton("CloseBtn", w, common(T::Close), Vec2{220.f, 56.f},
                                             [&panel] { panel.setActive(false); }),
-                       Vec2{0.5f, 0.f}, Vec2{0.f, 24.f}, Vec2{220.f, 60.f});
+                       Vec2{0.5f, 0.f}, Vec2{0.f, 18.f}, Vec2{220.f, 56.f});
     (void)close;
     panel.setActive(false);
 

@@ -145,6 +145,32 @@ SceneObject& buildImmune(Transform* parent) {
     return root;
 }
 
+// A power-up: a pad in its own colour with a tall glowing crystal, taller than the props' signs
+// so that it reads as something better. Its kind is set when it is placed.
+SceneObject& buildPowerUp(Transform* parent, const char* name, Vec4 color, game::PropsType kind) {
+    SceneObject& root = propRoot(parent, name, color);
+    SceneObject& gem = child(root, "Crystal", {0.f, 1.f, 0.f}, {45.f, 0.f, 45.f});
+    const Vec3 glow{color.x * 0.8f, color.y * 0.8f, color.z * 0.8f};
+    mesh(gem, Shape::Box, color, Vec3{0.5f}, Vec3{0.f}, glow);
+    mesh(root, Shape::Cylinder, {1.f, 1.f, 1.f, 0.8f}, {0.12f, 0.6f, 0.12f}, {0.f, 0.35f, 0.f}, glow);
+    propsOf(root, kind);
+    return root;
+}
+
+// A chest: a wooden box with gold bands and a glowing lid seam.
+SceneObject& buildChest(Transform* parent) {
+    SceneObject& root = SceneObject::create("Chest", parent);
+    root.setLayer(L::kProps);
+    root.addComponent<platform::Collider>(platform::ShapeDef::sphere(0.9f, {0.f, 0.5f, 0.f}));
+    mesh(root, Shape::Box, {0.55f, 0.32f, 0.14f, 1.f}, {1.1f, 0.7f, 0.75f}, {0.f, 0.35f, 0.f}).groundShadow = true;
+    mesh(root, Shape::Box, {0.62f, 0.38f, 0.18f, 1.f}, {1.14f, 0.28f, 0.79f}, {0.f, 0.82f, 0.f});
+    for (float x : {-0.35f, 0.35f})
+        mesh(root, Shape::Box, Palette::kGold, {0.12f, 1.02f, 0.82f}, {x, 0.5f, 0.f}, {0.4f, 0.3f, 0.f});
+    mesh(root, Shape::Box, {1.f, 0.9f, 0.4f, 1.f}, {1.16f, 0.05f, 0.81f}, {0.f, 0.69f, 0.f}, {1.f, 0.8f, 0.2f});
+    root.addComponent<game::Chest>();
+    return root;
+}
+
 // The bomb's blast: a fireball burst and a ring of smoke; it returns itself to the pool.
 SceneObject& buildBoomEff(Transform* parent) {
     SceneObject& root = SceneObject::create(game::NodePoolNameConst::Props_Eff_Boom, parent);
@@ -190,6 +216,22 @@ void registerPickupsContent() {
     registerTemplate(base + "Props_Shield", buildShield);
     registerTemplate(base + "Props_Immune", buildImmune);
     registerTemplate(game::PathConst::Prop_Boom_Eff, buildBoomEff);
+    struct PowerUpLook {
+        game::PropsType kind;
+        Vec4 color;
+    };
+    static constexpr PowerUpLook kLooks[] = {
+        {game::PropsType::Multi, {1.f, 0.55f, 0.2f, 1.f}},       {game::PropsType::Through, {0.6f, 0.4f, 1.f, 1.f}},
+        {game::PropsType::Split, {0.3f, 1.f, 0.75f, 1.f}},       {game::PropsType::AttackSpeed, {1.f, 0.95f, 0.3f, 1.f}},
+        {game::PropsType::MoveSpeed, {0.35f, 0.75f, 1.f, 1.f}}, {game::PropsType::Attack, {1.f, 0.3f, 0.35f, 1.f}}};
+    for (const PowerUpLook& look : kLooks) {
+        const std::string name = std::string("PowerUp_") + game::propsTypeName(look.kind);
+        const PowerUpLook l = look;
+        registerTemplate(base + name, [name, l](Transform* parent) -> SceneObject& {
+            return buildPowerUp(parent, name.c_str(), l.color, l.kind);
+        });
+    }
+    registerTemplate(base + "Chest", buildChest);
 }
 
 }  // namespace content

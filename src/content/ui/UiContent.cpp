@@ -20,6 +20,8 @@
 #include "ui/BattleTexts.h"
 #include "ui/UIBattleStatus.h"
 #include "ui/UIChooseSkillPanel.h"
+#include "ui/UIBattleTip.h"
+#include "ui/UIPowerUps.h"
 #include "ui/UIEnemyPointer.h"
 #include "ui/UIPausePanel.h"
 
@@ -154,6 +156,7 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     Image& dim = fullScreen("PauseGamePanel", parent, kShade);
     auto& pause = dim.object().addComponent<game::UIPausePanel>();
     pause.ui = &ui;
+    pause.pressGuard = &dim.object().addComponent<platform::PressGuard>();
 
     // Main page: resume, settings, leave.
     Image& main = box("Box", dim.transform(), Vec2{460.f, 400.f});
@@ -198,6 +201,8 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     pause.mainPage = &main.object();
     pause.settingsPage = &set.object();
     pause.confirmPage = &confirm.object();
+    // A page that comes up takes presses only after a moment too (the leave question most of all).
+    for (Image* page : {&main, &set, &confirm}) page->object().addComponent<platform::PressGuard>();
     set.object().setActive(false);
     confirm.object().setActive(false);
     dim.object().setActive(false);
@@ -234,6 +239,7 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     // Opaque over the whole screen: the battle behind it is over.
     Image& dim = fullScreen("ResultPage", parent, kResultBack);
     auto& page = dim.object().addComponent<game::ResultPage>();
+    dim.object().addComponent<platform::PressGuard>();
     Image& panel = box("Box", dim.transform(), Vec2{760.f, 600.f});
 
     SceneObject& fail = UiSystem::makeRect("FailPanel", panel.transform(), Vec2{700.f, 80.f}).object();
@@ -296,6 +302,7 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     namespace T = game::BattleTexts;
     Image& dim = fullScreen("ChooseSkillPanel", parent, kShade);
     auto& panel = dim.object().addComponent<game::UIChooseSkillPanel>();
+    panel.pressGuard = &dim.object().addComponent<platform::PressGuard>();
     Label& title = label("Title", dim.transform(), "", 48.f, Vec2{900.f, 64.f}, kGold);
     at(rectOf(title), Vec2{0.5f}, Vec2{0.f, 250.f}, Vec2{900.f, 64.f});
     panel.titleLabel = &title;
@@ -337,6 +344,16 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     }
     at(rectOf(label("Hint", dim.transform(), common(T::ChoiceKeysHint), 22.f, Vec2{1000.f, 36.f}, kDimInk)),
        Vec2{0.5f}, Vec2{0.f, -222.f}, Vec2{1000.f, 36.f});
+    // A new draw and no upgrade for coins, under the cards, far enough apart for a thumb.
+    const Vec2 side{240.f, 56.f};
+    Button& reroll = button("Reroll", dim.transform(), common(T::Reroll), Vec2{0.5f}, Vec2{-140.f, -282.f}, side,
+                            [&panel] { panel.onClickReroll(); });
+    Button& skip = button("Skip", dim.transform(), common(T::Skip), Vec2{0.5f}, Vec2{140.f, -282.f}, side,
+                          [&panel] { panel.onClickSkip(); });
+    panel.rerollButton = &reroll;
+    panel.rerollLabel = &captionOf(reroll);
+    panel.skipButton = &skip;
+    panel.skipLabel = &captionOf(skip);
     dim.object().setActive(false);
     return panel;
 }
@@ -417,16 +434,63 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
     status.bossBar = &bossTrack.object();
     status.bossFill = &rectOf(bossFill);
 
-    // After "resume" the battle waits for the joystick.
+    // After "resume" the battle waits for steering.
     // Low on the screen, under the pack that stands round the hero.
     Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.f, 0.f, 0.f, 0.72f}, Vec2{560.f, 52.f});
     hint.raycastTarget = false;
     hint.cornerRadius = 12.f;
     at(rectOf(hint), Vec2{0.5f, 0.f}, Vec2{0.f, 24.f}, Vec2{560.f, 52.f});
-    at(rectOf(label("Text", hint.transform(), common(T::ResumeHint), 28.f, Vec2{540.f, 48.f}, kGold)), Vec2{0.5f},
-       Vec2{0.f}, Vec2{540.f, 48.f});
+    Label& hintText = label("Text", hint.transform(), common(T::ResumeHint), 28.f, Vec2{540.f, 48.f}, kGold);
+    at(rectOf(hintText), Vec2{0.5f}, Vec2{0.f}, Vec2{540.f, 48.f});
     status.resumeHint = &hint.object();
+    status.resumeHintText = &hintText;
     return status;
+}
+
+// A line across the screen, above the hero: an elite coming, a boss's rage.
+game::UIBattleTip& buildBattleTip(Transform& parent) {
+    Image& band = UiSystem::makeImage("BattleTip", parent, Vec4{0.35f, 0.05f, 0.05f, 0.8f}, Vec2{620.f, 52.f});
+    band.raycastTarget = false;
+    band.cornerRadius = 12.f;
+    at(rectOf(band), Vec2{0.5f}, Vec2{0.f, 150.f}, Vec2{620.f, 52.f});
+    auto& tip = band.object().addComponent<game::UIBattleTip>();
+    Label& text = label("Text", band.transform(), "", 30.f, Vec2{600.f, 48.f}, kGold);
+    at(rectOf(text), Vec2{0.5f}, Vec2{0.f}, Vec2{600.f, 48.f});
+    tip.text = &text;
+    band.object().setActive(false);
+    return tip;
+}
+
+// The running power-ups: badges down the left edge under the counters, each its name, a bar
+// of the time left and the seconds.
+game::UIPowerUps& buildPowerUps(Transform& group) {
+    namespace T = game::BattleTexts;
+    UiRect& column = at(UiSystem::makeRect("PowerUps", group, Vec2{250.f, 240.f}), Vec2{0.f, 1.f},
+                        Vec2{16.f, -60.f}, Vec2{250.f, 240.f});
+    auto& ups = column.object().addComponent<game::UIPowerUps>();
+    for (int i = 0; i < game::kPowerUpKinds; ++i) {
+        game::UIPowerUps::Badge& b = ups.badges[static_cast<std::size_t>(i)];
+        Image& plate = UiSystem::makeImage("PowerUp" + std::to_string(i), column.transform(),
+                                           Vec4{0.f, 0.f, 0.f, 0.55f}, Vec2{250.f, 36.f});
+        plate.raycastTarget = false;
+        plate.cornerRadius = 8.f;
+        at(rectOf(plate), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{250.f, 36.f});
+        Label& name = label("Name", plate.transform(), common(T::PowerUpBase + i), 18.f, Vec2{120.f, 20.f}, kGold);
+        name.align = platform::TextAlign::Left;
+        at(rectOf(name), Vec2{0.f, 1.f}, Vec2{8.f, -2.f}, Vec2{120.f, 20.f});
+        Label& secs = label("Seconds", plate.transform(), "", 18.f, Vec2{60.f, 20.f});
+        secs.align = platform::TextAlign::Right;
+        at(rectOf(secs), Vec2{1.f, 1.f}, Vec2{-8.f, -2.f}, Vec2{60.f, 20.f});
+        Image& track = UiSystem::makeImage("Track", plate.transform(), kTrack, Vec2{ups.fillWidth, 6.f});
+        track.raycastTarget = false;
+        at(rectOf(track), Vec2{0.f, 0.f}, Vec2{8.f, 5.f}, Vec2{ups.fillWidth, 6.f});
+        Image& fill = UiSystem::makeImage("Fill", track.transform(), kGold, Vec2{ups.fillWidth, 6.f});
+        fill.raycastTarget = false;
+        at(rectOf(fill), Vec2{0.f, 0.5f}, Vec2{0.f}, Vec2{ups.fillWidth, 6.f});
+        b = {&rectOf(plate), &name, &secs, &rectOf(fill)};
+        plate.object().setActive(false);
+    }
+    return ups;
 }
 
 SceneObject& buildGameUi(Transform* parent) {
@@ -473,7 +537,9 @@ SceneObject& buildGameUi(Transform* parent) {
     ui.uiExp = &uiExp;
     ui.uiLv = &uiLv;
     ui.battleStatus = &buildBattleStatus(status, root, g, ui);
+    ui.powerUps = &buildPowerUps(g);
     ui.bossTip = &buildBossTip(top);
+    ui.battleTip = &buildBattleTip(top);
     ui.chooseSkillPanel = &buildChoosePanel(top);
     ui.pauseGamePanel = &buildPausePanel(top, ui);
     ui.resultPage = &buildResultPage(top, texts);

@@ -52,8 +52,27 @@ void Engine::runFrame(float realDelta) {
     Scenes::processPending();
 }
 
+void Engine::closeWorlds() {
+    // Objects first, while the worlds their components leave are still there.
+    if (World* world = World::current()) world->destroyAll(true);
+    while (!owned_.empty()) {
+        Owned last = std::move(owned_.back());
+        owned_.pop_back();
+        last.forget();
+        last.world.reset();
+    }
+    World::close();
+}
+
+void Engine::shutdown() {
+    closeWorlds();
+    Routines::clear();
+    Tweens::clear();
+    systems_.clear();
+}
+
 void Engine::reset() {
-    World::instance().destroyAll(true);
+    closeWorlds();
     Routines::clear();
     Tweens::clear();
     Scenes::clearRegistry();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,14 +117,31 @@ bool packagedExists(const std::string& relative) {
 std::string readPackaged(const std::string& relative) { return readFile(packagedDir() / relative); }
 
 std::string readFile(const fs::path& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) throw FileError("cannot read " + path.string() + ": it is a folder");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("cannot open " + path.string());
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) throw FileError("cannot read " + path.string());
-    return std::move(out).str();
+    // Opened without blocking: a FIFO or a device under a data file's name would otherwise hold
+    // the frame loop for ever. Only a regular file is read; anything else counts as unreadable.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw FileError("cannot open " + path.string() + ": " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw FileError("cannot read " + path.string() + ": " + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw FileError("cannot read " + path.string() + ": it is a folder");
+    if (!S_ISREG(st.st_mode)) throw FileError("cannot read " + path.string() + ": it is not a regular file");
+    std::string out;
+    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError("cannot read " + path.string() + ": " + std::strerror(errno));
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {
@@ -134,7 +152,13 @@ void writeFile(const fs::path& path, std::string_view bytes) {
         if (!out) throw FileError("cannot write " + tmp.string());
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
-        if (!out) throw FileError("cannot write " + tmp.string());
+        if (!out) {
+            // A full disk: the half-written copy goes, or every failed start leaves one more.
+            out.close();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            throw FileError("cannot write " + tmp.string());
+        }
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);
@@ -194,6 +218,33 @@ std::vector<KeptAside> takeKeptAside() {
     return out;
 }
 
+bool isLeftoverTemporary(const fs::path& file) {
+    // "NAME.tmpPID", the name writeFile writes through.
+    const std::string name = file.filename().string();
+    const auto at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0 || at + 4 == name.size()) return false;
+    for (std::size_t i = at + 4; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+std::size_t removeLeftoverTemporaries() {
+    // Only the holder of the folder's lock writes into it, so every temporary file found here
+    // is a write that an earlier run never finished (a full disk, a crash).
+    std::size_t removed = 0;
+    const fs::path data = dataDirPath();
+    for (const fs::path& dir : {data, data / "Config"}) {
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            std::error_code typeEc;
+            if (!it->is_regular_file(typeEc) || !isLeftoverTemporary(it->path())) continue;
+            std::error_code removeEc;
+            if (fs::remove(it->path(), removeEc)) ++removed;
+        }
+    }
+    return removed;
+}
+
 const DataDirClaim& claimDataDir() {
     ClaimState& s = claimState();
     if (s.claim) return *s.claim;
@@ -221,6 +272,7 @@ const DataDirClaim& claimDataDir() {
             }
             s.fd = fd;
             c.ok = true;
+            removeLeftoverTemporaries();
         }
     } catch (const FileError& e) {
         c.problem = e.what();

@@ -63,6 +63,10 @@ struct DataDirClaim {
     std::string problem;  // why the folder could not be claimed, empty when ok
 };
 const DataDirClaim& claimDataDir();
+// Removes the "NAME.tmpPID" files that an unfinished writeFile left in the data folder and its
+// Config folder (the claim does this once it holds the folder). Returns how many went.
+std::size_t removeLeftoverTemporaries();
+bool isLeftoverTemporary(const std::filesystem::path& file);
 // The claim made by this process, or null when none was tried (tests, tools).
 const DataDirClaim* dataDirClaim();
 void releaseDataDir();

@@ -104,6 +104,9 @@ void pageFrame() {
             longest = std::max(longest, secondsBetween(start, Clock::now()));
         }
     }
+    // At 30 frames a second every other display frame is skipped (a little early counts as
+    // due: display frames are not evenly spaced).
+    if (!l.first && secondsBetween(l.last, now) < 1.0 / Render::frameRate() - 0.004) return;
     const float seconds =
         l.first ? static_cast<float>(kFrameSeconds) : static_cast<float>(secondsBetween(l.last, now));
     l.first = false;
@@ -149,7 +152,7 @@ void run(bool paced, std::function<bool(float)> frame, std::function<void()> don
         const Clock::time_point start = Clock::now();
         if (!frame(seconds)) break;
         if (paced) {
-            std::this_thread::sleep_until(start + std::chrono::duration<double>(kFrameSeconds));
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(1.0 / Render::frameRate()));
             seconds = static_cast<float>(secondsBetween(start, Clock::now()));
         }
     }

@@ -12,7 +12,8 @@ bool isBrowser();
 
 // Calls frame(seconds) once per frame until it returns false, then done(); `seconds` is the
 // real time since the previous frame began (1/60 for the first). On the desktop this blocks:
-// a paced run sleeps to at most 60 frames a second, an unpaced one runs frames back to back.
+// a paced run sleeps to at most Render::frameRate() frames a second (30 or 60), an unpaced one
+// runs frames back to back; in the browser a paced run at 30 skips every other display frame.
 // In the browser it returns at once and the page's animation frames run the game, so
 // everything both callbacks use must outlive the call; an unpaced run fast-forwards there,
 // running frames back to back for 25 ms of each display frame and drawing only the last. While the page is hidden (another tab,

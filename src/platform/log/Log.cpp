@@ -4,7 +4,9 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace platform::Log {
 namespace {
@@ -41,15 +43,45 @@ State& state() {
 
 }  // namespace
 
+namespace {
+
+// The last run's log becomes path.1 (the one before it goes), so a run that crashed can still be
+// read after the next start. Anything but a regular file under the name (a FIFO would hold the
+// start for ever, a link would be written through) is moved aside to path.broken.
+std::string keepPrevious(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(st)) return {};
+    if (fs::is_regular_file(st)) {
+        fs::rename(path, path + ".1", ec);
+        return ec ? "cannot keep the last log as " + path + ".1: " + ec.message() : std::string();
+    }
+    fs::path aside = path + ".broken";
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".broken." + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) return path + " is not a regular file and cannot be moved aside: " + ec.message();
+    return path + " was not a regular file; it was kept as " + aside.string();
+}
+
+}  // namespace
+
 void openFile(const std::string& path) {
     auto& s = state();
     auto& sinks = s.logger->sinks();
     if (sinks.size() > 1) sinks.resize(1);
+    const std::string note = keepPrevious(path);
+    const auto left = std::filesystem::symlink_status(path);
+    if (std::filesystem::exists(left) && !std::filesystem::is_regular_file(left)) {
+        write(LogLevel::Warn, "cannot open log file " + path + ": " + note);
+        return;
+    }
     try {
         auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
         file->set_level(spdlog::level::debug);
         sinks.push_back(file);
         s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+        if (!note.empty()) write(LogLevel::Warn, note);
     } catch (const spdlog::spdlog_ex& e) {
         write(LogLevel::Warn, std::string("cannot open log file ") + path + ": " + e.what());
     }

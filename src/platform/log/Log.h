@@ -13,7 +13,9 @@ enum class LogLevel { Debug, Info, Warn, Error };
 
 namespace Log {
 
-// Opens the log file (truncated each run); before this only the console gets lines.
+// Opens the log file afresh; the one already there is kept as path.1 (replacing an older
+// path.1), and anything but a regular file under the name is moved aside to path.broken.
+// Before this only the console gets lines.
 void openFile(const std::string& path);
 void setConsoleLevel(LogLevel level);
 void write(LogLevel level, std::string_view line);

@@ -92,7 +92,9 @@ private:
     Vec3 size_{0.f, 10.f, 0.f};
 };
 
-// Marks its object as an obstacle: the cells under its footprint are not walkable.
+// Marks its object as an obstacle: the cells under its footprint are not walkable. The footprint
+// follows the object: moved, turned or scaled, it blocks its new place from the next Navigation
+// phase on (the tiles it left and the ones it entered build again).
 struct NavObstacleShape {
     bool cylinder = false;
     float radius = 1.f;               // cylinder
@@ -114,6 +116,10 @@ private:
     friend class NavWorld;
     NavObstacleShape shape_;
     int32_t slot_ = -1;
+    // The object's pose when its footprint was taken.
+    Vec3 placedAt_{0.f};
+    Quat placedTurn_{1.f, 0.f, 0.f, 0.f};
+    Vec3 placedScale_{1.f};
 };
 
 struct NavAgentSettings {
@@ -185,6 +191,8 @@ private:
     NavAgentSettings settings_;
     int32_t index_ = -1;    // crowd slot while on the grid
     int32_t waiting_ = -1;  // slot in the waiting list while off the mesh
+    int32_t claim_ = -1;    // the spot its last warp to room took, while claimStamp_ is current
+    uint32_t claimStamp_ = 0;
     bool stopped_ = false;
     bool hasTarget_ = false;
     bool velocityMode_ = false;

@@ -47,6 +47,7 @@ constexpr float kContactSlack = 0.05f;
 constexpr float kRestGap = 0.03f;
 constexpr float kArrivalSlack = 0.05f;
 constexpr float kTurnCos2 = 0.9997f;  // cos^2 of a degree
+constexpr float kSlideShare = 0.7f;  // of its move an agent blocked by a step of an outline slides sideways
 // Agents of radius 0.4 a square unit from which a warp finds no room without looking: four
 // fifths of a pack standing side by side (1.68).
 constexpr float kPackedDensity = 1.35f;
@@ -64,11 +65,16 @@ float yawOf(const Quat& q) {
 
 }  // namespace
 
-class NavWorld {
+// The engine owns it (Engine::facility): made on first use, destroyed by Engine::reset and
+// Engine::shutdown after every scene object.
+class NavWorld : public FacilityWorld {
 public:
-    static NavWorld& get() {
-        static NavWorld* w = new NavWorld();  // never destroyed: agents may leave during exit
-        return *w;
+    static NavWorld& get() { return Engine::facility<NavWorld>(); }
+    static NavWorld* existing() { return Engine::existing<NavWorld>(); }
+    ~NavWorld() override {
+        for (const Body& b : bodies)
+            if (b.agent) b.agent->index_ = -1;
+        for (NavAgent* a : waiting) a->waiting_ = -1;
     }
 
     NavMeshSettings s;
@@ -87,6 +93,7 @@ public:
     double clock = 0.0;        // navigation time: the sum of the frame times it was given
 
     std::vector<navgrid::Footprint> obstacles;  // by slot; free slots are inactive
+    std::vector<NavObstacle*> obstacleOwners;  // by slot; null for a free slot
     std::vector<int32_t> freeObstacles;
 
     // ---- agents ------------------------------------------------------------------------
@@ -346,14 +353,18 @@ public:
 
     // ---- obstacles ---------------------------------------------------------------------
 
-    void addObstacle(NavObstacle& n) {
-        if (n.slot_ >= 0) return;
+    // The footprint of an obstacle where its object stands now; the pose it was read from is
+    // kept with the obstacle, so that a later move of the object is seen.
+    navgrid::Footprint footprintOf(NavObstacle& n) const {
         const Transform& t = n.transform();
-        const Vec3 sc = glm::abs(t.lossyScale());
+        n.placedAt_ = t.position();
+        n.placedTurn_ = t.rotation();
+        n.placedScale_ = t.lossyScale();
+        const Vec3 sc = glm::abs(n.placedScale_);
         navgrid::Footprint o;
         o.active = true;
         o.cylinder = n.shape_.cylinder;
-        const float yaw = yawOf(t.rotation());
+        const float yaw = yawOf(n.placedTurn_);
         o.axisZ = Vec2{std::sin(yaw), std::cos(yaw)};
         o.axisX = Vec2{o.axisZ.y, -o.axisZ.x};
         const Vec3 p = t.transformPoint(n.shape_.center);
@@ -363,13 +374,21 @@ public:
         const float reach = o.cylinder ? o.radius : glm::length(o.half);
         o.lo = o.pos - Vec2{reach};
         o.hi = o.pos + Vec2{reach};
+        return o;
+    }
+
+    void addObstacle(NavObstacle& n) {
+        if (n.slot_ >= 0) return;
+        const navgrid::Footprint o = footprintOf(n);
         if (!freeObstacles.empty()) {
             n.slot_ = freeObstacles.back();
             freeObstacles.pop_back();
             obstacles[n.slot_] = o;
+            obstacleOwners[n.slot_] = &n;
         } else {
             n.slot_ = static_cast<int32_t>(obstacles.size());
             obstacles.push_back(o);
+            obstacleOwners.push_back(&n);
         }
         touchTiles(o);
     }
@@ -378,9 +397,27 @@ public:
         if (n.slot_ < 0) return;
         const navgrid::Footprint o = obstacles[n.slot_];
         obstacles[n.slot_] = navgrid::Footprint{};
+        obstacleOwners[n.slot_] = nullptr;
         freeObstacles.push_back(n.slot_);
         n.slot_ = -1;
         touchTiles(o);
+    }
+
+    // Obstacles whose objects were moved, turned or scaled since their footprint was taken (a
+    // decoration is made where its template puts it and then placed) block their new place and
+    // free the old one.
+    void followObstacles() {
+        for (std::size_t k = 0; k < obstacleOwners.size(); ++k) {
+            NavObstacle* n = obstacleOwners[k];
+            if (!n) continue;
+            const Transform& t = n->transform();
+            if (t.position() == n->placedAt_ && t.rotation() == n->placedTurn_ && t.lossyScale() == n->placedScale_)
+                continue;
+            const navgrid::Footprint old = obstacles[k];
+            obstacles[k] = footprintOf(*n);
+            touchTiles(old);
+            touchTiles(obstacles[k]);
+        }
     }
 
     // Built tiles under an obstacle's footprint (widened by the agent radius) build again.
@@ -763,12 +800,22 @@ public:
     float gx0 = 0.f, gz0 = 0.f, gcell = kNeighbourCell, ginv = 1.f / kNeighbourCell, maxRadius = 0.f;
     int gw = 0, gh = 0;
     uint32_t gridSlots = 0;  // agents binned at the last step
-    // Spots handed out by warps since the last step (they are not in the grid yet).
+    // Spots handed out by warps since the last step (they are not in the grid yet), chained in
+    // buckets by a coarse cell of their place, so that a warp looks only at the claims near it.
     struct Claim {
         float x, z, r;
-        const NavAgent* by;  // a later warp of the same agent leaves this spot
+        const NavAgent* by;  // null once a later warp of the same agent left this spot
+        int32_t next;        // in its bucket
     };
+    static constexpr uint32_t kClaimBuckets = 1024;
+    static constexpr float kClaimCell = 4.f;
     std::vector<Claim> claims;
+    std::array<int32_t, kClaimBuckets> claimHead = [] {
+        std::array<int32_t, kClaimBuckets> h{};
+        h.fill(-1);
+        return h;
+    }();
+    uint32_t claimsStamp = 1;  // changes whenever the claims are dropped
     std::vector<uint32_t> packedStamp;  // per cell: gridStamp when no room was found within packedReach of it
     std::vector<float> packedReach;
     uint32_t gridStamp = 0;
@@ -870,7 +917,7 @@ public:
             F[k] = b.flags;
         }
         gridSlots = n;
-        claims.clear();
+        dropClaims();
     }
 
     // Calls f(k) for the slots in the grid cells within reach of (x, z), row by row.
@@ -1005,17 +1052,40 @@ public:
                                        navgrid::Grid::TileCursor& at) const {
         const float x = X[k], z = Z[k];
         const float nx = x + dx, nz = z + dz;
+        // An axis that carries less than a tenth of the move is no way to slide along.
+        const float least = 0.01f * (dx * dx + dz * dz);
         if (grid.walkable(nx, nz, at)) {
             X[k] = nx;
             Z[k] = nz;
-        } else if (dx != 0.f && grid.walkable(nx, z, at)) {
+        } else if (dx * dx > least && grid.walkable(nx, z, at)) {
             X[k] = nx;
             if (zeroBlocked) VZ[k] = 0.f;
-        } else if (dz != 0.f && grid.walkable(x, nz, at)) {
+        } else if (dz * dz > least && grid.walkable(x, nz, at)) {
             Z[k] = nz;
             if (zeroBlocked) VX[k] = 0.f;
-        } else if (zeroBlocked) {
-            VX[k] = VZ[k] = 0.f;
+        } else {
+            // Blocked ahead and along both axes: the agent stands against a step of an
+            // obstacle's outline. It slides sideways, at part of its speed, to the side where
+            // the cell beside it and the one diagonally ahead are open, and so works round a
+            // rock or a tree; pressed straight into a wall or a round obstacle's middle (both
+            // sides alike) it stops.
+            const float len = std::sqrt(dx * dx + dz * dz);
+            const float ux = len > 0.f ? dx / len : 0.f, uz = len > 0.f ? dz / len : 0.f;
+            const float c = grid.cell;
+            const auto open = [&](float px, float pz) {
+                return len > 0.f && grid.walkable(x + px * c, z + pz * c, at) &&
+                       grid.walkable(x + (ux + px) * c, z + (uz + pz) * c, at);
+            };
+            const bool left = open(-uz, ux), right = open(uz, -ux);
+            const float px = left ? -uz : uz, pz = left ? ux : -ux;
+            const float step = kSlideShare * len;
+            if (left != right && grid.walkable(x + px * step, z + pz * step, at)) {
+                // (Its velocity stays: the next frame presses on the same way.)
+                X[k] = x + px * step;
+                Z[k] = z + pz * step;
+            } else if (zeroBlocked) {
+                VX[k] = VZ[k] = 0.f;
+            }
         }
     }
 
@@ -1070,7 +1140,7 @@ public:
             gw = gh = 0;
             gridSlots = 0;
             pairCount = 0;
-            claims.clear();
+            dropClaims();
             return;
         }
         buildCrowdGrid();
@@ -1216,11 +1286,19 @@ public:
     // Whether an agent of the given radius at q stands clear of the others and of the claims.
     bool clearAt(Vec2 q, float radius, const NavAgent& agent) const {
         const int self = agent.index_;
-        for (const Claim& c : claims) {
-            if (c.by == &agent) continue;
-            const float ex = c.x - q.x, ez = c.z - q.y;
-            const float touch = radius + c.r + kRestGap;
-            if (ex * ex + ez * ez < touch * touch) return false;
+        if (!claims.empty()) {
+            const float reach = radius + s.maxAgentRadius + kRestGap;
+            const int x0 = claimCell(q.x - reach), x1 = claimCell(q.x + reach);
+            const int z0 = claimCell(q.y - reach), z1 = claimCell(q.y + reach);
+            for (int cz = z0; cz <= z1; ++cz)
+                for (int cx = x0; cx <= x1; ++cx)
+                    for (int32_t k = claimHead[claimBucket(cx, cz)]; k >= 0; k = claims[static_cast<std::size_t>(k)].next) {
+                        const Claim& c = claims[static_cast<std::size_t>(k)];
+                        if (!c.by || c.by == &agent) continue;
+                        const float ex = c.x - q.x, ez = c.z - q.y;
+                        const float touch = radius + c.r + kRestGap;
+                        if (ex * ex + ez * ez < touch * touch) return false;
+                    }
         }
         if (gw <= 0) return true;
         auto hits = [&](uint32_t from, uint32_t to) {
@@ -1259,13 +1337,27 @@ public:
         return true;
     }
 
-    void claim(Vec2 p, float radius, const NavAgent& by) {
-        for (Claim& c : claims)
-            if (c.by == &by) {
-                c = Claim{p.x, p.y, radius, &by};
-                return;
-            }
-        if (claims.size() < kMostClaims) claims.push_back(Claim{p.x, p.y, radius, &by});
+    static int claimCell(float v) { return static_cast<int>(std::floor(v * (1.f / kClaimCell))); }
+    static uint32_t claimBucket(int cx, int cz) {
+        return (static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u) & (kClaimBuckets - 1);
+    }
+
+    void claim(Vec2 p, float radius, NavAgent& by) {
+        // A later warp of the same agent leaves the spot it took before.
+        if (by.claimStamp_ == claimsStamp && by.claim_ >= 0) claims[static_cast<std::size_t>(by.claim_)].by = nullptr;
+        if (claims.size() >= kMostClaims) return;
+        const uint32_t b = claimBucket(claimCell(p.x), claimCell(p.y));
+        by.claim_ = static_cast<int32_t>(claims.size());
+        by.claimStamp_ = claimsStamp;
+        claims.push_back(Claim{p.x, p.y, radius, &by, claimHead[b]});
+        claimHead[b] = by.claim_;
+    }
+
+    void dropClaims() {
+        if (claims.empty()) return;
+        for (const Claim& c : claims) claimHead[claimBucket(claimCell(c.x), claimCell(c.z))] = -1;
+        claims.clear();
+        ++claimsStamp;
     }
 
     // ---- the frame ------------------------------------------------------------------------
@@ -1273,7 +1365,8 @@ public:
     void update(float dt) {
         if (!ready()) return;
         if (dt > 0.f) clock += dt;
-        // 1. Tiles waiting to be built.
+        // 1. Tiles waiting to be built, those under moved obstacles among them.
+        followObstacles();
         if (queueHead < queue.size()) buildCount(s.tilesPerFrame);
 
         // 2. Agents that wait for ground try again (while the crowd has room).
@@ -1479,6 +1572,7 @@ void NavMeshBuilder::initialize() {
     // once; the rest of the box follows over the next frames.
     NavMesh::growBox(size_.x, size_.z);
     const double start = nowMs();
+    NavWorld::get().followObstacles();
     const int tiles = NavWorld::get().buildWithin(kSetUpReach);
     logInfo(
         "navigation mesh builder ready: box {} x {} round the origin, {} tiles at once in {:.1f} ms, {} to "
@@ -1495,17 +1589,27 @@ void NavMeshBuilder::onDestroyed() { NavMesh::clear(); }
 
 // ---- NavObstacle ------------------------------------------------------------------------
 
-NavObstacle::~NavObstacle() { NavWorld::get().removeObstacle(*this); }
+NavObstacle::~NavObstacle() {
+    if (NavWorld* w = NavWorld::existing()) w->removeObstacle(*this);
+}
 void NavObstacle::onActivated() { NavWorld::get().addObstacle(*this); }
-void NavObstacle::onDeactivated() { NavWorld::get().removeObstacle(*this); }
+void NavObstacle::onDeactivated() {
+    if (NavWorld* w = NavWorld::existing()) w->removeObstacle(*this);
+}
 
 // ---- NavAgent ---------------------------------------------------------------------------
 
 NavAgent::NavAgent(const NavAgentSettings& settings) : settings_(settings) {}
-NavAgent::~NavAgent() { NavWorld::get().disable(*this); }
+NavAgent::~NavAgent() {
+    if (NavWorld* w = NavWorld::existing()) w->disable(*this);
+}
 void NavAgent::onActivated() { NavWorld::get().enable(*this); }
-void NavAgent::onDeactivated() { NavWorld::get().disable(*this); }
-void NavAgent::onDestroyed() { NavWorld::get().disable(*this); }
+void NavAgent::onDeactivated() {
+    if (NavWorld* w = NavWorld::existing()) w->disable(*this);
+}
+void NavAgent::onDestroyed() {
+    if (NavWorld* w = NavWorld::existing()) w->disable(*this);
+}
 
 bool NavAgent::setDestination(const Vec3& target) {
     if (index_ < 0) return false;

@@ -100,8 +100,9 @@ inline constexpr uint32_t kAllLayers = 0xffffffffu;
 
 class Physics {
 public:
-    // Creates the collision world (once) and plugs the physics step into the engine. Call after
-    // Engine::reset(), which removes every system.
+    // Makes the collision world if there is none (the engine owns it; Engine::reset and
+    // Engine::shutdown destroy it) and plugs the physics step into the engine. Call after
+    // Engine::reset(), which removes every system and the world with its layer matrix.
     static void install();
 
     // The layer collision matrix (symmetric). Layers outside 0..31 are ignored.

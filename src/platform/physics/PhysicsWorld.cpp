@@ -147,6 +147,23 @@ ShapeSize sizeOf(const btConvexInternalShape& shape) {
     return size;
 }
 
+// Whether two collision objects come within kTouchSlop of each other, by the library's contact
+// test (what is not a sphere or a capsule: boxes).
+bool libraryTouch(btCollisionWorld& world, btCollisionObject& a, btCollisionObject& b) {
+    struct Touch : btCollisionWorld::ContactResultCallback {
+        bool hit = false;
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (cp.getDistance() <= kTouchSlop) hit = true;
+            return 0;
+        }
+    } cb;
+    cb.m_closestDistanceThreshold = kTouchSlop;
+    world.contactPairTest(&a, &b, cb);
+    return cb.hit;
+}
+
 // The bounds of a sphere, or of a capsule turned about up only, straight from its centre and
 // its turn, equal to those the shape itself gives for the transform made of them. Returns false
 // for any other volume. aboutUp is turnedAboutUp(rot).
@@ -373,18 +390,67 @@ struct PhysicsWorld::Impl {
         Swept sa, sb;
         if (sweptOf(a, sa) && sweptOf(b, sb))
             return segmentDistance(sa.a, sa.b, sb.a, sb.b) <= sa.r + sb.r + kTouchSlop;
-        struct Touch : btCollisionWorld::ContactResultCallback {
-            bool hit = false;
-            bool needsCollision(btBroadphaseProxy*) const override { return true; }
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
-                if (cp.getDistance() <= kTouchSlop) hit = true;
-                return 0;
-            }
-        } cb;
-        cb.m_closestDistanceThreshold = kTouchSlop;
-        world.contactPairTest(&a.obj, &b.obj, cb);
-        return cb.hit;
+        return libraryTouch(world, a.obj, b.obj);
+    }
+
+    // Whether the volume in slot is still the one registered under serial.
+    bool live(int32_t slot, uint32_t serial) const {
+        const ColliderEntry* e =
+            slot >= 0 && slot < static_cast<int32_t>(entries.size()) ? entries[static_cast<std::size_t>(slot)].get() : nullptr;
+        return e && e->serial == serial && e->serial != 0;
+    }
+
+    // The broadphase filter of a volume on its layer, layerMask being the layers it meets: none
+    // for a crowd volume, which the crowd grid pairs instead.
+    void filter(ColliderEntry& e, uint32_t layerMask) {
+        e.crowd = (layerBit(e.layer) & crowdLayers) != 0;
+        btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = e.crowd ? 0 : static_cast<int>(layerBit(e.layer));
+        proxy->m_collisionFilterMask = e.crowd ? 0 : static_cast<int>(layerMask);
+    }
+    // After its layer or the matrix changed: the volume's pairs go, and bounds that jump make the
+    // broadphase look for its pairs again.
+    void refile(ColliderEntry& e, int32_t slot, uint32_t layerMask) {
+        filter(e, layerMask);
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(e.obj.getBroadphaseHandle(),
+                                                                                    &dispatcher);
+        park(e, slot);
+        e.poseKnown = false;
+    }
+
+    // The volume takes its object's pose (position, turn, scale) if it moved, and its bounds.
+    void follow(ColliderEntry& e) {
+        const Transform& t = e.object->transform();
+        const Vec3 pos = t.position();
+        const Quat rot = t.rotation();
+        const Vec3 s = glm::abs(t.lossyScale());
+        const float scale = std::max({s.x, s.y, s.z});
+        if (e.poseKnown && pos == e.pos && rot == e.rot && scale == e.scale) {
+            if (!e.crowd) touchBounds(e);
+            return;
+        }
+        if (scale != e.scale) {
+            e.shape->setLocalScaling(btVector3(scale, scale, scale));
+            e.resized();
+            // Kept contact points live in the old size: test the pairs afresh.
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(), &dispatcher);
+        }
+        e.pos = pos;
+        e.rot = rot;
+        e.scale = scale;
+        e.poseKnown = true;
+        const bool aboutUp = turnedAboutUp(rot);
+        e.centre = bt(centreOf(e.offset, pos, rot, scale, aboutUp));
+        if (e.crowd) {
+            // Parked and left alone: the broadphase files it among its fixed volumes, far from
+            // the play, where the walks of moving volumes never go.
+            e.placed = false;
+            crowdBounds(e, aboutUp);
+        } else {
+            e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), e.centre));
+            e.placed = true;
+            fitBounds(e);
+        }
     }
 
     void listLayer(ColliderEntry& e, int32_t slot) {
@@ -525,10 +591,15 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld& PhysicsWorld::instance() {
-    // Never destroyed: colliders of static lifetime may unregister during exit.
-    static PhysicsWorld* world = new PhysicsWorld();
-    return *world;
+PhysicsWorld::~PhysicsWorld() {
+    // Volumes and bodies still here forget their places, and the library's world lets go of the
+    // volumes before they go.
+    for (auto& e : impl_->entries) {
+        if (!e) continue;
+        e->collider->slot_ = -1;
+        impl_->world.removeCollisionObject(&e->obj);
+    }
+    for (RigidBody* b : bodies_) b->slot_ = -1;
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -540,7 +611,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     for (auto* mf : manifolds) impl_->dispatcher.releaseManifold(mf);
     contacts_.reserve(1024);
     current_.reserve(1024);
-    kept_.reserve(1024);
+    events_.reserve(2048);
     bodies_.reserve(512);
 }
 
@@ -582,15 +653,7 @@ void PhysicsWorld::refilterAll() {
         if ((crowdAsked_ & (1u << l)) && !(matrix_[l] & crowdAsked_)) impl_->crowdLayers |= 1u << l;
     for (int32_t slot : impl_->active) {
         ColliderEntry& e = *impl_->entries[slot];
-        btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
-        e.crowd = (layerBit(e.layer) & impl_->crowdLayers) != 0;
-        proxy->m_collisionFilterGroup = e.crowd ? 0 : static_cast<int>(layerBit(e.layer));
-        proxy->m_collisionFilterMask = e.crowd || e.layer < 0 || e.layer >= 32 ? 0 : static_cast<int>(matrix_[e.layer]);
-        impl_->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
-            proxy, &impl_->dispatcher);
-        // Bounds that jump make the broadphase look for this volume's pairs again.
-        impl_->park(e, slot);
-        e.poseKnown = false;
+        impl_->refile(e, slot, layerMask(e.layer));
     }
 }
 
@@ -625,10 +688,7 @@ void PhysicsWorld::enable(Collider& c) {
     m.unlistParked(*e);
     e->serial = m.nextSerial++;
     e->layer = c.object().layer();
-    e->crowd = (layerBit(e->layer) & m.crowdLayers) != 0;
-    btBroadphaseProxy* proxy = e->obj.getBroadphaseHandle();
-    proxy->m_collisionFilterGroup = e->crowd ? 0 : static_cast<int>(layerBit(e->layer));
-    proxy->m_collisionFilterMask = e->crowd || e->layer < 0 || e->layer >= 32 ? 0 : static_cast<int>(matrix_[e->layer]);
+    m.filter(*e, layerMask(e->layer));
     e->poseKnown = false;
     e->activeIndex = static_cast<int32_t>(m.active.size());
     m.active.push_back(c.slot_);
@@ -836,23 +896,8 @@ int PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t mask,
         m.queryCrowd(c - r, c + r, [&](ColliderEntry& e) {
             if (!(layerBit(e.layer) & mask)) return;
             Swept se;
-            bool touch;
-            if (Impl::sweptOf(e, se)) {
-                touch = segmentDistance(c, c, se.a, se.b) <= radius + se.r + kTouchSlop;
-            } else {
-                struct Touch : btCollisionWorld::ContactResultCallback {
-                    bool hit = false;
-                    bool needsCollision(btBroadphaseProxy*) const override { return true; }
-                    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                             const btCollisionObjectWrapper*, int, int) override {
-                        if (cp.getDistance() <= kTouchSlop) hit = true;
-                        return 0;
-                    }
-                } tc;
-                tc.m_closestDistanceThreshold = kTouchSlop;
-                m.world.contactPairTest(&m.probe, &e.obj, tc);
-                touch = tc.hit;
-            }
+            const bool touch = Impl::sweptOf(e, se) ? segmentDistance(c, c, se.a, se.b) <= radius + se.r + kTouchSlop
+                                                    : libraryTouch(m.world, m.probe, e.obj);
             if (!touch) return;
             SceneObject* obj = &e.collider->object();
             if (std::find(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(), obj) == out.end())
@@ -863,17 +908,27 @@ int PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t mask,
 }
 
 void PhysicsWorld::step(float dt) {
-    Impl& m = *impl_;
+    moveBodies(dt);
+    followObjects();
+    findContacts();
+    collectEvents();
+    handOutEvents();
+}
 
-    // 1. Bodies: velocity from gravity, then position from velocity.
+void PhysicsWorld::moveBodies(float dt) {
+    // Velocity from gravity, then position from velocity.
     for (RigidBody* b : bodies_) {
         if (b->kinematic_) continue;
         if (b->useGravity_) b->velocity_ += gravity_ * dt;
         Transform& t = b->transform();
         t.setPosition(t.position() + b->velocity_ * dt);
     }
+}
 
-    // 2. Volumes follow their objects (poses and layers); the crowd grid is filed on the way.
+void PhysicsWorld::followObjects() {
+    // Volumes follow their objects (layers and poses); the crowd grid is filed on the way, and
+    // the other volumes whose layers meet a crowd layer are listed to look in it.
+    Impl& m = *impl_;
     m.startCrowdGrid();
     m.seekers.clear();
     if (m.seekers.capacity() < m.active.size()) m.seekers.reserve(2 * m.active.size());
@@ -895,68 +950,41 @@ void PhysicsWorld::step(float dt) {
         }
         const int32_t slot = m.active[k];
         ColliderEntry& e = *m.entries[static_cast<std::size_t>(slot)];
-        const int layer = e.object->layer();
-        if (layer != e.layer) {
+        if (const int layer = e.object->layer(); layer != e.layer) {
             m.unlistLayer(e);
             e.layer = layer;
             m.listLayer(e, slot);
-            e.crowd = (layerBit(layer) & m.crowdLayers) != 0;
-            btBroadphaseProxy* proxy = e.obj.getBroadphaseHandle();
-            proxy->m_collisionFilterGroup = e.crowd ? 0 : static_cast<int>(layerBit(layer));
-            proxy->m_collisionFilterMask = e.crowd || layer < 0 || layer >= 32 ? 0 : static_cast<int>(matrix_[layer]);
-            m.broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy,
-                                                                                          &m.dispatcher);
-            m.park(e, slot);
-            e.poseKnown = false;
+            m.refile(e, slot, layerMask(layer));
         }
-        const Transform& t = e.object->transform();
-        const Vec3 pos = t.position();
-        const Quat rot = t.rotation();
-        const Vec3 s = glm::abs(t.lossyScale());
-        const float scale = std::max({s.x, s.y, s.z});
-        if (!e.poseKnown || pos != e.pos || rot != e.rot || scale != e.scale) {
-            if (scale != e.scale) {
-                e.shape->setLocalScaling(btVector3(scale, scale, scale));
-                e.resized();
-                // Kept contact points live in the old size: test the pairs afresh.
-                m.broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(),
-                                                                            &m.dispatcher);
-            }
-            e.pos = pos;
-            e.rot = rot;
-            e.scale = scale;
-            e.poseKnown = true;
-            const bool aboutUp = turnedAboutUp(rot);
-            e.centre = bt(centreOf(e.offset, pos, rot, scale, aboutUp));
-            if (e.crowd) {
-                // Parked and left alone: the broadphase files it among its fixed volumes, far from
-                // the play, where the walks of moving volumes never go.
-                e.placed = false;
-                m.crowdBounds(e, aboutUp);
-            } else {
-                e.obj.setWorldTransform(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), e.centre));
-                e.placed = true;
-                m.fitBounds(e);
-            }
-        } else if (!e.crowd) {
-            m.touchBounds(e);
-        }
+        m.follow(e);
         if (e.crowd)
             m.fileCrowd(e, slot);
-        else if (e.layer >= 0 && e.layer < 32 && (matrix_[e.layer] & m.crowdLayers))
+        else if (layerMask(e.layer) & m.crowdLayers)
             m.seekers.push_back(slot);
     }
     m.finishCrowdGrid();
     // Parked volumes are told too: one that the broadphase files as fixed costs tree nodes from
     // the heap when it comes back (a pooled bullet or gem does so all the time).
     for (int32_t slot : m.parked) m.touchBounds(*m.entries[static_cast<std::size_t>(slot)]);
+}
 
-    // 3. Broadphase pairs, then the contact tests of each pair.
+namespace {
+
+// The pair of a and b under the key of their serials, the smaller first.
+template <typename Contact>
+Contact contactOf(const ColliderEntry* a, const ColliderEntry* b) {
+    if (a->serial > b->serial) std::swap(a, b);
+    return Contact{(uint64_t{a->serial} << 32) | b->serial, a->obj.getUserIndex(), b->obj.getUserIndex()};
+}
+
+}  // namespace
+
+void PhysicsWorld::findContacts() {
+    // The touching pairs of this step into current_, sorted by key.
+    Impl& m = *impl_;
     m.world.computeOverlappingPairs();
     m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(),
                                            &m.dispatcher);
-
-    // 4. The touching pairs of this step, in a stable order.
     current_.clear();
     const int manifolds = m.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -972,12 +1000,10 @@ void PhysicsWorld::step(float dt) {
         const Transform& ta = a->collider->transform();
         const Transform& tb = b->collider->transform();
         if (&ta == &tb || ta.isChildOf(tb) || tb.isChildOf(ta)) continue;
-        if (a->serial > b->serial) std::swap(a, b);
-        current_.push_back(
-            Contact{(uint64_t{a->serial} << 32) | b->serial, a->obj.getUserIndex(), b->obj.getUserIndex()});
+        current_.push_back(contactOf<Contact>(a, b));
     }
-    // Pairs with crowd volumes: each other volume whose layer meets a crowd layer looks in the
-    // grid round itself. No pair of two crowd volumes is ever formed.
+    // Pairs with crowd volumes: each volume listed to seek looks in the grid round itself. No
+    // pair of two crowd volumes is ever formed.
     if (m.crowdLayers != 0) {
         for (int32_t slot : m.seekers) {
             ColliderEntry& e = *m.entries[static_cast<std::size_t>(slot)];
@@ -990,58 +1016,54 @@ void PhysicsWorld::step(float dt) {
                 const Transform& tc = c.collider->transform();
                 if (te.isChildOf(tc) || tc.isChildOf(te)) return;
                 if (!m.touching(e, c)) return;
-                const ColliderEntry* a = &e;
-                const ColliderEntry* b = &c;
-                if (a->serial > b->serial) std::swap(a, b);
-                current_.push_back(Contact{(uint64_t{a->serial} << 32) | b->serial, a->obj.getUserIndex(),
-                                           b->obj.getUserIndex()});
+                current_.push_back(contactOf<Contact>(&e, &c));
             });
         }
     }
     std::sort(current_.begin(), current_.end());
+}
 
-    // 5. Events: enter for new pairs, stay for kept ones, exit for pairs that parted. Handlers may
-    // disable volumes or deactivate objects; such contacts end at once without further events.
-    auto live = [&](int32_t slot, uint32_t serial) {
-        const ColliderEntry* e =
-            slot >= 0 && slot < static_cast<int32_t>(m.entries.size()) ? m.entries[slot].get() : nullptr;
-        return e && e->serial == serial && e->serial != 0;
+void PhysicsWorld::collectEvents() {
+    // Enter for new pairs, stay for kept ones, exit for pairs that parted; the pairs of this
+    // step become the touching ones.
+    events_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < contacts_.size() && contacts_[i].key < current_[j].key)) {
+            events_.push_back({contacts_[i++], ContactKind::Exit});
+        } else if (i == contacts_.size() || current_[j].key < contacts_[i].key) {
+            events_.push_back({current_[j++], ContactKind::Enter});
+        } else {
+            events_.push_back({current_[j++], ContactKind::Stay});
+            ++i;
+        }
+    }
+    contacts_.swap(current_);
+}
+
+void PhysicsWorld::handOutEvents() {
+    // Each event goes to both sides, in key order. Handlers may switch volumes off or deactivate
+    // objects: a pair with a side gone gets no further event and is no longer touching.
+    Impl& m = *impl_;
+    auto bothLive = [&m](const Contact& c) {
+        return m.live(c.slotA, static_cast<uint32_t>(c.key >> 32)) &&
+               m.live(c.slotB, static_cast<uint32_t>(c.key & 0xffffffffu));
     };
-    auto bothLive = [&](const Contact& c) {
-        return live(c.slotA, static_cast<uint32_t>(c.key >> 32)) &&
-               live(c.slotB, static_cast<uint32_t>(c.key & 0xffffffffu));
-    };
-    enum class Kind { Enter, Stay, Exit };
-    auto send = [&](const Contact& c, Kind kind) {
+    for (const ContactEvent& ev : events_) {
+        const Contact& c = ev.contact;
         for (int side = 0; side < 2; ++side) {
-            if (!bothLive(c)) return;
-            SceneObject& self = m.entries[side == 0 ? c.slotA : c.slotB]->collider->object();
-            SceneObject& other = m.entries[side == 0 ? c.slotB : c.slotA]->collider->object();
-            if (kind == Kind::Enter)
+            if (!bothLive(c)) break;
+            SceneObject& self = m.entries[static_cast<std::size_t>(side == 0 ? c.slotA : c.slotB)]->collider->object();
+            SceneObject& other = m.entries[static_cast<std::size_t>(side == 0 ? c.slotB : c.slotA)]->collider->object();
+            if (ev.kind == ContactKind::Enter)
                 self.sendTriggerEnter(other);
-            else if (kind == Kind::Stay)
+            else if (ev.kind == ContactKind::Stay)
                 self.sendTriggerStay(other);
             else
                 self.sendTriggerExit(other);
         }
-    };
-    kept_.clear();
-    std::size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < current_.size()) {
-        if (j == current_.size() || (i < contacts_.size() && contacts_[i].key < current_[j].key)) {
-            send(contacts_[i++], Kind::Exit);
-        } else if (i == contacts_.size() || current_[j].key < contacts_[i].key) {
-            kept_.push_back(current_[j]);
-            send(current_[j++], Kind::Enter);
-        } else {
-            kept_.push_back(current_[j]);
-            send(current_[j++], Kind::Stay);
-            ++i;
-        }
     }
-    contacts_.clear();
-    for (const Contact& c : kept_)
-        if (bothLive(c)) contacts_.push_back(c);
+    std::erase_if(contacts_, [&](const Contact& c) { return !bothLive(c); });
 }
 
 PhysicsWorld::VolumePlace PhysicsWorld::crowdPlace(const ShapeDef& def, const Vec3& pos, const Quat& rot,
@@ -1094,16 +1116,16 @@ ShapeDef ShapeDef::box(Vec3 halfExtents, Vec3 center) {
 
 Collider::Collider(const ShapeDef& def) : def_(def) {}
 Collider::~Collider() {
-    PhysicsWorld::instance().release(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->release(*this);
 }
 void Collider::onActivated() {
     PhysicsWorld::instance().enable(*this);
 }
 void Collider::onDeactivated() {
-    PhysicsWorld::instance().disable(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->disable(*this);
 }
 void Collider::onDestroyed() {
-    PhysicsWorld::instance().release(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->release(*this);
 }
 
 void Collider::setShape(const ShapeDef& def) {
@@ -1117,13 +1139,13 @@ void Collider::setRadius(float radius) {
 }
 
 RigidBody::~RigidBody() {
-    PhysicsWorld::instance().removeBody(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->removeBody(*this);
 }
 void RigidBody::onActivated() {
     PhysicsWorld::instance().addBody(*this);
 }
 void RigidBody::onDeactivated() {
-    PhysicsWorld::instance().removeBody(*this);
+    if (PhysicsWorld* world = PhysicsWorld::existing()) world->removeBody(*this);
 }
 
 void Physics::install() {

@@ -6,13 +6,20 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 
 namespace platform {
 
-class PhysicsWorld {
+// The engine owns it (Engine::facility): made on first use, destroyed by Engine::reset and
+// Engine::shutdown after every scene object, so each run or test starts from a fresh one (every
+// layer meeting every other, no crowd layers) until the game's layers are set again.
+class PhysicsWorld : public FacilityWorld {
 public:
-    static PhysicsWorld& instance();
+    static PhysicsWorld& instance() { return Engine::facility<PhysicsWorld>(); }
+    // The world if one is made (for colliders and bodies going away), else nullptr.
+    static PhysicsWorld* existing() { return Engine::existing<PhysicsWorld>(); }
+    ~PhysicsWorld() override;
 
     // Colliders join while active and enabled; leaving ends their contacts without events.
     void enable(Collider& c);
@@ -51,8 +58,19 @@ public:
     struct Impl;
 
 private:
+    friend class Engine;
     PhysicsWorld();
     void refilterAll();
+    uint32_t layerMask(int layer) const { return layer >= 0 && layer < 32 ? matrix_[layer] : 0u; }
+
+    // The phases of a step, in order: bodies move; volumes follow their objects; the touching
+    // pairs are found; they are compared with the last step's into enter, stay and exit events;
+    // the events are handed out.
+    void moveBodies(float dt);
+    void followObjects();
+    void findContacts();
+    void collectEvents();
+    void handOutEvents();
 
     std::unique_ptr<Impl> impl_;
     uint32_t matrix_[32];
@@ -69,7 +87,12 @@ private:
     };
     std::vector<Contact> contacts_;  // touching after the last step, sorted by key
     std::vector<Contact> current_;   // scratch of the step
-    std::vector<Contact> kept_;      // scratch of the step
+    enum class ContactKind : uint8_t { Enter, Stay, Exit };
+    struct ContactEvent {
+        Contact contact;
+        ContactKind kind;
+    };
+    std::vector<ContactEvent> events_;  // what the step found, handed out after it
     int activeColliders_ = 0;
 };
 

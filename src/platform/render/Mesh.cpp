@@ -1,14 +1,30 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// Segments around a round shape: small shapes seen from above need few, and phones draw
-// thousands of them.
-constexpr int kRound = 16;
+constexpr int kLevelTriangles[kDetails] = {12, 24, 64, 160};
+
+// Segments around and stacks (rings from pole to pole) of each level, chosen so each fills its
+// level's triangles: sphere 2 * segments * (stacks - 1), capsule 4 * segments * stacks per half,
+// cylinder 4 * segments, cone 2 * segments. The finest level's segments are multiples of four
+// and its sphere has an equator, so it reaches the shape's bounds on every axis.
+struct Detail {
+    int sphereSegments, sphereStacks;
+    int capsuleSegments, capsuleHalfStacks;
+    int cylinderSegments;
+    int coneSegments;
+};
+constexpr Detail kDetail[kDetails] = {
+    {6, 2, 6, 1, 6, 6},     // 12 (the capsule and the cylinder have 24 at their coarsest)
+    {4, 4, 6, 1, 6, 12},    // 24
+    {8, 5, 8, 2, 16, 32},   // 64
+    {16, 6, 20, 2, 40, 80}  // 160
+};
 
 void quad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n) {
     const auto base = static_cast<uint32_t>(m.vertices.size());
@@ -91,54 +107,69 @@ void sphereRings(std::vector<Ring>& rings, float radius, float yOffset, int stac
     }
 }
 
-MeshData sphere() {
+MeshData sphere(const Detail& d) {
     MeshData m;
     std::vector<Ring> rings;
-    sphereRings(rings, 0.5f, 0.f, 10, 0.f, kPi);
-    lathe(m, rings, kRound);
+    sphereRings(rings, 0.5f, 0.f, d.sphereStacks, 0.f, kPi);
+    lathe(m, rings, d.sphereSegments);
     return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(const Detail& d) {
     MeshData m;
-    lathe(m, {{0.5f, -0.5f, 1.f, 0.f}, {0.5f, 0.5f, 1.f, 0.f}}, kRound);
-    disc(m, 0.5f, 0.5f, true, kRound);
-    disc(m, -0.5f, 0.5f, false, kRound);
+    lathe(m, {{0.5f, -0.5f, 1.f, 0.f}, {0.5f, 0.5f, 1.f, 0.f}}, d.cylinderSegments);
+    disc(m, 0.5f, 0.5f, true, d.cylinderSegments);
+    disc(m, -0.5f, 0.5f, false, d.cylinderSegments);
     return m;
 }
 
-MeshData cone() {
+MeshData cone(const Detail& d) {
     MeshData m;
     // The side's normal leans up by the slope: radius 0.5 over height 1.
     const float nr = 1.f, ny = 0.5f;
-    lathe(m, {{0.5f, -0.5f, nr, ny}, {0.f, 0.5f, nr, ny}}, kRound);
-    disc(m, -0.5f, 0.5f, false, kRound);
+    lathe(m, {{0.5f, -0.5f, nr, ny}, {0.f, 0.5f, nr, ny}}, d.coneSegments);
+    disc(m, -0.5f, 0.5f, false, d.coneSegments);
     return m;
 }
 
-MeshData capsule() {
+MeshData capsule(const Detail& d) {
     MeshData m;
     std::vector<Ring> rings;
-    sphereRings(rings, 0.5f, -0.5f, 5, 0.f, kPi / 2.f);
-    sphereRings(rings, 0.5f, 0.5f, 5, kPi / 2.f, kPi);
-    lathe(m, rings, kRound);
+    sphereRings(rings, 0.5f, -0.5f, d.capsuleHalfStacks, 0.f, kPi / 2.f);
+    sphereRings(rings, 0.5f, 0.5f, d.capsuleHalfStacks, kPi / 2.f, kPi);
+    lathe(m, rings, d.capsuleSegments);
     return m;
 }
 
 }  // namespace
 
+int detailTriangles(int level) {
+    return kLevelTriangles[std::clamp(level, 0, kDetails - 1)];
+}
+
+MeshData makeDisc() {
+    MeshData m;
+    disc(m, 0.f, 0.5f, true, kLevelTriangles[0]);
+    return m;
+}
+
 MeshData makeMesh(Shape shape) {
+    return makeMesh(shape, kDetails - 1);
+}
+
+MeshData makeMesh(Shape shape, int level) {
+    const Detail& d = kDetail[std::clamp(level, 0, kDetails - 1)];
     switch (shape) {
         case Shape::Box:
             return box();
         case Shape::Sphere:
-            return sphere();
+            return sphere(d);
         case Shape::Cylinder:
-            return cylinder();
+            return cylinder(d);
         case Shape::Cone:
-            return cone();
+            return cone(d);
         case Shape::Capsule:
-            return capsule();
+            return capsule(d);
         case Shape::Plane:
             return plane();
         case Shape::Count:

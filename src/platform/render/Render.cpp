@@ -20,6 +20,8 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/KeyLimits.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -62,10 +64,21 @@ struct State {
     std::vector<uint8_t> lastFrame;
     int lastWidth = 0, lastHeight = 0;
     bool fullscreen = false;
+    RateLimit fullscreenLimit{kFullscreenInterval};
+    RateLimit screenshotLimit{kScreenshotInterval};
     int windowedWidth = 0, windowedHeight = 0;
     bool keepFrames = false;
     bool skipDrawing = false;
     Uint64 lastTicks = 0;
+    // The scene's resolution: the setting (0: automatic), the automatic scale, the last share
+    // drawn, and the offscreen target it is drawn into below full resolution.
+    float scaleSetting = 1.f;
+    bool automaticAllowed = true;
+    AutoRenderScale automatic;
+    float drawnScale = 1.f;
+    int frameRate = 60;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
 };
 
 State& state() {
@@ -168,6 +181,8 @@ void followCameras() {
 void openWindow(const WindowOptions& options) {
     State& s = state();
     if (s.window) return;
+    s.fullscreenLimit.reset();
+    s.screenshotLimit.reset();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
     int width = std::max(options.width, 64), height = std::max(options.height, 64);
@@ -287,9 +302,78 @@ void forgetPictures() {
     s.textures.clear();
 }
 
+namespace {
+
+void dropSceneTarget() {
+    State& s = state();
+    if (s.sceneFbo) glDeleteFramebuffers(1, &s.sceneFbo);
+    if (s.sceneColor) glDeleteRenderbuffers(1, &s.sceneColor);
+    if (s.sceneDepth) glDeleteRenderbuffers(1, &s.sceneDepth);
+    s.sceneFbo = s.sceneColor = s.sceneDepth = 0;
+    s.sceneWidth = s.sceneHeight = 0;
+}
+
+// The offscreen target of the scene at w x h; false when the driver refuses it.
+bool sceneTarget(int w, int h) {
+    State& s = state();
+    if (s.sceneFbo && s.sceneWidth == w && s.sceneHeight == h) return true;
+    dropSceneTarget();
+    glGenFramebuffers(1, &s.sceneFbo);
+    glGenRenderbuffers(1, &s.sceneColor);
+    glGenRenderbuffers(1, &s.sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!ok) {
+        logWarn("the scene cannot be drawn at {}x{}: it is drawn at full resolution", w, h);
+        dropSceneTarget();
+        return false;
+    }
+    s.sceneWidth = w;
+    s.sceneHeight = h;
+    return true;
+}
+
+}  // namespace
+
+void setRenderScale(float scale) {
+    State& s = state();
+    s.scaleSetting = scale <= 0.f ? 0.f : std::clamp(scale, AutoRenderScale::kMinScale, 1.f);
+    s.automatic.reset(1.f);
+}
+
+float renderScaleSetting() {
+    return state().scaleSetting;
+}
+
+float renderScale() {
+    return state().drawnScale;
+}
+
+void allowAutomaticScale(bool allow) {
+    state().automaticAllowed = allow;
+    state().automatic.reset(1.f);
+}
+
+void setFrameRate(int framesPerSecond) {
+    state().frameRate = framesPerSecond < 45 ? 30 : 60;
+}
+
+int frameRate() {
+    return state().frameRate;
+}
+
 void closeWindow() {
     State& s = state();
     forgetPictures();
+    if (s.gl) dropSceneTarget();
     if (s.imgui) {
         ImGui_ImplOpenGL3_Shutdown();
         s.imgui = false;
@@ -412,25 +496,48 @@ void drawFrame() {
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     Input::setScreen(size, windowPixelsPerPoint());
 
-    glViewport(0, 0, w, h);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float frameSeconds = s.lastTicks ? static_cast<float>(now - s.lastTicks) /
+                                                 static_cast<float>(SDL_GetPerformanceFrequency())
+                                           : 1.f / 60.f;
+    s.lastTicks = now;
+    float scale = s.scaleSetting;
+    if (scale <= 0.f)
+        scale = s.automaticAllowed ? s.automatic.update(frameSeconds, 1.f / static_cast<float>(s.frameRate)) : 1.f;
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * scale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale + 0.5f));
+    const bool offscreen = (sw < w || sh < h) && sceneTarget(sw, sh);
+    s.drawnScale = offscreen ? scale : 1.f;
+
     const Vec3& clear = s.settings.clearColor;
     glClearColor(clear.x, clear.y, clear.z, 1.f);
+    if (offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+        glViewport(0, 0, sw, sh);
+    } else {
+        glViewport(0, 0, w, h);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (const Camera* cam = Camera::main()) {
         const Mat4 view = cam->view();
         s.drawer->draw(s.settings, view, cam->projection(size.x / size.y), cam->transform().position(),
-                       s.stats);
+                       offscreen ? static_cast<float>(sh) : size.y, s.stats);
+    }
+    if (offscreen) {
+        // The scene stretched over the whole screen; the UI then draws at full resolution.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        ++s.stats.drawCalls;
     }
 
     // Screen overlays through Dear ImGui's draw lists, in drawable pixels.
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(size.x, size.y);
     io.DisplayFramebufferScale = ImVec2(1.f, 1.f);
-    const Uint64 now = SDL_GetPerformanceCounter();
-    io.DeltaTime = s.lastTicks ? std::max(1e-4f, static_cast<float>(now - s.lastTicks) /
-                                                     static_cast<float>(SDL_GetPerformanceFrequency()))
-                               : 1.f / 60.f;
-    s.lastTicks = now;
+    io.DeltaTime = std::max(1e-4f, frameSeconds);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     for (std::size_t i = 0; i < s.overlays.size(); ++i) s.overlays[i].draw();
@@ -459,8 +566,19 @@ void install() {
             }
             return;
         }
-        if (Input::keyPressed(Key::F11)) setFullscreen(!fullscreen());
-        if (Input::keyPressed(Key::F12)) requestScreenshot(f12Name());
+        // A storm of presses switches the screen or takes a picture at most once a second, and
+        // the data folder keeps the newest screenshots only.
+        State& st = state();
+        if (Input::keyPressed(Key::F11) && st.fullscreenLimit.allow(limitClockNow())) setFullscreen(!fullscreen());
+        if (Input::keyPressed(Key::F12) && st.screenshotLimit.allow(limitClockNow())) {
+            try {
+                const std::filesystem::path file = f12Name();
+                pruneKeyScreenshots(file.parent_path(), kMaxKeptScreenshots - 1);
+                requestScreenshot(file);
+            } catch (const FileError& e) {
+                logError("screenshot not taken: {}", e.what());
+            }
+        }
         if (state().skipDrawing && !shotDue()) return;
         drawFrame();
     });

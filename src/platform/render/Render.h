@@ -52,7 +52,9 @@ struct RenderSettings {
 // What the last drawn frame cost.
 struct RenderStats {
     int drawCalls = 0;
-    int meshes = 0;
+    int meshes = 0;     // mesh instances drawn (after culling)
+    int culled = 0;     // mesh instances left out: outside the view, or too small to see
+    long triangles = 0;  // triangles submitted by the 3D scene's draw calls
     int particles = 0;
 };
 
@@ -69,6 +71,21 @@ void install();
 
 RenderSettings& settings();
 const RenderStats& stats();
+
+// The 3D scene's resolution as a share of the screen's: a fixed share (clamped to 0.5 .. 1), or
+// 0 for automatic (AutoRenderScale: lower while frames run long, never below half). The screen
+// UI is always drawn at the full resolution. The default is 1.
+void setRenderScale(float scale);
+float renderScaleSetting();
+// The share the last frame's scene was drawn at.
+float renderScale();
+// Whether the automatic scale may measure frames: off for runs whose frames are not real time
+// (a fixed-step replay, a screenshot run), which then draw at full resolution. On by default.
+void allowAutomaticScale(bool allow);
+// The frames a second aimed at: 30 or 60 (another value takes the nearer). The run loop paces
+// to it and the automatic scale measures against it.
+void setFrameRate(int framesPerSecond);
+int frameRate();
 
 // Drawable size in pixels (1280 x 720 without a window) and pixels per window point.
 Vec2 screenSize();

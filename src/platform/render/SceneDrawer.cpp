@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <cstddef>
 
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/MeshRenderer.h"
@@ -12,30 +13,46 @@ namespace {
 
 // Shaders keep to the GLSL that GLES 3 also accepts: explicit precision, in/out, no
 // geometry stages.
+// The vertex table is kTableWidth texels wide, two texels (position, normal) per vertex. An
+// instance's mesh is `iMesh.y` vertices from `iMesh.x`; a call draws as many vertices as its
+// size class holds, and the ones past the mesh fold into one point outside the view.
+constexpr int kTableWidth = 1024;
 const char* kMeshVs = R"(
 precision highp float;
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+precision highp int;
+precision highp sampler2D;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iEmissive;
+layout(location = 8) in ivec2 iMesh;
 uniform mat4 uViewProj;
+uniform sampler2D uVertices;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec4 vEmissive;
 void main() {
+    vColor = iColor;
+    vEmissive = iEmissive;
+    if (gl_VertexID >= iMesh.y) {
+        vNormal = vec3(0.0, 1.0, 0.0);
+        vWorld = vec3(0.0);
+        gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+        return;
+    }
+    int t = 2 * (iMesh.x + gl_VertexID);
+    ivec2 at = ivec2(t % 1024, t / 1024);
+    vec3 aPos = texelFetch(uVertices, at, 0).xyz;
+    vec3 aNormal = texelFetch(uVertices, at + ivec2(1, 0), 0).xyz;
     mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = m * vec4(aPos, 1.0);
     // Inverse-transpose of a rotation-and-scale matrix without inverting it.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
     vWorld = w.xyz;
-    vColor = iColor;
-    vEmissive = iEmissive;
     gl_Position = uViewProj * w;
 }
 )";
@@ -82,10 +99,12 @@ uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vUv;
 out vec4 vColor;
+out float vAdd;
 void main() {
-    vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iPosSize.w;
+    vec3 p = iPosSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * abs(iPosSize.w);
     vUv = aCorner;
     vColor = iColor;
+    vAdd = iPosSize.w < 0.0 ? 1.0 : 0.0;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
@@ -94,12 +113,16 @@ const char* kParticleFs = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
+in float vAdd;
 out vec4 fragColor;
 void main() {
     float d = length(vUv) * 2.0;
-    float a = 1.0 - smoothstep(0.6, 1.0, d);
+    float a = 1.0 - smoothstep(0.6, 1.0, d) ;
     if (a <= 0.01) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
+    // Premultiplied: a see-through particle covers what is behind it, an additive one (alpha 0)
+    // only adds its light, so both kinds draw in one call.
+    a *= vColor.a;
+    fragColor = vec4(vColor.rgb * a, a * (1.0 - vAdd));
 }
 )";
 
@@ -153,6 +176,27 @@ bool hidden(const Renderable& r) {
     return !r.enabled() || !o.activeInHierarchy() || o.destroyed();
 }
 
+// The radius of a sphere round each unit shape (the capsule is 2 tall).
+constexpr float kShapeRadius[static_cast<std::size_t>(Shape::Count)] = {0.8661f, 0.5f, 0.7072f, 0.7072f, 1.f,
+                                                                          0.7072f};
+
+// The six planes of the view (x, y, z inwards, w), from the view-projection.
+std::array<Vec4, 6> viewPlanes(const Mat4& vp) {
+    const Vec4 r0{vp[0][0], vp[1][0], vp[2][0], vp[3][0]};
+    const Vec4 r1{vp[0][1], vp[1][1], vp[2][1], vp[3][1]};
+    const Vec4 r2{vp[0][2], vp[1][2], vp[2][2], vp[3][2]};
+    const Vec4 r3{vp[0][3], vp[1][3], vp[2][3], vp[3][3]};
+    std::array<Vec4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vec4& p : planes) p /= std::max(glm::length(Vec3{p}), 1e-12f);
+    return planes;
+}
+
+bool outside(const std::array<Vec4, 6>& planes, const Vec3& centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3{p}, centre) + p.w < -radius) return true;
+    return false;
+}
+
 }  // namespace
 
 const char* glslVersionLine() {
@@ -163,45 +207,77 @@ const char* glslVersionLine() {
 #endif
 }
 
+int SceneDrawer::detailFor(float pixels) {
+    // Across the screen: below 2 pixels nothing shows; eyes and horns are a few pixels, a body
+    // a few dozen, the hero close up a few hundred.
+    if (pixels < 2.f) return -1;
+    if (pixels < 24.f) return 0;
+    if (pixels < 64.f) return 1;
+    if (pixels < 200.f) return 2;
+    return kDetails - 1;
+}
+
+void SceneDrawer::addMesh(int32_t& first, const MeshData& data, std::vector<float>& table, MeshRange& range) {
+    range.first = first;
+    range.count = static_cast<int32_t>(data.indices.size());
+    const int triangles = range.count / 3;
+    range.size = kDetails - 1;
+    for (int l = 0; l < kDetails; ++l)
+        if (triangles <= detailTriangles(l)) {
+            range.size = l;
+            break;
+        }
+    for (uint32_t i : data.indices) {
+        const MeshVertex& v = data.vertices[i];
+        table.insert(table.end(), {v.position.x, v.position.y, v.position.z, 1.f, v.normal.x, v.normal.y,
+                                   v.normal.z, 0.f});
+    }
+    first += range.count;
+}
+
 SceneDrawer::SceneDrawer() {
     meshProgram_ = link(kMeshVs, kMeshFs);
     particleProgram_ = link(kParticleVs, kParticleFs);
 
+    // Every shape at every level, then the shadow disc, unrolled into triangles.
+    std::vector<float> table;
+    int32_t first = 0;
+    for (int s = 0; s < static_cast<int>(Shape::Count); ++s)
+        for (int l = 0; l < kDetails; ++l)
+            addMesh(first, makeMesh(static_cast<Shape>(s), l), table,
+                    ranges_[static_cast<std::size_t>(s)][static_cast<std::size_t>(l)]);
+    addMesh(first, makeDisc(), table, disc_);
+    const int texels = first * 2;
+    const int rows = (texels + kTableWidth - 1) / kTableWidth;
+    table.resize(static_cast<std::size_t>(rows) * kTableWidth * 4, 0.f);
+    glGenTextures(1, &vertexTable_);
+    glBindTexture(GL_TEXTURE_2D, vertexTable_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTableWidth, rows, 0, GL_RGBA, GL_FLOAT, table.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+
     glGenBuffers(1, &instanceVbo_);
-    for (int s = 0; s < static_cast<int>(Shape::Count); ++s) {
-        const MeshData data = makeMesh(static_cast<Shape>(s));
-        MeshGl& m = meshes_[static_cast<std::size_t>(s)];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vbo);
-        glGenBuffers(1, &m.ibo);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offsetOf(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), offsetOf(sizeof(Vec3)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        // Per-instance attributes come from the shared instance buffer.
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (GLuint i = 0; i < 4; ++i) {
-            glEnableVertexAttribArray(2 + i);
-            glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offsetOf(sizeof(Vec4) * i));
-            glVertexAttribDivisor(2 + i, 1);
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              offsetOf(offsetof(Instance, color)));
-        glVertexAttribDivisor(6, 1);
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              offsetOf(offsetof(Instance, emissive)));
-        glVertexAttribDivisor(7, 1);
+    glGenVertexArrays(1, &meshVao_);
+    glBindVertexArray(meshVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offsetOf(sizeof(Vec4) * i));
+        glVertexAttribDivisor(2 + i, 1);
     }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offsetOf(offsetof(Instance, color)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), offsetOf(offsetof(Instance, emissive)));
+    glVertexAttribDivisor(7, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribIPointer(8, 2, GL_INT, sizeof(Instance), offsetOf(offsetof(Instance, first)));
+    glVertexAttribDivisor(8, 1);
 
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
     glGenVertexArrays(1, &quadVao_);
@@ -221,19 +297,16 @@ SceneDrawer::SceneDrawer() {
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
 
-    for (auto& v : opaque_) v.reserve(1024);
+    for (auto& v : opaque_) v.reserve(4096);
     for (auto& v : transparent_) v.reserve(256);
-    alphaBillboards_.reserve(4096);
-    shadows_.reserve(1024);
+    billboards_.reserve(4096);
+    shadows_.reserve(2048);
     addBillboards_.reserve(4096);
 }
 
 SceneDrawer::~SceneDrawer() {
-    for (MeshGl& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    glDeleteTextures(1, &vertexTable_);
+    glDeleteVertexArrays(1, &meshVao_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &quadVao_);
     glDeleteBuffers(1, &quadVbo_);
@@ -242,31 +315,32 @@ SceneDrawer::~SceneDrawer() {
     glDeleteProgram(particleProgram_);
 }
 
-void SceneDrawer::drawBatch(Shape shape, const std::vector<Instance>& list, RenderStats& stats) {
+void SceneDrawer::drawBatch(int size, const std::vector<Instance>& list, RenderStats& stats) {
     if (list.empty()) return;
-    const MeshGl& m = meshes_[static_cast<std::size_t>(shape)];
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
                  GL_STREAM_DRAW);
-    glBindVertexArray(m.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(list.size()));
+    const int triangles = detailTriangles(size);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, triangles * 3, static_cast<GLsizei>(list.size()));
     ++stats.drawCalls;
-}
-
-void SceneDrawer::drawMeshes(const std::vector<Instance>* batches, RenderStats& stats) {
-    for (int s = 0; s < static_cast<int>(Shape::Count); ++s)
-        drawBatch(static_cast<Shape>(s), batches[s], stats);
+    stats.triangles += static_cast<long>(triangles) * static_cast<long>(list.size());
 }
 
 void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const Mat4& projection,
-                       const Vec3& eye, RenderStats& stats) {
-    // Gather: meshes into one batch per shape (opaque and see-through apart), particles into
-    // billboards; the lists keep their storage from frame to frame.
+                       const Vec3& eye, float viewportHeight, RenderStats& stats) {
+    const Mat4 viewProj = projection * view;
+    const std::array<Vec4, 6> planes = viewPlanes(viewProj);
+    const Vec4 depthRow{viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]};
+    // Pixels across the screen per unit of size at distance 1 along the view.
+    const float pixelsPerUnit = projection[1][1] * viewportHeight * 0.5f;
+
+    // Gather: meshes seen by the camera into one batch per size class (opaque and see-through
+    // apart), each at the detail its size on screen needs; particles into billboards. The lists
+    // keep their storage from frame to frame.
     for (auto& v : opaque_) v.clear();
     for (auto& v : transparent_) v.clear();
     shadows_.clear();
-    alphaBillboards_.clear();
+    billboards_.clear();
     addBillboards_.clear();
     for (Renderable* r : Renderable::live()) {
         if (hidden(*r)) continue;
@@ -275,31 +349,46 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
             Mat4 model = mr->transform().localToWorldMatrix();
             model = glm::translate(model, mr->offset);
             model = glm::scale(model, mr->scale);
+            const Vec3 centre{model[3]};
+            const float largest =
+                std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
+            const float radius = largest * kShapeRadius[static_cast<std::size_t>(mr->shape)];
+            if (outside(planes, centre, radius)) {
+                ++stats.culled;
+                continue;
+            }
+            const float depth = glm::dot(depthRow, Vec4{centre, 1.f});
+            const int level = depth <= radius ? kDetails - 1 : detailFor(2.f * radius * pixelsPerUnit / depth);
+            if (level < 0) {
+                ++stats.culled;
+                continue;
+            }
+            const MeshRange& range =
+                ranges_[static_cast<std::size_t>(mr->shape)][static_cast<std::size_t>(level)];
             const Material& mat = mr->material;
-            Instance in{model, mat.color, Vec4{mat.emissive, mat.unlit ? 1.f : 0.f}};
+            const Instance in{model, mat.color, Vec4{mat.emissive, mat.unlit ? 1.f : 0.f}, range.first, range.count};
             auto& batch = mat.color.w < 0.999f ? transparent_ : opaque_;
-            batch[static_cast<std::size_t>(mr->shape)].push_back(in);
+            batch[static_cast<std::size_t>(range.size)].push_back(in);
             ++stats.meshes;
             if (mr->groundShadow) {
                 // A flat disc as wide as the mesh's footprint, just above the ground.
-                const Vec3 centre = Vec3{model[3]};
                 const float wide = std::max(glm::length(Vec3{model[0]}), glm::length(Vec3{model[2]}));
                 Mat4 disc =
                     glm::translate(Mat4{1.f}, Vec3{centre.x, settings.groundHeight + 0.02f, centre.z});
-                disc = glm::scale(disc, Vec3{wide * 1.1f, 0.001f, wide * 1.1f});
-                shadows_.push_back(
-                    Instance{disc, Vec4{0.f, 0.f, 0.f, settings.shadowAlpha}, Vec4{0.f, 0.f, 0.f, 1.f}});
+                disc = glm::scale(disc, Vec3{wide * 1.1f, 1.f, wide * 1.1f});
+                shadows_.push_back(Instance{disc, Vec4{0.f, 0.f, 0.f, settings.shadowAlpha},
+                                            Vec4{0.f, 0.f, 0.f, 1.f}, disc_.first, disc_.count});
             }
         } else if (auto* pe = dynamic_cast<ParticleEffect*>(r)) {
-            auto& out = pe->additive ? addBillboards_ : alphaBillboards_;
+            const float sign = pe->additive ? -1.f : 1.f;
+            auto& out = pe->additive ? addBillboards_ : billboards_;
             for (const auto& p : pe->particles()) {
-                out.push_back(Billboard{Vec4{pe->worldPositionOf(p), pe->sizeOf(p)}, pe->colorOf(p)});
+                out.push_back(Billboard{Vec4{pe->worldPositionOf(p), sign * pe->sizeOf(p)}, pe->colorOf(p)});
                 ++stats.particles;
             }
         }
     }
 
-    const Mat4 viewProj = projection * view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -310,6 +399,10 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
     glDepthMask(GL_TRUE);
 
     glUseProgram(meshProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, vertexTable_);
+    glUniform1i(loc(meshProgram_, "uVertices"), 0);
+    glBindVertexArray(meshVao_);
     glUniformMatrix4fv(loc(meshProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     const Vec3 light = glm::normalize(settings.lightDirection);
     glUniform3fv(loc(meshProgram_, "uLightDir"), 1, &light[0]);
@@ -319,16 +412,22 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
     glUniform3fv(loc(meshProgram_, "uFogColor"), 1, &settings.fogColor[0]);
     glUniform3f(loc(meshProgram_, "uFog"), settings.fogStart, settings.fogEnd, settings.fog ? 1.f : 0.f);
     glUniform1f(loc(meshProgram_, "uOutline"), settings.outline);
-    drawMeshes(opaque_.data(), stats);
+    for (int l = 0; l < kDetails; ++l) drawBatch(l, opaque_[static_cast<std::size_t>(l)], stats);
 
-    // See-through meshes after the solid ones, without writing depth; ground shadows first.
+    // See-through meshes after the solid ones, without writing depth; ground shadows first, in
+    // the same call as the see-through meshes of their size.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatch(Shape::Cylinder, shadows_, stats);
-    drawMeshes(transparent_.data(), stats);
+    shadows_.insert(shadows_.end(), transparent_[static_cast<std::size_t>(disc_.size)].begin(),
+                    transparent_[static_cast<std::size_t>(disc_.size)].end());
+    transparent_[static_cast<std::size_t>(disc_.size)].clear();
+    drawBatch(disc_.size, shadows_, stats);
+    for (int l = 0; l < kDetails; ++l) drawBatch(l, transparent_[static_cast<std::size_t>(l)], stats);
 
-    if (!alphaBillboards_.empty() || !addBillboards_.empty()) {
+    // Particles: the see-through ones, then the additive ones over them, in one call.
+    billboards_.insert(billboards_.end(), addBillboards_.begin(), addBillboards_.end());
+    if (!billboards_.empty()) {
         glDisable(GL_CULL_FACE);
         glUseProgram(particleProgram_);
         glUniformMatrix4fv(loc(particleProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
@@ -338,19 +437,13 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
         glUniform3fv(loc(particleProgram_, "uRight"), 1, &right[0]);
         glUniform3fv(loc(particleProgram_, "uUp"), 1, &up[0]);
         glBindVertexArray(quadVao_);
-        for (int pass = 0; pass < 2; ++pass) {
-            const auto& list = pass == 0 ? alphaBillboards_ : addBillboards_;
-            if (list.empty()) continue;
-            if (pass == 0)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            else
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Billboard)),
-                         list.data(), GL_STREAM_DRAW);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.size()));
-            ++stats.drawCalls;
-        }
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboards_.size() * sizeof(Billboard)),
+                     billboards_.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(billboards_.size()));
+        ++stats.drawCalls;
+        stats.triangles += 2L * static_cast<long>(billboards_.size());
     }
 
     glBindVertexArray(0);

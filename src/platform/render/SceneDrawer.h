@@ -18,34 +18,46 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
+    // viewportHeight: the 3D pass's height in pixels, which sets how much detail a mesh needs.
     void draw(const RenderSettings& settings, const Mat4& view, const Mat4& projection, const Vec3& eye,
-              RenderStats& stats);
+              float viewportHeight, RenderStats& stats);
+
+    // The level of detail (0 .. kDetails - 1) a shape drawn `pixels` across the screen needs, or
+    // -1 when it is too small to see.
+    static int detailFor(float pixels);
 
 private:
-    struct MeshGl {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
+    // Where a mesh's vertices are in the vertex table, and how many it has.
+    struct MeshRange {
+        int32_t first = 0, count = 0;
+        int size = 0;  // the size class: the smallest level whose triangle count holds the mesh
     };
     struct Instance {
         Mat4 model;
         Vec4 color;
         Vec4 emissive;  // w: 1 for unlit
+        int32_t first = 0, count = 0;
     };
     struct Billboard {
-        Vec4 positionSize;
+        Vec4 positionSize;  // a negative size: an additive particle
         Vec4 color;
     };
+    using Batches = std::array<std::vector<Instance>, kDetails>;
 
-    void drawMeshes(const std::vector<Instance>* batches, RenderStats& stats);
-    void drawBatch(Shape shape, const std::vector<Instance>& list, RenderStats& stats);
+    void addMesh(int32_t& first, const MeshData& data, std::vector<float>& table, MeshRange& range);
+    void drawBatch(int size, const std::vector<Instance>& list, RenderStats& stats);
 
     GLuint meshProgram_ = 0, particleProgram_ = 0;
-    std::array<MeshGl, static_cast<std::size_t>(Shape::Count)> meshes_{};
-    GLuint instanceVbo_ = 0;
+    // Every mesh's vertices (position, normal) as a float texture the vertex shader reads, so one
+    // instanced call draws meshes of different shapes.
+    GLuint vertexTable_ = 0;
+    std::array<std::array<MeshRange, kDetails>, static_cast<std::size_t>(Shape::Count)> ranges_{};
+    MeshRange disc_;
+    GLuint meshVao_ = 0, instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, billboardVbo_ = 0;
-    std::array<std::vector<Instance>, static_cast<std::size_t>(Shape::Count)> opaque_, transparent_;
+    Batches opaque_, transparent_;
     std::vector<Instance> shadows_;
-    std::vector<Billboard> alphaBillboards_, addBillboards_;
+    std::vector<Billboard> billboards_, addBillboards_;
 };
 
 // GLSL sources start with this line: "#version 330 core" on desktops, "#version 300 es" on phones.

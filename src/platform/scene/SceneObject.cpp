@@ -14,7 +14,7 @@ SceneObject& SceneObject::create(std::string_view name, Transform* parent) {
 void SceneObject::destroy(SceneObject& obj) {
     if (obj.destroyed_) return;
     obj.markDestroyed();
-    World::instance().pendingDestroy_.push_back(obj.ref_);
+    if (World* world = World::current()) world->pendingDestroy_.push_back(obj.ref_);
 }
 
 void SceneObject::markDestroyed() {
@@ -155,6 +155,9 @@ void Component::startRoutineAlongside(std::string_view name, Routine routine) {
 void Component::stopRoutine(std::string_view name) { object_->stopRoutine(name); }
 void Component::stopAllRoutines() { object_->stopAllRoutines(); }
 
-SceneObject* ObjectRef::get() const { return World::instance().resolve(*this); }
+SceneObject* ObjectRef::get() const {
+    const World* world = World::current();
+    return world ? world->resolve(*this) : nullptr;
+}
 
 }  // namespace platform

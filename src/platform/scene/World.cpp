@@ -1,12 +1,22 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
-World& World::instance() {
-    static World world;
-    return world;
+World& World::open() {
+    current_ = new World();
+    return *current_;
+}
+
+void World::close() {
+    if (!current_) return;
+    current_->destroyAll(true);
+    // The next world's slots start past every generation handed out here, so a reference
+    // kept from this world never resolves in the next one.
+    for (const Slot& slot : current_->slots_) nextFirstGeneration_ = std::max(nextFirstGeneration_, slot.generation + 1);
+    delete std::exchange(current_, nullptr);
 }
 
 World::~World() {
@@ -20,7 +30,7 @@ SceneObject& World::make(std::string_view name, Transform* parent) {
         freeSlots_.pop_back();
     } else {
         index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        slots_.emplace_back().generation = firstGeneration_;
     }
     Slot& slot = slots_[index];
     slot.object.reset(new SceneObject(name));

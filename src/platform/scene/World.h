@@ -11,9 +11,19 @@ namespace platform {
 
 class World {
 public:
-    static World& instance();
-    // Objects still alive at process exit are left to the OS: their components may reach
-    // facilities that static destruction has already torn down. Call destroyAll first.
+    // The world scene objects live in. The engine owns it: it is made on first use and closed
+    // by Engine::reset and Engine::shutdown, so each run or test starts from an empty one.
+    static World& instance() { return current_ ? *current_ : open(); }
+    // The open world, or nullptr once the engine has closed it (references resolve to nothing
+    // then, and destroying does nothing).
+    static World* current() { return current_; }
+    // Destroys every object (persistent ones too), then the world itself. For the engine.
+    static void close();
+    // Which world this is since the process started (1, 2, ...): a facility that listens to
+    // the world tells by it when a new one has been opened.
+    uint64_t serial() const { return serial_; }
+    // Objects still alive when a world goes without close() are left to the OS: their
+    // components may reach facilities that are already gone.
     ~World();
 
     // Engine frame phases over the components that are active and enabled.
@@ -43,6 +53,14 @@ public:
     }
 
 private:
+    World() : firstGeneration_(nextFirstGeneration_), serial_(++opened_) {}
+    static World& open();
+    static inline World* current_ = nullptr;
+    static inline uint32_t nextFirstGeneration_ = 1;
+    static inline uint64_t opened_ = 0;
+    uint32_t firstGeneration_;
+    uint64_t serial_;
+
     friend class SceneObject;
     friend class Component;
     friend class Transform;

@@ -29,4 +29,43 @@ int GameTime::beginFrame(float realDelta) {
 
 void GameTime::reset() { detail::clock() = detail::ClockState{}; }
 
+namespace {
+uint32_t bitOf(int reason) {
+    return reason >= 0 && reason < Pause::kMaxReasons ? uint32_t{1} << reason : 0u;
+}
+}  // namespace
+
+void Pause::hold(int reason) {
+    detail::ClockState& s = detail::clock();
+    const uint32_t bit = bitOf(reason);
+    if (bit == 0 || (s.pauseHeld & bit) != 0) return;
+    if (s.pauseHeld == 0) s.pauseHad = 0;  // a new pause begins
+    s.pauseHeld |= bit;
+    s.pauseHad |= bit;
+    GameTime::setTimeScale(0.f);
+}
+
+uint32_t Pause::lift(int reason) {
+    detail::ClockState& s = detail::clock();
+    const uint32_t bit = bitOf(reason);
+    if (bit == 0 || (s.pauseHeld & bit) == 0) return 0;
+    s.pauseHeld &= ~bit;
+    if (s.pauseHeld != 0) return 0;
+    GameTime::setTimeScale(1.f);
+    return s.pauseHad;
+}
+
+void Pause::drop(uint32_t mask) {
+    detail::ClockState& s = detail::clock();
+    if ((s.pauseHeld & mask) == 0) return;
+    s.pauseHeld &= ~mask;
+    s.pauseHad &= ~mask;
+    if (s.pauseHeld == 0) GameTime::setTimeScale(1.f);
+}
+
+bool Pause::held(int reason) {
+    const uint32_t bit = bitOf(reason);
+    return bit != 0 && (detail::clock().pauseHeld & bit) != 0;
+}
+
 }  // namespace platform

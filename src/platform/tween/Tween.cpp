@@ -42,7 +42,7 @@ struct Pool {
     std::vector<Rec> recs{1};  // index 0 unused
     std::vector<uint32_t> freeList;
     int liveCount = 0;
-    bool listening = false;
+    uint64_t listeningTo = 0;  // the world whose destroyed objects end their tweens
 
     Rec* at(uint32_t index, uint32_t generation) {
         if (index == 0 || index >= recs.size()) return nullptr;
@@ -51,9 +51,9 @@ struct Pool {
     }
 
     TweenHandle make(SceneObject& target, Kind kind, float duration) {
-        if (!listening) {
-            listening = true;
-            World::instance().addDestroyListener([](SceneObject& o) { Tweens::kill(o, false); });
+        if (World& world = World::instance(); listeningTo != world.serial()) {
+            listeningTo = world.serial();
+            world.addDestroyListener([](SceneObject& o) { Tweens::kill(o, false); });
         }
         uint32_t index;
         if (!freeList.empty()) {

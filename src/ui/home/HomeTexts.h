@@ -29,5 +29,8 @@ inline constexpr int ScreenShake = 63;
 inline constexpr int DamageNumbers = 64;
 inline constexpr int ReducedFlashing = 65;
 inline constexpr int TextSize = 66;
+inline constexpr int RenderScale = 550;
+inline constexpr int RenderScaleAuto = 551;
+inline constexpr int FrameRate = 552;
 
 }  // namespace game::HomeTexts

@@ -21,6 +21,11 @@ void UIFeelSettings::onStart() {
                               SCENE_REF(numbersToggle), SCENE_REF(flashingToggle), SCENE_REF(chooseUpgradeToggle)});
     for (std::size_t i = 0; i < textSizeBgs.size(); ++i)
         platform::checkSceneRefs(*this, "UIFeelSettings", {{"textSizeBgs[" + std::to_string(i) + "]", textSizeBgs[i]}});
+    for (std::size_t i = 0; i < renderScaleBgs.size(); ++i)
+        platform::checkSceneRefs(*this, "UIFeelSettings",
+                                 {{"renderScaleBgs[" + std::to_string(i) + "]", renderScaleBgs[i]}});
+    for (std::size_t i = 0; i < frameRateBgs.size(); ++i)
+        platform::checkSceneRefs(*this, "UIFeelSettings", {{"frameRateBgs[" + std::to_string(i) + "]", frameRateBgs[i]}});
 }
 
 void UIFeelSettings::fresh() {
@@ -35,6 +40,12 @@ void UIFeelSettings::fresh() {
     for (std::size_t i = 0; i < textSizeBgs.size(); ++i)
         if (textSizeBgs[i])
             textSizeBgs[i]->color = GameSettings::kTextSizes[i] == s.textSize() ? chosenColor : otherColor;
+    for (std::size_t i = 0; i < renderScaleBgs.size(); ++i)
+        if (renderScaleBgs[i])
+            renderScaleBgs[i]->color = GameSettings::kRenderScales[i] == s.renderScale() ? chosenColor : otherColor;
+    for (std::size_t i = 0; i < frameRateBgs.size(); ++i)
+        if (frameRateBgs[i])
+            frameRateBgs[i]->color = GameSettings::kFrameRates[i] == s.frameRate() ? chosenColor : otherColor;
 }
 
 void UIFeelSettings::onClickMusic(int delta) {
@@ -67,6 +78,20 @@ void UIFeelSettings::onChooseUpgradeToggleChange() {
 
 void UIFeelSettings::onClickTextSize(int percent) {
     GameSettings::Instance().setTextSize(percent);
+    fresh();
+}
+
+}  // namespace game
+
+namespace game {
+
+void UIFeelSettings::onClickRenderScale(int percent) {
+    GameSettings::Instance().setRenderScale(percent);
+    fresh();
+}
+
+void UIFeelSettings::onClickFrameRate(int framesPerSecond) {
+    GameSettings::Instance().setFrameRate(framesPerSecond);
     fresh();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The sound and display settings: music and sound volume, screen shake, damage numbers,
-// reduced flashing and the text size. Each change is saved and applied at once.
+// reduced flashing, the text size, the scene's resolution and the frame rate. Each change is
+// saved and applied at once.
 #include <array>
 
 #include "platform/scene/Component.h"
@@ -27,6 +28,10 @@ public:
     platform::Toggle* chooseUpgradeToggle = nullptr;
     // The faces of the 100 %, 125 % and 150 % buttons, highlighted by the chosen size.
     std::array<platform::Image*, 3> textSizeBgs{};
+    // The faces of the automatic, 100 %, 75 % and 50 % resolution buttons and of the 30 and 60
+    // frame rate buttons (GameSettings::kRenderScales, kFrameRates).
+    std::array<platform::Image*, 4> renderScaleBgs{};
+    std::array<platform::Image*, 2> frameRateBgs{};
     platform::Vec4 chosenColor{0.93333334f, 0.6862745f, 0.f, 1.f};
     platform::Vec4 otherColor{0.23137255f, 0.24705882f, 0.34117648f, 1.f};
 
@@ -38,6 +43,8 @@ public:
     void onFlashingToggleChange();
     void onChooseUpgradeToggleChange();
     void onClickTextSize(int percent);
+    void onClickRenderScale(int percent);
+    void onClickFrameRate(int framesPerSecond);
 
 protected:
     void onActivated() override;

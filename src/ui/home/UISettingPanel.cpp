@@ -6,7 +6,7 @@
 #include "platform/scene/SceneRefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 #include "ui/home/LanguageSetting.h"
 
 namespace game {

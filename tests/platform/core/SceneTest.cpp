@@ -8,6 +8,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/World.h"
+#include "platform/tween/Tween.h"
 
 using namespace platform;
 
@@ -330,6 +331,60 @@ TEST_F(SceneTest, DestroyingDuringTheFrameLoopIsSafe) {
     Engine::runFrame(1.f / 60.f);
     EXPECT_EQ(World::instance().objectCount(), 0u);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "victim.destroyed"), 1);
+}
+
+// The engine owns the scene world: a reset closes it with every object in it, and the next one
+// starts empty, with nothing of the last one reaching into it.
+TEST_F(SceneTest, AResetClosesTheWorldAndTheNextOneKnowsNothingOfIt) {
+    SceneObject& kept = SceneObject::create("kept");
+    kept.addComponent<Recorder>();
+    SceneObject::dontDestroyOnLoad(kept);
+    const ObjectRef old = kept.ref();
+    const World* first = World::current();
+    ASSERT_NE(first, nullptr);
+    const uint64_t firstSerial = first->serial();
+    journal.clear();
+
+    Engine::reset();
+    EXPECT_EQ(World::current(), nullptr) << "closed, not emptied";
+    EXPECT_EQ(journal, (std::vector<std::string>{"kept.deactivated", "kept.destroyed"}))
+        << "persistent objects go too";
+    EXPECT_EQ(old.get(), nullptr);
+
+    // The new world hands out its first slot again, under a generation the old one never used.
+    SceneObject& fresh = SceneObject::create("fresh");
+    EXPECT_GT(World::instance().serial(), firstSerial);
+    EXPECT_EQ(World::instance().objectCount(), 1u);
+    EXPECT_EQ(fresh.ref().index, old.index);
+    EXPECT_EQ(old.get(), nullptr) << "a reference from the closed world resolved in the new one";
+    EXPECT_EQ(fresh.ref().get(), &fresh);
+}
+
+TEST_F(SceneTest, TweensEndWithTheirObjectsInEveryNewWorld) {
+    for (int world = 0; world < 3; ++world) {
+        SceneObject& mover = SceneObject::create("mover");
+        Tweens::move(mover, Vec3{1.f, 0.f, 0.f}, 10.f);
+        ASSERT_EQ(Tweens::count(), 1) << "world " << world;
+        SceneObject::destroy(mover);
+        World::instance().flushDestroyed();  // the object is freed; no tween has ticked since
+        EXPECT_EQ(Tweens::count(), 0) << "the tween outlived its object in world " << world;
+        Engine::reset();
+    }
+}
+
+TEST_F(SceneTest, ShutdownDestroysEveryObjectAndLeavesNoWorld) {
+    SceneObject& a = SceneObject::create("a");
+    a.addComponent<Recorder>();
+    SceneObject::create("child", &a.transform()).addComponent<Recorder>();
+    const ObjectRef ref = a.ref();
+    journal.clear();
+    Engine::shutdown();
+    EXPECT_EQ(World::current(), nullptr);
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.destroyed"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "child.destroyed"), 1);
+    // Destroying or resolving with no world open does nothing.
+    EXPECT_EQ(ObjectRef{}.get(), nullptr);
 }
 
 }  // namespace

@@ -71,6 +71,25 @@ protected:
     }
 };
 
+// At its first touch, switches another object's volume off or that object on (a bomb that
+// clears a neighbour, a pick-up that spawns a gem).
+class SwitchOnEnter : public Component {
+public:
+    ObjectRef target;
+    bool turnOn = false;
+
+protected:
+    void onTriggerEnter(SceneObject& o) override {
+        journal.push_back(object().name() + " enter " + o.name());
+        SceneObject* t = target.get();
+        if (!t) return;
+        if (turnOn)
+            t->setActive(true);
+        else
+            t->getComponent<Collider>()->setEnabled(false);
+    }
+};
+
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -268,6 +287,47 @@ TEST_F(PhysicsTest, AHandlerThatSwitchesAVolumeOffStopsFurtherEventsOfThatPair) 
     step(2);
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(Physics::contactCount(), 0);
+}
+
+// A step's events are handed out after every pair is found, in the order of the volumes'
+// registration: a handler that switches a volume off keeps the events of that volume's later
+// pairs from going out, and one that switches a volume on makes it meet at the next step.
+TEST_F(PhysicsTest, EventsGoOutAfterTheStepAndHandlersChangeOnlyWhatIsStillToGo) {
+    SceneObject& prop = SceneObject::create("prop");
+    prop.setLayer(PhysicsLayers::kProps);
+    prop.addComponent<Collider>(ShapeDef::sphere(0.5f));
+    auto& clear = prop.addComponent<SwitchOnEnter>();
+    make("player", PhysicsLayers::kPlayer, ShapeDef::capsule(0.4f, 1.8f), {0.3f, 0.f, 0.f});
+    // A second pair far away, registered after the first: its events come later.
+    SceneObject& enemy = make("enemy", PhysicsLayers::kEnemy, ShapeDef::capsule(0.5f, 2.f), {20.f, 0.f, 0.f});
+    make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.2f), {20.f, 0.f, 0.f});
+    clear.target = enemy.ref();
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"prop enter player", "player enter prop"}))
+        << "the enemy's volume went off before its pair's events went out";
+    EXPECT_EQ(Physics::contactCount(), 1);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"player stay prop"}));
+
+    // A gem switched on by a handler meets nothing in the step that switched it on.
+    Engine::reset();
+    PhysicsLayers::defineStandard();
+    journal.clear();
+    SceneObject& pickup = SceneObject::create("pickup");
+    pickup.setLayer(PhysicsLayers::kPlayer);
+    pickup.addComponent<Collider>(ShapeDef::sphere(2.f));
+    auto& spawn = pickup.addComponent<SwitchOnEnter>();
+    spawn.turnOn = true;
+    make("coin", PhysicsLayers::kCoin, ShapeDef::sphere(0.3f), {1.f, 0.f, 0.f});
+    SceneObject& gem = make("gem", PhysicsLayers::kExp, ShapeDef::sphere(0.3f), {-1.f, 0.f, 0.f});
+    gem.setActive(false);
+    spawn.target = gem.ref();
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"pickup enter coin", "coin enter pickup"}));
+    EXPECT_EQ(Physics::contactCount(), 1);
+    step();
+    EXPECT_EQ(take(), (std::vector<std::string>{"coin stay pickup", "pickup enter gem", "gem enter pickup"}));
+    EXPECT_EQ(Physics::contactCount(), 2);
 }
 
 TEST_F(PhysicsTest, VolumesOfOneObjectTreeNeverTouchEachOther) {

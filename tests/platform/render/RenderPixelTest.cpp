@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/core/EngineFixture.h"
@@ -9,6 +12,7 @@
 #include "platform/input/Devices.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/KeyLimits.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
@@ -149,6 +153,114 @@ TEST_F(RenderPixelTest, ManyAlikeObjectsDrawInOneCall) {
     EXPECT_GT(p.g, 100);
 }
 
+// The camera 6 units from the origin with a 40 degree view on a 240 pixel tall frame: a unit
+// sphere there is about 55 pixels across. What a single mesh costs by where it stands and how
+// big it is: the finest detail near and big, coarser with distance and for small parts, nothing
+// for what lies outside the view or is too small to see.
+TEST_F(RenderPixelTest, AMeshCostsTrianglesByItsSizeOnScreenAndNothingOutsideTheView) {
+    struct Case {
+        const char* what;
+        Shape shape;
+        Vec3 position;
+        float scale;
+        long triangles;  // 0: not drawn
+    };
+    const Case cases[] = {
+        {"a sphere filling the view", Shape::Sphere, {0.f, 0.f, 0.f}, 4.f, 160},
+        {"a body-sized sphere", Shape::Sphere, {0.f, 0.f, 0.f}, 1.5f, 64},
+        {"the same sphere farther off", Shape::Sphere, {0.f, 0.f, 10.f}, 1.5f, 24},
+        {"an eye", Shape::Sphere, {0.f, 0.f, 0.f}, 0.15f, 12},
+        {"a speck far off", Shape::Sphere, {0.f, 0.f, 60.f}, 0.05f, 0},
+        {"a capsule body far off", Shape::Capsule, {0.f, 0.f, 24.f}, 1.f, 24},
+        {"a cylinder filling the view", Shape::Cylinder, {0.f, 0.f, 0.f}, 3.f, 160},
+        {"a cone horn", Shape::Cone, {0.f, 0.f, 0.f}, 0.12f, 12},
+        {"a box, near or far", Shape::Box, {0.f, 0.f, 0.f}, 3.f, 12},
+        {"a sphere left of the view", Shape::Sphere, {-20.f, 0.f, 0.f}, 1.f, 0},
+        {"a sphere above the view", Shape::Sphere, {0.f, 12.f, 0.f}, 1.f, 0},
+        {"a sphere behind the camera", Shape::Sphere, {0.f, 0.f, -10.f}, 1.f, 0},
+        {"a sphere past the far plane", Shape::Sphere, {0.f, 0.f, 400.f}, 30.f, 0},
+        {"a big sphere whose edge reaches into the view", Shape::Sphere, {-9.f, 0.f, 0.f}, 12.f, 160},
+    };
+    for (const Case& c : cases) {
+        SceneObject& o = SceneObject::create("Thing");
+        o.addComponent<MeshRenderer>(c.shape, Vec4{0.9f, 0.2f, 0.2f, 1.f});
+        o.transform().setPosition(c.position);
+        o.transform().setLocalScale(Vec3{c.scale});
+        draw();
+        EXPECT_EQ(Render::stats().triangles, c.triangles) << c.what;
+        EXPECT_EQ(Render::stats().meshes, c.triangles > 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(Render::stats().culled, c.triangles > 0 ? 0 : 1) << c.what;
+        o.setActive(false);
+    }
+}
+
+// Meshes of every shape at one level of detail share a call, whatever their shape; shadows
+// share the call of see-through meshes of their size; both kinds of particles share one.
+TEST_F(RenderPixelTest, DrawCallsGoByMeshSizeNotByShape) {
+    for (Shape shape : {Shape::Box, Shape::Sphere, Shape::Cone, Shape::Plane}) {
+        SceneObject& o = SceneObject::create("Small");
+        o.addComponent<MeshRenderer>(shape, Vec4{1.f}).groundShadow = true;
+        o.transform().setLocalScale(Vec3{0.1f});
+    }
+    SceneObject& glass = SceneObject::create("Glass");
+    glass.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 1.f, 1.f, 0.5f});
+    glass.transform().setLocalScale(Vec3{0.1f});
+    for (bool additive : {false, true}) {
+        SceneObject& o = SceneObject::create("Burst");
+        o.setActive(false);
+        auto& fx = o.addComponent<ParticleEffect>();
+        fx.bursts = {{0.f, 5}};
+        fx.additive = additive;
+        fx.playOnActivate = false;
+        o.setActive(true);
+        fx.play();
+    }
+    draw();
+    EXPECT_EQ(Render::stats().meshes, 5);
+    EXPECT_EQ(Render::stats().particles, 10);
+    EXPECT_EQ(Render::stats().drawCalls, 3) << "the four small meshes, the shadows with the glass, the particles";
+}
+
+// At a lower render scale the scene is drawn smaller and stretched over the whole frame: the
+// frame keeps its size, the box its place, and its edges come out soft (blended pixels) where at
+// full resolution every pixel is the box's or the clear colour.
+TEST_F(RenderPixelTest, ALowerRenderScaleDrawsTheSceneSmallerAndStretchesItOverTheFrame) {
+    SceneObject& box = SceneObject::create("Box");
+    box.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 0.f, 0.f, 1.f}).material.unlit = true;
+    box.transform().setEulerAngles(Vec3{0.f, 0.f, 30.f});
+    auto blended = [this] {
+        int n = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4;
+                const int r = frame_[i], b = frame_[i + 2];
+                const bool clear = std::abs(r - 26) <= 1 && std::abs(b - 204) <= 1;
+                const bool red = r >= 254 && b <= 1;
+                n += !clear && !red;
+            }
+        return n;
+    };
+    struct Case {
+        float scale;
+        float drawn;
+        bool soft;
+    };
+    for (const Case c : {Case{1.f, 1.f, false}, Case{0.5f, 0.5f, true}, Case{0.2f, 0.5f, true}, Case{0.75f, 0.75f, true}}) {
+        Render::setRenderScale(c.scale);
+        draw();
+        EXPECT_EQ(width_, 320);
+        EXPECT_EQ(height_, 240);
+        EXPECT_EQ(Render::renderScale(), c.drawn) << c.scale;
+        EXPECT_EQ(pixel(0.5f, 0.5f).r, 255) << c.scale;
+        expectClear(pixel(0.05f, 0.05f));
+        if (c.soft)
+            EXPECT_GT(blended(), 20) << c.scale;
+        else
+            EXPECT_EQ(blended(), 0);
+    }
+    Render::setRenderScale(1.f);
+}
+
 TEST_F(RenderPixelTest, ParticlesDrawAsBillboardsInTheirTint) {
     Render::settings().clearColor = Vec3{0.f};
     SceneObject& o = SceneObject::create("Burst");
@@ -264,6 +376,115 @@ TEST_F(RenderPixelTest, F12SavesAScreenshotInTheDataLocation) {
     Engine::runFrame(1.f / 60.f);
     EXPECT_EQ(Render::screenshotsWritten().size(), before + 1) << "one press, one picture";
     std::filesystem::remove_all(dir);
+}
+
+// The clock the key limits read in these tests: advanced by hand, a twentieth of a second a frame.
+double fakeSeconds = 0.0;
+double fakeClock() {
+    return fakeSeconds;
+}
+
+struct KeyStorm {
+    const char* name;
+    double secondsPerFrame;
+    int frames;
+    int switches;  // full-screen switches or screenshots let through
+};
+
+// A key held down by an input storm: pressed again in every frame.
+const KeyStorm kStorms[] = {
+    {"OnePress", 0.05, 1, 1},
+    {"HalfASecond", 0.05, 10, 1},
+    {"ASecondAndABit", 0.05, 22, 2},
+    {"ThreeSeconds", 0.05, 60, 3},
+    {"SlowFrames", 0.6, 6, 3},  // a press every 0.6 s: at 0, 1.2 and 2.4 s
+};
+
+class RenderKeyStormTest : public RenderPixelTest, public ::testing::WithParamInterface<KeyStorm> {
+protected:
+    void SetUp() override {
+        RenderPixelTest::SetUp();
+        if (IsSkipped()) return;
+        fakeSeconds = 1000.0;
+        Render::setLimitClock(fakeClock);
+    }
+    void TearDown() override {
+        Render::setLimitClock(nullptr);
+        RenderPixelTest::TearDown();
+    }
+    // Presses key in each of `frames` frames; calls `after` after each one.
+    template <typename After>
+    void storm(Key key, const KeyStorm& c, After&& after) {
+        for (int i = 0; i < c.frames; ++i) {
+            Input::feedKey(key, true);
+            Engine::runFrame(1.f / 60.f);
+            Input::feedKey(key, false);
+            Input::beginFrame();
+            after();
+            fakeSeconds += c.secondsPerFrame;
+        }
+    }
+};
+
+// Each switch of the full screen stalls the frame loop while the window manager answers: a
+// storm of F11 used to stall it for a minute.
+TEST_P(RenderKeyStormTest, F11SwitchesTheFullScreenAtMostOnceASecond) {
+    const KeyStorm& c = GetParam();
+    int switches = 0;
+    bool was = Render::fullscreen();
+    storm(Key::F11, c, [&] {
+        if (Render::fullscreen() != was) ++switches;
+        was = Render::fullscreen();
+    });
+    Render::setFullscreen(false);
+    EXPECT_EQ(switches, c.switches);
+}
+
+// A storm of F12 used to write a picture every frame into the player's data folder.
+TEST_P(RenderKeyStormTest, F12TakesAtMostOneScreenshotASecond) {
+    const KeyStorm& c = GetParam();
+    const auto dir = std::filesystem::temp_directory_path() / ("render-f12-storm-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    Files::setDataDir(dir);
+    const std::size_t before = Render::screenshotsWritten().size();
+    storm(Key::F12, c, [] {});
+    EXPECT_EQ(Render::screenshotsWritten().size() - before, static_cast<std::size_t>(c.switches));
+    EXPECT_EQ(Render::keyScreenshots(dir).size(), static_cast<std::size_t>(c.switches));
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storms, RenderKeyStormTest, ::testing::ValuesIn(kStorms),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The data folder keeps the newest F12 screenshots only: a new one past the count removes the
+// oldest; other pictures and files stay.
+TEST_F(RenderPixelTest, F12ScreenshotsPastTheCountRemoveTheOldest) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("render-f12-kept-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Files::setDataDir(dir);
+    const std::size_t old = Render::kMaxKeptScreenshots + 5;
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (std::size_t i = 0; i < old; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshot-20260101-1200%02zu.png", i);
+        std::ofstream(dir / name) << "an older picture";
+        fs::last_write_time(dir / name, longAgo + std::chrono::seconds(static_cast<long>(i)));
+    }
+    std::ofstream(dir / "holiday.png") << "not a screenshot";
+    std::ofstream(dir / "screenshot-notes.txt") << "not a picture";
+    Input::feedKey(Key::F12, true);
+    Engine::runFrame(1.f / 60.f);
+    Input::feedKey(Key::F12, false);
+    Input::beginFrame();
+    const auto kept = Render::keyScreenshots(dir);
+    ASSERT_EQ(kept.size(), Render::kMaxKeptScreenshots);
+    EXPECT_EQ(kept.back(), Render::screenshotsWritten().back()) << "the new one is kept";
+    EXPECT_EQ(kept.front().filename(), "screenshot-20260101-120006.png") << "the six oldest went";
+    EXPECT_TRUE(fs::exists(dir / "holiday.png"));
+    EXPECT_TRUE(fs::exists(dir / "screenshot-notes.txt"));
+    fs::remove_all(dir);
 }
 
 TEST_F(RenderPixelTest, FullscreenCoversTheDisplayAndBack) {

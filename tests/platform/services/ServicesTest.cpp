@@ -34,6 +34,23 @@ TEST(AnalyticsTime, IsIso8601InUtcWithMilliseconds) {
         EXPECT_EQ(Analytics::isoTime(system_clock::time_point(milliseconds(ms))), text) << ms;
 }
 
+// From whole seconds, so a clock set past 2262 (where nanoseconds since 1970 overflow 64 bits and
+// std::chrono's clock reads 1677 to 1715) still gives the year it shows.
+TEST(AnalyticsTime, HoldsAnyYearAClockCanBeSetTo) {
+    const struct {
+        WallTime when;
+        const char* text;
+    } cases[] = {
+        {{10413792000LL, 0}, "2300-01-01T00:00:00.000Z"},
+        {{9223372036LL, 854775807}, "2262-04-11T23:47:16.854Z"},
+        {{253402300799LL, 999999999}, "9999-12-31T23:59:59.999Z"},
+        {{-86400, 5000000}, "1969-12-31T00:00:00.005Z"},
+    };
+    for (const auto& [when, text] : cases) EXPECT_EQ(Analytics::isoTime(when), text) << when.seconds;
+    EXPECT_EQ(nlohmann::json::parse(Analytics::formatLine("#e", "{}", WallTime{10413792000LL, 0}))["time"],
+              "2300-01-01T00:00:00.000Z");
+}
+
 TEST(AnalyticsLine, HoldsEventPropertiesAndTimeInThatOrder) {
     const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000123));
     EXPECT_EQ(
@@ -48,7 +65,7 @@ TEST(AnalyticsLine, HoldsEventPropertiesAndTimeInThatOrder) {
 class AnalyticsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("h6-jsonl-" + std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("services-jsonl-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -1,15 +1,14 @@
-#include "tablegen/TableCheck.h"
+#include "data/TableCheck.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "data/ConfigManagers.h"
-#include "tablegen/TableDump.h"
 
-namespace tablegen {
+namespace data {
 namespace {
-
-using namespace data;
 
 class Problems {
 public:
@@ -133,11 +132,14 @@ void checkRoles(Problems& p) {
             }
         }
         if (role.MaxLv < 1) p.at("PlayerConfigCfg", row, role.ID, "MaxLv", "must be 1 or more");
+        // The first missing level is the one reported: a MaxLv of two billion must not make
+        // two billion lines (nor take minutes) when the game checks a broken file at start.
         for (int32_t lv = 1; lv <= role.MaxLv; ++lv) {
             if (!updates.GetDataByIDAndLv(role.ID, lv)) {
                 p.at("PlayerConfigCfg", row, role.ID, "MaxLv",
                      "PlayerUpdateCfg has no row for role " + std::to_string(role.ID) + " at Lv " +
                          std::to_string(lv));
+                break;
             }
         }
     });
@@ -154,6 +156,7 @@ void checkSkills(Problems& p) {
                 p.at("AttriSkillCfg", row, skill.ID, "Maxlv",
                      "AttriSkillUpdateCfg has no row for skill " + std::to_string(skill.ID) + " at Lv " +
                          std::to_string(lv));
+                break;
             }
         }
     });
@@ -232,6 +235,39 @@ void checkBattleLevels(Problems& p) {
     });
 }
 
+// Every chapter has its rules; each value in the range the battle can use (an elite every few
+// seconds or never at all, an extra and a boss phase the game knows, rates that are chances).
+void checkChapterRules(Problems& p) {
+    const auto& rules = ChapterRuleCfgMgr::Instance();
+    for (int lv = 1; lv <= kMaxGameLv; ++lv) {
+        if (!rules.GetDataByID(lv))
+            p.table("ChapterRuleCfg", "ID", "no row with ID " + std::to_string(lv) + "; every chapter needs its rules");
+    }
+    const auto fmt = [](float v) { return floatText(v); };
+    eachRow(rules, [&](std::size_t row, const ChapterRuleCfg& r) {
+        const auto bad = [&](const char* field, const std::string& what) {
+            p.at("ChapterRuleCfg", row, r.ID, field, what);
+        };
+        if (!(r.EliteEvery > 0.f)) bad("EliteEvery", "must be above 0 seconds (found " + fmt(r.EliteEvery) + ")");
+        for (const auto& [field, v] : {std::pair{"EliteHpMul", r.EliteHpMul}, std::pair{"EliteDamageMul", r.EliteDamageMul},
+                                       std::pair{"EliteScale", r.EliteScale}})
+            if (!(v > 0.f)) bad(field, "must be above 0 (found " + fmt(v) + ")");
+        if (r.EliteExtra != 1 && r.EliteExtra != 2)
+            bad("EliteExtra", "must be 1 (dash) or 2 (shield) (found " + std::to_string(r.EliteExtra) + ")");
+        for (const auto& [field, v] : {std::pair{"ElitePowerUpRate", r.ElitePowerUpRate},
+                                       std::pair{"ChestPowerUpRate", r.ChestPowerUpRate}})
+            if (!(v >= 0.f && v <= 1.f)) bad(field, "a chance from 0 to 1 (found " + fmt(v) + ")");
+        for (const auto& [field, v] : {std::pair{"Rerolls", r.Rerolls}, std::pair{"Skips", r.Skips},
+                                       std::pair{"SkipCoins", r.SkipCoins}})
+            if (v < 0) bad(field, "must be 0 or more (found " + std::to_string(v) + ")");
+        if (r.BossPhase != 1 && r.BossPhase != 2)
+            bad("BossPhase", "must be 1 (a ring of its kind) or 2 (enraged) (found " + std::to_string(r.BossPhase) + ")");
+        if (r.BossRing < 1) bad("BossRing", "must be 1 or more (found " + std::to_string(r.BossRing) + ")");
+        if (!(r.BossLonelySeconds > 0.f))
+            bad("BossLonelySeconds", "must be above 0 seconds (found " + fmt(r.BossLonelySeconds) + ")");
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> checkTables() {
@@ -246,7 +282,28 @@ std::vector<std::string> checkTables() {
     checkListDuplicates(p, PlayerUpdateCfgMgr::Instance());
     checkListDuplicates(p, SpecialSkillUpdateCfgMgr::Instance());
     checkBattleLevels(p);
+    checkChapterRules(p);
     return p.take();
 }
 
-}  // namespace tablegen
+std::string floatText(float value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string checkMessage(const std::vector<std::string>& problems) {
+    std::string m = "the tables are inconsistent: " + (problems.empty() ? std::string("?") : problems.front());
+    if (problems.size() > 1) m += " (and " + std::to_string(problems.size() - 1) + " more)";
+    return m;
+}
+
+}  // namespace
+
+ConfigCheckError::ConfigCheckError(std::vector<std::string> problems)
+    : std::runtime_error(checkMessage(problems)), problems_(std::move(problems)) {}
+
+}  // namespace data

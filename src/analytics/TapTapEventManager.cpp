@@ -1,4 +1,4 @@
-#include "startup/TapTapEventManager.h"
+#include "analytics/TapTapEventManager.h"
 
 #include <fmt/format.h>
 
