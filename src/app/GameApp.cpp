@@ -21,6 +21,7 @@
 #include "platform/host/Host.h"
 #include "platform/input/Devices.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 #include "platform/random/Random.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
@@ -253,9 +254,9 @@ int runGame(const AppOptions& options) {
                      runOptions.screenshotAt);
             run->code = 1;
         }
-        // Tear the worlds down while every facility their components use is still alive.
-        Engine::shutdown();
-        SettingsStore::closeInstance();
+        // Put every singleton back (the worlds first, the store last) while every facility
+        // their parts use is still alive.
+        Singletons::resetAll();
         Audio::close();
         closeWindow();
         Files::releaseDataDir();

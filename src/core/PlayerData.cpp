@@ -12,6 +12,7 @@
 #include "core/NumberText.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 #include "platform/store/SettingsStore.h"
 
 namespace game {
@@ -34,6 +35,13 @@ PlayerData& PlayerData::Instance() {
     static PlayerData instance;
     return instance;
 }
+
+namespace {
+const platform::Singletons::Registration kPlayerDataReset{platform::Singletons::Stage::Game, "PlayerData",
+                                                          [] { PlayerData::Instance() = PlayerData(); }};
+const platform::Singletons::Registration kGlobalDataReset{platform::Singletons::Stage::Game, "GlobalData",
+                                                          [] { GlobalData::Instance() = GlobalData(); }};
+}  // namespace
 
 PlayerData::PlayerData(platform::SettingsStore* store) : store_(store) {}
 

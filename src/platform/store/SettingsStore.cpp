@@ -10,6 +10,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -170,6 +171,10 @@ SettingsStore& SettingsStore::instance() {
 SettingsStore* SettingsStore::openInstance() { return globalStore().get(); }
 
 void SettingsStore::closeInstance() { globalStore().reset(); }
+
+namespace {
+const Singletons::Registration kStoreReset{Singletons::Stage::Store, "SettingsStore", [] { SettingsStore::closeInstance(); }};
+}  // namespace
 
 void SettingsStore::apply(const Write& w) {
     // A statement of its own for each write: a kept one that a lock refused could later write
