@@ -5,6 +5,7 @@
 
 #include "core/GameUtils.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 #include "platform/store/SettingsStore.h"
 #include "screen/GlobalController.h"
 
@@ -35,6 +36,9 @@ void tell(int id) {
     if (GlobalController::ins) GlobalController::ins->showToast(text);
     state().told = Clock::now();
 }
+
+const platform::Singletons::Registration kSaveNoticeReset{platform::Singletons::Stage::Game, "SaveNotice",
+                                                         [] { SaveNotice::reset(); }};
 
 std::string joined(const std::vector<std::string>& keys) {
     std::string out;
