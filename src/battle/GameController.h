@@ -186,8 +186,9 @@ public:
     // Targeting queries. Distances are 3-D; ranges are strict (inside means closer than).
     // The nearest live enemy to the player; the earlier one wins a tie.
     EnemyBase* getNearestEnemy();
-    // Count 1: the nearest live enemy. Otherwise sorts enemyScripts in place by distance to the
-    // player and returns its first count entries (dying ones included).
+    // ("Enemys": enemies, so spelt in the design.) Count 1: the nearest live enemy. Otherwise
+    // sorts enemyScripts in place by distance to the player and returns its first count entries
+    // (dying ones included).
     std::vector<EnemyBase*> getNearestEnemys(int count);
     // The same into out (cleared first), for callers that keep a reserved list.
     void getNearestEnemys(int count, std::vector<EnemyBase*>& out);

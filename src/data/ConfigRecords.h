@@ -84,7 +84,7 @@ struct EnemyConfigCfg {
     F(float, CoinRate)                                                              \
     F(IntList, CoinRange) /* [minimum, maximum) number of coins dropped */          \
     F(bool, IsBoss)                                                                 \
-    F(FloatList, DiePartical) /* death effect colour: red, green, blue in 0 to 1 */
+    F(FloatList, DiePartical) /* death effect ("Partical": particle) colour, RGB 0 to 1 */
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
 };

@@ -19,6 +19,7 @@
 #include "enemies/EnemyBase.h"
 #include "pickups/Coin.h"
 #include "pickups/Exp.h"
+#include "platform/log/Singletons.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/log/Log.h"
 #include "support/EnumNames.h"
@@ -158,10 +159,8 @@ protected:
     }
 
     void TearDown() override {
-        game::GameObjectPool::Instance().ClearAllPool();
         EngineTest::TearDown();
-        platform::Templates::clearRegistry();
-        data::ConfigManager::Clear();
+        platform::Singletons::resetAll();
     }
 
     // The battle is running and the spawner has level lv; frames now drive the controller.

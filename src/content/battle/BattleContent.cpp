@@ -79,7 +79,14 @@ SceneObject& buildFlower(Transform* parent) {
     return root;
 }
 
-// Big decorations stand in the way: the walkable area gets a hole under them.
+// Big decorations stand in the way: the walkable area gets a hole under them. They turn
+// see-through while they stand between the camera and the hero.
+void seeThroughWhenCovering(SceneObject& root) {
+    std::vector<platform::MeshRenderer*> parts;
+    root.getComponentsInChildren<platform::MeshRenderer>(parts, true);
+    for (platform::MeshRenderer* m : parts) m->fadeWhenCovering = true;
+}
+
 SceneObject& buildRock(Transform* parent) {
     SceneObject& root = SceneObject::create("Rock", parent);
     part(root, "Boulder", Shape::Sphere, Vec4{0.55f, 0.53f, 0.5f, 1.f}, Vec3{2.4f, 1.5f, 2.0f},
@@ -90,6 +97,7 @@ SceneObject& buildRock(Transform* parent) {
     hole.cylinder = true;
     hole.radius = 1.3f;
     root.addComponent<platform::NavObstacle>(hole);
+    seeThroughWhenCovering(root);
     return root;
 }
 
@@ -105,6 +113,7 @@ SceneObject& buildTree(Transform* parent) {
     hole.cylinder = true;
     hole.radius = 0.6f;
     root.addComponent<platform::NavObstacle>(hole);
+    seeThroughWhenCovering(root);
     return root;
 }
 
