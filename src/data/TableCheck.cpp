@@ -271,6 +271,27 @@ void checkChapterRules(Problems& p) {
     });
 }
 
+// Endless rounds run 1, 2, ... with waves that exist and multipliers above 0; at least one round.
+void checkEndless(Problems& p) {
+    const auto& rounds = EndlessCfgMgr::Instance();
+    if (rounds.size() == 0) p.table("EndlessCfg", "ID", "no rows; endless mode needs at least round 1");
+    eachRow(rounds, [&](std::size_t row, const EndlessCfg& r) {
+        if (r.ID != static_cast<int32_t>(row))
+            p.at("EndlessCfg", row, r.ID, "ID",
+                 "rounds must run 1, 2, 3, ... in order; row " + std::to_string(row) + " must be round " +
+                     std::to_string(row));
+        if (r.WaveConfig.empty()) p.at("EndlessCfg", row, r.ID, "WaveConfig", "the round has no waves");
+        for (int32_t wave : r.WaveConfig)
+            if (!WaveConfigCfgMgr::Instance().GetDataByID(wave))
+                p.at("EndlessCfg", row, r.ID, "WaveConfig", "wave " + std::to_string(wave) + " is not a WaveConfigCfg ID");
+        if (!(r.EnemyHpAdd > 0.f))
+            p.at("EndlessCfg", row, r.ID, "EnemyHpAdd", "must be above 0 (found " + floatText(r.EnemyHpAdd) + ")");
+        if (!(r.EnemyDamageAdd > 0.f))
+            p.at("EndlessCfg", row, r.ID, "EnemyDamageAdd",
+                 "must be above 0 (found " + floatText(r.EnemyDamageAdd) + ")");
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> checkTables() {
@@ -286,6 +307,7 @@ std::vector<std::string> checkTables() {
     checkListDuplicates(p, SpecialSkillUpdateCfgMgr::Instance());
     checkBattleLevels(p);
     checkChapterRules(p);
+    checkEndless(p);
     return p.take();
 }
 
