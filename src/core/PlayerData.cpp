@@ -120,6 +120,11 @@ void PlayerData::restoreSave() {
     restoreMap(PlayerDataKey::RoleInfo, _RoleInfo, &defaultRoleInfo);
     restoreMap(PlayerDataKey::MagicInfo, _MagicInfo, &defaultMagicInfo);
     _CoinCount = readSavedInt(PlayerDataKey::CoinCount);
+    if (_CoinCount < 0) {
+        // No upgrade or payout makes a negative count; a later battle would only fill the hole.
+        platform::logWarn("saved coin count {} is below 0; starting from 0 coins", _CoinCount);
+        setCoinCount(0);
+    }
     if (const int lv = readSavedInt(PlayerDataKey::GameLv); lv > 0)
         _GameLv = lv;
     else
