@@ -132,16 +132,20 @@ bool GameController::skipChoice() {
     return true;
 }
 
-void GameController::considerElite(EnemyBase* enemy) {
+void GameController::showBattleTip(int textId) {
+    if (uiController) uiController->showBattleTip(textId);
+}
+
+void GameController::considerElite(EnemyBase* enemy, bool at) {
     if (!rules_ || !enemy || !liveEnemy(enemy) || (enemy->enemyCfg && enemy->enemyCfg->IsBoss)) return;
     const float now = platform::GameTime::time();
-    if (now < nextEliteTime_) return;
+    if (now < nextEliteTime_ && !at) return;
     nextEliteTime_ = now + rules_->EliteEvery;
     enemy->makeElite(rules_->EliteHpMul, rules_->EliteDamageMul, rules_->EliteScale,
                      static_cast<EliteExtra>(rules_->EliteExtra));
     elites_.push_back(enemy);
     variety_.elites += 1;
-    if (uiController) uiController->showBattleTip(BattleTexts::EliteComing);
+    showBattleTip(BattleTexts::EliteComing);
 }
 
 bool GameController::bossPhased(const EnemyBase* boss) const {
@@ -187,7 +191,7 @@ void GameController::bossPhaseStep(EnemyBase& boss) {
     phasedBosses_.push_back(&boss);
     if (rules_->BossPhase == 2) {
         boss.enrage(kRageSpeedMul, kRageAttackCdMul);
-        if (uiController) uiController->showBattleTip(BattleTexts::BossEnraged);
+        showBattleTip(BattleTexts::BossEnraged);
     } else {
         summonRing(boss, rules_->BossRing);
     }
@@ -201,7 +205,7 @@ void GameController::summonRing(EnemyBase& boss, int count) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
         enemyCreateController->CreateEnemyAt(kind, at + platform::Vec3{std::cos(a), 0.f, std::sin(a)} * kRingRadius);
     }
-    if (uiController) uiController->showBattleTip(BattleTexts::BossCallsKin);
+    showBattleTip(BattleTexts::BossCallsKin);
 }
 
 }  // namespace game

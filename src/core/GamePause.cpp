@@ -46,6 +46,8 @@ bool GamePause::paused() {
 
 bool GamePause::steer(void* sender) {
     if (!waitingForSteer()) return false;
+    // Steering comes only to a window with the focus: a loss still held is over.
+    lift(PauseReason::FocusLost);
     lift(PauseReason::AwaitingSteer, sender);
     return true;
 }
@@ -58,7 +60,7 @@ void GamePause::closePanel() {
 }
 
 bool GamePause::waitingForSteer() {
-    return platform::Pause::reasons() == bit(PauseReason::AwaitingSteer);
+    return (platform::Pause::reasons() & ~bit(PauseReason::FocusLost)) == bit(PauseReason::AwaitingSteer);
 }
 
 void GamePause::endBattle() {

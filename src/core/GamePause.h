@@ -37,7 +37,8 @@ public:
     static bool steer(void* sender);
     // The pause panel closes without leaving: its reason gives way to waiting for steering.
     static void closePanel();
-    // Waiting after the panel closed, with nothing else holding (the resume hint shows).
+    // Waiting after the panel closed, with nothing else holding but a lost focus (steering
+    // brings the focus back): the resume hint shows.
     static bool waitingForSteer();
 
     // The battle is over (or its scene goes): its reasons go without a resume event; a reason

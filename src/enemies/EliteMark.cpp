@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace game {
 
@@ -12,6 +13,8 @@ void EliteMark::hideAll() {
 }
 
 void EliteMark::setHealth(float share) {
+    // The bar faces the camera whichever way the enemy turns.
+    if (bar && bar->activeSelf()) bar->transform().setRotation(platform::Quat{1.f, 0.f, 0.f, 0.f});
     if (!barFill) return;
     const float s = std::clamp(share, 0.f, 1.f);
     platform::Vec3 scale = barFill->localScale();

@@ -17,6 +17,10 @@
 #include "ui/GameUIController.h"
 #include "ui/HudBattle.h"
 #include "ui/UIChooseSkillPanel.h"
+#include "ui/UIPausePanel.h"
+#include "core/GameUtils.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Graphics.h"
 
 namespace game {
 namespace {
@@ -38,12 +42,14 @@ void UIBattleStatus::onActivated() {
     setActive(bossBar, false);
     setActive(lowHpWarning, false);
     setActive(resumeHint, false);
+    hintTextId_ = -1;
 }
 
 void UIBattleStatus::onStart() {
     platform::checkSceneRefs(*this, "UIBattleStatus",
                              {SCENE_REF(ui), SCENE_REF(timerText), SCENE_REF(killText), SCENE_REF(bossBar),
-                              SCENE_REF(bossFill), SCENE_REF(lowHpWarning), SCENE_REF(resumeHint)});
+                              SCENE_REF(bossFill), SCENE_REF(lowHpWarning), SCENE_REF(resumeHint),
+                              SCENE_REF(resumeHintText)});
     // The parts' own strengths, read here: the scene adds them after the first activation.
     baseAlpha_.clear();
     for (const platform::Image* part : lowHpParts) baseAlpha_.push_back(part->color.w);
@@ -116,17 +122,63 @@ void UIBattleStatus::freshLowHp() {
 }
 
 void UIBattleStatus::freshPauseWatch() {
+    using platform::Key;
+    namespace Input = platform::Input;
     HudBattle& battle = HudBattle::current();
     if (!battle.inBattle()) return;
     const bool choosing = ui->chooseSkillPanel->isShown();
-    const bool paused = GamePause::paused();
     const bool panel = shown(ui->pauseGamePanel);
+    const bool running = battle.isGameing();
+    // A lost focus holds the battle until the window has it again; the panel opens too, so
+    // that the player comes back to a paused battle.
+    if (Input::focusLost() && running) {
+        // A battle already paused (a choice, the wait for steering) is not paused again.
+        const bool wasPaused = GamePause::paused();
+        GamePause::hold(PauseReason::FocusLost);
+        if (battle.isPlaying() && !wasPaused && !panel && !choosing) ui->onClickPauseBtn();
+    } else if (GamePause::held(PauseReason::FocusLost) && Input::hasFocus()) {
+        GamePause::lift(PauseReason::FocusLost);
+    }
+    const bool escape = Input::keyPressed(Key::Escape) || Input::keyPressed(Key::PadStart);
+    if (panel) {
+        auto* pause = ui->pauseGamePanel->getComponent<UIPausePanel>();
+        const platform::PressGuard* guard = pause ? pause->pressGuard : nullptr;
+        // Only a press that began with the panel up: the one that opened it does not close it.
+        if (guard && (guard->fresh(Key::Escape) || guard->fresh(Key::PadStart) || guard->fresh(Key::PadB)))
+            pause->back();
+    } else if (escape && battle.isPlaying() && !choosing &&
+               (!GamePause::paused() || GamePause::waitingForSteer())) {
+        ui->onClickPauseBtn();
+    } else if (GamePause::waitingForSteer() && running) {
+        // The direction keys or the pad's stick; a press on the ground comes through the joystick.
+        const platform::Vec2 axes = Input::deviceAxes();
+        if (axes.x != 0.f || axes.y != 0.f) GamePause::steer(this);
+    }
     // After "resume" the battle waits for steering: say so until it comes.
-    setActive(resumeHint, battle.isGameing() && GamePause::waitingForSteer() && !panel && !choosing);
-    using platform::Key;
-    const bool asked = platform::Input::focusLost() || platform::Input::keyPressed(Key::Escape) ||
-                       platform::Input::keyPressed(Key::PadStart);
-    if (asked && battle.isPlaying() && !paused && !panel && !choosing) ui->onClickPauseBtn();
+    const bool hint = running && GamePause::waitingForSteer() && !shown(ui->pauseGamePanel) && !choosing;
+    if (hint) freshHintText();
+    setActive(resumeHint, hint);
+}
+
+void UIBattleStatus::freshHintText() {
+    int id = BattleTexts::ResumeHint;
+    switch (platform::Input::lastKind()) {
+        case platform::InputKind::Touch:
+            id = BattleTexts::ResumeHint;
+            break;
+        case platform::InputKind::Mouse:
+            id = BattleTexts::ResumeHintMouse;
+            break;
+        case platform::InputKind::Keys:
+            id = BattleTexts::ResumeHintKeys;
+            break;
+        case platform::InputKind::Pad:
+            id = BattleTexts::ResumeHintPad;
+            break;
+    }
+    if (id == hintTextId_) return;
+    hintTextId_ = id;
+    resumeHintText->setText(GameUtils::getLanguageCommonString(id));
 }
 
 }  // namespace game

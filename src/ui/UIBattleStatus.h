@@ -1,7 +1,9 @@
 #pragma once
 // The live parts of the battle HUD: the battle timer, the kill counter, the health bar of a
-// living boss, the low-health warning, the hint that the joystick restarts a paused battle, and
-// the pause when the window loses focus (or Escape, or the gamepad's Start).
+// living boss, the low-health warning, and the battle's pause by input: the pause panel opens
+// when the window loses focus, and Escape or the pad's Start open and close it; after resume
+// a hint names what goes on (for the input used last) and any steering input (a direction
+// key, the pad's stick, a press on the ground) goes on.
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ public:
     // Faded in and out together while the warning shows (steady with reduced flashing).
     std::vector<platform::Image*> lowHpParts;
     platform::SceneObject* resumeHint = nullptr;
+    platform::Label* resumeHintText = nullptr;
 
     // Below this share of the maximum hit points the warning shows. [Limit: 0..1]
     float lowHpShare = 0.3f;
@@ -53,6 +56,7 @@ private:
     void freshBoss();
     void freshLowHp();
     void freshPauseWatch();
+    void freshHintText();
 
     int shownSeconds_ = -1;
     int shownKills_ = -1;
@@ -62,6 +66,7 @@ private:
     float strength_ = 0.f;
     bool steady_ = false;
     std::vector<float> baseAlpha_;
+    int hintTextId_ = -1;
 };
 
 }  // namespace game

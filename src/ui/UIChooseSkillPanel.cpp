@@ -6,7 +6,6 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
-#include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "ui/BattleTexts.h"
@@ -14,7 +13,7 @@
 
 namespace game {
 void UIChooseSkillPanel::onStart() {
-    platform::checkSceneRefs(*this, "UIChooseSkillPanel", {SCENE_REF(titleLabel)});
+    platform::checkSceneRefs(*this, "UIChooseSkillPanel", {SCENE_REF(titleLabel), SCENE_REF(pressGuard)});
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const Card& c = cards[i];
         const std::string type = "UIChooseSkillPanel.cards[" + std::to_string(i) + "]";
@@ -29,7 +28,8 @@ void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, 
     choices_ = choices;
     extras_ = extras;
     object().setActive(true);
-    shownFrame_ = platform::GameTime::frameCount();
+    // New cards, even when the panel stays up for the next level: the guard starts again.
+    if (pressGuard) pressGuard->restart();
     if (extras.freeChoice)
         titleLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::FreeUpgrade));
     else
@@ -94,19 +94,21 @@ void UIChooseSkillPanel::onClickSkip() {
 }
 
 void UIChooseSkillPanel::onFrame() {
-    using platform::Input::keyPressed;
     using platform::Key;
-    if (!isShown() || platform::GameTime::frameCount() == shownFrame_) return;
+    if (!isShown() || !pressGuard) return;
+    // Keys held when the cards came up do nothing until pressed again.
+    auto fresh = [this](Key k) { return pressGuard->fresh(k); };
+    const bool canChoose = pressGuard->ready();
     const Key direct[] = {Key::Num1, Key::Num2, Key::Num3};
     for (int i = 0; i < kCards; ++i) {
-        if (keyPressed(direct[i])) {
+        if (canChoose && fresh(direct[i])) {
             onClickChoice(i);
             return;
         }
     }
-    if (keyPressed(Key::Left) || keyPressed(Key::PadLeft) || keyPressed(Key::A)) select(selected_ - 1);
-    if (keyPressed(Key::Right) || keyPressed(Key::PadRight) || keyPressed(Key::D)) select(selected_ + 1);
-    if (keyPressed(Key::Enter) || keyPressed(Key::Space) || keyPressed(Key::PadA)) onClickChoice(selected_);
+    if (fresh(Key::Left) || fresh(Key::PadLeft) || fresh(Key::A)) select(selected_ - 1);
+    if (fresh(Key::Right) || fresh(Key::PadRight) || fresh(Key::D)) select(selected_ + 1);
+    if (canChoose && (fresh(Key::Enter) || fresh(Key::Space) || fresh(Key::PadA))) onClickChoice(selected_);
 }
 
 }  // namespace game

@@ -2,7 +2,8 @@
 // The upgrade-choice panel of a level-up: three cards with the choices of the level-up draw.
 // A card is chosen by a tap, by the keys 1 to 3, by the arrows (or the gamepad's pad) and
 // Enter (or the gamepad's A). The battle stands still while the panel is up; the battle
-// controller opens it and takes the answer (HudBattle::chooseSkill).
+// controller opens it and takes the answer (HudBattle::chooseSkill). Only input that begins
+// after the choices show counts, and no card is chosen within the guard's first moment.
 #include <array>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace platform {
 class Button;
+class PressGuard;
 class Image;
 class Label;
 }  // namespace platform
@@ -43,6 +45,9 @@ public:
     // Set by the scene.
     std::array<Card, kCards> cards{};
     platform::Label* titleLabel = nullptr;  // "Level up!" and the level reached
+    // On the panel: no card is chosen by a press that began before the choices showed or
+    // within its guard time after.
+    platform::PressGuard* pressGuard = nullptr;
     // The reroll and skip buttons and their captions (with the number left); a button with none
     // left is hidden.
     platform::Button* rerollButton = nullptr;
@@ -78,9 +83,6 @@ private:
     std::vector<SkillLvUpInfo> choices_;
     ChoicePanelExtras extras_;
     int selected_ = 0;
-    // A tap, key or button counts once: the panel may be reopened for the next level in the
-    // same frame, and the key still held must not choose there too.
-    long shownFrame_ = -1;
 };
 
 }  // namespace game

@@ -26,7 +26,7 @@ void UIPausePanel::onStart() {
     platform::checkSceneRefs(*this, "UIPausePanel",
                              {SCENE_REF(ui), SCENE_REF(mainPage), SCENE_REF(settingsPage), SCENE_REF(confirmPage),
                               SCENE_REF(vibrateToggle), SCENE_REF(chooseUpgradeToggle),
-                              SCENE_REF(reducedFlashingToggle)});
+                              SCENE_REF(reducedFlashingToggle), SCENE_REF(pressGuard)});
 }
 
 void UIPausePanel::showPage(platform::SceneObject* page) {
@@ -48,6 +48,14 @@ void UIPausePanel::onClickLeave() {
 
 void UIPausePanel::onClickCancelLeave() {
     showPage(mainPage);
+}
+
+void UIPausePanel::back() {
+    if (mainPage && !mainPage->activeSelf()) {
+        showPage(mainPage);
+        return;
+    }
+    if (ui) ui->onClickResumeBtn();
 }
 
 void UIPausePanel::onConfirmLeave() {

@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class PressGuard;
 class SceneObject;
 class Toggle;
 }  // namespace platform
@@ -22,11 +23,16 @@ public:
     platform::Toggle* vibrateToggle = nullptr;
     platform::Toggle* chooseUpgradeToggle = nullptr;
     platform::Toggle* reducedFlashingToggle = nullptr;
+    // On the panel: it takes only presses that begin after it shows.
+    platform::PressGuard* pressGuard = nullptr;
 
     void onClickSettings();
     void onClickBack();
     void onClickLeave();
     void onClickCancelLeave();
+    // Escape, the pad's Start or B: a page back, or from the main page the panel closes as
+    // with resume.
+    void back();
     // Leaves the battle: time runs again, and the battle ends as lost.
     void onConfirmLeave();
     // The switches' value changes.

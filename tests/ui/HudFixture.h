@@ -9,6 +9,8 @@
 #include "battle/GameController.h"
 #include "content/ui/UiContent.h"
 #include "core/GameUtils.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
@@ -51,8 +53,25 @@ protected:
     static void runUntil(float from, float seconds, float dt = 1.f / 100.f) {
         while (platform::GameTime::time() < from + seconds) platform::Engine::runFrame(dt);
     }
-    // A pointer press and release at a screen point, as a tap.
+    // A pointer press and release at a screen point, as a tap. A person taps a panel a moment
+    // after it shows: first the frames until its press guard opens (tapNow does not wait).
     static void tap(platform::Vec2 at) {
+        for (int i = 0; i < 60; ++i) {
+            const platform::SceneObject* hit = platform::UiSystem::hitTest(at);
+            if (!hit || !platform::PressGuard::closedOver(*hit)) break;
+            frames(1);
+        }
+        tapNow(at);
+    }
+    // A key or pad button held for one frame (fed in the frame's input phase), then released.
+    static void pressKey(platform::Key key) {
+        platform::Engine::addSystem(platform::Phase::Input, "test-key", [key] { platform::Input::feedKey(key, true); });
+        frames(1);
+        platform::Engine::removeSystem("test-key");
+        platform::Input::feedKey(key, false);
+        frames(1);
+    }
+    static void tapNow(platform::Vec2 at) {
         platform::UiSystem::handlePointer({platform::PointerPhase::Down, 1, at});
         platform::UiSystem::handlePointer({platform::PointerPhase::Up, 1, at});
     }

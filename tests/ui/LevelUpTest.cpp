@@ -217,6 +217,81 @@ TEST_F(LevelUpTest, ALevelUpPausesForAChoiceTakenByTapKeysOrGamepad) {
     }
 }
 
+// The panel takes only input that begins after its cards show, and no card is chosen within its
+// first moment: a key held from before, a drag from the ground, a tap or Enter as it opens.
+TEST_F(LevelUpTest, InputFromBeforeOrAtTheMomentThePanelShowsChoosesNothing) {
+    using platform::PointerPhase;
+    namespace Input = platform::Input;
+    struct Case {
+        const char* name;
+        std::function<void(LevelUpTest&)> before;  // while the battle runs, before the level-up
+        std::function<void(LevelUpTest&)> atOnce;  // in the frames right after the cards show
+    };
+    const platform::Vec2 ground{640.f, 650.f};
+    auto cardCentre = [](LevelUpTest& t, int i) { return centreOf(*t.panel().cards[static_cast<std::size_t>(i)].button); };
+    // A key pressed afresh in every frame until the cards show, then held.
+    auto mashed = [](Key k) {
+        return [k](LevelUpTest& t) {
+            platform::Engine::addSystem(platform::Phase::Input, "test-mash", [k, &t] {
+                if (t.panel().isShown()) return;
+                Input::feedKey(k, false);
+                Input::feedKey(k, true);
+            });
+        };
+    };
+    const Case cases[] = {
+        {"key 1 held from before", [](LevelUpTest&) { Input::feedKey(Key::Num1, true); }, nullptr},
+        {"key 1 pressed up to the frame the cards show", mashed(Key::Num1), nullptr},
+        {"D pressed up to the frame the cards show", mashed(Key::D), nullptr},
+        {"D held from before", [](LevelUpTest&) { Input::feedKey(Key::D, true); }, nullptr},
+        {"Enter held from before", [](LevelUpTest&) { Input::feedKey(Key::Enter, true); }, nullptr},
+        {"a drag from the ground released on a card",
+         [ground](LevelUpTest&) { Input::feedPointer({PointerPhase::Down, 1, ground}); },
+         [cardCentre](LevelUpTest& t) {
+             Input::feedPointer({PointerPhase::Move, 1, cardCentre(t, 0)});
+             Input::feedPointer({PointerPhase::Up, 1, cardCentre(t, 0)});
+         }},
+        {"a tap on a card as it shows", nullptr, [cardCentre](LevelUpTest& t) { tapNow(cardCentre(t, 0)); }},
+        {"a press as it shows, released after the guard",
+         nullptr,
+         [cardCentre](LevelUpTest& t) {
+             Input::feedPointer({PointerPhase::Down, 1, cardCentre(t, 1)});
+             frames(30);
+             Input::feedPointer({PointerPhase::Up, 1, cardCentre(t, 1)});
+         }},
+        {"key 2 as it shows", nullptr, [](LevelUpTest&) { press(Key::Num2); }},
+        {"Enter as it shows", nullptr, [](LevelUpTest&) { press(Key::Enter); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t taken = gc->takenSkills().size();
+        if (c.before) c.before(*this);
+        frames(1);
+        collect(gemsToReach(gc->battleLv() + 1) - gc->getExpCount());
+        for (int i = 0; i < 120 && !panel().isShown(); ++i) frames(1);
+        ASSERT_TRUE(panel().isShown());
+        platform::UiSystem::layoutNow();
+        if (c.atOnce) c.atOnce(*this);
+        frames(30);  // well past the guard, with every key still held
+        EXPECT_TRUE(panel().isShown()) << "nothing chosen";
+        EXPECT_EQ(gc->takenSkills().size(), taken);
+        EXPECT_EQ(panel().selected(), 0) << "the highlight stays";
+        // Let go of everything: a new press counts.
+        platform::Engine::removeSystem("test-mash");
+        for (Key k : {Key::Num1, Key::D, Key::Enter}) Input::feedKey(k, false);
+        Input::releaseAllPointers();
+        frames(1);
+        press(Key::Right);
+        EXPECT_EQ(panel().selected(), 1) << "a fresh press moves the highlight";
+        const SkillLvUpInfo wanted = panel().choices()[1];
+        press(Key::Enter);
+        EXPECT_FALSE(panel().isShown());
+        ASSERT_EQ(gc->takenSkills().size(), taken + 1);
+        EXPECT_EQ(gc->takenSkills().back(), wanted);
+        frames(1);
+    }
+}
+
 TEST_F(LevelUpTest, SeveralLevelsInOnePickupOfferOneChoiceEach) {
     collect(gemsToReach(4));
     countUp(3);
@@ -224,6 +299,7 @@ TEST_F(LevelUpTest, SeveralLevelsInOnePickupOfferOneChoiceEach) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(panel().isShown());
         EXPECT_EQ(GameTime::timeScale(), 0.f);
+        frames(20);  // the next cards are read before they are chosen
         press(Key::Num1);
     }
     EXPECT_FALSE(panel().isShown());
@@ -289,6 +365,7 @@ TEST_P(ChoiceLimitTest, RerollsAndSkipsStopAtTheChaptersCounts) {
     EXPECT_FALSE(panel().rerollButton->object().activeInHierarchy()) << "none left";
     EXPECT_FALSE(gc->rerollChoices());
     EXPECT_EQ(gc->variety().rerolls, rerolls);
+    frames(20);  // the new cards are read before one is chosen
     press(Key::Num1);
     for (int i = 0; i < skips; ++i) {
         SCOPED_TRACE(testing::Message() << "skip " << i + 1);

@@ -2,12 +2,15 @@
 // like the pause button, "resume" leaves a hint until the joystick restarts time, "leave the
 // battle" asks first and then counts as a defeat, the low-health warning pulses unless reduced
 // flashing keeps it steady, and the result page sums the battle up.
+#include <functional>
 #include <set>
 #include <string>
 
 #include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
 #include "core/BattleSettings.h"
+#include "core/GamePause.h"
+#include "core/GameUtils.h"
 #include "screen/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "player/PlayerBase.h"
@@ -76,6 +79,147 @@ TEST_F(PausePanelTest, LosingFocusPausesAndResumeWaitsForTheJoystickWithAHint) {
     gc->setGameState(GameStates::Fail);
     loseFocus();
     EXPECT_FALSE(ui_->pauseGamePanel->activeSelf()) << "a finished battle does not pause";
+}
+
+// Escape and the pad's Start open and close the panel (a page of it back first); closed, the
+// battle waits for steering under a hint that names the input used last.
+TEST_F(PausePanelTest, EscapeAndStartOpenAndCloseThePanelAndTheHintNamesTheInputUsed) {
+    using platform::Key;
+    namespace T = game::BattleTexts;
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+        int hintText;
+    };
+    auto key = [](Key k) { return [k] { pressKey(k); }; };
+    auto tapResume = [this](int pointer) {
+        return [this, pointer] {
+            platform::UiSystem::layoutNow();
+            const platform::Vec2 at = centreOf(hudPart<Button>("ResumeBtn"));
+            frames(20);  // the panel's guard
+            platform::Input::feedPointer({platform::PointerPhase::Down, pointer, at});
+            platform::Input::feedPointer({platform::PointerPhase::Up, pointer, at});
+            frames(1);
+        };
+    };
+    const Way ways[] = {
+        {"Escape twice", key(Key::Escape), key(Key::Escape), T::ResumeHintKeys},
+        {"Start twice", key(Key::PadStart), key(Key::PadStart), T::ResumeHintPad},
+        {"Escape, then the pad's B", key(Key::Escape), key(Key::PadB), T::ResumeHintPad},
+        {"Escape, then a click on resume", key(Key::Escape), tapResume(0), T::ResumeHintMouse},
+        {"Start, then a touch on resume", key(Key::PadStart), tapResume(1), T::ResumeHint},
+    };
+    auto& pause = *ui_->pauseGamePanel->getComponent<game::UIPausePanel>();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.open();
+        ASSERT_TRUE(ui_->pauseGamePanel->activeSelf()) << "the panel opens, and the same press does not close it";
+        EXPECT_EQ(GameTime::timeScale(), 0.f);
+        EXPECT_EQ(gc->gameState(), GameStates::Playing) << "the panel's pause keeps the state";
+        way.close();
+        EXPECT_FALSE(ui_->pauseGamePanel->activeSelf());
+        EXPECT_EQ(GameTime::timeScale(), 0.f) << "closed, the battle waits for steering";
+        ASSERT_TRUE(status().resumeHint->activeSelf());
+        EXPECT_EQ(status().resumeHintText->text(), game::GameUtils::getLanguageCommonString(way.hintText));
+        way.open();
+        EXPECT_TRUE(ui_->pauseGamePanel->activeSelf()) << "a waiting battle opens the panel again";
+        EXPECT_FALSE(status().resumeHint->activeSelf());
+        way.close();
+        pressKey(Key::W);
+        EXPECT_EQ(GameTime::timeScale(), 1.f) << "steering goes on";
+        EXPECT_FALSE(status().resumeHint->activeSelf());
+    }
+    // From a page of the panel, Escape goes back to its main page first.
+    pressKey(Key::Escape);
+    tapButton("SettingsBtn");
+    ASSERT_TRUE(pause.settingsPage->activeSelf());
+    pressKey(Key::Escape);
+    EXPECT_TRUE(pause.mainPage->activeSelf());
+    EXPECT_TRUE(ui_->pauseGamePanel->activeSelf());
+    pressKey(Key::Escape);
+    EXPECT_FALSE(ui_->pauseGamePanel->activeSelf());
+}
+
+// After the panel closed with resume, every steering input goes on, and nothing else does.
+TEST_F(PausePanelTest, AnySteeringInputGoesOnAfterResume) {
+    using platform::Key;
+    namespace Input = platform::Input;
+    struct Case {
+        const char* name;
+        std::function<void()> steer;
+        bool goesOn;
+    };
+    auto key = [](Key k) { return [k] { pressKey(k); }; };
+    auto stick = [](platform::Vec2 v) {
+        return [v] {
+            Input::feedGamepadStick(v);
+            frames(1);
+            Input::feedGamepadStick(platform::Vec2{0.f});
+        };
+    };
+    auto pointer = [](int id) {
+        return [id] {
+            const platform::Vec2 ground{640.f, 420.f};
+            Input::feedPointer({platform::PointerPhase::Down, id, ground});
+            frames(1);
+            Input::feedPointer({platform::PointerPhase::Up, id, ground});
+        };
+    };
+    const Case cases[] = {
+        {"W", key(Key::W), true},
+        {"A", key(Key::A), true},
+        {"S", key(Key::S), true},
+        {"D", key(Key::D), true},
+        {"up arrow", key(Key::Up), true},
+        {"down arrow", key(Key::Down), true},
+        {"left arrow", key(Key::Left), true},
+        {"right arrow", key(Key::Right), true},
+        {"the pad's stick", stick(platform::Vec2{-0.8f, -0.5f}), true},
+        {"a touch on the ground", pointer(1), true},
+        {"the mouse on the ground", pointer(0), true},
+        {"Space", key(Key::Space), false},
+        {"Enter", key(Key::Enter), false},
+        {"key 1", key(Key::Num1), false},
+        {"the pad's A", key(Key::PadA), false},
+        {"the stick inside its dead zone", stick(platform::Vec2{0.1f, 0.05f}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tapButton("PauseBtn");
+        tapButton("ResumeBtn");
+        frames(2);
+        ASSERT_TRUE(game::GamePause::waitingForSteer());
+        const float frozen = GameTime::time();
+        c.steer();
+        frames(2);
+        EXPECT_EQ(GameTime::timeScale(), c.goesOn ? 1.f : 0.f);
+        EXPECT_EQ(status().resumeHint->activeSelf(), !c.goesOn);
+        EXPECT_EQ(GameTime::time() > frozen, c.goesOn) << "the battle moves on";
+        EXPECT_EQ(gc->gameState(), GameStates::Playing);
+        if (!c.goesOn) pressKey(Key::W);
+        ASSERT_EQ(GameTime::timeScale(), 1.f);
+    }
+}
+
+// The pause panel's pages take only presses that begin a moment after they show.
+TEST_F(PausePanelTest, APressTheMomentAPageShowsDoesNothing) {
+    tapButton("PauseBtn");
+    auto& pause = *ui_->pauseGamePanel->getComponent<game::UIPausePanel>();
+    platform::UiSystem::layoutNow();
+    tapNow(centreOf(hudPart<Button>("LeaveBtn")));
+    EXPECT_TRUE(pause.mainPage->activeSelf()) << "a tap as the panel opens";
+    tapButton("LeaveBtn");
+    ASSERT_TRUE(pause.confirmPage->activeSelf());
+    platform::UiSystem::layoutNow();
+    tapNow(centreOf(hudPart<Button>("ConfirmLeaveBtn")));
+    EXPECT_TRUE(gc->isGameing()) << "the leave question is not answered by a tap as it shows";
+    tapButton("ConfirmLeaveBtn");
+    EXPECT_EQ(gc->gameState(), GameStates::Fail);
+    platform::UiSystem::layoutNow();
+    tapNow(centreOf(hudPart<Button>("ContinueBtn")));
+    frames(1);
+    EXPECT_TRUE(ui_->resultPage->isShown()) << "the result page neither";
 }
 
 TEST_F(PausePanelTest, LeavingAsksFirstThenCountsAsADefeatThatPaysTheCoins) {

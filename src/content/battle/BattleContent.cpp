@@ -17,6 +17,10 @@
 #include "player/PlayerBase.h"
 #include "ui/GameUIController.h"
 #include "battle/BattleMusic.h"
+#include "enemies/EnemyBase.h"
+#include "pickups/Props.h"
+#include "ui/BattleTexts.h"
+#include "platform/time/GameTime.h"
 
 namespace content {
 
@@ -75,7 +79,14 @@ SceneObject& buildFlower(Transform* parent) {
     return root;
 }
 
-// Big decorations stand in the way: the walkable area gets a hole under them.
+// Big decorations stand in the way: the walkable area gets a hole under them. They turn
+// see-through while they stand between the camera and the hero.
+void seeThroughWhenCovering(SceneObject& root) {
+    std::vector<platform::MeshRenderer*> parts;
+    root.getComponentsInChildren<platform::MeshRenderer>(parts, true);
+    for (platform::MeshRenderer* m : parts) m->fadeWhenCovering = true;
+}
+
 SceneObject& buildRock(Transform* parent) {
     SceneObject& root = SceneObject::create("Rock", parent);
     part(root, "Boulder", Shape::Sphere, Vec4{0.55f, 0.53f, 0.5f, 1.f}, Vec3{2.4f, 1.5f, 2.0f},
@@ -86,6 +97,7 @@ SceneObject& buildRock(Transform* parent) {
     hole.cylinder = true;
     hole.radius = 1.3f;
     root.addComponent<platform::NavObstacle>(hole);
+    seeThroughWhenCovering(root);
     return root;
 }
 
@@ -101,6 +113,7 @@ SceneObject& buildTree(Transform* parent) {
     hole.cylinder = true;
     hole.radius = 0.6f;
     root.addComponent<platform::NavObstacle>(hole);
+    seeThroughWhenCovering(root);
     return root;
 }
 
@@ -169,6 +182,42 @@ void buildBattleScene() {
 
 }  // namespace
 
+// A battle with what varies it on show at once, to be looked at in a window
+// (`game --scene VarietyShowcase --fixed-frames --screenshot FILE --screenshot-at S`): at 1 s an
+// elite, a chest and three power-ups beside the hero and a boss in a rage; at 3 s a free upgrade
+// choice with the panel's reroll and skip (3 s of game time, when the clock stops for it). The
+// battle is the chapter's own otherwise.
+class VarietyStage : public platform::Component {
+protected:
+    void onFrame() override {
+        game::GameController* gc = game::GameController::Instance;
+        if (!gc || !gc->playerScript || !gc->isGameing()) return;
+        const float t = platform::GameTime::time() - gc->battleStartTime();
+        const Vec3 hero = gc->playerScript->transform().position();
+        if (step_ == 0 && t >= 1.f) {
+            step_ = 1;
+            if (auto* spawner = gc->enemyCreateController) {
+                spawner->CreateEnemyAt(1, hero + Vec3{5.f, 0.f, 2.f});
+                gc->considerElite(gc->enemyScripts().back(), true);
+                spawner->CreateEnemyAt(101, hero + Vec3{-2.f, 0.f, 7.f});
+                game::EnemyBase* boss = gc->enemyScripts().back();
+                boss->enrage(1.4f, 0.6f);
+                gc->showBattleTip(game::BattleTexts::BossEnraged);
+            }
+            if (gc->gamePropsController) gc->gamePropsController->createChest(hero + Vec3{-4.f, 0.f, -1.f});
+            for (game::PropsType k : {game::PropsType::Multi, game::PropsType::Split, game::PropsType::Attack})
+                gc->takePowerUp(k);
+        }
+        if (step_ == 1 && platform::GameTime::time() >= 3.f) {
+            step_ = 2;
+            gc->offerFreeChoice();
+        }
+    }
+
+private:
+    int step_ = 0;
+};
+
 void registerBattleContent() {
     platform::Templates::registerTemplate(kPlaneTilePath, buildTile);
     platform::Templates::registerTemplate(kSmallDecorations[0], buildGrass);
@@ -177,6 +226,14 @@ void registerBattleContent() {
     platform::Templates::registerTemplate(kBigDecorations[0], buildRock);
     platform::Templates::registerTemplate(kBigDecorations[1], buildTree);
     platform::Scenes::registerScene(kBattleSceneName, buildBattleScene);
+    platform::Scenes::registerScene(game::StringConst::EndlessSceneName, [] {
+        buildBattleScene();
+        if (game::GameController* gc = game::GameController::Instance) gc->endless = true;
+    });
+    platform::Scenes::registerScene(kVarietyShowcaseScene, [] {
+        buildBattleScene();
+        SceneObject::create("VarietyStage").addComponent<VarietyStage>();
+    });
 }
 
 }  // namespace content

@@ -4,6 +4,9 @@
 namespace content {
 
 inline constexpr const char* kBattleSceneName = "BattleScene";
+// The battle scene with an elite, a chest, power-ups, an enraged boss and the upgrade panel on
+// show, for looking at them.
+inline constexpr const char* kVarietyShowcaseScene = "VarietyShowcase";
 inline constexpr const char* kPlaneTilePath = "Prefabs/Plane/PlaneBase1";
 // The battle HUD's root (the HUD area registers it): its GameUIController is the controller's.
 inline constexpr const char* kBattleHudPath = "Prefabs/UI/GameUI";

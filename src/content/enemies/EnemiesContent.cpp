@@ -336,7 +336,7 @@ SceneObject& buildEliteMark(Transform* parent) {
     SceneObject& ring = child(root, "Ring", {0.f, 0.03f, 0.f});
     mesh(ring, Shape::Cylinder, {1.f, 0.8f, 0.2f, 0.9f}, {1.5f, 0.04f, 1.5f}, Vec3{0.f}, {0.6f, 0.45f, 0.05f});
     mark.ring = &ring;
-    SceneObject& bar = child(root, "Bar", {0.f, 2.3f, 0.f});
+    SceneObject& bar = child(root, "Bar", {0.f, 1.7f, 0.f});
     mesh(bar, Shape::Box, {0.08f, 0.08f, 0.1f, 1.f}, {mark.barWidth + 0.1f, 0.12f, 0.22f});
     SceneObject& fill = child(bar, "Fill", {0.f, 0.02f, 0.f});
     fill.transform().setLocalScale({mark.barWidth, 1.f, 1.f});

@@ -156,6 +156,7 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     Image& dim = fullScreen("PauseGamePanel", parent, kShade);
     auto& pause = dim.object().addComponent<game::UIPausePanel>();
     pause.ui = &ui;
+    pause.pressGuard = &dim.object().addComponent<platform::PressGuard>();
 
     // Main page: resume, settings, leave.
     Image& main = box("Box", dim.transform(), Vec2{460.f, 400.f});
@@ -200,6 +201,8 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     pause.mainPage = &main.object();
     pause.settingsPage = &set.object();
     pause.confirmPage = &confirm.object();
+    // A page that comes up takes presses only after a moment too (the leave question most of all).
+    for (Image* page : {&main, &set, &confirm}) page->object().addComponent<platform::PressGuard>();
     set.object().setActive(false);
     confirm.object().setActive(false);
     dim.object().setActive(false);
@@ -236,6 +239,7 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     // Opaque over the whole screen: the battle behind it is over.
     Image& dim = fullScreen("ResultPage", parent, kResultBack);
     auto& page = dim.object().addComponent<game::ResultPage>();
+    dim.object().addComponent<platform::PressGuard>();
     Image& panel = box("Box", dim.transform(), Vec2{760.f, 600.f});
 
     SceneObject& fail = UiSystem::makeRect("FailPanel", panel.transform(), Vec2{700.f, 80.f}).object();
@@ -298,6 +302,7 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     namespace T = game::BattleTexts;
     Image& dim = fullScreen("ChooseSkillPanel", parent, kShade);
     auto& panel = dim.object().addComponent<game::UIChooseSkillPanel>();
+    panel.pressGuard = &dim.object().addComponent<platform::PressGuard>();
     Label& title = label("Title", dim.transform(), "", 48.f, Vec2{900.f, 64.f}, kGold);
     at(rectOf(title), Vec2{0.5f}, Vec2{0.f, 250.f}, Vec2{900.f, 64.f});
     panel.titleLabel = &title;
@@ -429,15 +434,16 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
     status.bossBar = &bossTrack.object();
     status.bossFill = &rectOf(bossFill);
 
-    // After "resume" the battle waits for the joystick.
+    // After "resume" the battle waits for steering.
     // Low on the screen, under the pack that stands round the hero.
     Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.f, 0.f, 0.f, 0.72f}, Vec2{560.f, 52.f});
     hint.raycastTarget = false;
     hint.cornerRadius = 12.f;
     at(rectOf(hint), Vec2{0.5f, 0.f}, Vec2{0.f, 24.f}, Vec2{560.f, 52.f});
-    at(rectOf(label("Text", hint.transform(), common(T::ResumeHint), 28.f, Vec2{540.f, 48.f}, kGold)), Vec2{0.5f},
-       Vec2{0.f}, Vec2{540.f, 48.f});
+    Label& hintText = label("Text", hint.transform(), common(T::ResumeHint), 28.f, Vec2{540.f, 48.f}, kGold);
+    at(rectOf(hintText), Vec2{0.5f}, Vec2{0.f}, Vec2{540.f, 48.f});
     status.resumeHint = &hint.object();
+    status.resumeHintText = &hintText;
     return status;
 }
 

@@ -164,6 +164,7 @@ void handle(const SDL_Event& e) {
                 gWindowHidden = false;
             if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 feedFocusLost();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) feedFocusGained();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 feedFocusLost();
                 releaseAllPointers();

@@ -28,6 +28,10 @@ struct State {
     std::vector<Capture> captures;
     Vec2 stick{0.f};
     bool focusLost = false;
+    bool focused = true;
+    InputKind last = InputKind::Touch;
+    uint64_t serial = 0;
+    std::array<uint64_t, static_cast<std::size_t>(Key::Count)> keySerial{};
     bool scripted = false;
     Vec2 scriptedAxes{0.f};
     Vec2 screen{1280.f, 720.f};
@@ -64,16 +68,42 @@ void beginFrame() {
 
 void feedFocusLost() {
     state().focusLost = true;
+    state().focused = false;
 }
 
 bool focusLost() {
     return state().focusLost;
 }
 
+void feedFocusGained() {
+    state().focused = true;
+}
+
+bool hasFocus() {
+    return state().focused;
+}
+
+InputKind lastKind() {
+    return state().last;
+}
+
+uint64_t pressSerial() {
+    return state().serial;
+}
+
+uint64_t pressSerial(Key key) {
+    return key == Key::Count ? 0 : state().keySerial[idx(key)];
+}
+
 void feedKey(Key key, bool down) {
     State& s = state();
     if (key == Key::Count) return;
-    if (down && !s.held[idx(key)]) s.pressed[idx(key)] = true;
+    if (down && !s.held[idx(key)]) {
+        s.pressed[idx(key)] = true;
+        s.keySerial[idx(key)] = ++s.serial;
+        s.focused = true;
+        s.last = key >= Key::PadA ? InputKind::Pad : InputKind::Keys;
+    }
     s.held[idx(key)] = down;
 }
 
@@ -104,6 +134,9 @@ void feedPointer(const PointerEvent& event) {
     auto cap = std::find_if(s.captures.begin(), s.captures.end(),
                             [&](const Capture& c) { return c.pointer == event.id; });
     if (event.phase == PointerPhase::Down) {
+        ++s.serial;
+        s.focused = true;
+        s.last = event.id == 0 ? InputKind::Mouse : InputKind::Touch;
         // A second Down without an Up (a lost release): end the old press first.
         if (cap != s.captures.end()) {
             PointerEvent up{PointerPhase::Up, event.id, event.position};
@@ -160,6 +193,7 @@ void feedGamepadStick(Vec2 stick) {
     // Rescale past the dead zone so the speed starts from zero instead of jumping.
     const float scaled = std::min(1.f, (len - kGamepadDeadZone) / (1.f - kGamepadDeadZone));
     state().stick = stick / len * scaled;
+    state().last = InputKind::Pad;
 }
 
 void setScriptedAxes(Vec2 axes) {

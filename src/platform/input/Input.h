@@ -4,6 +4,7 @@
 // joystick, the keyboard (WASD and arrows) and a gamepad's left stick all feed.
 //
 // The device pump (Devices.h) feeds this from SDL; tests and the bot feed it directly.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,9 @@ enum class Key {
 
 enum class PointerPhase { Down, Move, Up };
 
+// The kind of input the player used last (a hint names what to do with it).
+enum class InputKind { Touch, Mouse, Keys, Pad };
+
 // One press, drag or release. id 0 is the mouse; touches count from 1.
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
@@ -37,6 +41,11 @@ void feedKey(Key key, bool down);
 bool keyHeld(Key key);
 // True in the frame in which the key went down.
 bool keyPressed(Key key);
+// Every key press and pointer press counts up one number: a screen that opens takes the number
+// of the moment and then only presses with a higher one (pressSerial(key): the last press of
+// that key; 0 before its first).
+uint64_t pressSerial();
+uint64_t pressSerial(Key key);
 
 // Pointer handlers see each event in order of priority (higher first) until one takes it.
 // A handler that takes a Down receives the Move and Up events of that pointer as well, even
@@ -52,6 +61,14 @@ void releaseAllPointers();
 // happened (a screen pauses on it).
 void feedFocusLost();
 bool focusLost();
+// The window has the input focus: false from a loss until the focus comes back or a key or
+// pointer press arrives (which only a focused window gets). True without a window.
+void feedFocusGained();
+bool hasFocus();
+
+// What the player used last: a pointer press (id 0 the mouse, others touches), a key, the
+// gamepad's buttons or its stick out of the dead zone. Touch before any input.
+InputKind lastKind();
 
 // The gamepad's left stick, each axis -1..1 with +y up; a dead zone is applied here.
 void feedGamepadStick(Vec2 stick);

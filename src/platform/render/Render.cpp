@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/KeyLimits.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/SceneDrawer.h"
 #include "platform/scene/Resources.h"
@@ -63,6 +64,8 @@ struct State {
     std::vector<uint8_t> lastFrame;
     int lastWidth = 0, lastHeight = 0;
     bool fullscreen = false;
+    RateLimit fullscreenLimit{kFullscreenInterval};
+    RateLimit screenshotLimit{kScreenshotInterval};
     int windowedWidth = 0, windowedHeight = 0;
     bool keepFrames = false;
     bool skipDrawing = false;
@@ -178,6 +181,8 @@ void followCameras() {
 void openWindow(const WindowOptions& options) {
     State& s = state();
     if (s.window) return;
+    s.fullscreenLimit.reset();
+    s.screenshotLimit.reset();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw RenderError(std::string("cannot start the video system: ") + SDL_GetError());
     int width = std::max(options.width, 64), height = std::max(options.height, 64);
@@ -515,8 +520,17 @@ void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (const Camera* cam = Camera::main()) {
         const Mat4 view = cam->view();
+        // What the camera follows is never hidden by scenery: from its feet to its head.
+        SceneDrawer::Focus focus;
+        if (const auto* follow = cam->object().getComponent<FollowCamera>())
+            if (const SceneObject* target = follow->target.get()) {
+                focus.has = true;
+                focus.low = target->transform().position() + Vec3{0.f, 0.2f, 0.f};
+                focus.high = target->transform().position() + Vec3{0.f, 2.2f, 0.f};
+            }
+        const float fadeStep = std::clamp(GameTime::unscaledDeltaTime() / 0.25f, 0.f, 1.f);
         s.drawer->draw(s.settings, view, cam->projection(size.x / size.y), cam->transform().position(),
-                       offscreen ? static_cast<float>(sh) : size.y, s.stats);
+                       offscreen ? static_cast<float>(sh) : size.y, focus, fadeStep, s.stats);
     }
     if (offscreen) {
         // The scene stretched over the whole screen; the UI then draws at full resolution.
@@ -561,8 +575,19 @@ void install() {
             }
             return;
         }
-        if (Input::keyPressed(Key::F11)) setFullscreen(!fullscreen());
-        if (Input::keyPressed(Key::F12)) requestScreenshot(f12Name());
+        // A storm of presses switches the screen or takes a picture at most once a second, and
+        // the data folder keeps the newest screenshots only.
+        State& st = state();
+        if (Input::keyPressed(Key::F11) && st.fullscreenLimit.allow(limitClockNow())) setFullscreen(!fullscreen());
+        if (Input::keyPressed(Key::F12) && st.screenshotLimit.allow(limitClockNow())) {
+            try {
+                const std::filesystem::path file = f12Name();
+                pruneKeyScreenshots(file.parent_path(), kMaxKeptScreenshots - 1);
+                requestScreenshot(file);
+            } catch (const FileError& e) {
+                logError("screenshot not taken: {}", e.what());
+            }
+        }
         if (state().skipDrawing && !shotDue()) return;
         drawFrame();
     });

@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
 
 namespace platform {
 
@@ -31,6 +32,27 @@ void Toggle::onActivated() {
 
 void Toggle::showMark() {
     if (checkmark && checkmark->activeSelf() != isOn_) checkmark->setActive(isOn_);
+}
+
+void PressGuard::restart() {
+    shownAt_ = GameTime::unscaledTime();
+    serialAtShow_ = Input::pressSerial();
+}
+
+bool PressGuard::ready() const {
+    return GameTime::unscaledTime() - shownAt_ >= seconds;
+}
+
+bool PressGuard::fresh(Key key) const {
+    return Input::keyPressed(key) && Input::pressSerial(key) > serialAtShow_;
+}
+
+const PressGuard* PressGuard::closedOver(const SceneObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const auto* g = t->object().getComponent<PressGuard>();
+        if (g && g->enabled() && !g->ready()) return g;
+    }
+    return nullptr;
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 // Controls that take presses: buttons bound to an operation, toggles with a value. A press
 // counts as a click when it is released over the control it began on.
+#include <cstdint>
 #include <functional>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -60,6 +62,32 @@ protected:
 private:
     void showMark();
     bool isOn_ = false;
+};
+
+// On a panel that opens in the middle of play: the panel takes only input that begins after
+// it is shown. A press (mouse or touch) on the panel within `seconds` of its showing is
+// swallowed until it is released, and a key counts only when it goes down after the showing
+// (one held from before is ignored until released and pressed again). Restarts whenever its
+// object is shown again, or on `restart` (the same panel showing something new).
+class PressGuard : public Component {
+public:
+    // Real seconds after the showing in which no press on the panel counts. [Limit: >= 0]
+    float seconds = 0.3f;
+
+    void restart();
+    // The guard time has passed: a press that begins now counts.
+    bool ready() const;
+    // The key went down this frame, after the panel was shown.
+    bool fresh(Key key) const;
+    // The guard of the object or of one of its parents that is still closed, if any.
+    static const PressGuard* closedOver(const SceneObject& object);
+
+protected:
+    void onActivated() override { restart(); }
+
+private:
+    float shownAt_ = 0.f;
+    uint64_t serialAtShow_ = 0;
 };
 
 }  // namespace platform

@@ -278,6 +278,8 @@ bool UiSystem::handlePointer(const PointerEvent& e) {
             SceneObject* hit = hitTest(e.position);
             if (!hit) return false;
             Selectable* s = selectableOf(hit);
+            // A press on a panel that has only just shown was meant for what was there before.
+            if (PressGuard::closedOver(*hit)) s = nullptr;
             if (s && s->interactable && shown(s->object())) {
                 s->pressed_ = true;
                 p.target = s->object().ref();

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/core/EngineFixture.h"
+#include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Devices.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/KeyLimits.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
@@ -257,6 +262,71 @@ TEST_F(RenderPixelTest, ALowerRenderScaleDrawsTheSceneSmallerAndStretchesItOverT
     Render::setRenderScale(1.f);
 }
 
+// What the camera follows is never hidden: scenery between the camera and the hero fades to
+// see-through (and back once it no longer covers), scenery beside it stays solid, and what is
+// drawn on top (the hero's bars) shows over a wall that does not fade.
+TEST_F(RenderPixelTest, SceneryCoveringTheFollowedHeroTurnsSeeThroughAndBarsDrawOnTop) {
+    SceneObject* cam = SceneObject::find("Main Camera");
+    SceneObject& hero = SceneObject::create("Hero");
+    auto& body = hero.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 0.f, 0.f, 1.f});
+    body.material.unlit = true;
+    body.offset = Vec3{0.f, 1.f, 0.f};
+    auto& follow = cam->addComponent<FollowCamera>();
+    follow.target = hero.ref();
+    follow.smoothTime = 0.f;
+    follow.snap();
+    // Half-way from the camera to the hero's middle, and a second one well to the side.
+    const Vec3 middle = (cam->transform().position() + Vec3{0.f, 1.f, 0.f}) * 0.5f;
+    auto wall = [](const char* name, Vec3 at, bool fades) -> MeshRenderer& {
+        SceneObject& o = SceneObject::create(name);
+        auto& m = o.addComponent<MeshRenderer>(Shape::Box, Vec4{0.f, 1.f, 0.f, 1.f});
+        m.material.unlit = true;
+        m.fadeWhenCovering = fades;
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(Vec3{2.f});
+        return m;
+    };
+    MeshRenderer& tree = wall("Tree", middle, true);
+    MeshRenderer& rock = wall("Rock", middle + Vec3{3.f, 0.f, 0.f}, true);
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) Engine::runFrame(1.f / 60.f);
+        frame_ = Render::readFrame(width_, height_);
+    };
+    auto at = [this](Vec3 world) {
+        Vec2 p;
+        EXPECT_TRUE(Render::worldToScreen(world, p));
+        return pixel(p.x / static_cast<float>(width_ - 1), p.y / static_cast<float>(height_ - 1));
+    };
+
+    frames(30);
+    const Rgb heroSeen = at(Vec3{0.f, 1.f, 0.f});
+    EXPECT_GT(heroSeen.r, 120) << "the hero shows through the tree";
+    EXPECT_GT(heroSeen.g, 60) << "through it: the tree is still there, see-through";
+    EXPECT_EQ(tree.coverFade, 1.f);
+    EXPECT_EQ(at(rock.transform().position()).g, 255) << "scenery beside the line of sight stays solid";
+    EXPECT_EQ(rock.coverFade, 0.f);
+
+    // Moved off the line of sight, the tree fades back to solid.
+    tree.transform().setPosition(middle + Vec3{-3.f, 0.f, 0.f});
+    frames(30);
+    EXPECT_EQ(tree.coverFade, 0.f);
+    EXPECT_EQ(at(tree.transform().position()).g, 255);
+
+    // A wall that never fades hides the hero, but not a bar drawn on top.
+    wall("Wall", middle, false);
+    frames(2);
+    EXPECT_LT(at(Vec3{0.f, 1.f, 0.f}).r, 10) << "the plain wall hides the hero";
+    auto& bar = SceneObject::create("Bar", &hero.transform()).addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 1.f, 1.f, 1.f});
+    bar.material.unlit = true;
+    bar.drawOnTop = true;
+    bar.offset = Vec3{0.f, 1.f, 0.f};
+    bar.scale = Vec3{0.6f};
+    frames(2);
+    const Rgb barSeen = at(Vec3{0.f, 1.f, 0.f});
+    EXPECT_EQ(barSeen.r, 255);
+    EXPECT_EQ(barSeen.b, 255) << "the bar, white, over the wall";
+}
+
 TEST_F(RenderPixelTest, ParticlesDrawAsBillboardsInTheirTint) {
     Render::settings().clearColor = Vec3{0.f};
     SceneObject& o = SceneObject::create("Burst");
@@ -372,6 +442,115 @@ TEST_F(RenderPixelTest, F12SavesAScreenshotInTheDataLocation) {
     Engine::runFrame(1.f / 60.f);
     EXPECT_EQ(Render::screenshotsWritten().size(), before + 1) << "one press, one picture";
     std::filesystem::remove_all(dir);
+}
+
+// The clock the key limits read in these tests: advanced by hand, a twentieth of a second a frame.
+double fakeSeconds = 0.0;
+double fakeClock() {
+    return fakeSeconds;
+}
+
+struct KeyStorm {
+    const char* name;
+    double secondsPerFrame;
+    int frames;
+    int switches;  // full-screen switches or screenshots let through
+};
+
+// A key held down by an input storm: pressed again in every frame.
+const KeyStorm kStorms[] = {
+    {"OnePress", 0.05, 1, 1},
+    {"HalfASecond", 0.05, 10, 1},
+    {"ASecondAndABit", 0.05, 22, 2},
+    {"ThreeSeconds", 0.05, 60, 3},
+    {"SlowFrames", 0.6, 6, 3},  // a press every 0.6 s: at 0, 1.2 and 2.4 s
+};
+
+class RenderKeyStormTest : public RenderPixelTest, public ::testing::WithParamInterface<KeyStorm> {
+protected:
+    void SetUp() override {
+        RenderPixelTest::SetUp();
+        if (IsSkipped()) return;
+        fakeSeconds = 1000.0;
+        Render::setLimitClock(fakeClock);
+    }
+    void TearDown() override {
+        Render::setLimitClock(nullptr);
+        RenderPixelTest::TearDown();
+    }
+    // Presses key in each of `frames` frames; calls `after` after each one.
+    template <typename After>
+    void storm(Key key, const KeyStorm& c, After&& after) {
+        for (int i = 0; i < c.frames; ++i) {
+            Input::feedKey(key, true);
+            Engine::runFrame(1.f / 60.f);
+            Input::feedKey(key, false);
+            Input::beginFrame();
+            after();
+            fakeSeconds += c.secondsPerFrame;
+        }
+    }
+};
+
+// Each switch of the full screen stalls the frame loop while the window manager answers: a
+// storm of F11 used to stall it for a minute.
+TEST_P(RenderKeyStormTest, F11SwitchesTheFullScreenAtMostOnceASecond) {
+    const KeyStorm& c = GetParam();
+    int switches = 0;
+    bool was = Render::fullscreen();
+    storm(Key::F11, c, [&] {
+        if (Render::fullscreen() != was) ++switches;
+        was = Render::fullscreen();
+    });
+    Render::setFullscreen(false);
+    EXPECT_EQ(switches, c.switches);
+}
+
+// A storm of F12 used to write a picture every frame into the player's data folder.
+TEST_P(RenderKeyStormTest, F12TakesAtMostOneScreenshotASecond) {
+    const KeyStorm& c = GetParam();
+    const auto dir = std::filesystem::temp_directory_path() / ("render-f12-storm-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    Files::setDataDir(dir);
+    const std::size_t before = Render::screenshotsWritten().size();
+    storm(Key::F12, c, [] {});
+    EXPECT_EQ(Render::screenshotsWritten().size() - before, static_cast<std::size_t>(c.switches));
+    EXPECT_EQ(Render::keyScreenshots(dir).size(), static_cast<std::size_t>(c.switches));
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storms, RenderKeyStormTest, ::testing::ValuesIn(kStorms),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The data folder keeps the newest F12 screenshots only: a new one past the count removes the
+// oldest; other pictures and files stay.
+TEST_F(RenderPixelTest, F12ScreenshotsPastTheCountRemoveTheOldest) {
+    namespace fs = std::filesystem;
+    const auto dir = fs::temp_directory_path() / ("render-f12-kept-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Files::setDataDir(dir);
+    const std::size_t old = Render::kMaxKeptScreenshots + 5;
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (std::size_t i = 0; i < old; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshot-20260101-1200%02zu.png", i);
+        std::ofstream(dir / name) << "an older picture";
+        fs::last_write_time(dir / name, longAgo + std::chrono::seconds(static_cast<long>(i)));
+    }
+    std::ofstream(dir / "holiday.png") << "not a screenshot";
+    std::ofstream(dir / "screenshot-notes.txt") << "not a picture";
+    Input::feedKey(Key::F12, true);
+    Engine::runFrame(1.f / 60.f);
+    Input::feedKey(Key::F12, false);
+    Input::beginFrame();
+    const auto kept = Render::keyScreenshots(dir);
+    ASSERT_EQ(kept.size(), Render::kMaxKeptScreenshots);
+    EXPECT_EQ(kept.back(), Render::screenshotsWritten().back()) << "the new one is kept";
+    EXPECT_EQ(kept.front().filename(), "screenshot-20260101-120006.png") << "the six oldest went";
+    EXPECT_TRUE(fs::exists(dir / "holiday.png"));
+    EXPECT_TRUE(fs::exists(dir / "screenshot-notes.txt"));
+    fs::remove_all(dir);
 }
 
 TEST_F(RenderPixelTest, FullscreenCoversTheDisplayAndBack) {
