@@ -38,8 +38,8 @@ public:
     // "CreateTime" or level-map text out of form, a text or blob where a number belongs, a
     // number beyond 32 bits) is copied as it is to a backup key ("RoleInfo.broken"), reported in
     // the log and in recoveryNotes(), and only that value starts over from its default (a number
-    // beyond 32 bits from the nearest one). Values beyond the tables (role level, chapter, magic
-    // level) are played at the nearest value the tables hold.
+    // beyond 32 bits from the nearest one). A negative coin count is saved as 0. Values beyond the
+    // tables (role level, chapter, magic level) are played at the nearest value the tables hold.
     void InitData();
 
     int64_t CreateTime() const { return _CreateTime; }

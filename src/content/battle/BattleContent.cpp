@@ -142,6 +142,10 @@ void registerBattleContent() {
     platform::Templates::registerTemplate(kBigDecorations[0], buildRock);
     platform::Templates::registerTemplate(kBigDecorations[1], buildTree);
     platform::Scenes::registerScene(kBattleSceneName, buildBattleScene);
+    platform::Scenes::registerScene(game::StringConst::EndlessSceneName, [] {
+        buildBattleScene();
+        if (game::GameController* gc = game::GameController::Instance) gc->endless = true;
+    });
     platform::Scenes::registerScene(kVarietyShowcaseScene, [] {
         buildBattleScene();
         SceneObject::create("VarietyStage").addComponent<VarietyStage>();
