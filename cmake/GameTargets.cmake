@@ -43,8 +43,10 @@ endfunction()
 #   game_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>] [ENVIRONMENT <VAR=value...>])
 function(game_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every suite runs under the tests' own main (tests/support/TestMain.cpp): each test starts
+  # from a clean process.
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} platform_log GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   game_warnings(${name})
   include(GoogleTest)

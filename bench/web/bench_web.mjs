@@ -24,8 +24,10 @@ if (why) {
 const MB = 1024 * 1024;
 const sizes = {};
 let total = 0;
-for (const f of ['index.html', 'game.js', 'game.wasm', 'game.data']) {
-  const bytes = fs.readFileSync(path.join(h.pageDir, f));
+const big = h.pageFiles();
+const named = { 'index.html': 'index.html', 'game.js': big.js.name, 'game.wasm': big.wasm.name, 'game.data': big.data.name };
+for (const f in named) {
+  const bytes = fs.readFileSync(path.join(h.pageDir, named[f]));
   sizes[f] = { raw: bytes.length, gz: zlib.gzipSync(bytes, { level: 9 }).length };
   total += sizes[f].gz;
 }

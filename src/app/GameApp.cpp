@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <random>
+#include <thread>
 
 #include "app/BattleWatch.h"
 #include "app/EngineSetup.h"
@@ -21,6 +22,7 @@
 #include "platform/input/Devices.h"
 #include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 #include "platform/random/Random.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
@@ -32,6 +34,7 @@
 #include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
 #include "screen/GameSettings.h"
+#include "screen/SaveNotice.h"
 #include "startup/LoaingScene.h"
 
 namespace app {
@@ -137,6 +140,9 @@ int runGame(const AppOptions& options) {
         platform::Audio::play(game::SoundConst::UiTap, platform::SoundBus::Ui);
     };
     installEngineSystems();
+    // A write the save refused waits in memory: retried once a frame, and the player told.
+    game::SaveNotice::reset();
+    Engine::addSystem(Phase::EndOfFrame, "save-notice", [] { game::SaveNotice::frame(); });
     if (!options.screenshotPath.empty()) {
         Render::scheduleScreenshot(options.screenshotPath, options.screenshotAt);
         Engine::addSystem(Phase::EndOfFrame, "screenshot-exit",
@@ -235,6 +241,20 @@ int runGame(const AppOptions& options) {
         logInfo("stop after {} frames, {:.2f} s of game time, {:.3f} s of wall time", run->report.frames(),
                 GameTime::time(), wallSeconds);
         if (startupStopped() || run->startupWorkFailed) run->code = 1;
+        // Values the save refused are waited for a while; what is still refused then is lost,
+        // and the run fails. A window keeps drawing meanwhile, so the player sees the line.
+        const bool windowed = !runOptions.headless;
+        if (!Host::isBrowser() && !game::SaveNotice::finishRun([windowed] {
+                if (windowed) Engine::runFrame(kFrameSeconds);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            })) {
+            run->code = 1;
+            // Long enough to read the line before the window closes.
+            for (int i = 0; windowed && i < 180; ++i) {
+                Engine::runFrame(kFrameSeconds);
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+        }
         if (!runOptions.reportPath.empty() &&
             !run->report.write(runOptions.reportPath, run->seed, GameTime::time(), wallSeconds, run->watch.battles()))
             run->code = 1;
@@ -243,9 +263,9 @@ int runGame(const AppOptions& options) {
                      runOptions.screenshotAt);
             run->code = 1;
         }
-        // Tear the worlds down while every facility their components use is still alive.
-        Engine::shutdown();
-        SettingsStore::closeInstance();
+        // Put every singleton back (the worlds first, the store last) while every facility
+        // their parts use is still alive.
+        Singletons::resetAll();
         Audio::close();
         closeWindow();
         Files::releaseDataDir();

@@ -162,6 +162,7 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"choices", choices},
                                 {"kills_by_kind", b.killsByKind},
                                 {"hurt_by_kind", hurt},
+                                {"endless", b.endless},
                                 {"elites", b.elites},
                                 {"chests", b.chests},
                                 {"power_ups", b.powerUps},

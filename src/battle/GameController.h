@@ -68,6 +68,9 @@ struct BattleSceneRefs {
     // A chapter to play instead of the saved one ("play again"), from the scene's load argument
     // StringConst::ReplayLevelArg; 0 for none. Only a chapter already opened is played.
     int replayLv = 0;
+    // Set by the scene: endless mode (waves of EndlessCfg until the hero falls), with the last
+    // chapter's rules and props.
+    bool endless = false;
 };
 
 // The controller: its scene wiring (BattleSceneRefs) is public, its battle state private behind
@@ -152,6 +155,8 @@ public:
     // The chapter's rules (ChapterRuleCfg), or nullptr when the table has no row for it.
     const data::ChapterRuleCfg* chapterRules() const { return rules_; }
     const VarietyStats& variety() const { return variety_; }
+    // Endless mode's run ended with a new best (EndlessRecord).
+    bool endlessNewBest() const { return endlessNewBest_; }
     // The character took a power-up of kind (Multi to Attack).
     void takePowerUp(PropsType kind);
     // A chest opened at pos: a power-up there (ChestPowerUpRate), else a free upgrade choice.
@@ -181,8 +186,9 @@ public:
     // Targeting queries. Distances are 3-D; ranges are strict (inside means closer than).
     // The nearest live enemy to the player; the earlier one wins a tie.
     EnemyBase* getNearestEnemy();
-    // Count 1: the nearest live enemy. Otherwise sorts enemyScripts in place by distance to the
-    // player and returns its first count entries (dying ones included).
+    // ("Enemys": enemies, so spelt in the design.) Count 1: the nearest live enemy. Otherwise
+    // sorts enemyScripts in place by distance to the player and returns its first count entries
+    // (dying ones included).
     std::vector<EnemyBase*> getNearestEnemys(int count);
     // The same into out (cleared first), for callers that keep a reserved list.
     void getNearestEnemys(int count, std::vector<EnemyBase*>& out);
@@ -256,6 +262,7 @@ private:
 
     // Runs that differ (see the public part).
     const data::ChapterRuleCfg* rules_ = nullptr;
+    bool endlessNewBest_ = false;
     VarietyStats variety_;
     float nextEliteTime_ = 0.f;
     int rerollsUsed_ = 0;

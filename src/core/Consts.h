@@ -8,7 +8,7 @@ namespace game {
 // Pool names of the object pool; a pooled object carries its pool name as its object name.
 struct NodePoolNameConst {
     static constexpr std::string_view PlaneBase = "PlaneBase";  // followed by the tile kind
-    static constexpr std::string_view DEMAGE_TEXT = "DEMAGE_TEXT";
+    static constexpr std::string_view DEMAGE_TEXT = "DEMAGE_TEXT";  // damage text, so spelt in the design
     static constexpr std::string_view FLY_LABEL = "FLY_LABEL";
     static constexpr std::string_view EXP = "EXP";
     static constexpr std::string_view Coin = "Coin";
@@ -65,6 +65,8 @@ struct StringConst {
     static constexpr std::string_view LoadingSceneName = "LoadingScene";
     static constexpr std::string_view HomeSceneName = "HomeScene";
     static constexpr std::string_view BattleSceneName = "BattleScene";
+    // The battle scene in endless mode (open once the last chapter is won).
+    static constexpr std::string_view EndlessSceneName = "EndlessBattle";
     // The load argument of "BattleScene" that names a chapter to play again.
     static constexpr std::string_view ReplayLevelArg = "replayLevel";
     static constexpr std::string_view Enemy = "Enemy";

@@ -25,7 +25,7 @@ enum class FlyTextType : int32_t {
     HurtText = 1,
     GetCoin = 2,
     AddHp = 3,
-    AddHudun = 4,
+    AddHudun = 4,  // shield gained ("hudun", 护盾: shield)
 };
 
 // Base of every payload. Payloads live for the duration of one send: do not keep a reference.

@@ -1,5 +1,6 @@
 #include "core/GameObjectPool.h"
 
+#include "platform/log/Singletons.h"
 #include "platform/scene/Resources.h"
 
 namespace game {
@@ -64,6 +65,11 @@ void GameObjectPool::RecycleObj(platform::SceneObject& obj) {
 void GameObjectPool::ClearAllPool() {
     pool.clear();
 }
+
+namespace {
+const platform::Singletons::Registration kPoolsReset{platform::Singletons::Stage::Game, "GameObjectPool",
+                                                     [] { GameObjectPool::Instance().ClearAllPool(); }};
+}  // namespace
 
 platform::SceneObject* GameObjectPool::GetOrCreate(std::string_view name, std::string_view templatePath,
                                                    platform::Transform* parent) {

@@ -12,6 +12,7 @@
 #include "core/NumberText.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 #include "platform/store/SettingsStore.h"
 
 namespace game {
@@ -34,6 +35,13 @@ PlayerData& PlayerData::Instance() {
     static PlayerData instance;
     return instance;
 }
+
+namespace {
+const platform::Singletons::Registration kPlayerDataReset{platform::Singletons::Stage::Game, "PlayerData",
+                                                          [] { PlayerData::Instance() = PlayerData(); }};
+const platform::Singletons::Registration kGlobalDataReset{platform::Singletons::Stage::Game, "GlobalData",
+                                                          [] { GlobalData::Instance() = GlobalData(); }};
+}  // namespace
 
 PlayerData::PlayerData(platform::SettingsStore* store) : store_(store) {}
 
@@ -112,6 +120,11 @@ void PlayerData::restoreSave() {
     restoreMap(PlayerDataKey::RoleInfo, _RoleInfo, &defaultRoleInfo);
     restoreMap(PlayerDataKey::MagicInfo, _MagicInfo, &defaultMagicInfo);
     _CoinCount = readSavedInt(PlayerDataKey::CoinCount);
+    if (_CoinCount < 0) {
+        // No upgrade or payout makes a negative count; a later battle would only fill the hole.
+        platform::logWarn("saved coin count {} is below 0; starting from 0 coins", _CoinCount);
+        setCoinCount(0);
+    }
     if (const int lv = readSavedInt(PlayerDataKey::GameLv); lv > 0)
         _GameLv = lv;
     else

@@ -38,8 +38,8 @@ public:
     // "CreateTime" or level-map text out of form, a text or blob where a number belongs, a
     // number beyond 32 bits) is copied as it is to a backup key ("RoleInfo.broken"), reported in
     // the log and in recoveryNotes(), and only that value starts over from its default (a number
-    // beyond 32 bits from the nearest one). Values beyond the tables (role level, chapter, magic
-    // level) are played at the nearest value the tables hold.
+    // beyond 32 bits from the nearest one). A negative coin count is saved as 0. Values beyond the
+    // tables (role level, chapter, magic level) are played at the nearest value the tables hold.
     void InitData();
 
     int64_t CreateTime() const { return _CreateTime; }
@@ -57,10 +57,12 @@ public:
     void setCoinCount(int32_t count);
     int32_t GameLv() const { return _GameLv; }
     void setGameLv(int32_t lv);
+    // The privacy agreement was accepted ("YSXY", 隐私协议: privacy agreement).
     bool HasAgreeYSXY() const { return _HasAgreeYSXY > 0; }
     void setHasAgreeYSXY(bool agreed);
     bool AllowVibrate() const { return _AllowVibrate > 0; }
     void setAllowVibrate(bool allow);
+    // The save is in the current format (the format of the 2022-10-10 version).
     bool Is20221010ver() const { return _Is20221010ver > 0; }
     void setIs20221010ver(bool current);
 

@@ -23,8 +23,9 @@ protected:
     void onDestroyed() override;
 };
 
-// Keeps selfTrans at the world position of targetTrans every frame; rotation and scale are
-// left alone. Both are set by the scene and live with it.
+// A position follower (the design's name; no test): keeps selfTrans at the world position of
+// targetTrans every frame; rotation and scale are left alone. Both are set by the scene and live
+// with it.
 class SanmenTest : public platform::Component {
 public:
     platform::Transform* targetTrans = nullptr;

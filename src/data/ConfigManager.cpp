@@ -6,6 +6,7 @@
 
 #include "data/ConfigManagers.h"
 #include "data/DynamicPacket.h"
+#include "platform/log/Singletons.h"
 
 namespace data {
 
@@ -25,6 +26,11 @@ void ConfigManager::LoadConfigBytes(std::string_view fileBytes) {
 void ConfigManager::Clear() {
     forEachDataTable([](auto& manager) { manager.Clear(); });
 }
+
+namespace {
+const platform::Singletons::Registration kTablesReset{platform::Singletons::Stage::Tables, "tables",
+                                                      [] { ConfigManager::Clear(); }};
+}  // namespace
 
 void ConfigManager::Deserialize(DynamicPacket& dynamicPacket) {
     forEachTable([&](auto& manager) { manager.Deserialize(dynamicPacket); });

@@ -84,7 +84,7 @@ struct EnemyConfigCfg {
     F(float, CoinRate)                                                              \
     F(IntList, CoinRange) /* [minimum, maximum) number of coins dropped */          \
     F(bool, IsBoss)                                                                 \
-    F(FloatList, DiePartical) /* death effect colour: red, green, blue in 0 to 1 */
+    F(FloatList, DiePartical) /* death effect ("Partical": particle) colour, RGB 0 to 1 */
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
 };
@@ -237,6 +237,21 @@ struct ChapterRuleCfg {
     F(int32_t, BossPhase)           \
     F(int32_t, BossRing)            \
     F(float, BossLonelySeconds)
+    DATA_RECORD(DATA_FIELDS)
+#undef DATA_FIELDS
+};
+
+// Endless mode's rounds: each round releases its waves (WaveConfigCfg ids) in order, as a
+// chapter does, with the enemies' hit points and damage multiplied as a chapter's are. Past the
+// last row its waves come again, raised each round by the step between the last two rows.
+// Stored after ChapterRuleCfg.
+struct EndlessCfg {
+    static constexpr const char* TableName = "EndlessCfg";
+#define DATA_FIELDS(F)         \
+    F(int32_t, ID)             \
+    F(IntList, WaveConfig)     \
+    F(float, EnemyDamageAdd)   \
+    F(float, EnemyHpAdd)
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The thief's bullet (pooled as "Enemy_3_Bullet"). Its hit effect is filed under
+// The thief's bullet ("Daozei", 盗贼: thief; pooled as "Enemy_3_Bullet"). Its hit effect is filed under
 // "Enemy_5_Bullet_Eff": the thief and the ninja trade hit-effect pools.
 #include "core/Consts.h"
 #include "enemies/StraightEnemyBullet.h"

@@ -25,7 +25,7 @@ public:
     // Distance below which the ninja backs away instead of firing. Rows for this kind need
     // AttackRange > safeDis, or the ninja never fires.
     float safeDis = 6.f;
-    float safeDisSqrMag = 36.f;
+    float safeDisSqrMag = 36.f;  // safeDis squared ("SqrMag": squared magnitude)
 };
 
 }  // namespace game

@@ -15,8 +15,8 @@ public:
     void judgeResetPos(float /*distance*/) override {}
     void doUpdate() override;
 
-    // Hunts a gem near the elephant (or the nearest one); without any, the targets stay, except
-    // that a hunted gem no longer on the ground gives way to the player.
+    // Hunts a gem near the elephant ("daxiang", 大象: elephant) or the nearest one; without any,
+    // the targets stay, except that a hunted gem no longer on the ground gives way to the player.
     void daxiangChangeTarget();
 
     // The gem being hunted.

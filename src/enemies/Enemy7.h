@@ -28,7 +28,8 @@ public:
     std::string bulletPrefab;
     // The muzzle: launch point, and launch direction along its forward axis.
     platform::SceneObject* bulletBornTransform = nullptr;
-    // The group holding the flying discs; shown only during the disc attack.
+    // The group holding the flying discs ("feipan", 飞盘: flying disc); shown only during the disc
+    // attack.
     platform::SceneObject* feipanAttackGroup = nullptr;
     float safeDis = 6.f;
     float safeDisSqrMag = 36.f;

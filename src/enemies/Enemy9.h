@@ -24,13 +24,13 @@ public:
     // Backs away to a random distance in [safeDis, attackRange] from the target.
     void moveToSafePos();
 
-    // The dash effect; shown only while dashing.
+    // The dash effect ("chongci", 冲刺: dash); shown only while dashing.
     platform::SceneObject* chongciParticle = nullptr;
     float safeDis = 3.f;
     float safeDisSqrMag = 9.f;
     // Horizontal unit direction of the current dash.
     platform::Vec3 attackDirection{0.f};
-    // Dash seconds. [Limit: > 0]
+    // Dash seconds ("chongfeng", 冲锋: charge). [Limit: > 0]
     float baseChongfengTime = 1.f;
     // Dash seconds left.
     float lastChongfengTimer = 1.f;

@@ -124,7 +124,7 @@ public:
     float moveSpeedMul = 1.f;
     // Name of the pending speed-restore routine; empty when none runs.
     std::string_view slowdownCoro;
-    // Stun seconds left; stunned while above 0.
+    // Stun ("Dizz": dizzy) seconds left; stunned while above 0.
     float lastDizzTimer = -1.f;
     // Game time after which the destination may be refreshed again.
     float navTimer = 0.f;

@@ -1,5 +1,5 @@
 #pragma once
-// One of the miner's flying discs. It sits in the miner's disc group; each time the group is
+// One of the miner's flying discs ("Kuangshu": the miner's; "feipan", 飞盘: flying disc). It sits in the miner's disc group; each time the group is
 // shown the disc flies from its rest position out to its turning point and back (0.66 s each
 // way, in the group's frame), hurting a player it touches at most once every hurtCd seconds
 // with its miner's current damage.
@@ -12,7 +12,8 @@ class Enemy7;
 
 class KuangshuFeipan : public platform::Component {
 public:
-    // The miner that owns the disc (set by the template); its damage is the disc's damage.
+    // The miner that owns the disc ("ks": Kuangshu, the miner; set by the template); its damage
+    // is the disc's damage.
     Enemy7* ksScript = nullptr;
     // Game time after which the disc may hurt again.
     float lastHurtPlayerTime = 0.f;

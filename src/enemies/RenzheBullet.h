@@ -1,5 +1,5 @@
 #pragma once
-// The ninja's bullet (pooled as "Enemy_5_Bullet"). Its hit effect is filed under
+// The ninja's bullet ("Renzhe", 忍者: ninja; pooled as "Enemy_5_Bullet"). Its hit effect is filed under
 // "Enemy_3_Bullet_Eff", the pool the miner's shells use too.
 #include "core/Consts.h"
 #include "enemies/StraightEnemyBullet.h"

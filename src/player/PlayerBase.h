@@ -47,6 +47,7 @@ public:
     // Damage intake; eff has no effect on the character.
     void beAttacked(float damage, SkillEffectType eff);
     void addHp(float hp);
+    // Adds shield points ("hudun", 护盾: shield).
     void addHudun(float hudun);
     // Immune for time seconds; a new grant restarts the period with its own length.
     void getImmune(float time);
@@ -87,7 +88,7 @@ public:
     float speed = 3.f;  // units per second, before the skill bonus
     float nowHp = 0.f;
     float maxHp = 0.f;
-    float nowHudun = 0.f;
+    float nowHudun = 0.f;  // shield points ("hudun", 护盾: shield), spent before hit points
     float attackTimer = 1.f;  // game time after which the next volley is due
     platform::Vec3 hpScaleTemp{0.f, 1.f, 1.f};
     platform::Vec3 hudunScaleTemp{0.f, 1.f, 1.f};

@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
 #include "platform/store/SettingsStore.h"
@@ -41,6 +42,11 @@ GameSettings& GameSettings::Instance() {
     static GameSettings instance;
     return instance;
 }
+
+namespace {
+const platform::Singletons::Registration kGameSettingsReset{platform::Singletons::Stage::Game, "GameSettings",
+                                                            [] { GameSettings::Instance() = GameSettings(); }};
+}  // namespace
 
 GameSettings::GameSettings(platform::SettingsStore* store) : store_(store) {}
 

@@ -13,6 +13,7 @@ namespace game {
 
 class LanguageUtils : public platform::Component {
 public:
+    // Which screen's texts are filled ("Luaguage": language, so spelt in the design).
     enum class LuaguageSceneType : int32_t { Home = 0, Battle = 1 };
 
     // Home scene: common texts 10, 11 and 12.

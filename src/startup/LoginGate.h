@@ -1,8 +1,8 @@
 #pragma once
 // The gate between the loading screen and the home scene: the platform login, then in Chinese
 // mode the anti-addiction check and the privacy consent. Two flags carry the progress of one run
-// (neither is saved): hasLogin, set by the login, and FangChenMiSucc ("anti-addiction passed"),
-// set by the kit's clearance or at once in English mode.
+// (neither is saved): hasLogin, set by the login, and FangChenMiSucc ("FangChenMi", 防沉迷:
+// anti-addiction; "Succ": passed), set by the kit's clearance or at once in English mode.
 #include <string>
 
 #include "platform/routines/Routine.h"

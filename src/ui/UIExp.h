@@ -1,6 +1,6 @@
 #pragma once
-// The level bar: the battle level and the share of its experience, with a count-up sequence
-// for levels gained.
+// The level bar ("Exp": the hero's experience; the chapter's bar is UILv): the hero's level in
+// this battle and the share of its experience, with a count-up sequence for levels gained.
 #include <cstdint>
 
 #include "platform/scene/Component.h"

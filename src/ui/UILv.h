@@ -1,5 +1,6 @@
 #pragma once
-// The level progress bar: the chapter label and the share of the level's enemies spawned.
+// The chapter bar ("Lv": the chapter; the hero's level bar is UIExp): the chapter label and the
+// share of the chapter's enemies spawned.
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 #include "ui/UIBars.h"

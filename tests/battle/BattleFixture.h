@@ -19,6 +19,7 @@
 #include "enemies/EnemyBase.h"
 #include "pickups/Coin.h"
 #include "pickups/Exp.h"
+#include "platform/log/Singletons.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/log/Log.h"
 #include "support/EnumNames.h"
@@ -92,6 +93,7 @@ protected:
             for (const auto& r : rows) out << r << '\n';
         };
         if (!levels.empty()) write("LvConfigCfg.tsv", kLvHeader, levels);
+        for (const auto& [file, text] : extraTables) std::ofstream(dir / file, std::ios::trunc) << text;
         if (!waves.empty()) write("WaveConfigCfg.tsv", kWaveHeader, waves);
         const tablegen::BuildResult built = tablegen::buildTables(dir);
         std::filesystem::remove_all(dir);
@@ -157,10 +159,8 @@ protected:
     }
 
     void TearDown() override {
-        game::GameObjectPool::Instance().ClearAllPool();
         EngineTest::TearDown();
-        platform::Templates::clearRegistry();
-        data::ConfigManager::Clear();
+        platform::Singletons::resetAll();
     }
 
     // The battle is running and the spawner has level lv; frames now drive the controller.
@@ -187,6 +187,8 @@ protected:
     void kill(game::EnemyBase& enemy) { enemy.beAttacked(1e9f, game::SkillEffectType::Empty); }
     bool logged(const std::string& text) const { return log.countContaining(text) > 0; }
 
+    // Whole tables (file name to its text) that loadTables writes over the design tables too.
+    std::map<std::string, std::string> extraTables;
     LogCapture log;
     platform::SceneObject* playerObj = nullptr;
     game::PlayerBase* player = nullptr;

@@ -18,6 +18,7 @@
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
 #include "enemies/EnemyBase.h"
+#include "platform/log/Singletons.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
@@ -50,10 +51,8 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("battle-scene-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         platform::Files::setDataDir(dir_);
-        platform::SettingsStore::closeInstance();
         const tablegen::BuildResult built = tablegen::buildTables(GAME_SOURCE_DIR "/design/tables");
         ASSERT_TRUE(built.errors.empty()) << built.errors.front();
-        data::ConfigManager::Clear();
         data::ConfigManager::LoadConfigBytes(built.bytes);
         game::PlayerData::Instance().InitData();
         // The battle runs on without a player to answer a level-up's choice.
@@ -63,17 +62,12 @@ protected:
         platform::NavMesh::install();
         platform::Animator::install();
         platform::Random::seed(5);
-        game::GameObjectPool::Instance().ClearAllPool();
         content::registerAll();
         platform::Scenes::loadNow(content::kBattleSceneName);
     }
     void TearDown() override {
         EngineTest::TearDown();
-        game::GameObjectPool::Instance().ClearAllPool();
-        platform::Templates::clearRegistry();
-        platform::Scenes::clearRegistry();
-        platform::SettingsStore::closeInstance();
-        data::ConfigManager::Clear();
+        platform::Singletons::resetAll();  // the store closes before its folder goes
         std::filesystem::remove_all(dir_);
     }
     std::filesystem::path dir_;

@@ -29,6 +29,7 @@
 #include "core/PlayerData.h"
 #include "core/SoundConst.h"
 #include "data/ConfigManager.h"
+#include "platform/log/Singletons.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/EngineFixture.h"
@@ -62,13 +63,10 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / ("battle-sound-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         platform::Files::setDataDir(dir_);
-        platform::SettingsStore::closeInstance();
         const tablegen::BuildResult built = tablegen::buildTables(GAME_SOURCE_DIR "/design/tables");
         ASSERT_TRUE(built.errors.empty()) << built.errors.front();
-        data::ConfigManager::Clear();
         data::ConfigManager::LoadConfigBytes(built.bytes);
         game::PlayerData::Instance().InitData();
-        GameSettings::Instance() = GameSettings();
         GameSettings::Instance().load();
         platform::Physics::install();
         content::GameLayers::define();
@@ -76,7 +74,6 @@ protected:
         platform::Animator::install();
         Audio::install();
         platform::Random::seed(5);
-        game::GameObjectPool::Instance().ClearAllPool();
         content::registerAll();
     }
     void TearDown() override {
@@ -84,13 +81,9 @@ protected:
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
         EngineTest::TearDown();
-        game::GameObjectPool::Instance().ClearAllPool();
-        platform::Templates::clearRegistry();
-        platform::Scenes::clearRegistry();
-        GameSettings::Instance() = GameSettings();
+        platform::Singletons::resetAll();  // the store closes before its folder goes
+        // The default settings applied again to the sound and the screen, for whatever runs next.
         GameSettings::Instance().apply();
-        platform::SettingsStore::closeInstance();
-        data::ConfigManager::Clear();
         std::filesystem::remove_all(dir_);
     }
     void startBattle() { platform::Scenes::loadNow(content::kBattleSceneName); }

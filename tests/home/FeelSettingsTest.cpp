@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "screen/GameSettings.h"
@@ -32,12 +34,10 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         platform::Audio::open(false);
-        GameSettings::Instance() = GameSettings();
         GameSettings::Instance().load();
     }
     void TearDown() override {
-        GameSettings::Instance() = GameSettings();
-        GameSettings::Instance().apply();
+        GameSettings().apply();  // the default volumes and text size applied again
         platform::Audio::close();
         HomeTest::TearDown();
     }
@@ -112,6 +112,40 @@ TEST_F(FeelSettingsTest, EachControlSavesItsKeyAndAppliesAtOnce) {
     EXPECT_EQ(next.textSize(), 125);
     EXPECT_EQ(next.renderScale(), 75);
     EXPECT_EQ(next.frameRate(), 30);
+}
+
+// At start the saved volumes reach the sound system, each on its own bus: music and sounds are
+// saved apart and never take each other's value.
+TEST_F(FeelSettingsTest, TheSavedVolumesApplyAtStartEachToItsOwnSounds) {
+    const struct {
+        const char* name;
+        std::optional<int> music, sound;  // saved; none: never changed
+        float musicApplied, soundApplied;
+    } cases[] = {
+        {"Both", 30, 80, 0.3f, 0.8f},
+        {"MusicOff", 0, 100, 0.f, 1.f},
+        {"SoundsOff", 100, 0, 1.f, 0.f},
+        {"NeverChanged", std::nullopt, std::nullopt, 0.7f, 1.f},
+        {"OnlyMusic", 40, std::nullopt, 0.4f, 1.f},
+        {"OnlySounds", std::nullopt, 20, 0.7f, 0.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [k, v] : {std::pair{GameSettingsKey::MusicVolume, c.music},
+                                   std::pair{GameSettingsKey::SoundVolume, c.sound}}) {
+            if (v)
+                store().setInt(std::string(k), *v);
+            else
+                store().deleteKey(std::string(k));
+        }
+        // Whatever was playing before: the start sets both.
+        platform::Audio::setMusicVolume(0.55f);
+        platform::Audio::setSoundVolume(0.55f);
+        GameSettings next;
+        next.load();
+        EXPECT_NEAR(platform::Audio::musicVolume(), c.musicApplied, 1e-5f);
+        EXPECT_NEAR(platform::Audio::soundVolume(), c.soundApplied, 1e-5f);
+    }
 }
 
 // The battle's level-up setting sits with the display settings: on by default, saved by a tap.

@@ -15,6 +15,7 @@
 #include "pickups/Exp.h"
 #include "pickups/GamePropsController.h"
 #include "pickups/Props.h"
+#include "platform/log/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/physics/Physics.h"
@@ -37,21 +38,15 @@ protected:
         dataDir_ = std::filesystem::temp_directory_path() / ("pickups-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir_);
         Files::setDataDir(dataDir_);
-        SettingsStore::closeInstance();
-        Engine::reset();
         content::GameLayers::define();
         Physics::install();
-        GameObjectPool::Instance().ClearAllPool();
-        data::ConfigManager::Clear();
         data::ConfigManager::LoadConfig(GAME_CONFIG_DATA);
         PlayerData::Instance().InitData();
         content::registerPickupsContent();
         VibrationBridge::instance().clearCalls();
     }
     void TearDown() override {
-        Engine::reset();
-        GameObjectPool::Instance().ClearAllPool();
-        SettingsStore::closeInstance();
+        platform::Singletons::resetAll();  // the store closes before its folder goes
         Files::setDataDir({});
         std::filesystem::remove_all(dataDir_);
     }

@@ -17,6 +17,7 @@
 #include "data/ConfigBytes.h"
 #include "data/ConfigManager.h"
 #include "data/ConfigRecords.h"
+#include "platform/log/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/physics/Physics.h"
@@ -143,26 +144,18 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
         platform::Files::setDataDir(dataDir_);
-        platform::SettingsStore::closeInstance();
-        platform::Engine::reset();
         content::GameLayers::define();
         platform::Physics::install();
         texts().clear();
-        game::GameObjectPool::Instance().ClearAllPool();
         game::EventManager::Instance().AddEvent(game::EventConst::ShowDamageText, &recordText);
         game::PlayerData::Instance().setRoleId(1);
         game::PlayerData::Instance().setRoleInfo({{1, 1}});
         game::PlayerData::Instance().setAllowVibrate(false);
-        platform::Templates::clearRegistry();
         content::registerPlayerContent();
     }
     void TearDown() override {
         game::EventManager::Instance().RemoveEvent(game::EventConst::ShowDamageText, &recordText);
-        platform::Engine::reset();
-        game::GameObjectPool::Instance().ClearAllPool();
-        platform::Templates::clearRegistry();
-        data::ConfigManager::Clear();
-        platform::SettingsStore::closeInstance();
+        platform::Singletons::resetAll();  // the store closes before its folder goes
         std::filesystem::remove_all(dataDir_);
     }
 

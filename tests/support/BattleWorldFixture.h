@@ -48,11 +48,6 @@ protected:
         game::BattleSettings::setChooseUpgrades(false);
         content::registerAll();
     }
-    void TearDown() override {
-        GameWorldTest::TearDown();
-        platform::Templates::clearRegistry();
-        platform::Scenes::clearRegistry();
-    }
 
     // Loads the battle scene on the save as it stands and runs its first frame.
     void openBattle(bool quiet = true) {

@@ -1,7 +1,9 @@
 #pragma once
 // A test world as the game sets it up: a clean engine with input, renderer (null) and UI, the
 // real design tables, a fresh save in a temporary data folder, Chinese texts, and analytics
-// events recorded instead of written. Scene fixtures (home, HUD) build on it.
+// events recorded instead of written. Scene fixtures (home, HUD) build on it. The tests' main
+// has put every singleton back before the test starts (platform/log/Singletons.h); the fixture
+// puts them back again at its end, before its data folder goes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "platform/files/Files.h"
 #include "platform/input/Devices.h"
 #include "platform/input/Input.h"
+#include "platform/log/Singletons.h"
 #include "platform/render/Render.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/SettingsStore.h"
@@ -52,28 +55,19 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
         platform::Files::setDataDir(dataDir_);
-        platform::SettingsStore::closeInstance();
-        platform::Engine::reset();
         platform::Input::reset();
         platform::Input::install();
         platform::Render::install();
         platform::UiSystem::install();
-        game::GameObjectPool::Instance().ClearAllPool();
-        game::GlobalData::Instance().language = game::LanguageEnum::CN;
-        data::ConfigManager::Clear();
         data::ConfigManager::LoadConfig(GAME_CONFIG_DATA);
-        game::PlayerData::Instance() = game::PlayerData();
         game::PlayerData::Instance().InitData();
         platform::Analytics::setService(std::make_unique<RecordingAnalytics>());
         recordedEvents().clear();
     }
     void TearDown() override {
-        platform::Engine::reset();
-        game::GameObjectPool::Instance().ClearAllPool();
+        platform::Singletons::resetAll();
         platform::Analytics::setService(nullptr);
-        platform::SettingsStore::closeInstance();
         platform::Files::setDataDir({});
-        game::GlobalData::Instance().language = game::LanguageEnum::CN;
         std::filesystem::remove_all(dataDir_);
     }
 

@@ -120,4 +120,53 @@ TEST_P(HostilePlatformFile, IsKeptAsideReplacedAndThePlayerGetsIn) {
 INSTANTIATE_TEST_SUITE_P(Cases, HostilePlatformFile, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+struct TwiceCase {
+    const char* name;
+    const char* file;
+    const char* secondLine;  // shown at the second start
+};
+
+const TwiceCase kTwice[] = {
+    {"Kit", "anti_addiction.json", "防沉迷设置文件已损坏，已另存为 anti_addiction.json.broken.2 并恢复默认设置。"},
+    {"Account", "taptap_account.json", "TapTap 账号文件已损坏，已另存为 taptap_account.json.broken.2，请重新登录。"},
+    {"Token", "taptap_token.json", "登录记录已损坏，已另存为 taptap_token.json.broken.2，请重新登录。"},
+};
+
+void PrintTo(const TwiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostilePlatformFileTwice : public ::testing::TestWithParam<TwiceCase> {};
+
+// Broken again at a later start: the second copy takes the next free name and the first copy
+// stays as it was, so neither breakage is lost.
+TEST_P(HostilePlatformFileTwice, KeepsEveryBrokenCopy) {
+    const TwiceCase& c = GetParam();
+    Folder root(std::string("platform-twice-") + c.name);
+    SaveWriter(root.path / "settings.db").healthy();
+    std::ofstream(root.path / "taptap_account.json") << json{{"openid", kOpenid}, {"name", "TapPlayer-0123"}}.dump();
+    std::ofstream(root.path / "taptap_token.json") << json{{"access_token", std::string(40, 'a')}, {"openid", kOpenid}}.dump();
+    std::ofstream(root.path / "anti_addiction.json") << R"({"realNameVerified": true, "adult": true})";
+    const fs::path file = root.path / c.file;
+    const std::string first = "broken at the first start \x01\xff", second = "and again at the second \x02";
+    for (int start = 1; start <= 2; ++start) {
+        const std::string& bytes = start == 1 ? first : second;
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << bytes;
+        const Outcome r = run({"--headless", "--bot", "--seed", "3", "--max-seconds", "20", "--report", "-",
+                               "--data-dir", root.path.string()});
+        ASSERT_FALSE(r.timedOut) << r.err;
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        if (start == 2) {
+            EXPECT_NE(r.err.find(std::string("on screen: ") + c.secondLine), std::string::npos) << r.err;
+        }
+        EXPECT_TRUE(json::parse(readAll(file)).is_object()) << "a readable file took its place";
+    }
+    EXPECT_EQ(readAll(root.path / (std::string(c.file) + ".broken")), first);
+    EXPECT_EQ(readAll(root.path / (std::string(c.file) + ".broken.2")), second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostilePlatformFileTwice, ::testing::ValuesIn(kTwice),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

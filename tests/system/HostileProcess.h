@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -51,6 +52,9 @@ struct RunOptions {
     // A run with a window: the display driver and D-Bus keep allocations past the game's exit,
     // which a sanitizer build's leak check would report as the game's.
     bool windowed = false;
+    // Called at every look at the running child with its pid and its stderr so far (to stop it,
+    // change its files, hold its save, ...).
+    std::function<void(pid_t, const std::string& err)> watch;
     // Where the child's stdout goes (captured into Outcome::out by default).
     enum class Stdout { Captured, Closed, DevFull, PipeWithoutReader } stdoutTo = Stdout::Captured;
     // A cap on the size of any file the child writes (bytes, 0: none), as a full disk would
@@ -115,6 +119,7 @@ inline Outcome run(const std::vector<std::string>& args, const RunOptions& o = {
                              ? o.signalWhenRaised->load()
                              : t >= o.signalAfterSeconds && (o.signalWhenSeen.empty() ||
                                                              readAll(errFile).find(o.signalWhenSeen) != std::string::npos);
+        if (o.watch) o.watch(pid, readAll(errFile));
         if (!signalled && due) {
             ::kill(pid, o.signal);
             signalled = true;

@@ -44,7 +44,7 @@ const ValueCase kValues[] = {
      {{"CoinCount", "i:2147483647"}, {"CoinCount.broken", "i:99999999999"}, {"GameLv", "i:3"}},
      "saved \"CoinCount\" (99999999999) could not be read (is beyond the range"},
     {"CoinsAsTextBeyond32Bits", [](SaveWriter& w) { w.s("CoinCount", "-99999999999"); },
-     {{"CoinCount", "i:-2147483648"}, {"CoinCount.broken", "s:-99999999999"}},
+     {{"CoinCount", "i:0"}, {"CoinCount.broken", "s:-99999999999"}},
      "saved \"CoinCount\" (-99999999999) could not be read (is beyond the range"},
     {"CoinsAsBlob", [](SaveWriter& w) { w.blob("CoinCount", kBlob); },
      {{"CoinCount", "i:0"}, {"CoinCount.broken", "b:4 bytes"}, {"GameLv", "i:3"}},
@@ -67,6 +67,10 @@ const ValueCase kValues[] = {
     // The described wipe of a save of an earlier format stays.
     {"FormatFlagZeroWipes", [](SaveWriter& w) { w.i("Is20221010ver", 0); },
      {{"Is20221010ver", "i:1"}, {"CoinCount", "i:0"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}}, "新号初始化"},
+    {"CoinsNegative", [](SaveWriter& w) { w.i("CoinCount", -100); }, {{"CoinCount", "i:0"}, {"GameLv", "i:3"}},
+     "saved coin count -100 is below 0; starting from 0 coins"},
+    {"CoinsNegativeAsText", [](SaveWriter& w) { w.s("CoinCount", "-1"); }, {{"CoinCount", "i:0"}},
+     "saved coin count -1 is below 0; starting from 0 coins"},
     {"CreationTimeAsBlob", [](SaveWriter& w) { w.blob("CreateTime", kBlob); },
      {{"CreateTime.broken", "b:4 bytes"}, {"CoinCount", "i:29"}, {"GameLv", "i:3"}},
      "saved \"CreateTime\" (a blob of 4 bytes) could not be read"},
@@ -161,5 +165,71 @@ TEST_P(HostileSavedRange, IsPlayedAtTheNearestTableValueAndTheBattleCanEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileSavedRange, ::testing::ValuesIn(kRanges),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A battle's coins are added to what the save holds, never to a negative count.
+TEST(HostileSavedCoins, ABattlesCoinsAreAddedToACountThatIsNeverBelowZero) {
+    struct Case {
+        const char* name;
+        long long saved;
+        int before;  // the count the battle's coins are added to
+    };
+    const Case cases[] = {{"Minus100", -100, 0}, {"Minus1", -1, 0}, {"Lowest", -2147483648LL, 0}, {"Zero", 0, 0},
+                          {"TwentyNine", 29, 29}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder root(std::string("coins-") + c.name);
+        {
+            SaveWriter w(root.path / "settings.db");
+            w.healthy();
+            w.i("CoinCount", c.saved);
+            w.i("GameLv", 1);
+        }
+        const Outcome r = run({"--headless", "--bot", "--seed", "1", "--scene", "BattleScene", "--battles", "1",
+                               "--report", "-", "--data-dir", root.path.string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const json report = json::parse(r.out);
+        ASSERT_EQ(report["battles"].size(), 1u);
+        const int coins = report["battles"][0]["coins"].get<int>();
+        ASSERT_GT(coins, 0);
+        EXPECT_EQ(readSave(root.path / "settings.db").at("CoinCount"), "i:" + std::to_string(c.before + coins));
+    }
+}
+
+// A saved text of megabytes is kept aside whole, but only a short prefix of it reaches the log,
+// the console and the loading screen's notice.
+TEST(HostileSavedText, AHugeSavedTextIsKeptAsideButShownAndLoggedOnlyAsAPrefix) {
+    struct Case {
+        const char* key;
+        std::string text;
+        const char* logLine;
+    };
+    const std::size_t size = 5u << 20;
+    const Case cases[] = {
+        {"CoinCount", std::string(size, '7'),
+         "saved \"CoinCount\" (7777777777777777777777777777777777777777... (5242880 bytes)) could not be read"},
+        {"RoleInfo", "1," + std::string(size, 'x'), "could not be read (entry 1 \"1,xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+        {"CreateTime", std::string(size, 'z'),
+         "saved \"CreateTime\" (zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz... (5242880 bytes)) could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Folder root(std::string("huge-") + c.key);
+        {
+            SaveWriter w(root.path / "settings.db");
+            w.healthy();
+            w.s(c.key, c.text);
+        }
+        const Outcome r = run(flowArgs(root.path));
+        ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+        EXPECT_NE(r.err.find(c.logLine), std::string::npos) << r.err.substr(0, 4000);
+        EXPECT_NE(r.err.find("on screen: "), std::string::npos) << "the loading screen tells of it";
+        EXPECT_LT(r.err.size(), 64u * 1024) << "the console got the text whole";
+        EXPECT_LT(fs::file_size(root.path / "game.log"), 64u * 1024) << "the log got the text whole";
+        const json report = json::parse(r.out);
+        for (const auto& line : report["errors"]) EXPECT_LT(line.get<std::string>().size(), 1024u);
+        EXPECT_EQ(readSave(root.path / "settings.db").at(std::string(c.key) + ".broken"), "s:" + c.text)
+            << "the text itself is kept";
+    }
+}
 
 }  // namespace

@@ -14,10 +14,18 @@ export const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 // Why the browser tests cannot run here, or null when they can.
 export function missing() {
   if (!fs.existsSync(chromium)) return `Chromium is not installed (${chromium}; scripts/setup installs it)`;
-  for (const f of ['index.html', 'game.js', 'game.wasm', 'game.data'])
+  for (const f of ['index.html', 'sw.js', 'manifest.webmanifest'])
     if (!fs.existsSync(path.join(pageDir, f)))
       return `the browser build is not there (${path.join(pageDir, f)}; scripts/play-web --build-only makes it)`;
   return null;
+}
+
+// The page's big files as the build named them: { js, wasm, data } -> { name, size }.
+export function pageFiles(dir = pageDir) {
+  const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+  const m = html.match(/const PAGE_FILES = (\{.*\});/);
+  if (!m) throw new Error(`index.html in ${dir} names no page files`);
+  return JSON.parse(m[1]);
 }
 
 // Serves the page folder on 127.0.0.1 on a free port; stop() ends the server.

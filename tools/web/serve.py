@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Serves the game's page folder on 127.0.0.1 (scripts/play-web, the browser tests and the
 benchmark). Files go out gzip-compressed to browsers that accept it, as a web server in front of
-the game would send them, with the WebAssembly type that streaming compilation needs.
+the game would send them, with the WebAssembly type that streaming compilation needs. Files with
+a content hash in their names may be kept for a year; the rest (the page, its service worker
+and manifest, the icons) are checked again each time by their ETag and Last-Modified, and a
+browser that has them gets a 304 with no body.
 
   serve.py [--port N] [--port-file FILE] FOLDER
 --port 0 picks a free port; --port-file writes the port chosen, once the server listens.
 """
 import argparse
+import email.utils
 import gzip
+import hashlib
 import http.server
 import os
+import re
 import sys
 import threading
 
@@ -20,7 +26,9 @@ TYPES = {
     ".data": "application/octet-stream",
     ".json": "application/json",
     ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
 }
+HASHED = re.compile(r"\.[0-9a-f]{12}\.(js|wasm|data)$")
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -48,10 +56,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         compressed = "gzip" in self.headers.get("Accept-Encoding", "")
         data = self.body(path, compressed)
-        self.send_response(200)
+        plain = self.body(path, False)
+        etag = '"%s"' % hashlib.sha256(plain).hexdigest()[:20]
+        modified = email.utils.formatdate(os.path.getmtime(path), usegmt=True)
+        fresh = self.headers.get("If-None-Match") == etag or (
+            "If-None-Match" not in self.headers and self.headers.get("If-Modified-Since") == modified)
+        self.send_response(304 if fresh else 200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
+        self.send_header("ETag", etag)
+        self.send_header("Last-Modified", modified)
+        self.send_header("Vary", "Accept-Encoding")
+        if HASHED.search(name):
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
+        if fresh:
+            self.end_headers()
+            return
         self.send_header("Content-Length", str(len(data)))
-        self.send_header("Cache-Control", "no-cache")
         # Cross-origin isolation: the page's clock then counts in microseconds (the frame
         # times of the report), and nothing from elsewhere can be embedded.
         self.send_header("Cross-Origin-Opener-Policy", "same-origin")

@@ -79,7 +79,14 @@ SceneObject& buildFlower(Transform* parent) {
     return root;
 }
 
-// Big decorations stand in the way: the walkable area gets a hole under them.
+// Big decorations stand in the way: the walkable area gets a hole under them. They turn
+// see-through while they stand between the camera and the hero.
+void seeThroughWhenCovering(SceneObject& root) {
+    std::vector<platform::MeshRenderer*> parts;
+    root.getComponentsInChildren<platform::MeshRenderer>(parts, true);
+    for (platform::MeshRenderer* m : parts) m->fadeWhenCovering = true;
+}
+
 SceneObject& buildRock(Transform* parent) {
     SceneObject& root = SceneObject::create("Rock", parent);
     part(root, "Boulder", Shape::Sphere, Vec4{0.55f, 0.53f, 0.5f, 1.f}, Vec3{2.4f, 1.5f, 2.0f},
@@ -90,6 +97,7 @@ SceneObject& buildRock(Transform* parent) {
     hole.cylinder = true;
     hole.radius = 1.3f;
     root.addComponent<platform::NavObstacle>(hole);
+    seeThroughWhenCovering(root);
     return root;
 }
 
@@ -105,6 +113,7 @@ SceneObject& buildTree(Transform* parent) {
     hole.cylinder = true;
     hole.radius = 0.6f;
     root.addComponent<platform::NavObstacle>(hole);
+    seeThroughWhenCovering(root);
     return root;
 }
 
@@ -130,6 +139,8 @@ void buildBattleScene() {
     SceneObject& planes = SceneObject::create("PlaneGroup", &groundObj.transform());
     SceneObject& elements = SceneObject::create("PlaneElementGroup", &groundObj.transform());
     auto& navBuilder = groundObj.addComponent<platform::NavMeshBuilder>();
+    // Walkable at once where the first wave comes: 15 to 30 units from the start.
+    navBuilder.setUpReach = 36.f;
     // The first tile and its neighbours are walkable from the first frame on.
     navBuilder.setSize(Vec3{2.f * kTileWidth, 10.f, 2.f * kTileWidth});
     auto& ground = groundObj.addComponent<game::GroundController>();
@@ -215,6 +226,10 @@ void registerBattleContent() {
     platform::Templates::registerTemplate(kBigDecorations[0], buildRock);
     platform::Templates::registerTemplate(kBigDecorations[1], buildTree);
     platform::Scenes::registerScene(kBattleSceneName, buildBattleScene);
+    platform::Scenes::registerScene(game::StringConst::EndlessSceneName, [] {
+        buildBattleScene();
+        if (game::GameController* gc = game::GameController::Instance) gc->endless = true;
+    });
     platform::Scenes::registerScene(kVarietyShowcaseScene, [] {
         buildBattleScene();
         SceneObject::create("VarietyStage").addComponent<VarietyStage>();

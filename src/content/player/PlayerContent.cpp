@@ -333,6 +333,12 @@ SceneObject& buildPlayer(Transform* parent) {
     collector.playerTrans = &root;
 
     buildBars(root, player, skills);
+    // The bars are drawn over the scenery and the crowd: the hero's state always shows.
+    if (Transform* bars = root.transform().find("HpGroup")) {
+        std::vector<MeshRenderer*> parts;
+        bars->object().getComponentsInChildren<MeshRenderer>(parts, true);
+        for (MeshRenderer* m : parts) m->drawOnTop = true;
+    }
     buildEffects(root, player, skills);
     return root;
 }

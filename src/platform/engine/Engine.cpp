@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log/Singletons.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scenes.h"
@@ -10,6 +11,11 @@
 #include "platform/tween/Tween.h"
 
 namespace platform {
+namespace {
+
+const Singletons::Registration kEngineReset{Singletons::Stage::Scene, "engine", [] { Engine::reset(); }};
+
+}  // namespace
 
 void Engine::addSystem(Phase phase, std::string name, System system) {
     removeSystem(name);

@@ -40,28 +40,13 @@ fs::path executableDir() {
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// The page's JavaScript (platform/host/page/pre.js) mounts /data on IndexedDB before main runs
-// and keeps the state of the copy in Module.gameData.
-EM_JS(void, game_persist_data, (), {
-    const state = Module.gameData;
-    if (!state || !state.mounted) return;
-    if (state.busy) {
-        state.again = true;
-        return;
-    }
-    state.busy = true;
-    const done = function(err) {
-        if (err) console.error("the save could not be copied to the browser's storage: " + err);
-        if (state.again) {
-            state.again = false;
-            FS.syncfs(false, done);
-            return;
-        }
-        state.busy = false;
-        state.copies = (state.copies || 0) + 1;
-    };
-    FS.syncfs(false, done);
+// The page's JavaScript (platform/host/page/pre.js) keeps /data in IndexedDB.
+EM_JS(void, game_persist_data, (), { Module.gameStorage.persist(); });
+EM_JS(int, game_kept_state, (), {
+    const s = Module.gameData.status;
+    return s === 'retrying' ? 1 : s === 'full' ? 2 : s === 'unavailable' ? 3 : 0;
 });
+EM_JS(int, game_set_aside_records, (), { return Module.gameData.setAside; });
 #endif
 
 fs::path packagedDir() {
@@ -106,6 +91,27 @@ void setDataDir(const fs::path& dir) { dataOverride() = dir; }
 void persistData() {
 #ifdef __EMSCRIPTEN__
     game_persist_data();
+#endif
+}
+
+KeptState keptState() {
+#ifdef __EMSCRIPTEN__
+    switch (game_kept_state()) {
+        case 1: return KeptState::Retrying;
+        case 2: return KeptState::Full;
+        case 3: return KeptState::NotKept;
+        default: return KeptState::Kept;
+    }
+#else
+    return KeptState::Kept;
+#endif
+}
+
+int setAsideRecords() {
+#ifdef __EMSCRIPTEN__
+    return game_set_aside_records();
+#else
+    return 0;
 #endif
 }
 
@@ -251,7 +257,12 @@ const DataDirClaim& claimDataDir() {
     DataDirClaim c;
     try {
         const fs::path lockFile = dataDir() / "game.lock";
-        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Anything but a regular file under the name (a link would have the pid written
+        // through it into another file) is moved aside first.
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(lockFile, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st)) keepAside(lockFile);
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) {
             c.problem = "cannot open " + lockFile.string() + ": " + std::strerror(errno);
         } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -32,6 +32,16 @@ void setDataDir(const std::filesystem::path& dir);
 // that must not be lost.
 void persistData();
 
+// Whether the data location outlives the page. The desktop's is always Kept. In the browser a
+// copy that failed is tried again until one succeeds (Retrying, or Full when the browser's
+// storage is full); NotKept: the browser keeps nothing for the page (no storage, or what it
+// holds could not be read, and is left as it is), so progress ends with the page.
+enum class KeptState { Kept, Retrying, Full, NotKept };
+KeptState keptState();
+// How many unreadable records of the browser's storage were moved aside at start (0 on the
+// desktop); the rest of the save loads.
+int setAsideRecords();
+
 bool packagedExists(const std::string& relative);
 // Throws FileError naming the file when it is missing or unreadable.
 std::string readPackaged(const std::string& relative);

@@ -112,3 +112,15 @@ void removeListener(int id) {
 }
 
 }  // namespace platform::Log
+
+namespace platform {
+
+std::string clipped(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t cut = maxBytes;
+    // Back to the first byte of a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return fmt::format("{}... ({} bytes)", text.substr(0, cut), text.size());
+}
+
+}  // namespace platform

@@ -31,6 +31,10 @@ void removeListener(int id);
 
 }  // namespace Log
 
+// A text from outside (a save, a file) as it may be logged or shown: whole when it has at most
+// maxBytes, else its first maxBytes (cut before a split character) and "... (N bytes)".
+std::string clipped(std::string_view text, std::size_t maxBytes = 40);
+
 template <typename... Args>
 void logInfo(fmt::format_string<Args...> f, Args&&... args) {
     Log::write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));

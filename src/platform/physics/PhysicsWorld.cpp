@@ -419,7 +419,7 @@ struct PhysicsWorld::Impl {
     }
 
     // The volume takes its object's pose (position, turn, scale) if it moved, and its bounds.
-    void follow(ColliderEntry& e) {
+    [[gnu::always_inline]] inline void follow(ColliderEntry& e) {
         const Transform& t = e.object->transform();
         const Vec3 pos = t.position();
         const Quat rot = t.rotation();

@@ -20,6 +20,14 @@ public:
     // A soft dark disc on the ground under the object: it shows where a body or a pickup
     // stands, which reads better from above than lighting alone.
     bool groundShadow = false;
+    // Scenery: turns see-through while it stands between the camera and what the main camera
+    // follows (the hero is never hidden), fading in and out over a quarter of a second.
+    bool fadeWhenCovering = false;
+    // Drawn over the whole scene, after it (the hero's bars); these keep their order of creation
+    // among themselves and their own depth.
+    bool drawOnTop = false;
+    // How far the covering fade has gone, 0 (solid) to 1 (see-through); the renderer keeps it.
+    float coverFade = 0.f;
 };
 
 }  // namespace platform

@@ -520,8 +520,17 @@ void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (const Camera* cam = Camera::main()) {
         const Mat4 view = cam->view();
+        // What the camera follows is never hidden by scenery: from its feet to its head.
+        SceneDrawer::Focus focus;
+        if (const auto* follow = cam->object().getComponent<FollowCamera>())
+            if (const SceneObject* target = follow->target.get()) {
+                focus.has = true;
+                focus.low = target->transform().position() + Vec3{0.f, 0.2f, 0.f};
+                focus.high = target->transform().position() + Vec3{0.f, 2.2f, 0.f};
+            }
+        const float fadeStep = std::clamp(GameTime::unscaledDeltaTime() / 0.25f, 0.f, 1.f);
         s.drawer->draw(s.settings, view, cam->projection(size.x / size.y), cam->transform().position(),
-                       offscreen ? static_cast<float>(sh) : size.y, s.stats);
+                       offscreen ? static_cast<float>(sh) : size.y, focus, fadeStep, s.stats);
     }
     if (offscreen) {
         // The scene stretched over the whole screen; the UI then draws at full resolution.

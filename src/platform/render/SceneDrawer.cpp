@@ -299,6 +299,7 @@ SceneDrawer::SceneDrawer() {
 
     for (auto& v : opaque_) v.reserve(4096);
     for (auto& v : transparent_) v.reserve(256);
+    for (auto& v : onTop_) v.reserve(64);
     billboards_.reserve(4096);
     shadows_.reserve(2048);
     addBillboards_.reserve(4096);
@@ -326,8 +327,26 @@ void SceneDrawer::drawBatch(int size, const std::vector<Instance>& list, RenderS
     stats.triangles += static_cast<long>(triangles) * static_cast<long>(list.size());
 }
 
+bool SceneDrawer::covers(const Vec3& eye, const Focus& focus, const Vec3& centre, float radius) {
+    if (!focus.has) return false;
+    for (float k : {0.f, 0.5f, 1.f}) {
+        const Vec3 target = focus.low + (focus.high - focus.low) * k;
+        const Vec3 d = target - eye;
+        const float len2 = glm::dot(d, d);
+        if (len2 < 1e-8f) continue;
+        const float t = glm::dot(centre - eye, d) / len2;
+        // Only what stands between: not behind the target, nor around the target itself.
+        if (t <= 0.f || t >= 1.f) continue;
+        if (glm::distance(target, centre) <= radius * 0.5f) continue;
+        const Vec3 nearest = eye + d * t;
+        if (glm::distance(nearest, centre) < radius) return true;
+    }
+    return false;
+}
+
 void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const Mat4& projection,
-                       const Vec3& eye, float viewportHeight, RenderStats& stats) {
+                       const Vec3& eye, float viewportHeight, const Focus& focus, float fadeStep,
+                       RenderStats& stats) {
     const Mat4 viewProj = projection * view;
     const std::array<Vec4, 6> planes = viewPlanes(viewProj);
     const Vec4 depthRow{viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]};
@@ -339,6 +358,7 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
     // keep their storage from frame to frame.
     for (auto& v : opaque_) v.clear();
     for (auto& v : transparent_) v.clear();
+    for (auto& v : onTop_) v.clear();
     shadows_.clear();
     billboards_.clear();
     addBillboards_.clear();
@@ -366,8 +386,14 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
             const MeshRange& range =
                 ranges_[static_cast<std::size_t>(mr->shape)][static_cast<std::size_t>(level)];
             const Material& mat = mr->material;
-            const Instance in{model, mat.color, Vec4{mat.emissive, mat.unlit ? 1.f : 0.f}, range.first, range.count};
-            auto& batch = mat.color.w < 0.999f ? transparent_ : opaque_;
+            Vec4 color = mat.color;
+            if (mr->fadeWhenCovering) {
+                const bool covering = covers(eye, focus, centre, radius);
+                mr->coverFade = std::clamp(mr->coverFade + (covering ? fadeStep : -fadeStep), 0.f, 1.f);
+                color.w *= 1.f - (1.f - kCoveringOpacity) * mr->coverFade;
+            }
+            const Instance in{model, color, Vec4{mat.emissive, mat.unlit ? 1.f : 0.f}, range.first, range.count};
+            auto& batch = mr->drawOnTop ? onTop_ : color.w < 0.999f ? transparent_ : opaque_;
             batch[static_cast<std::size_t>(range.size)].push_back(in);
             ++stats.meshes;
             if (mr->groundShadow) {
@@ -424,6 +450,16 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
     transparent_[static_cast<std::size_t>(disc_.size)].clear();
     drawBatch(disc_.size, shadows_, stats);
     for (int l = 0; l < kDetails; ++l) drawBatch(l, transparent_[static_cast<std::size_t>(l)], stats);
+
+    // What is drawn over the scene: depth starts over, so it is sorted only among itself.
+    bool anyOnTop = false;
+    for (const auto& v : onTop_) anyOnTop = anyOnTop || !v.empty();
+    if (anyOnTop) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (int l = 0; l < kDetails; ++l) drawBatch(l, onTop_[static_cast<std::size_t>(l)], stats);
+        glDepthMask(GL_FALSE);
+    }
 
     // Particles: the see-through ones, then the additive ones over them, in one call.
     billboards_.insert(billboards_.end(), addBillboards_.begin(), addBillboards_.end());

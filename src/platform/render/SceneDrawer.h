@@ -19,8 +19,21 @@ public:
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
     // viewportHeight: the 3D pass's height in pixels, which sets how much detail a mesh needs.
+    // focus: what must never be hidden (the followed hero), a segment from its feet to its
+    // head; hasFocus false when the camera follows nothing. fadeStep: how far covering fades
+    // move this frame (0 .. 1).
+    struct Focus {
+        bool has = false;
+        Vec3 low{0.f}, high{0.f};
+    };
     void draw(const RenderSettings& settings, const Mat4& view, const Mat4& projection, const Vec3& eye,
-              float viewportHeight, RenderStats& stats);
+              float viewportHeight, const Focus& focus, float fadeStep, RenderStats& stats);
+
+    // The share of its opacity a covering mesh keeps when fully faded.
+    static constexpr float kCoveringOpacity = 0.3f;
+    // True when the sphere (centre, radius) lies across a line of sight from the eye to the
+    // focus segment (its feet, middle or head).
+    static bool covers(const Vec3& eye, const Focus& focus, const Vec3& centre, float radius);
 
     // The level of detail (0 .. kDetails - 1) a shape drawn `pixels` across the screen needs, or
     // -1 when it is too small to see.
@@ -55,7 +68,7 @@ private:
     MeshRange disc_;
     GLuint meshVao_ = 0, instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, billboardVbo_ = 0;
-    Batches opaque_, transparent_;
+    Batches opaque_, transparent_, onTop_;
     std::vector<Instance> shadows_;
     std::vector<Billboard> billboards_, addBillboards_;
 };

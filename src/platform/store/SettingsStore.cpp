@@ -5,8 +5,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -51,20 +55,12 @@ std::unique_ptr<SettingsStore>& globalStore() {
 struct SettingsStore::Impl {
     SQLite::Database db;
     SQLite::Statement select;
-    SQLite::Statement upsertInt;
-    SQLite::Statement upsertString;
-    SQLite::Statement remove;
 
     explicit Impl(const fs::path& path)
         : db(open(path)),
-          select(db, "SELECT ivalue, svalue FROM settings WHERE key = ?"),
-          upsertInt(db,
-                    "INSERT INTO settings(key, ivalue, svalue) VALUES(?, ?, NULL) "
-                    "ON CONFLICT(key) DO UPDATE SET ivalue = excluded.ivalue, svalue = NULL"),
-          upsertString(db,
-                       "INSERT INTO settings(key, ivalue, svalue) VALUES(?, NULL, ?) "
-                       "ON CONFLICT(key) DO UPDATE SET ivalue = NULL, svalue = excluded.svalue"),
-          remove(db, "DELETE FROM settings WHERE key = ?") {}
+          select(db, "SELECT ivalue, svalue FROM settings WHERE key = ?") {
+        sqlite3_busy_timeout(db.getHandle(), kWriteWaitMs);
+    }
 
     static SQLite::Database open(const fs::path& path) {
         SQLite::Database db(path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, kBusyTimeoutMs);
@@ -90,9 +86,17 @@ struct SettingsStore::Impl {
         return db;
     }
 
+    // Ends a read at the end of its scope. A select left stepped keeps the connection's read
+    // snapshot: once another program has written to the file, every write of ours would then
+    // be refused as out of date.
+    struct ReadScope {
+        SQLite::Statement& st;
+        ~ReadScope() { st.tryReset(); }
+    };
+
     // Runs the select for key; true when a row exists.
     bool find(const std::string& key) {
-        select.reset();
+        select.tryReset();
         select.bind(1, key);
         return select.executeStep();
     }
@@ -102,7 +106,7 @@ std::string SettingsStore::Value::describe() const {
     switch (type) {
         case Type::Int: return std::to_string(intValue);
         case Type::Real: return fmt::format("{}", realValue);
-        case Type::Text: return bytes;
+        case Type::Text: return clipped(bytes);
         case Type::Blob: return fmt::format("a blob of {} bytes", bytes.size());
     }
     return {};
@@ -116,8 +120,12 @@ SettingsStore::SettingsStore(const fs::path& path) : path_(path) {
     }
     std::error_code ec;
     std::string why;
-    if (fs::is_directory(path, ec)) {
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) {
         why = "it is a folder";
+    } else if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A FIFO or a device: opening it as a database would wait or fail for ever.
+        why = "it is not a regular file";
     } else {
         try {
             impl_ = std::make_unique<Impl>(path);
@@ -168,28 +176,233 @@ SettingsStore* SettingsStore::openInstance() { return globalStore().get(); }
 
 void SettingsStore::closeInstance() { globalStore().reset(); }
 
-template <typename F>
-void SettingsStore::write(const char* what, const std::string& key, F&& f) {
-    try {
-        f();
-        Files::persistData();
-    } catch (const SQLite::Exception& e) {
-        ++writeFailures_;
-        logError("the save {} refused to {} \"{}\": {}", path_.string(), what, key, e.what());
+namespace {
+const Singletons::Registration kStoreReset{Singletons::Stage::Store, "SettingsStore", [] { SettingsStore::closeInstance(); }};
+}  // namespace
+
+void SettingsStore::apply(const Write& w) {
+    // A statement of its own for each write: a kept one that a lock refused could later write
+    // from what the file held before (seen with a refused upsert, then a delete of every key).
+    switch (w.kind) {
+        case Write::Kind::SetInt: {
+            SQLite::Statement st(impl_->db,
+                                 "INSERT INTO settings(key, ivalue, svalue) VALUES(?, ?, NULL) "
+                                 "ON CONFLICT(key) DO UPDATE SET ivalue = excluded.ivalue, svalue = NULL");
+            st.bind(1, w.key);
+            st.bind(2, w.intValue);
+            st.exec();
+            break;
+        }
+        case Write::Kind::SetString: {
+            SQLite::Statement st(impl_->db,
+                                 "INSERT INTO settings(key, ivalue, svalue) VALUES(?, NULL, ?) "
+                                 "ON CONFLICT(key) DO UPDATE SET ivalue = NULL, svalue = excluded.svalue");
+            st.bind(1, w.key);
+            st.bind(2, w.text);
+            st.exec();
+            break;
+        }
+        case Write::Kind::Delete: {
+            SQLite::Statement st(impl_->db, "DELETE FROM settings WHERE key = ?");
+            st.bind(1, w.key);
+            st.exec();
+            break;
+        }
+        case Write::Kind::DeleteAll: impl_->db.exec("DELETE FROM settings"); break;
+        case Write::Kind::Copy: {
+            SQLite::Statement st(impl_->db,
+                                 "INSERT OR REPLACE INTO settings(key, ivalue, svalue) "
+                                 "SELECT ?, ivalue, svalue FROM settings WHERE key = ?");
+            st.bind(1, w.to);
+            st.bind(2, w.key);
+            st.exec();
+            break;
+        }
+        case Write::Kind::CopyOut: break;  // only the copy step below
     }
+    Files::persistData();
+}
+
+bool SettingsStore::attempt(const Write& w, int waitMs, bool first) {
+    sqlite3_busy_timeout(impl_->db.getHandle(), waitMs);
+    std::string why;
+    try {
+        apply(w);
+    } catch (const SQLite::Exception& e) {
+        why = e.what();
+    } catch (const FileError& e) {
+        why = e.what();
+    }
+    sqlite3_busy_timeout(impl_->db.getHandle(), kWriteWaitMs);
+    if (why.empty()) return true;
+    ++writeFailures_;
+    lastWriteError_ = why;
+    if (first) {
+        const char* what = w.kind == Write::Kind::SetInt || w.kind == Write::Kind::SetString ? "store"
+                           : w.kind == Write::Kind::Copy                                     ? "copy"
+                           : w.kind == Write::Kind::CopyOut                                  ? "copy out"
+                                                                                             : "delete";
+        logError("the save {} refused to {} \"{}\": {}; kept in memory and tried again until written",
+                 path_.string(), what, w.kind == Write::Kind::DeleteAll ? std::string("every key") : w.key, why);
+    }
+    return false;
+}
+
+void SettingsStore::submit(Write w) {
+    if (pending_.empty()) {
+        if (attempt(w, kWriteWaitMs, true)) return;
+        pending_.push_back(std::move(w));
+        nextRetry_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryIntervalMs);
+        return;
+    }
+    // Behind the waiting ones. A waiting write of the same key is overtaken by this one (unless
+    // a waiting copy still reads it); deleting every key overtakes them all.
+    const bool replacesKey = w.kind == Write::Kind::SetInt || w.kind == Write::Kind::SetString ||
+                             w.kind == Write::Kind::Delete;
+    if (w.kind == Write::Kind::DeleteAll) {
+        pending_.clear();
+    } else if (replacesKey) {
+        for (std::size_t i = pending_.size(); i-- > 0;) {
+            const Write& old = pending_[i];
+            if (old.kind == Write::Kind::Copy && old.key == w.key) break;
+            const bool sameKey = (old.kind == Write::Kind::SetInt || old.kind == Write::Kind::SetString ||
+                                  old.kind == Write::Kind::Delete) &&
+                                 old.key == w.key;
+            if (sameKey) pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    const bool wasEmpty = pending_.empty();
+    pending_.push_back(std::move(w));
+    if (wasEmpty) {
+        // Everything it waited behind is overtaken: try it as a write of its own.
+        if (attempt(pending_.front(), kWriteWaitMs, true)) pending_.clear();
+        return;
+    }
+    retryPending();
+}
+
+bool SettingsStore::retryPending() {
+    std::size_t written = 0;
+    while (written < pending_.size() && attempt(pending_[written], 0, false)) ++written;
+    if (written > 0) {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(written));
+        if (pending_.empty()) logInfo("the save {} took every write that waited", path_.string());
+    }
+    nextRetry_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryIntervalMs);
+    return pending_.empty();
+}
+
+bool SettingsStore::retryPendingIfDue() {
+    if (pending_.empty()) return true;
+    if (std::chrono::steady_clock::now() < nextRetry_) return false;
+    return retryPending();
+}
+
+bool SettingsStore::flushPending(std::chrono::milliseconds timeout, const std::function<void()>& betweenTries) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (!retryPending()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        if (betweenTries)
+            betweenTries();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(kRetryIntervalMs));
+    }
+    return true;
+}
+
+void SettingsStore::copyRefused(const std::string& why) {
+    ++writeFailures_;
+    lastWriteError_ = why;
+    const bool waits = std::any_of(pending_.begin(), pending_.end(),
+                                   [](const Write& w) { return w.kind == Write::Kind::CopyOut; });
+    if (waits) return;
+    logError("the save {} could not be copied out: {}; tried again until copied", path_.string(), why);
+    Write w;
+    w.kind = Write::Kind::CopyOut;
+    w.key = "copy";
+    if (pending_.empty())
+        nextRetry_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRetryIntervalMs);
+    pending_.push_back(std::move(w));
+}
+
+std::vector<std::string> SettingsStore::pendingKeys() const {
+    std::vector<std::string> keys;
+    for (const Write& w : pending_) {
+        const std::string k = w.kind == Write::Kind::DeleteAll ? "*" : w.kind == Write::Kind::Copy ? w.to : w.key;
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    }
+    return keys;
+}
+
+std::optional<std::optional<SettingsStore::Value>> SettingsStore::waiting(const std::string& key,
+                                                                          std::size_t end) const {
+    for (std::size_t i = end; i-- > 0;) {
+        const Write& w = pending_[i];
+        switch (w.kind) {
+            case Write::Kind::SetInt:
+                if (w.key == key) {
+                    Value v;
+                    v.type = Value::Type::Int;
+                    v.intValue = w.intValue;
+                    return std::optional<Value>(v);
+                }
+                break;
+            case Write::Kind::SetString:
+                if (w.key == key) {
+                    Value v;
+                    v.type = Value::Type::Text;
+                    v.bytes = w.text;
+                    return std::optional<Value>(v);
+                }
+                break;
+            case Write::Kind::Delete:
+                if (w.key == key) return std::optional<Value>();
+                break;
+            case Write::Kind::DeleteAll: return std::optional<Value>();
+            case Write::Kind::Copy:
+                if (w.to == key) {
+                    if (auto from = waiting(w.key, i)) return from;
+                    return onDisk(w.key);
+                }
+                break;
+            case Write::Kind::CopyOut: break;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<int> SettingsStore::findInt(const std::string& key) const {
+    if (!pending_.empty()) {
+        if (const auto w = waiting(key, pending_.size())) {
+            if (!*w || (*w)->type != Value::Type::Int) return std::nullopt;
+            return static_cast<int>((*w)->intValue);
+        }
+    }
+    const Impl::ReadScope scope{impl_->select};
     if (!impl_->find(key) || impl_->select.isColumnNull(0)) return std::nullopt;
     return static_cast<int>(impl_->select.getColumn(0).getInt64());
 }
 
 std::optional<std::string> SettingsStore::findString(const std::string& key) const {
+    if (!pending_.empty()) {
+        if (const auto w = waiting(key, pending_.size())) {
+            if (!*w || (*w)->type != Value::Type::Text) return std::nullopt;
+            return (*w)->bytes;
+        }
+    }
+    const Impl::ReadScope scope{impl_->select};
     if (!impl_->find(key) || impl_->select.isColumnNull(1)) return std::nullopt;
     return impl_->select.getColumn(1).getString();
 }
 
 std::optional<SettingsStore::Value> SettingsStore::findValue(const std::string& key) const {
+    if (!pending_.empty())
+        if (auto w = waiting(key, pending_.size())) return *w;
+    return onDisk(key);
+}
+
+std::optional<SettingsStore::Value> SettingsStore::onDisk(const std::string& key) const {
+    const Impl::ReadScope scope{impl_->select};
     if (!impl_->find(key)) return std::nullopt;
     for (int column : {0, 1}) {
         const SQLite::Column c = impl_->select.getColumn(column);
@@ -214,14 +427,11 @@ std::optional<SettingsStore::Value> SettingsStore::findValue(const std::string& 
 }
 
 void SettingsStore::copyKey(const std::string& from, const std::string& to) {
-    write("copy", from, [&] {
-        SQLite::Statement st(impl_->db,
-                             "INSERT OR REPLACE INTO settings(key, ivalue, svalue) "
-                             "SELECT ?, ivalue, svalue FROM settings WHERE key = ?");
-        st.bind(1, to);
-        st.bind(2, from);
-        st.exec();
-    });
+    Write w;
+    w.kind = Write::Kind::Copy;
+    w.key = from;
+    w.to = to;
+    submit(std::move(w));
 }
 
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
@@ -233,42 +443,49 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
 }
 
 void SettingsStore::setInt(const std::string& key, int value) {
-    write("store", key, [&] {
-        auto& st = impl_->upsertInt;
-        st.reset();
-        st.bind(1, key);
-        st.bind(2, value);
-        st.exec();
-    });
+    Write w;
+    w.kind = Write::Kind::SetInt;
+    w.key = key;
+    w.intValue = value;
+    submit(std::move(w));
 }
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
-    write("store", key, [&] {
-        auto& st = impl_->upsertString;
-        st.reset();
-        st.bind(1, key);
-        st.bind(2, value);
-        st.exec();
-    });
+    Write w;
+    w.kind = Write::Kind::SetString;
+    w.key = key;
+    w.text = value;
+    submit(std::move(w));
 }
 
-bool SettingsStore::hasKey(const std::string& key) const { return impl_->find(key); }
+bool SettingsStore::hasKey(const std::string& key) const {
+    if (!pending_.empty())
+        if (const auto w = waiting(key, pending_.size())) return w->has_value();
+    const Impl::ReadScope scope{impl_->select};
+    return impl_->find(key);
+}
 
 void SettingsStore::deleteKey(const std::string& key) {
-    write("delete", key, [&] {
-        auto& st = impl_->remove;
-        st.reset();
-        st.bind(1, key);
-        st.exec();
-    });
+    Write w;
+    w.kind = Write::Kind::Delete;
+    w.key = key;
+    submit(std::move(w));
 }
 
 void SettingsStore::deleteAll() {
-    write("delete", "every key", [&] { impl_->db.exec("DELETE FROM settings"); });
+    Write w;
+    w.kind = Write::Kind::DeleteAll;
+    submit(std::move(w));
 }
 
 void SettingsStore::save() {
-    write("fold its journal for", "every key", [&] { impl_->db.exec("PRAGMA wal_checkpoint(PASSIVE)"); });
+    // Folding the journal changes no value: a refusal is logged, and nothing waits for it.
+    try {
+        impl_->db.exec("PRAGMA wal_checkpoint(PASSIVE)");
+        Files::persistData();
+    } catch (const SQLite::Exception& e) {
+        logError("the save {} refused to fold its journal: {}", path_.string(), e.what());
+    }
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {

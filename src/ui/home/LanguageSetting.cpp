@@ -19,7 +19,8 @@ std::optional<LanguageEnum> LanguageSetting::load(platform::SettingsStore* store
     if (!saved) return std::nullopt;
     if (*saved == "cn") return LanguageEnum::CN;
     if (*saved == "en") return LanguageEnum::EN;
-    platform::logWarn("saved language \"{}\" is neither cn nor en; starting in the default language", *saved);
+    platform::logWarn("saved language \"{}\" is neither cn nor en; starting in the default language",
+                      platform::clipped(*saved));
     return std::nullopt;
 }
 

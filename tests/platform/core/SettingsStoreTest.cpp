@@ -7,6 +7,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/store/SettingsStore.h"
 
 using namespace platform;
@@ -25,7 +33,24 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path db() const { return dir_ / SettingsStore::kFileName; }
+    // What the file holds, read by a connection of its own: "i:N" or "s:TEXT" per key.
+    std::map<std::string, std::string> onDisk() const {
+        std::map<std::string, std::string> out;
+        SQLite::Database d(db().string(), SQLite::OPEN_READONLY);
+        SQLite::Statement q(d, "SELECT key, ivalue, svalue FROM settings");
+        while (q.executeStep())
+            out[q.getColumn(0).getString()] = q.getColumn(1).isNull() ? "s:" + q.getColumn(2).getString()
+                                                                      : "i:" + std::to_string(q.getColumn(1).getInt64());
+        return out;
+    }
     fs::path dir_;
+};
+
+// Another program holding the file with a write lock, until released.
+struct WriteLock {
+    SQLite::Database db;
+    explicit WriteLock(const fs::path& path) : db(path.string(), SQLite::OPEN_READWRITE) { db.exec("BEGIN EXCLUSIVE"); }
+    void release() { db.exec("COMMIT"); }
 };
 
 TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
@@ -125,6 +150,161 @@ TEST_F(SettingsStoreTest, ASigkillLosesNoAcknowledgedSet) {
         ASSERT_EQ(s.getString("s" + std::to_string(i)).size(), 64u);
     }
     EXPECT_TRUE(s.brokenCopy().empty());
+}
+
+// Writes made while another program holds the file: each is refused at once (the frame goes on),
+// waits in memory, reads answer with it, and the file gets them in order once released.
+TEST_F(SettingsStoreTest, WritesRefusedByALockWaitAreReadBackAndLandInOrderOnceReleased) {
+    using Store = SettingsStore;
+    struct Case {
+        const char* name;
+        std::function<void(Store&)> whileLocked;
+        std::size_t waiting;                                  // writes left waiting
+        std::map<std::string, std::optional<std::string>> reads;  // key -> "i:N" / "s:T", none: absent
+        std::map<std::string, std::string> fileAfter;         // what the file holds once released
+    };
+    auto read = [](Store& s, const std::string& key) -> std::optional<std::string> {
+        if (const auto i = s.findInt(key)) return "i:" + std::to_string(*i);
+        if (const auto t = s.findString(key)) return "s:" + *t;
+        EXPECT_FALSE(s.hasKey(key)) << key;
+        return std::nullopt;
+    };
+    const Case cases[] = {
+        {"OneCoinCount", [](Store& s) { s.setInt("CoinCount", 75); }, 1, {{"CoinCount", "i:75"}},
+         {{"CoinCount", "i:75"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}}},
+        {"TheSameKeyTwiceWaitsOnce",
+         [](Store& s) {
+             s.setInt("CoinCount", 75);
+             s.setInt("CoinCount", 90);
+         },
+         1, {{"CoinCount", "i:90"}}, {{"CoinCount", "i:90"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}}},
+        {"SeveralKeysAndTypes",
+         [](Store& s) {
+             s.setInt("CoinCount", 75);
+             s.setInt("GameLv", 2);
+             s.setString("RoleInfo", "1,2");
+             s.setString("GameLv", "two");
+         },
+         3, {{"CoinCount", "i:75"}, {"GameLv", "s:two"}, {"RoleInfo", "s:1,2"}},
+         {{"CoinCount", "i:75"}, {"GameLv", "s:two"}, {"RoleInfo", "s:1,2"}}},
+        {"DeleteThenSet",
+         [](Store& s) {
+             s.deleteKey("GameLv");
+             s.deleteKey("RoleInfo");
+             s.setInt("GameLv", 4);
+         },
+         2, {{"GameLv", "i:4"}, {"RoleInfo", std::nullopt}, {"CoinCount", "i:10"}},
+         {{"CoinCount", "i:10"}, {"GameLv", "i:4"}}},
+        {"CopyReadsTheValueOfItsTime",
+         [](Store& s) {
+             s.setString("RoleInfo", "x");
+             s.copyKey("RoleInfo", "RoleInfo.broken");
+             s.setString("RoleInfo", "1,1");
+         },
+         3, {{"RoleInfo", "s:1,1"}, {"RoleInfo.broken", "s:x"}},
+         {{"CoinCount", "i:10"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}, {"RoleInfo.broken", "s:x"}}},
+        {"DeleteAllOvertakesEverything",
+         [](Store& s) {
+             s.setInt("CoinCount", 75);
+             s.deleteAll();
+             s.setInt("GameLv", 1);
+         },
+         2, {{"CoinCount", std::nullopt}, {"GameLv", "i:1"}, {"RoleInfo", std::nullopt}}, {{"GameLv", "i:1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SettingsStore s(db());
+        s.setInt("CoinCount", 10);
+        s.setInt("GameLv", 1);
+        s.setString("RoleInfo", "1,1");
+        const auto before = onDisk();
+        WriteLock lock(db());
+        c.whileLocked(s);
+        EXPECT_EQ(s.pendingWrites(), c.waiting);
+        EXPECT_NE(s.lastWriteError().find("locked"), std::string::npos) << s.lastWriteError();
+        for (const auto& [key, value] : c.reads) EXPECT_EQ(read(s, key), value) << key;
+        EXPECT_FALSE(s.retryPending()) << "still held";
+        EXPECT_EQ(onDisk(), before) << "nothing reached the file";
+        lock.release();
+        EXPECT_TRUE(s.retryPending()) << s.lastWriteError();
+        EXPECT_EQ(s.pendingWrites(), 0u);
+        EXPECT_EQ(onDisk(), c.fileAfter);
+        for (const auto& [key, value] : c.reads) EXPECT_EQ(read(s, key), value) << key << " once written";
+    }
+}
+
+TEST_F(SettingsStoreTest, AWriteBehindWaitingOnesWaitsForThemAndTheNextWriteAfterARelease) {
+    SettingsStore s(db());
+    s.setInt("CoinCount", 10);
+    {
+        WriteLock lock(db());
+        s.setInt("CoinCount", 75);
+        lock.release();
+        // The file takes writes again; the next one brings the waiting one with it.
+        s.setInt("GameLv", 2);
+    }
+    EXPECT_EQ(s.pendingWrites(), 0u);
+    EXPECT_EQ(onDisk(), (std::map<std::string, std::string>{{"CoinCount", "i:75"}, {"GameLv", "i:2"}}));
+}
+
+TEST_F(SettingsStoreTest, AtTheEndARunWaitsForALockThatIsReleasedAndGivesUpOnOneThatIsNot) {
+    SettingsStore s(db());
+    WriteLock lock(db());
+    s.setInt("CoinCount", 75);
+    s.setInt("GameLv", 2);
+    EXPECT_EQ(s.pendingKeys(), (std::vector<std::string>{"CoinCount", "GameLv"}));
+    int tries = 0;
+    EXPECT_FALSE(s.flushPending(std::chrono::milliseconds(0), [&] { ++tries; })) << "held to the end";
+    EXPECT_EQ(s.pendingWrites(), 2u);
+    EXPECT_TRUE(s.flushPending(std::chrono::seconds(30), [&] {
+        if (++tries == 3) lock.release();
+    }));
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(s.pendingWrites(), 0u);
+    EXPECT_EQ(onDisk(), (std::map<std::string, std::string>{{"CoinCount", "i:75"}, {"GameLv", "i:2"}}));
+    EXPECT_TRUE(s.pendingKeys().empty());
+}
+
+// A value shown or logged: a long text is cut to a short prefix, never inside a character.
+TEST_F(SettingsStoreTest, ALongTextIsDescribedByAShortPrefix) {
+    struct Case {
+        std::string stored;
+        std::string described;
+    };
+    const std::string cn = "进度";  // 3 bytes a character
+    const Case cases[] = {
+        {"", ""},
+        {"1,2;3,4", "1,2;3,4"},
+        {std::string(40, 'a'), std::string(40, 'a')},
+        {std::string(41, 'a'), std::string(40, 'a') + "... (41 bytes)"},
+        {std::string(5u << 20, '7'), std::string(40, '7') + "... (5242880 bytes)"},
+        {std::string(39, 'a') + cn, std::string(39, 'a') + "... (45 bytes)"},
+        {"a" + cn + cn + cn + cn + cn + cn + cn + cn + cn + cn + cn + cn + cn + cn,
+         "a" + cn + cn + cn + cn + cn + cn + "进... (85 bytes)"},  // 40 bytes end on a character
+    };
+    SettingsStore s(db());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.described);
+        s.setString("k", c.stored);
+        const auto v = s.findValue("k");
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->describe(), c.described);
+    }
+}
+
+// The copy step outside the file (the browser's copy to the page's storage) waits with the
+// writes when it fails, once however often it fails, and is tried again with them.
+TEST_F(SettingsStoreTest, AFailedCopyOutWaitsOnceAndIsTriedAgainWithTheWrites) {
+    SettingsStore s(db());
+    s.copyRefused("the quota is used up");
+    s.copyRefused("the quota is used up");
+    EXPECT_EQ(s.pendingKeys(), std::vector<std::string>{"copy"});
+    EXPECT_EQ(s.lastWriteError(), "the quota is used up");
+    s.setInt("CoinCount", 5);  // behind the copy
+    EXPECT_EQ(s.pendingWrites(), 0u) << "here the copy step succeeds, and the write follows it";
+    EXPECT_EQ(onDisk(), (std::map<std::string, std::string>{{"CoinCount", "i:5"}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/core/EngineFixture.h"
+#include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Devices.h"
@@ -259,6 +260,71 @@ TEST_F(RenderPixelTest, ALowerRenderScaleDrawsTheSceneSmallerAndStretchesItOverT
             EXPECT_EQ(blended(), 0);
     }
     Render::setRenderScale(1.f);
+}
+
+// What the camera follows is never hidden: scenery between the camera and the hero fades to
+// see-through (and back once it no longer covers), scenery beside it stays solid, and what is
+// drawn on top (the hero's bars) shows over a wall that does not fade.
+TEST_F(RenderPixelTest, SceneryCoveringTheFollowedHeroTurnsSeeThroughAndBarsDrawOnTop) {
+    SceneObject* cam = SceneObject::find("Main Camera");
+    SceneObject& hero = SceneObject::create("Hero");
+    auto& body = hero.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 0.f, 0.f, 1.f});
+    body.material.unlit = true;
+    body.offset = Vec3{0.f, 1.f, 0.f};
+    auto& follow = cam->addComponent<FollowCamera>();
+    follow.target = hero.ref();
+    follow.smoothTime = 0.f;
+    follow.snap();
+    // Half-way from the camera to the hero's middle, and a second one well to the side.
+    const Vec3 middle = (cam->transform().position() + Vec3{0.f, 1.f, 0.f}) * 0.5f;
+    auto wall = [](const char* name, Vec3 at, bool fades) -> MeshRenderer& {
+        SceneObject& o = SceneObject::create(name);
+        auto& m = o.addComponent<MeshRenderer>(Shape::Box, Vec4{0.f, 1.f, 0.f, 1.f});
+        m.material.unlit = true;
+        m.fadeWhenCovering = fades;
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(Vec3{2.f});
+        return m;
+    };
+    MeshRenderer& tree = wall("Tree", middle, true);
+    MeshRenderer& rock = wall("Rock", middle + Vec3{3.f, 0.f, 0.f}, true);
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) Engine::runFrame(1.f / 60.f);
+        frame_ = Render::readFrame(width_, height_);
+    };
+    auto at = [this](Vec3 world) {
+        Vec2 p;
+        EXPECT_TRUE(Render::worldToScreen(world, p));
+        return pixel(p.x / static_cast<float>(width_ - 1), p.y / static_cast<float>(height_ - 1));
+    };
+
+    frames(30);
+    const Rgb heroSeen = at(Vec3{0.f, 1.f, 0.f});
+    EXPECT_GT(heroSeen.r, 120) << "the hero shows through the tree";
+    EXPECT_GT(heroSeen.g, 60) << "through it: the tree is still there, see-through";
+    EXPECT_EQ(tree.coverFade, 1.f);
+    EXPECT_EQ(at(rock.transform().position()).g, 255) << "scenery beside the line of sight stays solid";
+    EXPECT_EQ(rock.coverFade, 0.f);
+
+    // Moved off the line of sight, the tree fades back to solid.
+    tree.transform().setPosition(middle + Vec3{-3.f, 0.f, 0.f});
+    frames(30);
+    EXPECT_EQ(tree.coverFade, 0.f);
+    EXPECT_EQ(at(tree.transform().position()).g, 255);
+
+    // A wall that never fades hides the hero, but not a bar drawn on top.
+    wall("Wall", middle, false);
+    frames(2);
+    EXPECT_LT(at(Vec3{0.f, 1.f, 0.f}).r, 10) << "the plain wall hides the hero";
+    auto& bar = SceneObject::create("Bar", &hero.transform()).addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 1.f, 1.f, 1.f});
+    bar.material.unlit = true;
+    bar.drawOnTop = true;
+    bar.offset = Vec3{0.f, 1.f, 0.f};
+    bar.scale = Vec3{0.6f};
+    frames(2);
+    const Rgb barSeen = at(Vec3{0.f, 1.f, 0.f});
+    EXPECT_EQ(barSeen.r, 255);
+    EXPECT_EQ(barSeen.b, 255) << "the bar, white, over the wall";
 }
 
 TEST_F(RenderPixelTest, ParticlesDrawAsBillboardsInTheirTint) {

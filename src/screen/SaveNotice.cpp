@@ -1,0 +1,80 @@
+#include "screen/SaveNotice.h"
+
+#include <chrono>
+#include <string>
+
+#include "core/GameUtils.h"
+#include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
+#include "platform/store/SettingsStore.h"
+#include "screen/GlobalController.h"
+
+namespace game {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct State {
+    bool behind = false;
+    Clock::time_point told{};
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The line in the player's language, in the log and over the screen.
+void tell(int id) {
+    const std::string text = GameUtils::getLanguageCommonString(id);
+    if (id == SaveNotice::Saved || id == SaveNotice::SavingAtExit)
+        platform::logInfo("{}", text);
+    else if (id == SaveNotice::LostAtExit)
+        platform::logError("{}", text);
+    else
+        platform::logWarn("{}", text);
+    if (GlobalController::ins) GlobalController::ins->showToast(text);
+    state().told = Clock::now();
+}
+
+const platform::Singletons::Registration kSaveNoticeReset{platform::Singletons::Stage::Game, "SaveNotice",
+                                                         [] { SaveNotice::reset(); }};
+
+std::string joined(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+    return out;
+}
+
+}  // namespace
+
+void SaveNotice::frame() {
+    platform::SettingsStore* store = platform::SettingsStore::openInstance();
+    if (!store) return;
+    State& s = state();
+    const bool behind = !store->retryPendingIfDue();
+    if (behind && (!s.behind || Clock::now() - s.told >= std::chrono::seconds(kRemindSeconds))) tell(NotSavedRetrying);
+    if (!behind && s.behind) tell(Saved);
+    s.behind = behind;
+}
+
+bool SaveNotice::finishRun(const std::function<void()>& betweenTries) {
+    platform::SettingsStore* store = platform::SettingsStore::openInstance();
+    if (!store || store->pendingWrites() == 0) return true;
+    tell(SavingAtExit);
+    if (store->flushPending(std::chrono::milliseconds(kExitWaitMs), betweenTries)) {
+        tell(Saved);
+        state().behind = false;
+        return true;
+    }
+    platform::logError("not saved at the end of the run: {} ({})", joined(store->pendingKeys()),
+                       store->lastWriteError());
+    tell(LostAtExit);
+    return false;
+}
+
+void SaveNotice::reset() {
+    state() = State{};
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// Tells the player when the save falls behind (a write the file refused waits in memory, see
+// SettingsStore) and when it has caught up, in a short line in their language; retries the
+// waiting writes once a frame. At the end of a run it waits for them a while, and says so when
+// some are still refused then.
+#include <functional>
+
+namespace game {
+
+class SaveNotice {
+public:
+    // LanguageCommonCfg ids of the lines.
+    static constexpr int NotSavedRetrying = 250;
+    static constexpr int Saved = 251;
+    static constexpr int SavingAtExit = 252;
+    static constexpr int LostAtExit = 253;
+    // While behind, the line comes again after this many seconds of wall time.
+    static constexpr int kRemindSeconds = 20;
+    // How long the end of a run waits for refused writes.
+    static constexpr int kExitWaitMs = 10000;
+
+    // Once a frame: a retry when one is due, and the line when the save falls behind (again
+    // every kRemindSeconds while it stays behind) or catches up.
+    static void frame();
+    // At the end of a run: waits up to kExitWaitMs for the writes still refused, calling
+    // betweenTries (or sleeping) in between; true when nothing is left unsaved. What is left is
+    // logged as an error with its keys, and the player told.
+    static bool finishRun(const std::function<void()>& betweenTries = {});
+    // Forgets whether the save was behind (a new run, a test).
+    static void reset();
+};
+
+}  // namespace game
