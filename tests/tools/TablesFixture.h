@@ -72,12 +72,8 @@ protected:
         std::filesystem::remove_all(root);
         dir = root / "tables";
         std::filesystem::create_directories(dir);
-        data::ConfigManager::Clear();
     }
-    void TearDown() override {
-        std::filesystem::remove_all(root);
-        data::ConfigManager::Clear();
-    }
+    void TearDown() override { std::filesystem::remove_all(root); }
 
     void write(const std::map<std::string, std::string>& tables) const {
         for (const auto& [name, text] : tables) writeFile(dir / (name + ".tsv"), text);

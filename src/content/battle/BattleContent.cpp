@@ -57,6 +57,8 @@ void buildBattleScene() {
     SceneObject& planes = SceneObject::create("PlaneGroup", &groundObj.transform());
     SceneObject& elements = SceneObject::create("PlaneElementGroup", &groundObj.transform());
     auto& navBuilder = groundObj.addComponent<platform::NavMeshBuilder>();
+    // Walkable at once where the first wave comes: 15 to 30 units from the start.
+    navBuilder.setUpReach = 36.f;
     // The first tile and its neighbours are walkable from the first frame on.
     navBuilder.setSize(Vec3{2.f * kTileWidth, 10.f, 2.f * kTileWidth});
     auto& ground = groundObj.addComponent<game::GroundController>();
