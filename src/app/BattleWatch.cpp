@@ -37,6 +37,7 @@ void BattleWatch::sample(BattleRecord& r) const {
                                                                                : "Attribute",
                                    c.skillId);
     }
+    r.endless = gc->endless;
     const game::VarietyStats& v = gc->variety();
     r.elites = v.elites;
     r.chests = v.chests;

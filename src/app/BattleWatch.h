@@ -32,6 +32,7 @@ struct BattleRecord {
     // Elites that came, chests opened, power-ups taken by kind ("Multi" ... "Attack", every kind
     // listed), rerolls and skips used, and the longest stretch in seconds with a boss the only
     // enemy alive.
+    bool endless = false;  // an endless run (its level is the last chapter's)
     int elites = 0;
     int chests = 0;
     std::map<std::string, int> powerUps;

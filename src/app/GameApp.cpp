@@ -20,6 +20,7 @@
 #include "platform/files/Files.h"
 #include "platform/host/Host.h"
 #include "platform/input/Devices.h"
+#include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/log/Singletons.h"
 #include "platform/random/Random.h"
@@ -209,6 +210,14 @@ int runGame(const AppOptions& options) {
     });
 
     if (!startupWorkFailed) Scenes::loadNow(first);
+    if (!options.inputScript.empty())
+        platform::InputScript::play(options.inputScript, [run](const platform::InputScript::Event& e) {
+            if (e.kind == "shot") {
+                Render::requestScreenshot(e.args[0]);
+            } else {
+                run->report.addNote(e.args[0]);
+            }
+        });
 
     run->start = Clock::now();
     // Headless frames run back to back at a fixed 1/60 s; a windowed run advances by the real

@@ -242,6 +242,10 @@ public:
     void chooseSkill(const SkillLvUpInfo& choice) override {
         if (GameController* gc = controller()) gc->chooseSkill(choice);
     }
+    bool endless() override {
+        GameController* gc = controller();
+        return gc && gc->endless;
+    }
     void rerollChoices() override {
         if (GameController* gc = controller()) gc->rerollChoices();
     }

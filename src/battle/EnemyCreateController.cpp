@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "battle/EndlessRounds.h"
 #include "battle/GameController.h"
 #include "core/Consts.h"
 #include "core/EventManager.h"
@@ -48,6 +49,8 @@ void EnemyCreateController::initLv(GameController* controller, int lv) {
         lvIsStart = false;
         return;
     }
+    endless = false;
+    waveList_ = lvCfg->WaveConfig;
     nowLvEnemyHpAdd = lvCfg->EnemyHpAdd;
     nowLvEnemyDamageAdd = lvCfg->EnemyDamageAdd;
     maxWaveCount = static_cast<int32_t>(lvCfg->WaveConfig.size());
@@ -66,9 +69,41 @@ void EnemyCreateController::initLv(GameController* controller, int lv) {
     lvIsStart = true;
 }
 
+void EnemyCreateController::initEndless(GameController* controller, int lv) {
+    gameController = controller;
+    nowLv = lv;
+    lvCfg = data::LvConfigCfgMgr::Instance().GetDataByID(lv);
+    endless = true;
+    lastEnemyIds.clear();
+    maxEnemyCount = 0;
+    maxLvEnemyCount = 0;
+    hasCreateEnemysCount = 0;
+    lvIsStart = false;
+    startRound(1);
+}
+
+void EnemyCreateController::startRound(int32_t round) {
+    const EndlessRound r = endlessRound(round);
+    endlessRoundNow = round;
+    waveList_ = r.waves;
+    nowLvEnemyHpAdd = r.hpAdd;
+    nowLvEnemyDamageAdd = r.damageAdd;
+    maxWaveCount = static_cast<int32_t>(waveList_.size());
+    nowWaveId = 1;
+    addWaveTimer = platform::GameTime::time() + static_cast<float>(waveDuration);
+    if (maxWaveCount == 0) {
+        platform::logError("endless round {} has no waves (EndlessCfg); no enemies will come", round);
+        lvIsStart = false;
+        return;
+    }
+    maxLvEnemyCount += getLvMaxEnemyCount();
+    addNewWave();
+    lvIsStart = true;
+}
+
 int32_t EnemyCreateController::getLvMaxEnemyCount() const {
     int32_t total = 0;
-    for (int32_t waveId : lvCfg->WaveConfig) {
+    for (int32_t waveId : waveList_) {
         const data::WaveConfigCfg* wave = data::WaveConfigCfgMgr::Instance().GetDataByID(waveId);
         if (!wave) continue;
         for (const auto& [enemyId, count] : wave->CfgDetail)
@@ -78,9 +113,9 @@ int32_t EnemyCreateController::getLvMaxEnemyCount() const {
 }
 
 void EnemyCreateController::addNewWave() {
-    GAME_ASSERT(lvCfg && nowWaveId >= 1 && nowWaveId <= static_cast<int32_t>(lvCfg->WaveConfig.size()),
-                "a new wave needs the level's row and a wave number within its list");
-    const int32_t waveId = lvCfg->WaveConfig[static_cast<std::size_t>(nowWaveId - 1)];
+    GAME_ASSERT(nowWaveId >= 1 && nowWaveId <= static_cast<int32_t>(waveList_.size()),
+                "a new wave needs a wave number within the list being played");
+    const int32_t waveId = waveList_[static_cast<std::size_t>(nowWaveId - 1)];
     nowWaveCfg = data::WaveConfigCfgMgr::Instance().GetDataByID(waveId);
     if (!nowWaveCfg) {
         // A wave without a row counts as an empty wave, so the level still moves on.
@@ -112,9 +147,13 @@ void EnemyCreateController::doUpdate() {
 }
 
 void EnemyCreateController::checkAddWave() {
-    if (nowWaveId > maxWaveCount) return;
     const float now = platform::GameTime::time();
     const int32_t kills = gameController ? gameController->hasKilledEnemysCount() : 0;
+    if (nowWaveId > maxWaveCount) {
+        // Endless: the round is over once its enemies are dead, or a wave's time after its last.
+        if (endless && (kills >= maxEnemyCount || now > addWaveTimer)) startRound(endlessRoundNow + 1);
+        return;
+    }
     if (kills >= maxEnemyCount || now > addWaveTimer) {
         addWaveTimer = now + static_cast<float>(waveDuration);
         addNewWave();
@@ -200,7 +239,7 @@ EnemyBase* EnemyCreateController::makeEnemy(int32_t enemyId, const platform::Vec
 }
 
 bool EnemyCreateController::checkFinishLv(int killCount) const {
-    return nowWaveId > maxWaveCount && killCount >= maxEnemyCount;
+    return !endless && nowWaveId > maxWaveCount && killCount >= maxEnemyCount;
 }
 
 float EnemyCreateController::getLvProgress() {

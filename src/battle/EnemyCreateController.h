@@ -49,7 +49,12 @@ public:
     // rows of its waves; a missing row logs an error and leaves the spawner idle.
     void initLv(GameController* controller, int lv);
     void doUpdate();
-    // Every wave added and at least as many kills as enemies in them.
+    // Endless mode: round 1 of EndlessCfg; when a round's waves are all added and its enemies
+    // killed (or waveDuration has passed), the next round begins. It never finishes.
+    void initEndless(GameController* controller, int lv);
+    bool endless = false;
+    int32_t endlessRoundNow = 0;  // the round running, from 1
+    // Every wave added and at least as many kills as enemies in them; never in endless mode.
     bool checkFinishLv(int killCount) const;
     // Spawned share of the level's enemies (logged).
     float getLvProgress();
@@ -69,6 +74,9 @@ private:
     friend struct EnemyCreateControllerTestAccess;
 
     int32_t getLvMaxEnemyCount() const;
+    void startRound(int32_t round);
+    // The waves being played: the level's, or the endless round's.
+    std::vector<int32_t> waveList_;
     void addNewWave();
     void checkAddWave();
     void CreateOneRound();

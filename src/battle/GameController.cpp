@@ -10,6 +10,8 @@
 #include "core/GamePause.h"
 #include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
+#include "core/EndlessRecord.h"
+#include "core/GlobalData.h"
 #include "enemies/EnemyBase.h"
 #include "pickups/GamePropsController.h"
 #include "platform/log/Log.h"
@@ -66,6 +68,10 @@ void GameController::onClickStartGameBtn() {
     const int saved = PlayerData::Instance().GameLv();
     // A replay is of a chapter already opened, never beyond the saved one.
     const int replay = std::exchange(replayLv, 0);
+    if (endless) {
+        initLv(GlobalData::Instance().maxLv);
+        return;
+    }
     initLv(replay >= 1 && replay <= saved ? replay : saved);
 }
 
@@ -90,7 +96,12 @@ void GameController::initLv(int lv) {
     lvLastTime_ = lvTotalTime;
     gameState_ = GameStates::Playing;
     if (gamePropsController) gamePropsController->initLv(nowLevelId_);
-    if (enemyCreateController) enemyCreateController->initLv(this, nowLevelId_);
+    if (enemyCreateController) {
+        if (endless)
+            enemyCreateController->initEndless(this, nowLevelId_);
+        else
+            enemyCreateController->initLv(this, nowLevelId_);
+    }
 }
 
 void GameController::onFrame() {
@@ -133,6 +144,8 @@ void GameController::setGameState(GameStates state) {
     if (!isGameing()) return;
     EventManager& bus = EventManager::Instance();
     if (state == GameStates::Succ) {
+        // Winning the last chapter opens endless mode.
+        if (!endless && nowLevelId_ >= GlobalData::Instance().maxLv) EndlessRecord::open();
         gameState_ = GameStates::Succ;
         bus.SendEvent(this, EventConst::OnGameOver);
         clearEnemy();
@@ -140,6 +153,8 @@ void GameController::setGameState(GameStates state) {
         if (playerScript) playerScript->setPlayerState(PlayerStates::Succ);
     } else {
         const float progress = enemyCreateController ? enemyCreateController->getLvProgress() : 0.f;
+        if (endless)
+            endlessNewBest_ = EndlessRecord::submit(platform::GameTime::time() - battleStartTime_, hasKilledEnemysCount_);
         gameState_ = GameStates::Fail;
         clearEnemy();
         bus.SendEvent(this, EventConst::OnGameOver);

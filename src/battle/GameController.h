@@ -68,6 +68,9 @@ struct BattleSceneRefs {
     // A chapter to play instead of the saved one ("play again"), from the scene's load argument
     // StringConst::ReplayLevelArg; 0 for none. Only a chapter already opened is played.
     int replayLv = 0;
+    // Set by the scene: endless mode (waves of EndlessCfg until the hero falls), with the last
+    // chapter's rules and props.
+    bool endless = false;
 };
 
 // The controller: its scene wiring (BattleSceneRefs) is public, its battle state private behind
@@ -152,6 +155,8 @@ public:
     // The chapter's rules (ChapterRuleCfg), or nullptr when the table has no row for it.
     const data::ChapterRuleCfg* chapterRules() const { return rules_; }
     const VarietyStats& variety() const { return variety_; }
+    // Endless mode's run ended with a new best (EndlessRecord).
+    bool endlessNewBest() const { return endlessNewBest_; }
     // The character took a power-up of kind (Multi to Attack).
     void takePowerUp(PropsType kind);
     // A chest opened at pos: a power-up there (ChestPowerUpRate), else a free upgrade choice.
@@ -257,6 +262,7 @@ private:
 
     // Runs that differ (see the public part).
     const data::ChapterRuleCfg* rules_ = nullptr;
+    bool endlessNewBest_ = false;
     VarietyStats variety_;
     float nextEliteTime_ = 0.f;
     int rerollsUsed_ = 0;

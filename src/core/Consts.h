@@ -65,6 +65,8 @@ struct StringConst {
     static constexpr std::string_view LoadingSceneName = "LoadingScene";
     static constexpr std::string_view HomeSceneName = "HomeScene";
     static constexpr std::string_view BattleSceneName = "BattleScene";
+    // The battle scene in endless mode (open once the last chapter is won).
+    static constexpr std::string_view EndlessSceneName = "EndlessBattle";
     // The load argument of "BattleScene" that names a chapter to play again.
     static constexpr std::string_view ReplayLevelArg = "replayLevel";
     static constexpr std::string_view Enemy = "Enemy";

@@ -24,6 +24,7 @@ enum class SaveOwner {
     GameSettings,     // screen/GameSettings: sound and display settings
     BattleSettings,   // core/BattleSettings: how a level-up is granted
     LanguageSetting,  // ui/home/LanguageSetting: the interface language
+    EndlessRecord,    // core/EndlessRecord: endless mode opened, its best run
 };
 
 struct SaveKey {
@@ -73,6 +74,13 @@ struct SaveKeys {
     // Battle.
     static constexpr SaveKey ChooseUpgrade{"ChooseUpgrade", E::Flag, O::BattleSettings,
                                            "a level-up offers three upgrades (on, the default) or grants one"};
+    // Endless mode.
+    static constexpr SaveKey EndlessOpen{"EndlessOpen", E::Flag, O::EndlessRecord,
+                                         "endless mode is open (the last chapter was won)"};
+    static constexpr SaveKey EndlessBestSeconds{"EndlessBestSeconds", E::Int, O::EndlessRecord,
+                                                "the longest endless run, whole seconds survived, 0 or more"};
+    static constexpr SaveKey EndlessBestKills{"EndlessBestKills", E::Int, O::EndlessRecord,
+                                              "the kills of that run, 0 or more"};
     // Language.
     static constexpr SaveKey Language{"Language", E::Text, O::LanguageSetting,
                                       "the interface language from the next start: \"cn\" or \"en\""};
@@ -81,7 +89,8 @@ struct SaveKeys {
                                     GameLv,      HasAgreeYSXY,  AllowVibrate,    Is20221010ver,
                                     MusicVolume, SoundVolume,   ScreenShake,     DamageNumbers,
                                     ReducedFlashing, TextSize,  ChooseUpgrade,   Language,
-                                    RenderScale, FrameRate};
+                                    RenderScale, FrameRate,     EndlessOpen,     EndlessBestSeconds,
+                                    EndlessBestKills};
 
     // The row of a stored key, or null for a key the game does not own (a backup copy, a stray).
     static constexpr const SaveKey* find(std::string_view name) {

@@ -106,6 +106,8 @@ DATA_DECLARE_MANAGER(SpecialSkillCfgMgr, MapCfgMgr, SpecialSkillCfg)
 DATA_DECLARE_MANAGER(SpecialSkillUpdateCfgMgr, ListCfgMgr, SpecialSkillUpdateCfg)
 DATA_DECLARE_MANAGER(BattleLvCfgMgr, MapCfgMgr, BattleLvCfg)
 DATA_DECLARE_MANAGER(ChapterRuleCfgMgr, MapCfgMgr, ChapterRuleCfg)
+DATA_DECLARE_MANAGER(EndlessCfgMgr, MapCfgMgr, EndlessCfg)
+DATA_DECLARE_MANAGER(ChapterLookCfgMgr, MapCfgMgr, ChapterLookCfg)
 
 #undef DATA_DECLARE_MANAGER
 
@@ -133,6 +135,8 @@ template <typename F>
 void forEachExtraTable(F&& f) {
     f(BattleLvCfgMgr::Instance());
     f(ChapterRuleCfgMgr::Instance());
+    f(EndlessCfgMgr::Instance());
+    f(ChapterLookCfgMgr::Instance());
 }
 
 // Every table of the file: the thirteen, then the extra ones.

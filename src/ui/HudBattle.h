@@ -82,6 +82,8 @@ public:
     virtual void showLevelUpEffect() = 0;
     // The choice panel's answer.
     virtual void chooseSkill(const SkillLvUpInfo& choice) = 0;
+    // The battle is an endless run; by default not.
+    virtual bool endless() { return false; }
     // The choice panel's reroll (a new draw) and skip (coins instead); by default nothing.
     virtual void rerollChoices() {}
     virtual void skipChoice() {}

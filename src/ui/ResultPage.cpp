@@ -1,5 +1,7 @@
 #include "ui/ResultPage.h"
 
+#include "core/EndlessRecord.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -77,8 +79,14 @@ void ResultPage::showSummary() {
     HudBattle& battle = HudBattle::current();
     if (!battle.inBattle()) return;
     const int32_t chapter = battle.levelId();
-    chapterText->setText(GameUtils::getLanguageCommonString(1) + std::to_string(chapter) + "  " +
-                         BattleTexts::chapterName(chapter));
+    if (battle.endless())
+        chapterText->setText(GameUtils::getLanguageCommonString(BattleTexts::Endless) + "  " +
+                             GameUtils::getLanguageCommonString(BattleTexts::Best) + " " +
+                             BattleTexts::clock(static_cast<float>(EndlessRecord::bestSeconds())) + "  " +
+                             std::to_string(EndlessRecord::bestKills()));
+    else
+        chapterText->setText(GameUtils::getLanguageCommonString(1) + std::to_string(chapter) + "  " +
+                             BattleTexts::chapterName(chapter));
     timeText->setText(BattleTexts::clock(platform::GameTime::time() - battle.battleStartTime()));
     killText->setText(std::to_string(battle.killCount()));
     levelText->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) +
@@ -102,6 +110,14 @@ void ResultPage::returnHome() {
 }
 
 void ResultPage::playAgain() {
+    if (HudBattle::current().endless()) {
+        hideResult();
+        if (SceneController::ins)
+            SceneController::ins->loadScene(StringConst::EndlessSceneName, {});
+        else
+            platform::Scenes::load(StringConst::EndlessSceneName);
+        return;
+    }
     const int level = playedLevel_ > 0 ? playedLevel_ : PlayerData::Instance().GameLv();
     hideResult();
     platform::Scenes::SceneArgs args;

@@ -93,6 +93,7 @@ protected:
             for (const auto& r : rows) out << r << '\n';
         };
         if (!levels.empty()) write("LvConfigCfg.tsv", kLvHeader, levels);
+        for (const auto& [file, text] : extraTables) std::ofstream(dir / file, std::ios::trunc) << text;
         if (!waves.empty()) write("WaveConfigCfg.tsv", kWaveHeader, waves);
         const tablegen::BuildResult built = tablegen::buildTables(dir);
         std::filesystem::remove_all(dir);
@@ -186,6 +187,8 @@ protected:
     void kill(game::EnemyBase& enemy) { enemy.beAttacked(1e9f, game::SkillEffectType::Empty); }
     bool logged(const std::string& text) const { return log.countContaining(text) > 0; }
 
+    // Whole tables (file name to its text) that loadTables writes over the design tables too.
+    std::map<std::string, std::string> extraTables;
     LogCapture log;
     platform::SceneObject* playerObj = nullptr;
     game::PlayerBase* player = nullptr;

@@ -1,6 +1,7 @@
 // The table of the save's keys against the save as players have it on their devices: a file
 // written in the stored form loads unchanged into every owner, and every key an owner writes has
 // its row, with the store type its encoding gives.
+#include "core/EndlessRecord.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -10,6 +11,7 @@
 #include <variant>
 
 #include "core/BattleSettings.h"
+#include "core/EndlessRecord.h"
 #include "core/PlayerData.h"
 #include "core/SaveFixture.h"
 #include "core/SaveKeys.h"
@@ -41,6 +43,9 @@ const std::map<std::string, Stored> kSaveOnDevice = {
     {"TextSize", 125},
     {"ChooseUpgrade", -1},
     {"Language", std::string("en")},
+    {"EndlessOpen", 1},
+    {"EndlessBestSeconds", 205},
+    {"EndlessBestKills", 131},
 };
 
 void writeRaw(const std::filesystem::path& file, const std::map<std::string, Stored>& rows) {
@@ -106,6 +111,9 @@ TEST_F(SaveKeysTest, ASaveInTheStoredFormLoadsUnchangedIntoEveryOwner) {
 
     EXPECT_FALSE(BattleSettings::chooseUpgrades(&store()));
     EXPECT_EQ(LanguageSetting::load(&store()), LanguageEnum::EN);
+    EXPECT_TRUE(EndlessRecord::isOpen(&store()));
+    EXPECT_EQ(EndlessRecord::bestSeconds(&store()), 205);
+    EXPECT_EQ(EndlessRecord::bestKills(&store()), 131);
 
     EXPECT_EQ(readBack(store()), kSaveOnDevice) << "loading rewrites nothing";
 }
@@ -125,6 +133,8 @@ TEST_F(SaveKeysTest, EveryKeyTheOwnersWriteHasItsRowAndItsStoreType) {
     settings.setFrameRate(30);
     BattleSettings::setChooseUpgrades(false, &store());
     LanguageSetting::save(LanguageEnum::EN, &store());
+    EndlessRecord::open(&store());
+    EndlessRecord::submit(61.5f, 40, &store());
 
     std::set<std::string_view> written;
     for (const auto& e : store().entries()) {

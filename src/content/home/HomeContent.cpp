@@ -1,4 +1,5 @@
 #include "content/home/HomeContent.h"
+#include "ui/BattleTexts.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 
@@ -101,6 +102,13 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
         button("StartBtn", p, common(T::StartBattle), Vec2{360.f, 96.f}, [&home] { home.onClickStartBtn(); }),
         Vec2{0.5f}, Vec2{0.f, -190.f}, Vec2{360.f, 96.f});
     (void)start;
+    // Endless mode, beside the start once the last chapter is won.
+    Button& endless = at(button("EndlessBtn", p, common(game::BattleTexts::Endless), Vec2{300.f, 80.f},
+                                [&home] { home.onClickEndlessBtn(); }),
+                         Vec2{0.5f}, Vec2{360.f, -190.f}, Vec2{300.f, 80.f});
+    home.endlessBtn = &endless.object();
+    home.endlessText = endless.object().getComponentInChildren<Label>(true);
+    endless.object().setActive(false);
     Button& settings =
         at(button("SettingBtn", p, "", Vec2{72.f, 72.f}, [&home] { home.onClickSettingPanel(); }),
            Vec2{0.f, 1.f}, Vec2{24.f, -24.f}, Vec2{72.f, 72.f});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Consts.h"
+#include "core/EndlessRecord.h"
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
@@ -12,6 +13,12 @@
 #include "ui/home/HomeActions.h"
 
 namespace game {
+
+namespace {
+// The common texts of the endless button (the battle's screens share them).
+constexpr int kTextEndless = 463;
+constexpr int kTextBest = 465;
+}  // namespace
 
 void HomeUI::onStart() {
     // Checked, not relied on: activation runs while the scene is still setting them.
@@ -39,6 +46,17 @@ void HomeUI::initHome() {
         chapterName->setText(GameUtils::getLanguageString(kChapterNameTextBase + PlayerData::Instance().GameLv()));
     if (chapterProcess) chapterProcess->setText("1-" + std::to_string(PlayerData::Instance().GameLv()));
     freshCoinCount();
+    const bool endless = EndlessRecord::isOpen();
+    if (endlessBtn && endlessBtn->activeSelf() != endless) endlessBtn->setActive(endless);
+    if (endless && endlessText) {
+        std::string caption = GameUtils::getLanguageCommonString(kTextEndless);
+        if (const int32_t best = EndlessRecord::bestSeconds(); best > 0) {
+            const std::string ss = std::to_string(best % 60);
+            caption += "  " + GameUtils::getLanguageCommonString(kTextBest) + " " + std::to_string(best / 60) + ":" +
+                       (ss.size() < 2 ? "0" : "") + ss;
+        }
+        endlessText->setText(caption);
+    }
 }
 
 void HomeUI::freshCoinCount() {
@@ -47,6 +65,10 @@ void HomeUI::freshCoinCount() {
 
 void HomeUI::freshCoinCountEvent(void*, GameEventArgs&) {
     freshCoinCount();
+}
+
+void HomeUI::onClickEndlessBtn() {
+    if (EndlessRecord::isOpen()) HomeActions::loadScene(StringConst::EndlessSceneName);
 }
 
 void HomeUI::onClickStartBtn() {

@@ -17,6 +17,9 @@ public:
     platform::Label* chapterName = nullptr;
     platform::Label* chapterProcess = nullptr;
     platform::Label* nowCoinText = nullptr;
+    // Endless mode's button and its caption (with the best run); shown once it is open.
+    platform::SceneObject* endlessBtn = nullptr;
+    platform::Label* endlessText = nullptr;
 
     // The chapter is the same forest in every language.
     // The chapter's name is LanguageCfg text kChapterNameTextBase + chapter.
@@ -24,6 +27,7 @@ public:
 
     void initHome();
     void onClickStartBtn();
+    void onClickEndlessBtn();
     void onClickSettingPanel();
     void freshCoinCountEvent(void* sender, GameEventArgs& args);
 
