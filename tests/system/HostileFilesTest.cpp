@@ -155,6 +155,7 @@ struct OddFileCase {
     Odd odd;
     const char* line;  // in the log
     const char* keptAs;
+    bool freshSave = false;  // the save itself was the odd file: a new one starts
 };
 
 const OddFileCase kOddFiles[] = {
@@ -163,6 +164,10 @@ const OddFileCase kOddFiles[] = {
     {"LogIsAFolder", "game.log", Odd::Folder, "game.log was not a regular file; it was kept as", "game.log.broken"},
     {"EventsAreAFifo", "analytics.jsonl", Odd::Fifo, "analytics.jsonl: it is not a regular file", nullptr},
     {"EventsAreAFolder", "analytics.jsonl", Odd::Folder, "analytics.jsonl: it is not a regular file", nullptr},
+    {"LockIsALink", "game.lock", Odd::LinkToAFile, "start: seed 5", "game.lock.broken"},
+    {"LockIsAFifo", "game.lock", Odd::Fifo, "start: seed 5", "game.lock.broken"},
+    {"SaveIsAFifo", "settings.db", Odd::Fifo, "is unreadable (it is not a regular file); moved it to",
+     "settings.db.broken", true},
 };
 
 void PrintTo(const OddFileCase& c, std::ostream* os) {
@@ -171,14 +176,17 @@ void PrintTo(const OddFileCase& c, std::ostream* os) {
 
 class HostileOddFile : public ::testing::TestWithParam<OddFileCase> {};
 
-// Opening a FIFO for writing waits for a reader that never comes: the run must go on, with a
-// line saying what happened, and never write through a link to another file.
+// Opening a FIFO waits for the other end, which never comes: the run must go on, with a line
+// saying what happened, and never write through a link into another file.
 TEST_P(HostileOddFile, NeverHoldsTheGame) {
     const OddFileCase& c = GetParam();
     Folder root(std::string("odd-") + c.name);
     SaveWriter(root.path / "settings.db").healthy();
     const fs::path file = root.path / c.file;
     const fs::path target = root.path / "elsewhere.txt";
+    if (c.freshSave) {
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+    }
     switch (c.odd) {
         case Odd::Fifo: ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); break;
         case Odd::LinkToAFile:
@@ -195,7 +203,7 @@ TEST_P(HostileOddFile, NeverHoldsTheGame) {
     ASSERT_FALSE(r.timedOut) << "the run was held\n" << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
-    EXPECT_GE(json::parse(r.out)["save"]["CoinCount"].get<int>(), 29);
+    EXPECT_GE(json::parse(r.out)["save"]["CoinCount"].get<int>(), c.freshSave ? 0 : 29);
     if (c.odd == Odd::LinkToAFile) {
         EXPECT_EQ(readAll(target), "someone else's file");
     }
@@ -204,7 +212,7 @@ TEST_P(HostileOddFile, NeverHoldsTheGame) {
         EXPECT_EQ(kept.type(), c.odd == Odd::Fifo          ? fs::file_type::fifo
                                : c.odd == Odd::LinkToAFile ? fs::file_type::symlink
                                                            : fs::file_type::directory);
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "a new log took its place";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << "a new file took its place";
     }
 }
 

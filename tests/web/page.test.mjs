@@ -80,24 +80,49 @@ describe('browser build', { skip: why || false }, () => {
     await page.close();
   });
 
-  test('a touch drag on the left of the screen moves the hero', async () => {
-    const page = await h.open(browser, server.url, '?scene=BattleScene&seed=2', h.phone);
-    await h.waitForScene(page, 'BattleScene');
-    await page.waitForFunction(() => Module.ccall('game_tagged_position', 'string', ['string'], ['Player']) !== '',
-      { timeout: 20000 });
-    await new Promise((r) => setTimeout(r, 500));
-    const before = await h.taggedPosition(page, 'Player');
-    // Press at a quarter of the width, drag to the right and up, hold for a second and a half.
-    const x = h.phone.width * 0.25, y = h.phone.height * 0.6;
-    await page.touchscreen.touchStart(x, y);
-    for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x + 6 * i, y - 3 * i);
-    await new Promise((r) => setTimeout(r, 1500));
-    const held = await h.taggedPosition(page, 'Player');
-    await page.touchscreen.touchEnd();
-    const moved = Math.hypot(held[0] - before[0], held[2] - before[2]);
-    assert.ok(moved > 1, `the hero moved ${moved.toFixed(2)} m: ${before} -> ${held}`);
-    // Screen right is world +x for the camera behind the hero.
-    assert.ok(held[0] > before[0], `the hero went right: ${before} -> ${held}`);
+  // From the spawn, a drag to either side moves the hero that way (the first drag of a battle
+  // used to leave it standing when it went left).
+  for (const [side, dx] of [['right', 1], ['left', -1]]) {
+    test(`a touch drag to the ${side} from the spawn moves the hero ${side}`, async () => {
+      const page = await h.open(browser, server.url, '?scene=BattleScene&seed=2', h.phone);
+      await h.waitForScene(page, 'BattleScene');
+      await page.waitForFunction(() => Module.ccall('game_tagged_position', 'string', ['string'], ['Player']) !== '',
+        { timeout: 20000 });
+      await new Promise((r) => setTimeout(r, 500));
+      const before = await h.taggedPosition(page, 'Player');
+      // Press at a third of the width, drag sideways and a little up, hold for a second and a half.
+      const x = h.phone.width * 0.35, y = h.phone.height * 0.6;
+      await page.touchscreen.touchStart(x, y);
+      for (let i = 1; i <= 10; i++) await page.touchscreen.touchMove(x + dx * 6 * i, y - 2 * i);
+      await new Promise((r) => setTimeout(r, 1500));
+      const held = await h.taggedPosition(page, 'Player');
+      await page.touchscreen.touchEnd();
+      const moved = Math.hypot(held[0] - before[0], held[2] - before[2]);
+      assert.ok(moved > 1, `the hero moved ${moved.toFixed(2)} m: ${before} -> ${held}`);
+      // Screen right is world +x for the camera behind the hero.
+      assert.ok(dx * (held[0] - before[0]) > 1, `the hero went ${side}: ${before} -> ${held}`);
+      await page.close();
+    });
+  }
+
+  // A phone's browser refuses to start sound on a touch's start (the joystick's first press):
+  // the page must ask again on the next gesture, not give up after the first.
+  test('the sound starts on a tap after a refused first ask', async () => {
+    const page = await h.open(browser, server.url, '?scene=HomeScene', h.phone);
+    await h.waitForScene(page, 'HomeScene');
+    await page.waitForFunction(() => !!Module.SDL2?.audioContext, { timeout: 20000 });
+    // As a phone's browser: no sound before a gesture.
+    await page.evaluate(async () => {
+      const ctx = Module.SDL2.audioContext;
+      await ctx.suspend();
+      const resume = ctx.resume.bind(ctx);
+      // A touch's start is no gesture to a browser: an ask then is refused.
+      ctx.resume = () => (window.event?.type === 'touchstart' ? Promise.resolve() : resume());
+    });
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+    await page.touchscreen.tap(h.phone.width * 0.5, h.phone.height * 0.95);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
+      .catch(async () => assert.fail(`the sound is ${await page.evaluate(() => Module.SDL2.audioContext.state)} after a tap`));
     await page.close();
   });
 

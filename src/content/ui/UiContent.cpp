@@ -419,18 +419,32 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
     at(rectOf(clock), Vec2{1.f, 0.f}, Vec2{0.f}, Vec2{110.f, 28.f});
     status.timerText = &clock;
 
-    // The boss's bar hangs under the top band, thin, with its caption on its left.
-    Image& bossTrack = UiSystem::makeImage("BossBar", group, kTrack, Vec2{status.bossFillWidth + 4.f, 12.f});
+    // The boss's bar hangs under the top band: a gold-framed dark track with a deep red fill, a
+    // lighter streak along its top, and the boss's name in gold on its left.
+    Image& bossTrack = UiSystem::makeImage("BossBar", group, Vec4{0.08f, 0.04f, 0.05f, 1.f},
+                                           Vec2{status.bossFillWidth + 6.f, 20.f});
     bossTrack.raycastTarget = false;
-    bossTrack.cornerRadius = 4.f;
-    at(rectOf(bossTrack), Vec2{0.5f, 1.f}, Vec2{0.f, -58.f}, Vec2{status.bossFillWidth + 4.f, 12.f});
-    Image& bossFill = UiSystem::makeImage("Fill", bossTrack.transform(), kDanger, Vec2{status.bossFillWidth, 8.f});
+    bossTrack.cornerRadius = 6.f;
+    bossTrack.outlineWidth = 2.f;
+    bossTrack.outlineColor = kGold;
+    at(rectOf(bossTrack), Vec2{0.5f, 1.f}, Vec2{0.f, -56.f}, Vec2{status.bossFillWidth + 6.f, 20.f});
+    Image& bossFill =
+        UiSystem::makeImage("Fill", bossTrack.transform(), Vec4{0.86f, 0.12f, 0.14f, 1.f}, Vec2{status.bossFillWidth, 14.f});
     bossFill.raycastTarget = false;
-    at(rectOf(bossFill), Vec2{0.f, 0.5f}, Vec2{2.f, 0.f}, Vec2{status.bossFillWidth, 8.f});
-    Label& bossName = label("Label", bossTrack.transform(), common(T::Boss), 18.f, Vec2{120.f, 22.f},
-                            Vec4{1.f, 0.55f, 0.5f, 1.f});
+    bossFill.cornerRadius = 4.f;
+    at(rectOf(bossFill), Vec2{0.f, 0.5f}, Vec2{3.f, 0.f}, Vec2{status.bossFillWidth, 14.f});
+    Image& streak = UiSystem::makeImage("Streak", bossFill.transform(), Vec4{1.f, 0.55f, 0.45f, 0.55f},
+                                        Vec2{status.bossFillWidth, 4.f});
+    streak.raycastTarget = false;
+    // Along the fill's top edge, as long as the fill is.
+    UiRect& streakRect = rectOf(streak);
+    streakRect.setAnchors(Vec2{0.f, 1.f}, Vec2{1.f, 1.f});
+    streakRect.pivot = Vec2{0.5f, 1.f};
+    streakRect.sizeDelta = Vec2{-4.f, 4.f};
+    streakRect.setAnchoredPosition(Vec2{0.f, -2.f});
+    Label& bossName = label("Label", bossTrack.transform(), common(T::Boss), 20.f, Vec2{120.f, 24.f}, kGold);
     bossName.align = platform::TextAlign::Right;
-    at(rectOf(bossName), Vec2{0.f, 0.5f}, Vec2{-128.f, 0.f}, Vec2{120.f, 22.f});
+    at(rectOf(bossName), Vec2{0.f, 0.5f}, Vec2{-130.f, 0.f}, Vec2{120.f, 24.f});
     status.bossBar = &bossTrack.object();
     status.bossFill = &rectOf(bossFill);
 

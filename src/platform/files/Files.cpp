@@ -257,7 +257,12 @@ const DataDirClaim& claimDataDir() {
     DataDirClaim c;
     try {
         const fs::path lockFile = dataDir() / "game.lock";
-        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Anything but a regular file under the name (a link would have the pid written
+        // through it into another file) is moved aside first.
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(lockFile, ec);
+        if (fs::exists(st) && !fs::is_regular_file(st)) keepAside(lockFile);
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) {
             c.problem = "cannot open " + lockFile.string() + ": " + std::strerror(errno);
         } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -120,8 +120,12 @@ SettingsStore::SettingsStore(const fs::path& path) : path_(path) {
     }
     std::error_code ec;
     std::string why;
-    if (fs::is_directory(path, ec)) {
+    const fs::file_status status = fs::status(path, ec);
+    if (fs::is_directory(status)) {
         why = "it is a folder";
+    } else if (fs::exists(status) && !fs::is_regular_file(status)) {
+        // A FIFO or a device: opening it as a database would wait or fail for ever.
+        why = "it is not a regular file";
     } else {
         try {
             impl_ = std::make_unique<Impl>(path);

@@ -257,6 +257,23 @@ Module.gameStorage = (function () {
   };
 })();
 
+// Browsers start sound only from the player's gesture, and only some events count as one: the
+// end of a touch, a click or a key, not the start of a touch (the joystick's first press). The
+// sound library asks on a touch's start and then stops asking, so here every such event asks
+// until the sound runs.
+(function () {
+  const gestures = ['touchend', 'pointerup', 'click', 'keydown'];
+  function startSound() {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return;
+    if (ctx.state === 'suspended') ctx.resume();
+    if (ctx.state === 'running') {
+      for (let i = 0; i < gestures.length; i++) document.removeEventListener(gestures[i], startSound, true);
+    }
+  }
+  for (let i = 0; i < gestures.length; i++) document.addEventListener(gestures[i], startSound, true);
+})();
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   addRunDependency('game-data');
