@@ -1,5 +1,6 @@
 #include "content/ui/UiContent.h"
 #include "content/Palette.h"
+#include "content/home/HomePictures.h"
 #include "content/UiBuild.h"
 
 #include <functional>
@@ -105,13 +106,15 @@ Bar bar(std::string_view name, Transform& parent, Vec2 anchor, Vec2 offset, Vec4
 }
 
 // An icon with a small caption over a number, one of a row at the top left.
-Label& counter(std::string_view name, Transform& parent, float x, Vec4 iconColor, bool round, int captionId) {
+// The icon is a drawn picture (a gem, a coin, a skull); the colour tints the number.
+Label& counter(std::string_view name, Transform& parent, float x, Vec4 iconColor, const char* picture,
+               int captionId) {
     const Vec2 box{84.f, 44.f};
     UiRect& row = at(UiSystem::makeRect(name, parent, box), Vec2{0.f, 1.f}, Vec2{x, -4.f}, box);
-    Image& icon = UiSystem::makeImage("Icon", row.transform(), iconColor, Vec2{18.f});
-    icon.cornerRadius = round ? 9.f : 3.f;
+    Image& icon = UiSystem::makeImage("Icon", row.transform(), Vec4{1.f}, Vec2{22.f});
+    icon.setPicture(picture);
     icon.raycastTarget = false;
-    at(rectOf(icon), Vec2{0.f, 0.5f}, Vec2{0.f, -8.f}, Vec2{18.f});
+    at(rectOf(icon), Vec2{0.f, 0.5f}, Vec2{-2.f, -8.f}, Vec2{22.f});
     Label& caption = label("Caption", row.transform(), common(captionId), 15.f, Vec2{84.f, 18.f}, kDimInk);
     caption.align = platform::TextAlign::Left;
     at(rectOf(caption), Vec2{0.f, 1.f}, Vec2{0.f, 0.f}, Vec2{84.f, 18.f});
@@ -409,7 +412,7 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
                                         game::GameUIController& ui) {
     namespace T = game::BattleTexts;
     status.ui = &ui;
-    status.killText = &counter("KillCounter", group, 196.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, true, T::Kills);
+    status.killText = &counter("KillCounter", group, 196.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, kKillsIcon, T::Kills);
 
     UiRect& timer = at(UiSystem::makeRect("Timer", group, Vec2{110.f, 44.f}), Vec2{1.f, 1.f},
                        Vec2{-96.f, -4.f}, Vec2{110.f, 44.f});
@@ -543,8 +546,8 @@ SceneObject& buildGameUi(Transform* parent) {
     uiExp.lvLabel = level.label;
     expObj.setActive(true);
 
-    Label& gems = counter("GemCounter", g, 16.f, kGem, false, kTextGems);
-    Label& coins = counter("CoinCounter", g, 106.f, kGold, true, kTextCoins);
+    Label& gems = counter("GemCounter", g, 16.f, kGem, kGemIcon, kTextGems);
+    Label& coins = counter("CoinCounter", g, 106.f, kGold, kCoinPicture, kTextCoins);
     button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-16.f, -6.f}, Vec2{60.f, 48.f}, [&ui] { ui.onClickPauseBtn(); });
 
     ui.GameUIGroup = &group.object();
