@@ -176,6 +176,7 @@ void buildBattleScene() {
     gc.enemyCreateController = &spawner;
     gc.expPrefab = kExpPrefabPath;
     gc.replayLv = platform::Scenes::args().get(game::StringConst::ReplayLevelArg);
+    gc.resumeBattle = platform::Scenes::args().get(game::StringConst::ResumeBattleArg) == 1;
 }
 
 }  // namespace
