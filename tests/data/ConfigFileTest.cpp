@@ -20,9 +20,6 @@ using datatest::Bytes;
 
 class ConfigFile : public testing::Test {
 protected:
-    void SetUp() override { ConfigManager::Clear(); }
-    void TearDown() override { ConfigManager::Clear(); }
-
     static ConfigFormatError loadFails(const std::string& bytes) {
         try {
             ConfigManager::LoadConfigBytes(bytes);

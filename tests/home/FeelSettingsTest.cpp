@@ -34,12 +34,10 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         platform::Audio::open(false);
-        GameSettings::Instance() = GameSettings();
         GameSettings::Instance().load();
     }
     void TearDown() override {
-        GameSettings::Instance() = GameSettings();
-        GameSettings::Instance().apply();
+        GameSettings().apply();  // the default volumes and text size applied again
         platform::Audio::close();
         HomeTest::TearDown();
     }

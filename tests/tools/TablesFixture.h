@@ -53,6 +53,9 @@ inline std::map<std::string, std::string> goodTables() {
          "ID\tEliteEvery\tEliteHpMul\tEliteDamageMul\tEliteScale\tEliteExtra\tElitePowerUpRate\tChestPowerUpRate\tRerolls\tSkips\tSkipCoins\tBossPhase\tBossRing\tBossLonelySeconds\n"
          "1\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n2\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n3\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n4\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n5\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n6\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n7\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n8\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n"},
         {"EndlessCfg", "ID\tWaveConfig\tEnemyDamageAdd\tEnemyHpAdd\n1\t101;102\t1.7\t1.7\n2\t102\t2\t2.5\n"},
+        {"ChapterLookCfg",
+         "ID\tScenery\tGround\tGroundEdge\tSky\tFogStart\tFogEnd\tLight\tAmbient\tAccent\n"
+         "1\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n2\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n3\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n4\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n5\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n6\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n7\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n8\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n"},
     };
 }
 
@@ -69,12 +72,8 @@ protected:
         std::filesystem::remove_all(root);
         dir = root / "tables";
         std::filesystem::create_directories(dir);
-        data::ConfigManager::Clear();
     }
-    void TearDown() override {
-        std::filesystem::remove_all(root);
-        data::ConfigManager::Clear();
-    }
+    void TearDown() override { std::filesystem::remove_all(root); }
 
     void write(const std::map<std::string, std::string>& tables) const {
         for (const auto& [name, text] : tables) writeFile(dir / (name + ".tsv"), text);

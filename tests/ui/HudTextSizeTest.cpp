@@ -18,8 +18,7 @@ using game::GameSettings;
 class HudTextSizeTest : public HudTest {
 protected:
     void TearDown() override {
-        GameSettings::Instance() = GameSettings();
-        GameSettings::Instance().apply();
+        GameSettings().apply();  // the default text size on every label again
         HudTest::TearDown();
     }
 };

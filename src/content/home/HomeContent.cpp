@@ -49,7 +49,7 @@ using content::Palette::kPanel;
 using content::Palette::kShade;
 using content::Palette::withAlpha;
 // The home screen's cards let a little of the backdrop show through.
-const Vec4 kHomePanel = withAlpha(kPanel, 0.94f);
+const Vec4 kHomePanel = kPanel;
 const Vec4 kCard{0.19f, 0.21f, 0.3f, 1.f};
 
 Label& label(std::string_view name, Transform& parent, std::string_view text, float size, Vec2 box,
@@ -198,7 +198,7 @@ void buildRolePanel(SceneObject& panel) {
 
     // The skill description pops up over the card; its close button hides it.
     Image& detail =
-        at(UiSystem::makeImage("SkillDetailPanel", c, Vec4{0.08f, 0.09f, 0.14f, 0.97f}, Vec2{640.f, 200.f}),
+        at(UiSystem::makeImage("SkillDetailPanel", c, Vec4{0.08f, 0.09f, 0.14f, 1.f}, Vec2{640.f, 200.f}),
            Vec2{1.f, 0.f}, Vec2{-30.f, 20.f}, Vec2{640.f, 200.f});
     detail.cornerRadius = 16.f;
     detail.outlineWidth = 2.f;
