@@ -51,7 +51,8 @@ const Vec4 kExpFill{0.36f, 0.82f, 0.45f, 1.f};
 const Vec4 kResultBack{0.07f, 0.08f, 0.12f, 1.f};
 const Vec4 kDanger{0.86f, 0.12f, 0.1f, 1.f};
 const Vec4 kMuted{0.62f, 0.66f, 0.76f, 1.f};
-const Vec4 kWarn{0.72f, 0.08f, 0.08f, 0.88f};
+const Vec4 kWarn{0.72f, 0.08f, 0.08f, 1.f};
+const Vec4 kEnemyArrow{1.f, 0.3f, 0.2f, 1.f};
 
 // The HUD texts that have no field of their own in the HUD's classes.
 constexpr int kTextBossIncoming = 29;
@@ -365,14 +366,15 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     return panel;
 }
 
-// The arrows towards enemies out of sight: gold with a dark rim, drawn by the HUD group itself
-// (under its bars and counters, which they keep clear of), so the HUD gains no objects.
+// The arrows towards enemies out of sight: the enemies' red with a dark rim (gold is the
+// pickups' colour), drawn by the HUD group itself (under its bars and counters, which they keep
+// clear of), so the HUD gains no objects.
 void buildEnemyPointer(UiRect& group) {
     auto& pointer = group.object().addComponent<game::UIEnemyPointer>();
     pointer.area = &group;
     pointer.marks = &group.object().addComponent<platform::Shapes>();
-    pointer.fill = kGold;
-    pointer.rim = Palette::withAlpha(kDark, 0.85f);
+    pointer.fill = kEnemyArrow;
+    pointer.rim = Palette::withAlpha(kDark, 0.9f);
 }
 
 // Low health: the four screen edges glow red and a line stands below the hero. Made before the
@@ -397,7 +399,7 @@ void buildLowHpWarning(Transform& group, game::UIBattleStatus& status) {
         at(rectOf(img), e.anchor, Vec2{0.f}, e.size);
         status.lowHpParts.push_back(&img);
     }
-    Image& plate = UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 0.85f}, Vec2{340.f, 48.f});
+    Image& plate = UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 1.f}, Vec2{340.f, 48.f});
     plate.raycastTarget = false;
     plate.cornerRadius = 10.f;
     at(rectOf(plate), Vec2{0.5f, 0.f}, Vec2{0.f, 96.f}, Vec2{340.f, 48.f});
@@ -457,7 +459,7 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
 
     // After "resume" the battle waits for steering.
     // Low on the screen, under the pack that stands round the hero.
-    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.f, 0.f, 0.f, 0.72f}, Vec2{560.f, 52.f});
+    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.07f, 0.08f, 0.12f, 1.f}, Vec2{560.f, 52.f});
     hint.raycastTarget = false;
     hint.cornerRadius = 12.f;
     at(rectOf(hint), Vec2{0.5f, 0.f}, Vec2{0.f, 24.f}, Vec2{560.f, 52.f});
@@ -470,7 +472,7 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
 
 // A line across the screen, above the hero: an elite coming, a boss's rage.
 game::UIBattleTip& buildBattleTip(Transform& parent) {
-    Image& band = UiSystem::makeImage("BattleTip", parent, Vec4{0.35f, 0.05f, 0.05f, 0.8f}, Vec2{620.f, 52.f});
+    Image& band = UiSystem::makeImage("BattleTip", parent, Vec4{0.35f, 0.05f, 0.05f, 1.f}, Vec2{620.f, 52.f});
     band.raycastTarget = false;
     band.cornerRadius = 12.f;
     at(rectOf(band), Vec2{0.5f}, Vec2{0.f, 150.f}, Vec2{620.f, 52.f});
@@ -581,8 +583,11 @@ SceneObject& buildFlyLabel(Transform* parent) {
     SceneObject& o = SceneObject::create("FlyLabelPrefab", parent);
     auto& rt = o.addComponent<UiRect>();
     rt.sizeDelta = Vec2{560.f, 64.f};
-    auto& bg = o.addComponent<Image>(Vec4{0.f, 0.f, 0.f, 0.7f});
+    // Opaque with a gold edge, as every toast: its text never mixes with the battle behind.
+    auto& bg = o.addComponent<Image>(Vec4{0.09f, 0.1f, 0.15f, 1.f});
     bg.cornerRadius = 16.f;
+    bg.outlineWidth = 2.f;
+    bg.outlineColor = kGold;
     bg.raycastTarget = false;
     Label& tip = label("TipText", o.transform(), "", 30.f, Vec2{540.f, 60.f});
     rectOf(tip).stretchToParent();

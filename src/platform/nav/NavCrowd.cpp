@@ -17,7 +17,9 @@ constexpr float kSlideShare = 0.7f;  // of its move an agent blocked by a step o
 void NavCrowd::growSlots(std::size_t n) {
     if (slots_.x.size() >= n) return;
     const std::size_t m = std::max<std::size_t>(n, 2 * slots_.x.size());
-    for (auto* v : {&slots_.x, &slots_.z, &slots_.vx, &slots_.vz, &slots_.wantX, &slots_.wantZ, &slots_.pushX, &slots_.pushZ, &slots_.radius, &slots_.speed, &slots_.accel, &slots_.separation, &slots_.movedX, &slots_.movedZ})
+    CrowdSlots& t = slots_;
+    for (auto* v : {&t.x, &t.z, &t.vx, &t.vz, &t.wantX, &t.wantZ, &t.pushX, &t.pushZ, &t.radius, &t.speed, &t.accel,
+                    &t.separation, &t.movedX, &t.movedZ})
         v->resize(m);
     slots_.body.resize(m);
     slots_.cell.resize(m);

@@ -167,6 +167,7 @@ void NavWorld::disable(NavAgent& a) {
     removeBody(a);
 }
 
+// ---- destinations and steering ------------------------------------------------------------
 
 bool NavWorld::requestTarget(NavAgent& a) {
     nav::CrowdBody& b = bodies[a.index_];
@@ -195,7 +196,6 @@ bool NavWorld::requestTarget(NavAgent& a) {
     paths.plan(a.index_, b.path, Vec2{b.x, b.z}, at, grid());
     return true;
 }
-
 
 // Straight at p, braking so as to come to rest short of the goal by the stopping distance.
 void NavWorld::steerTo(nav::CrowdBody& b, const NavAgent& a, Vec2 p, float left, float speed) {
@@ -265,7 +265,6 @@ void NavWorld::steer(nav::CrowdBody& b) {
     }
     steerTo(b, a, goal, straight, speed);
 }
-
 
 void NavWorld::update(float dt) {
     if (!ready()) return;
@@ -339,7 +338,6 @@ void NavWorld::update(float dt) {
     }
 }
 
-
 const NavWorld::TurnLimit& NavWorld::turnLimit(float angularSpeed, float dt) {
     if (angularSpeed != lastTurnSpeed || dt != lastTurnDt) {
         lastTurnSpeed = angularSpeed;
@@ -390,7 +388,6 @@ Quat NavWorld::yawTurn(float hx, float hz) {
     }
     return Quat{hc, 0.f, hs, 0.f};
 }
-
 
 void NavWorld::teleport(nav::CrowdBody& b, Vec2 p) {
     b.x = p.x;
