@@ -49,7 +49,7 @@ using content::Palette::kPanel;
 using content::Palette::kShade;
 using content::Palette::withAlpha;
 // The home screen's cards let a little of the backdrop show through.
-const Vec4 kHomePanel = withAlpha(kPanel, 0.94f);
+const Vec4 kHomePanel = kPanel;
 const Vec4 kCard{0.19f, 0.21f, 0.3f, 1.f};
 
 Label& label(std::string_view name, Transform& parent, std::string_view text, float size, Vec2 box,
@@ -109,6 +109,13 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
     home.endlessBtn = &endless.object();
     home.endlessText = endless.object().getComponentInChildren<Label>(true);
     endless.object().setActive(false);
+    // A battle cut short goes on from its last wave: beside the start, while there is one.
+    Button& resume = at(button("ResumeBtn", p, common(game::HomeUI::kTextResumeBattle), Vec2{300.f, 80.f},
+                               [&home] { home.onClickResumeBtn(); }),
+                        Vec2{0.5f}, Vec2{-360.f, -190.f}, Vec2{300.f, 80.f});
+    home.resumeBtn = &resume.object();
+    home.resumeText = resume.object().getComponentInChildren<Label>(true);
+    resume.object().setActive(false);
     Button& settings =
         at(button("SettingBtn", p, "", Vec2{72.f, 72.f}, [&home] { home.onClickSettingPanel(); }),
            Vec2{0.f, 1.f}, Vec2{24.f, -24.f}, Vec2{72.f, 72.f});
@@ -191,7 +198,7 @@ void buildRolePanel(SceneObject& panel) {
 
     // The skill description pops up over the card; its close button hides it.
     Image& detail =
-        at(UiSystem::makeImage("SkillDetailPanel", c, Vec4{0.08f, 0.09f, 0.14f, 0.97f}, Vec2{640.f, 200.f}),
+        at(UiSystem::makeImage("SkillDetailPanel", c, Vec4{0.08f, 0.09f, 0.14f, 1.f}, Vec2{640.f, 200.f}),
            Vec2{1.f, 0.f}, Vec2{-30.f, 20.f}, Vec2{640.f, 200.f});
     detail.cornerRadius = 16.f;
     detail.outlineWidth = 2.f;
