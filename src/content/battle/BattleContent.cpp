@@ -96,6 +96,7 @@ void buildBattleScene() {
     gc.enemyCreateController = &spawner;
     gc.expPrefab = kExpPrefabPath;
     gc.replayLv = platform::Scenes::args().get(game::StringConst::ReplayLevelArg);
+    gc.resumeBattle = platform::Scenes::args().get(game::StringConst::ResumeBattleArg) == 1;
 }
 
 }  // namespace

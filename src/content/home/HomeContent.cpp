@@ -110,6 +110,13 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
     home.endlessBtn = &endless.object();
     home.endlessText = endless.object().getComponentInChildren<Label>(true);
     endless.object().setActive(false);
+    // A battle cut short goes on from its last wave: beside the start, while there is one.
+    Button& resume = at(button("ResumeBtn", p, common(game::HomeUI::kTextResumeBattle), Vec2{300.f, 80.f},
+                               [&home] { home.onClickResumeBtn(); }),
+                        Vec2{0.5f}, Vec2{-360.f, -190.f}, Vec2{300.f, 80.f});
+    home.resumeBtn = &resume.object();
+    home.resumeText = resume.object().getComponentInChildren<Label>(true);
+    resume.object().setActive(false);
     Button& settings =
         at(button("SettingBtn", p, "", Vec2{72.f, 72.f}, [&home] { home.onClickSettingPanel(); }),
            Vec2{0.f, 1.f}, Vec2{24.f, -24.f}, Vec2{72.f, 72.f});
