@@ -7,6 +7,7 @@
 #include "content/home/HomePictures.h"
 
 #include <string>
+#include <tuple>
 
 #include "screen/GlobalController.h"
 #include "screen/LanguageUtils.h"
@@ -163,11 +164,19 @@ void buildRolePanel(SceneObject& panel) {
     role.roleDesc->wrap = true;
     role.roleDesc->align = platform::TextAlign::Left;
     role.roleDesc->valign = platform::TextVAlign::Top;
-    role.attackLabel = &at(label("Attack", c, "", 32.f, Vec2{300.f, 48.f}), Vec2{0.f, 1.f},
-                           Vec2{380.f, -200.f}, Vec2{300.f, 48.f});
+    // Attack and hit points, each after its drawn icon (the level-up's sword and heart).
+    for (const auto& [name, picture, x] : {std::tuple{"AttackIcon", "UI/Icons/Attri1", 380.f},
+                                           std::tuple{"HpIcon", "UI/Icons/Attri2", 700.f}}) {
+        Image& icon = at(UiSystem::makeImage(name, c, Vec4{1.f}, Vec2{46.f}), Vec2{0.f, 1.f}, Vec2{x, -201.f},
+                         Vec2{46.f});
+        icon.setPicture(picture);
+        icon.raycastTarget = false;
+    }
+    role.attackLabel = &at(label("Attack", c, "", 32.f, Vec2{250.f, 48.f}), Vec2{0.f, 1.f},
+                           Vec2{434.f, -200.f}, Vec2{250.f, 48.f});
     role.attackLabel->align = platform::TextAlign::Left;
-    role.hpLabel = &at(label("Hp", c, "", 32.f, Vec2{300.f, 48.f}), Vec2{0.f, 1.f}, Vec2{700.f, -200.f},
-                       Vec2{300.f, 48.f});
+    role.hpLabel = &at(label("Hp", c, "", 32.f, Vec2{250.f, 48.f}), Vec2{0.f, 1.f}, Vec2{754.f, -200.f},
+                       Vec2{250.f, 48.f});
     role.hpLabel->align = platform::TextAlign::Left;
 
     Button& up = at(button("UpdateBtn", c, "", Vec2{300.f, 92.f}, [&role] { role.onClickUpLvBtn(); }),

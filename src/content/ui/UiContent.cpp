@@ -1,5 +1,6 @@
 #include "content/ui/UiContent.h"
 #include "content/Palette.h"
+#include "content/home/HomePictures.h"
 #include "content/UiBuild.h"
 
 #include <functional>
@@ -106,13 +107,15 @@ Bar bar(std::string_view name, Transform& parent, Vec2 anchor, Vec2 offset, Vec4
 }
 
 // An icon with a small caption over a number, one of a row at the top left.
-Label& counter(std::string_view name, Transform& parent, float x, Vec4 iconColor, bool round, int captionId) {
+// The icon is a drawn picture (a gem, a coin, a skull); the colour tints the number.
+Label& counter(std::string_view name, Transform& parent, float x, Vec4 iconColor, const char* picture,
+               int captionId) {
     const Vec2 box{112.f, 60.f};
     UiRect& row = at(UiSystem::makeRect(name, parent, box), Vec2{0.f, 1.f}, Vec2{x, -4.f}, box);
-    Image& icon = UiSystem::makeImage("Icon", row.transform(), iconColor, Vec2{20.f});
-    icon.cornerRadius = round ? 10.f : 3.f;
+    Image& icon = UiSystem::makeImage("Icon", row.transform(), Vec4{1.f}, Vec2{24.f});
+    icon.setPicture(picture);
     icon.raycastTarget = false;
-    at(rectOf(icon), Vec2{0.f, 0.f}, Vec2{0.f, 6.f}, Vec2{20.f});
+    at(rectOf(icon), Vec2{0.f, 0.f}, Vec2{-2.f, 4.f}, Vec2{24.f});
     Label& caption = label("Caption", row.transform(), common(captionId), 23.f, Vec2{112.f, 26.f}, kDimInk);
     caption.align = platform::TextAlign::Left;
     at(rectOf(caption), Vec2{0.f, 1.f}, Vec2{0.f, 0.f}, Vec2{112.f, 26.f});
@@ -416,7 +419,7 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
                                         game::GameUIController& ui) {
     namespace T = game::BattleTexts;
     status.ui = &ui;
-    status.killText = &counter("KillCounter", group, 256.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, true, T::Kills);
+    status.killText = &counter("KillCounter", group, 256.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, kKillsIcon, T::Kills);
 
     UiRect& timer = at(UiSystem::makeRect("Timer", group, Vec2{120.f, 60.f}), Vec2{1.f, 1.f},
                        Vec2{-128.f, -4.f}, Vec2{120.f, 60.f});
@@ -550,8 +553,8 @@ SceneObject& buildGameUi(Transform* parent) {
     uiExp.lvLabel = level.label;
     expObj.setActive(true);
 
-    Label& gems = counter("GemCounter", g, 16.f, kGem, false, kTextGems);
-    Label& coins = counter("CoinCounter", g, 136.f, kGold, true, kTextCoins);
+    Label& gems = counter("GemCounter", g, 16.f, kGem, kGemIcon, kTextGems);
+    Label& coins = counter("CoinCounter", g, 136.f, kGold, kCoinPicture, kTextCoins);
     button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-12.f, -6.f}, Vec2{92.f, 92.f}, [&ui] { ui.onClickPauseBtn(); });
 
     ui.GameUIGroup = &group.object();
