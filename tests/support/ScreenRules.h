@@ -7,7 +7,8 @@
 //   spacing two controls that can both be pressed keep at least 8 CSS px between them;
 //   panel   a text or control stays inside the panel it sits on (its nearest image);
 //   over    no text lies over (or under) a control it does not belong to, unless something
-//           drawn between the two covers the place where they meet (a veil, a window);
+//           drawn between the two covers the place where they meet (a veil, a window); no
+//           control is half covered (a press reaches some of its corners and not others);
 //   follows at a text size above 100 % a text is drawn larger than at 100 % (at least half the
 //           asked growth), see TextSizeRecord.
 // Each broken rule is one line naming the element, its text and the rule.
@@ -130,12 +131,28 @@ inline std::vector<std::string> brokenRules(const std::string& where, TextSizeRe
     const float scale = Label::textScale();
     std::vector<std::string> out;
     constexpr float kSlack = 1.f;  // pixels of rounding
-    // A control can be pressed when a press at its centre reaches it.
+    // A control can be pressed when a press at its centre reaches it. One that a press reaches
+    // at some of its corners and not at others is half covered: something lies over it that does
+    // not hide it.
     std::vector<Element*> controls;
     for (Element& e : all) {
         if (!e.control) continue;
-        SceneObject* hit = UiSystem::hitTest(e.box.centre());
-        if (hit && (hit == e.object || isAncestor(*e.object, *hit))) controls.push_back(&e);
+        auto reaches = [&](Vec2 p) {
+            SceneObject* hit = UiSystem::hitTest(p);
+            return hit && (hit == e.object || isAncestor(*e.object, *hit));
+        };
+        if (reaches(e.box.centre())) controls.push_back(&e);
+        const Vec2 in = glm::min(Vec2{3.f}, e.box.size() * 0.25f);
+        const Vec2 points[] = {e.box.centre(), e.box.min + in, e.box.max - in, Vec2{e.box.min.x + in.x, e.box.max.y - in.y},
+                               Vec2{e.box.max.x - in.x, e.box.min.y + in.y}};
+        int reached = 0;
+        SceneObject* over = nullptr;
+        for (Vec2 p : points) {
+            if (reaches(p)) ++reached;
+            else if (!over) over = UiSystem::hitTest(p);
+        }
+        if (reached > 0 && reached < 5)
+            out.push_back(describe(*e.object) + ": partly covered by " + (over ? describe(*over) : std::string("nothing")));
     }
     auto covered = [&](const Element& a, const Element& b, const UiBox& meet) {
         const Vec2 p = meet.centre();
@@ -212,6 +229,10 @@ inline std::vector<std::string> brokenRules(const std::string& where, TextSizeRe
         for (const Element* c : controls) {
             if (c->object == t.object || isAncestor(*c->object, *t.object)) continue;
             if (!overlaps(t.box, c->box)) continue;
+            // A text wholly under a control drawn after it lies behind that control (a veil that
+            // closes a window when tapped outside it).
+            const bool under = c->order > t.order && c->box.contains(t.box.min) && c->box.contains(t.box.max);
+            if (under) continue;
             if (!covered(t, *c, intersection(t.box, c->box)))
                 out.push_back(describe(*t.object) + ": text over the control " + describe(*c->object));
         }
