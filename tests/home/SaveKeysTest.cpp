@@ -1,6 +1,7 @@
 // The table of the save's keys against the save as players have it on their devices: a file
 // written in the stored form loads unchanged into every owner, and every key an owner writes has
 // its row, with the store type its encoding gives.
+#include "core/BattleCheckpoint.h"
 #include "core/EndlessRecord.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -135,6 +136,11 @@ TEST_F(SaveKeysTest, EveryKeyTheOwnersWriteHasItsRowAndItsStoreType) {
     LanguageSetting::save(LanguageEnum::EN, &store());
     EndlessRecord::open(&store());
     EndlessRecord::submit(61.5f, 40, &store());
+    BattleCheckpoint checkpoint;
+    checkpoint.chapter = 2;
+    checkpoint.wave = 3;
+    checkpoint.hp = 50.f;
+    BattleCheckpoint::save(checkpoint, &store());
 
     std::set<std::string_view> written;
     for (const auto& e : store().entries()) {

@@ -75,7 +75,7 @@ struct Case {
 
 const Case kCases[] = {
     {"LockReleasedAfterTwoSeconds", false, 2.0, 0, {kRetrying, kSaved}, {kLost}, true},
-    {"LockNeverReleased", false, -1.0, 1, {kRetrying, kLost, "not saved at the end of the run: CoinCount, GameLv"},
+    {"LockNeverReleased", false, -1.0, 1, {kRetrying, kLost, "not saved at the end of the run: BattleCheckpoint, CoinCount, GameLv"},
      {}, false},
     {"DiskSpaceFreedAfterTwoSeconds", true, 2.0, 0, {kRetrying, kSaved}, {kLost}, true},
     {"DiskNeverFreed", true, -1.0, 1, {kRetrying, kLost, "database or disk is full"}, {}, false},

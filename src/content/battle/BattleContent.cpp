@@ -96,6 +96,7 @@ void buildBattleScene() {
     gc.enemyCreateController = &spawner;
     gc.expPrefab = kExpPrefabPath;
     gc.replayLv = platform::Scenes::args().get(game::StringConst::ReplayLevelArg);
+    gc.resumeBattle = platform::Scenes::args().get(game::StringConst::ResumeBattleArg) == 1;
 }
 
 }  // namespace
@@ -115,12 +116,17 @@ protected:
         if (step_ == 0 && t >= 1.f) {
             step_ = 1;
             if (auto* spawner = gc->enemyCreateController) {
-                spawner->CreateEnemyAt(1, hero + Vec3{5.f, 0.f, 2.f});
-                gc->considerElite(gc->enemyScripts().back(), true);
-                spawner->CreateEnemyAt(101, hero + Vec3{-2.f, 0.f, 7.f});
-                game::EnemyBase* boss = gc->enemyScripts().back();
-                boss->enrage(1.4f, 0.6f);
-                gc->showBattleTip(game::BattleTexts::BossEnraged);
+                // The one made last, or none when its template is missing.
+                const auto made = [gc, spawner](int id, Vec3 at) -> game::EnemyBase* {
+                    const std::size_t before = gc->enemyScripts().size();
+                    spawner->CreateEnemyAt(id, at);
+                    return gc->enemyScripts().size() > before ? gc->enemyScripts().back() : nullptr;
+                };
+                if (game::EnemyBase* e = made(1, hero + Vec3{5.f, 0.f, 2.f})) gc->considerElite(e, true);
+                if (game::EnemyBase* boss = made(101, hero + Vec3{-2.f, 0.f, 7.f})) {
+                    boss->enrage(1.4f, 0.6f);
+                    gc->showBattleTip(game::BattleTexts::BossEnraged);
+                }
             }
             if (gc->gamePropsController) gc->gamePropsController->createChest(hero + Vec3{-4.f, 0.f, -1.f});
             for (game::PropsType k : {game::PropsType::Multi, game::PropsType::Split, game::PropsType::Attack})

@@ -1,7 +1,10 @@
 #include "ui/home/HomeUI.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "core/BattleCheckpoint.h"
 #include "core/Consts.h"
 #include "core/EndlessRecord.h"
 #include "core/EventManager.h"
@@ -46,6 +49,7 @@ void HomeUI::initHome() {
         chapterName->setText(GameUtils::getLanguageString(kChapterNameTextBase + PlayerData::Instance().GameLv()));
     if (chapterProcess) chapterProcess->setText("1-" + std::to_string(PlayerData::Instance().GameLv()));
     freshCoinCount();
+    freshResume();
     const bool endless = EndlessRecord::isOpen();
     if (endlessBtn && endlessBtn->activeSelf() != endless) endlessBtn->setActive(endless);
     if (endless && endlessText) {
@@ -57,6 +61,26 @@ void HomeUI::initHome() {
         }
         endlessText->setText(caption);
     }
+}
+
+void HomeUI::freshResume() {
+    const std::optional<BattleCheckpoint> checkpoint = BattleCheckpoint::load();
+    const bool show = checkpoint && checkpoint->chapter <= PlayerData::Instance().GameLv();
+    if (resumeBtn && resumeBtn->activeSelf() != show) resumeBtn->setActive(show);
+    if (show && resumeText)
+        resumeText->setText(GameUtils::getLanguageCommonString(kTextResumeBattle) + "\n" +
+                            GameUtils::getFormatString(GameUtils::getLanguageCommonString(kTextResumeWhere),
+                                                      checkpoint->chapter, checkpoint->wave));
+}
+
+void HomeUI::onClickResumeBtn() {
+    if (!BattleCheckpoint::load()) {
+        freshResume();
+        return;
+    }
+    platform::Scenes::SceneArgs args;
+    args.values.emplace(StringConst::ResumeBattleArg, 1);
+    HomeActions::loadScene(StringConst::BattleSceneName, std::move(args));
 }
 
 void HomeUI::freshCoinCount() {

@@ -20,6 +20,11 @@ public:
     // Endless mode's button and its caption (with the best run); shown once it is open.
     platform::SceneObject* endlessBtn = nullptr;
     platform::Label* endlessText = nullptr;
+    // "Continue the battle" and where it stood; shown while a battle cut short can go on.
+    platform::SceneObject* resumeBtn = nullptr;
+    platform::Label* resumeText = nullptr;
+    static constexpr int kTextResumeBattle = 710;
+    static constexpr int kTextResumeWhere = 711;
 
     // The chapter is the same forest in every language.
     // The chapter's name is LanguageCfg text kChapterNameTextBase + chapter.
@@ -28,6 +33,7 @@ public:
     void initHome();
     void onClickStartBtn();
     void onClickEndlessBtn();
+    void onClickResumeBtn();
     void onClickSettingPanel();
     void freshCoinCountEvent(void* sender, GameEventArgs& args);
 
@@ -38,6 +44,7 @@ protected:
 
 private:
     void freshCoinCount();
+    void freshResume();
     bool registered_ = false;
 };
 
