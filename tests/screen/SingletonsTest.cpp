@@ -20,12 +20,14 @@
 #include "platform/files/Files.h"
 #include "platform/log/Singletons.h"
 #include "enemies/EnemyTally.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/Account.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsUser.h"
 #include "platform/services/AntiAddiction.h"
 #include "platform/time/GameTime.h"
+#include "platform/ui/Graphics.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vibration/VibrationBridge.h"
@@ -196,6 +198,10 @@ TEST_F(SingletonsTest, NothingOneTestLeavesBehindReachesTheNext) {
          [] { return !platform::AnalyticsUser::current().empty(); }},
         {"VibrationBridge calls", "a vibration", [] { platform::VibrationBridge::instance().VibrateForGivenDuration(30); },
          [] { return platform::VibrationBridge::instance().callCount() != 0; }},
+        {"text scale", "a larger text size", [] { platform::Label::setTextScale(1.5f); },
+         [] { return platform::Label::textScale() != 1.f; }},
+        {"flash limit", "reduced flashing", [] { platform::ParticleEffect::setFlashLimit(0.3f); },
+         [] { return platform::ParticleEffect::flashLimit() != 1.f; }},
         {"AccountService", "the platform set up", [] { platform::AccountService::instance().initPlatform({}); },
          [] { return platform::AccountService::instance().platformReady(); }},
         {"AntiAddictionKit", "the kit set up",
