@@ -285,15 +285,24 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     page.upgradesText = &upList;
     page.chapterText = &chapter;
 
-    // Play the same chapter again, or go home (continue and exit both lead there).
-    Button& again = button("PlayAgainBtn", panel.transform(), common(T::PlayAgain), Vec2{0.5f, 0.f},
-                           Vec2{-270.f, 30.f}, Vec2{250.f, 92.f}, [&page] { page.playAgain(); });
+    // After a win: play the chapter again, or continue home to the next chapter. After a defeat:
+    // try again, or go home. The page shows the two that fit the result, side by side.
+    UiRect& choices = at(UiSystem::makeRect("Choices", panel.transform(), Vec2{780.f, 92.f}), Vec2{0.5f, 0.f},
+                         Vec2{0.f, 30.f}, Vec2{780.f, 92.f});
+    auto& row = choices.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 40.f);
+    row.alignMain = platform::LayoutAlign::Center;
+    Button& again = button("PlayAgainBtn", choices.transform(), common(T::PlayAgain), Vec2{0.5f}, Vec2{0.f},
+                           Vec2{250.f, 92.f}, [&page] { page.playAgain(); });
     again.object().getComponent<Image>()->color = kExpFill;
-    Button& cont = button("ContinueBtn", panel.transform(), common(16), Vec2{0.5f, 0.f}, Vec2{0.f, 30.f},
+    Button& cont = button("ContinueBtn", choices.transform(), common(16), Vec2{0.5f}, Vec2{0.f},
                           Vec2{250.f, 92.f}, [&page] { page.returnHome(); });
-    Button& exit = button("ExitBtn", panel.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{270.f, 30.f},
+    Button& exit = button("ExitBtn", choices.transform(), common(17), Vec2{0.5f}, Vec2{0.f},
                           Vec2{250.f, 92.f}, [&page] { page.returnHome(); });
     exit.object().getComponent<Image>()->color = kMuted;
+    page.playAgainLabel = &captionOf(again);
+    page.continueButton = &cont.object();
+    page.exitButton = &exit.object();
+    page.exitLabel = &captionOf(exit);
 
     page.failPanel = &fail;
     page.succPanel = &succ;
@@ -353,8 +362,8 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         at(rectOf(value), Vec2{0.5f, 0.f}, Vec2{0.f, 6.f}, Vec2{280.f, 56.f});
         card = {&b, &face, &icon, &symbol, &name, &desc, &level, &value};
     }
-    at(rectOf(label("Hint", dim.transform(), common(T::ChoiceKeysHint), 24.f, Vec2{1000.f, 40.f}, kDimInk)),
-       Vec2{0.5f}, Vec2{0.f, -215.f}, Vec2{1000.f, 40.f});
+    panel.hintLabel = &label("Hint", dim.transform(), common(T::ChoiceTapHint), 24.f, Vec2{1000.f, 40.f}, kDimInk);
+    at(rectOf(*panel.hintLabel), Vec2{0.5f}, Vec2{0.f, -215.f}, Vec2{1000.f, 40.f});
     // A new draw and no upgrade for coins, under the cards, far enough apart for a thumb.
     const Vec2 side{270.f, 90.f};
     Button& reroll = button("Reroll", dim.transform(), common(T::Reroll), Vec2{0.5f}, Vec2{-155.f, -290.f}, side,
