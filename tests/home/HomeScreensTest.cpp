@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include "player/PlayerBase.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Resources.h"
 #include "ui/BattleTexts.h"
 #include "content/home/HomePictures.h"
@@ -440,5 +444,30 @@ TEST_F(RoleTest, EveryUpgradeStatPropAndCoinHasADrawnIconOfItsOwn) {
         ASSERT_NE(p, nullptr);
         EXPECT_GE(colours(*p), 5u) << "a drawn symbol, not a flat disc";
         EXPECT_TRUE(pixels.insert(p->rgba).second) << "an icon of its own";
+    }
+}
+
+// Behind the home screen's panel stands the saved chapter's scene: its light and fog, its
+// scenery set, and the hero (its look only: no behaviour of the battle comes with it).
+TEST_F(RoleTest, TheHomeScreenStandsTheHeroInTheSavedChaptersScene) {
+    for (int chapter : {1, 6}) {
+        SCOPED_TRACE(chapter);
+        save().setGameLv(chapter);
+        openHome();
+        const data::ChapterLookCfg* row = data::ChapterLookCfgMgr::Instance().GetDataByID(chapter);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(platform::Render::settings().fogStart, row->FogStart);
+        EXPECT_EQ(platform::Render::settings().clearColor, platform::Vec3(row->Sky[0], row->Sky[1], row->Sky[2]));
+        platform::SceneObject* hero = platform::SceneObject::find("HomeHero");
+        ASSERT_NE(hero, nullptr);
+        std::vector<platform::MeshRenderer*> parts;
+        hero->getComponentsInChildren<platform::MeshRenderer>(parts);
+        EXPECT_GT(parts.size(), 8u) << "the hero's figure";
+        EXPECT_EQ(hero->getComponentInChildren<game::PlayerBase>(true), nullptr);
+        EXPECT_NE(platform::Camera::main(), nullptr);
+        // The ruins' columns carry a rune; the forest's pines do not.
+        platform::SceneObject* tree = platform::SceneObject::find("TreeProp");
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->transform().find("Rune") != nullptr, chapter == 6);
     }
 }

@@ -173,8 +173,9 @@ SceneObject& buildFlower(Transform* parent) {
     return root;
 }
 
-SceneObject& buildRock(Transform* parent) {
-    SceneObject& root = SceneObject::create("Rock", parent);
+namespace {
+
+void rockModel(SceneObject& root) {
     const SetColours& c = colours();
     switch (look().set) {
         case Set::Marsh:  // an ice block, tilted
@@ -207,13 +208,9 @@ SceneObject& buildRock(Transform* parent) {
             break;
         }
     }
-    hole(root, 1.3f);
-    seeThroughWhenCovering(root);
-    return root;
 }
 
-SceneObject& buildTree(Transform* parent) {
-    SceneObject& root = SceneObject::create("Tree", parent);
+void treeModel(SceneObject& root) {
     const SetColours& c = colours();
     switch (look().set) {
         case Set::Forest:  // a pine grown odd: a second crown askew, glowing spores
@@ -265,8 +262,32 @@ SceneObject& buildTree(Transform* parent) {
             glow(root, "Vent2", Shape::Sphere, Vec3{0.35f}, Vec3{-0.5f, 2.5f, 0.5f});
             break;
     }
+}
+
+}  // namespace
+
+SceneObject& buildRock(Transform* parent) {
+    SceneObject& root = SceneObject::create("Rock", parent);
+    rockModel(root);
+    hole(root, 1.3f);
+    seeThroughWhenCovering(root);
+    return root;
+}
+
+SceneObject& buildTree(Transform* parent) {
+    SceneObject& root = SceneObject::create("Tree", parent);
+    treeModel(root);
     hole(root, 0.6f);
     seeThroughWhenCovering(root);
+    return root;
+}
+
+SceneObject& buildSceneryProp(Transform* parent, bool tree) {
+    SceneObject& root = SceneObject::create(tree ? "TreeProp" : "RockProp", parent);
+    if (tree)
+        treeModel(root);
+    else
+        rockModel(root);
     return root;
 }
 

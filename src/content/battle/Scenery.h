@@ -25,5 +25,7 @@ platform::SceneObject& buildFlower(platform::Transform* parent);
 // every set), and they turn see-through while they stand between the camera and the hero.
 platform::SceneObject& buildRock(platform::Transform* parent);
 platform::SceneObject& buildTree(platform::Transform* parent);
+// The look of a tree (or a rock) of the chapter's set alone, for a stage: no hole, no fading.
+platform::SceneObject& buildSceneryProp(platform::Transform* parent, bool tree);
 
 }  // namespace content

@@ -1,4 +1,9 @@
 #include "content/home/HomeContent.h"
+#include <cmath>
+#include "platform/time/GameTime.h"
+#include "content/player/PlayerContent.h"
+#include "content/Build.h"
+#include "content/battle/Scenery.h"
 #include "ui/BattleTexts.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
@@ -39,6 +44,7 @@ using platform::Transform;
 using platform::UiRect;
 using platform::UiSystem;
 using platform::Vec2;
+using platform::Vec3;
 using platform::Vec4;
 namespace T = game::HomeTexts;
 
@@ -338,6 +344,52 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     panelObj.setActive(false);
 }
 
+// Turns the hero on the home stage slowly to and fro, as if it looked round.
+class HomeHeroIdle : public platform::Component {
+protected:
+    void onFrame() override {
+        t_ += platform::GameTime::unscaledDeltaTime();
+        transform().setLocalEulerAngles(Vec3{0.f, 200.f + 14.f * std::sin(t_ * 0.8f), 0.f});
+    }
+
+private:
+    float t_ = 0.f;
+};
+
+// The stage behind the home screen's panels: the chapter's ground, scenery, light and fog, the
+// hero standing on the left of the chapter card, the scenery round it and behind.
+void buildHomeStage() {
+    wearChapterLook(game::PlayerData::Instance().GameLv());
+    SceneObject& stage = SceneObject::create("HomeStage");
+    buildTile(&stage.transform());
+    struct Prop {
+        bool tree;
+        Vec3 at;
+        float turn;
+    };
+    const Prop props[] = {{true, {-7.f, 0.f, 9.f}, 20.f},   {true, {4.f, 0.f, 14.f}, 70.f},
+                          {true, {11.f, 0.f, 8.f}, 140.f},  {false, {-10.f, 0.f, 3.f}, 30.f},
+                          {false, {7.5f, 0.f, 2.5f}, 200.f}, {true, {-14.f, 0.f, 16.f}, 0.f},
+                          {false, {1.f, 0.f, 9.f}, 90.f}};
+    for (const Prop& p : props) {
+        SceneObject& o = buildSceneryProp(&stage.transform(), p.tree);
+        o.transform().setLocalPosition(p.at);
+        o.transform().setLocalEulerAngles(Vec3{0.f, p.turn, 0.f});
+    }
+    for (int i = 0; i < 9; ++i) {
+        SceneObject& o = buildGrass(&stage.transform());
+        o.transform().setLocalPosition(Vec3{-6.f + 1.7f * static_cast<float>(i), 0.f, 1.f + static_cast<float>((i * 7) % 5)});
+    }
+    SceneObject& hero = SceneObject::create("HomeHero", &stage.transform());
+    hero.transform().setLocalPosition(Vec3{4.2f, 0.f, 0.f});
+    hero.addComponent<HomeHeroIdle>();
+    buildHeroFigure(child(hero, "Model"));
+    SceneObject& cam = SceneObject::create("Main Camera");
+    cam.addComponent<platform::Camera>().fieldOfView = 40.f;
+    cam.transform().setPosition(Vec3{0.f, 4.2f, -9.5f});
+    cam.transform().lookAt(Vec3{0.f, 1.6f, 0.f});
+}
+
 void buildHomeScene() {
     // A scene started on its own (development runs) still gets the persistent services.
     if (!game::GlobalController::ins && !SceneObject::find("GlobalController"))
@@ -345,13 +397,14 @@ void buildHomeScene() {
     if (!game::SceneController::ins && !SceneObject::find("SceneController"))
         SceneObject::create("SceneController").addComponent<game::SceneController>();
 
-    SceneObject::create("Main Camera").addComponent<platform::Camera>();
+    buildHomeStage();
     platform::Audio::playMusic(game::SoundConst::MusicHome);
     platform::Canvas& canvas = UiSystem::makeCanvas("HomeCanvas");
     canvas.object().setTag(platform::Canvas::kMainTag);
     Transform& root = canvas.transform();
-    Image& bg = UiSystem::makeImage("Background", root, Vec4{0.09f, 0.11f, 0.17f, 1.f});
-    bg.object().getComponent<UiRect>()->stretchToParent();
+    // A soft shade over the lower part of the stage, so the tabs and buttons stand out.
+    Image& bg = UiSystem::makeImage("Background", root, Vec4{0.f, 0.f, 0.f, 0.28f}, Vec2{1280.f, 150.f});
+    at(*bg.object().getComponent<UiRect>(), Vec2{0.5f, 0.f}, Vec2{0.f}, Vec2{4000.f, 150.f});
     bg.raycastTarget = false;
 
     SceneObject& panels = UiSystem::makeRect("Panels", root).object();
