@@ -500,22 +500,23 @@ game::UIBattleTip& buildBattleTip(Transform& parent) {
 // of the time left and the seconds.
 game::UIPowerUps& buildPowerUps(Transform& group) {
     namespace T = game::BattleTexts;
-    UiRect& column = at(UiSystem::makeRect("PowerUps", group, Vec2{250.f, 240.f}), Vec2{0.f, 1.f},
-                        Vec2{16.f, -60.f}, Vec2{250.f, 240.f});
+    UiRect& column = at(UiSystem::makeRect("PowerUps", group, Vec2{260.f, 330.f}), Vec2{0.f, 1.f},
+                        Vec2{16.f, -72.f}, Vec2{260.f, 330.f});
     auto& ups = column.object().addComponent<game::UIPowerUps>();
+    ups.slotHeight = 54.f;
     for (int i = 0; i < game::kPowerUpKinds; ++i) {
         game::UIPowerUps::Badge& b = ups.badges[static_cast<std::size_t>(i)];
         Image& plate = UiSystem::makeImage("PowerUp" + std::to_string(i), column.transform(),
-                                           Vec4{0.f, 0.f, 0.f, 0.55f}, Vec2{250.f, 36.f});
+                                           Vec4{0.f, 0.f, 0.f, 0.55f}, Vec2{260.f, 48.f});
         plate.raycastTarget = false;
         plate.cornerRadius = 8.f;
-        at(rectOf(plate), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{250.f, 36.f});
-        Label& name = label("Name", plate.transform(), common(T::PowerUpBase + i), 18.f, Vec2{120.f, 20.f}, kGold);
+        at(rectOf(plate), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{260.f, 48.f});
+        Label& name = label("Name", plate.transform(), common(T::PowerUpBase + i), 23.f, Vec2{170.f, 30.f}, kGold);
         name.align = platform::TextAlign::Left;
-        at(rectOf(name), Vec2{0.f, 1.f}, Vec2{8.f, -2.f}, Vec2{120.f, 20.f});
-        Label& secs = label("Seconds", plate.transform(), "", 18.f, Vec2{60.f, 20.f});
+        at(rectOf(name), Vec2{0.f, 1.f}, Vec2{8.f, -1.f}, Vec2{170.f, 30.f});
+        Label& secs = label("Seconds", plate.transform(), "", 23.f, Vec2{70.f, 30.f});
         secs.align = platform::TextAlign::Right;
-        at(rectOf(secs), Vec2{1.f, 1.f}, Vec2{-8.f, -2.f}, Vec2{60.f, 20.f});
+        at(rectOf(secs), Vec2{1.f, 1.f}, Vec2{-8.f, -1.f}, Vec2{70.f, 30.f});
         Image& track = UiSystem::makeImage("Track", plate.transform(), kTrack, Vec2{ups.fillWidth, 6.f});
         track.raycastTarget = false;
         at(rectOf(track), Vec2{0.f, 0.f}, Vec2{8.f, 5.f}, Vec2{ups.fillWidth, 6.f});
