@@ -57,6 +57,7 @@ void ResultPage::showResult(ResultType type, float progress) {
     const int32_t lv = data.GameLv();
     playedLevel_ = battle.inBattle() ? battle.levelId() : lv;
     showSummary();
+    showChoices(type);
     if (type == ResultType::Fail) {
         if (pay) TapTapEventManager::TapTapEventLvFail(lv, progress);
         succPanel->setActive(false);
@@ -73,6 +74,15 @@ void ResultPage::showResult(ResultType type, float progress) {
     }
     TapTapEventManager::TapTapEventLvSucc(lv);
     if (lv < GlobalData::Instance().maxLv) data.setGameLv(lv + 1);
+}
+
+void ResultPage::showChoices(ResultType type) {
+    const bool won = type != ResultType::Fail;
+    if (playAgainLabel)
+        playAgainLabel->setText(GameUtils::getLanguageCommonString(won ? BattleTexts::PlayAgain : BattleTexts::TryAgain));
+    if (continueButton) continueButton->setActive(won);
+    if (exitButton) exitButton->setActive(!won);
+    if (exitLabel) exitLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::GoHome));
 }
 
 void ResultPage::showSummary() {

@@ -23,6 +23,12 @@ public:
     platform::Label* killText = nullptr;
     platform::Label* levelText = nullptr;
     platform::Label* upgradesText = nullptr;
+    // The page's choices (may be null): after a win "Play again" and "Continue" (home, where the
+    // next chapter waits); after a defeat "Try again" and "Home".
+    platform::Label* playAgainLabel = nullptr;
+    platform::SceneObject* continueButton = nullptr;
+    platform::SceneObject* exitButton = nullptr;
+    platform::Label* exitLabel = nullptr;
 
     // Shows the page once per battle; a second call does nothing.
     void showResult(ResultType type, float progress);
@@ -47,6 +53,7 @@ private:
     int playedLevel_ = 0;
 
     void showSummary();
+    void showChoices(ResultType type);
 };
 
 }  // namespace game
