@@ -81,6 +81,7 @@ TEST_F(FeelSettingsTest, EachControlSavesItsKeyAndAppliesAtOnce) {
         {"Down1", GameSettingsKey::SoundVolume, 90, [] { return std::abs(platform::Audio::soundVolume() - 0.9f) < 1e-5f; }},
         {"Toggle2", GameSettingsKey::ScreenShake, -1, [] { return !GameSettings::Instance().screenShake(); }},
         {"Toggle3", GameSettingsKey::DamageNumbers, -1, [] { return !GameSettings::Instance().damageNumbers(); }},
+        {"PageTab1", {}, 0, nullptr},  // the display page: its controls are hidden until then
         {"Toggle4", GameSettingsKey::ReducedFlashing, 1,
          [] { return platform::ParticleEffect::flashLimit() == GameSettings::kReducedFlashShare; }},
         {"TextSize150", GameSettingsKey::TextSize, 150, [] { return platform::Label::textScale() == 1.5f; }},
@@ -94,10 +95,12 @@ TEST_F(FeelSettingsTest, EachControlSavesItsKeyAndAppliesAtOnce) {
     for (const Step& s : steps) {
         SCOPED_TRACE(s.control);
         ASSERT_TRUE(tap(s.control));
+        if (s.key.empty()) continue;
         EXPECT_EQ(store().findInt(std::string(s.key)), s.stored);
         EXPECT_TRUE(s.applied());
     }
     // The value labels follow.
+    ASSERT_TRUE(tap("PageTab0"));
     auto* value = platform::SceneObject::find("Value0")->getComponent<platform::Label>();
     EXPECT_EQ(value->text(), "80%");
 

@@ -1,7 +1,7 @@
 // Every home screen keeps the rules of docs/STYLE.md (tests/support/ScreenRules.h): the home
-// panel, the role page with a skill's pop-up and the settings panel; at 16:9, 20:9 and 4:3 on a
-// phone 390 CSS px tall, at text size 100 % and 150 %, in both languages. (The magic page's
-// descriptions and the sound and display window do not keep them yet and are not in the list.)
+// panel, the role page with a skill's pop-up, the magic page, the settings panel and both pages
+// of its sound and display window; at 16:9, 20:9 and 4:3 on a phone 390 CSS px tall, at text
+// size 100 % and 150 %, in both languages.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +15,7 @@
 #include "support/ScreenRules.h"
 #include "ui/home/HomeUI.h"
 #include "ui/home/NowUseRoleDetail.h"
+#include "ui/home/UIFeelSettings.h"
 #include "ui/home/UIManager.h"
 #include "ui/home/UISettingPanel.h"
 
@@ -54,6 +55,18 @@ TEST_P(HomeScreenRulesTest, EveryScreenKeepsTheRules) {
              inScene<game::NowUseRoleDetail>().onClickCloseSkillPanel();
              inScene<game::UIManager>().onClickPanelBtn(0);
              inScene<game::HomeUI>().onClickSettingPanel();
+         }},
+        {"sound and display, first page",
+         [] {
+             inScene<game::UIFeelSettings>().object().setActive(true);
+             inScene<game::UIFeelSettings>().showPage(0);
+         }},
+        {"sound and display, second page", [] { inScene<game::UIFeelSettings>().showPage(1); }},
+        {"magic",
+         [] {
+             inScene<game::UIFeelSettings>().object().setActive(false);
+             inScene<game::UISettingPanel>().object().setActive(false);
+             inScene<game::UIManager>().onClickPanelBtn(2);
          }},
     };
     for (const Aspect& aspect : kAspects) {

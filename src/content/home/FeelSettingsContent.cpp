@@ -19,6 +19,7 @@ using platform::Image;
 using platform::Label;
 using platform::SceneObject;
 using platform::Transform;
+using platform::UiRect;
 using platform::UiSystem;
 using platform::Vec2;
 using platform::Vec4;
@@ -28,55 +29,79 @@ using content::Palette::kButton;
 using content::Palette::kGold;
 using content::Palette::kInk;
 using content::Palette::kPanel;
-constexpr float kRowHeight = 50.f;
+// Rows tall enough for controls of 48 CSS px on a phone 390 CSS px tall (720 canvas units),
+// with 8 CSS px between them; the window's nine rows are shown on two pages.
+constexpr float kRowHeight = 90.f;
+constexpr float kRowGap = 16.f;
+constexpr float kRowStep = kRowHeight + kRowGap;
+constexpr float kEdge = 24.f;
+constexpr float kWindowWidth = 860.f;
+constexpr float kFirstRow = -(12.f + kRowStep);
+constexpr float kVolumeWidth = 90.f;
 constexpr int kChooseUpgradesText = 134;
-constexpr float kFirstRow = -96.f;
-constexpr float kRowStep = 56.f;
+constexpr int kSoundAndPlayText = 806;
+constexpr int kDisplayText = 807;
 
-float rowY(int row) {
-    return kFirstRow - kRowStep * static_cast<float>(row);
+float rowY(int slot) {
+    return kFirstRow - kRowStep * static_cast<float>(slot);
 }
 
-Label& caption(Transform& w, int row, int textId) {
+// A row's caption, as wide as the controls on its right leave room for.
+Label& caption(Transform& w, int row, int slot, int textId, float width) {
     Label& l = at(UiSystem::makeLabel("Caption" + std::to_string(row), w, common(textId), 32.f,
-                                      Vec2{330.f, kRowHeight}),
-                  Vec2{0.f, 1.f}, Vec2{50.f, rowY(row)}, Vec2{330.f, kRowHeight});
+                                      Vec2{width, kRowHeight}),
+                  Vec2{0.f, 1.f}, Vec2{36.f, rowY(slot)}, Vec2{width, kRowHeight});
     l.align = platform::TextAlign::Left;
     l.color = kInk;
     return l;
 }
 
-Button& smallButton(Transform& w, std::string_view name, std::string_view text, float right, int row, float width,
+Button& smallButton(Transform& w, std::string_view name, std::string_view text, float right, int slot, float width,
                     std::function<void()> onClick) {
-    Button& b = at(UiSystem::makeButton(name, w, text, Vec2{width, kRowHeight - 6.f}, std::move(onClick)),
-                   Vec2{1.f, 1.f}, Vec2{right, rowY(row) - 3.f}, Vec2{width, kRowHeight - 6.f});
+    Button& b = at(UiSystem::makeButton(name, w, text, Vec2{width, kRowHeight}, std::move(onClick)),
+                   Vec2{1.f, 1.f}, Vec2{right, rowY(slot)}, Vec2{width, kRowHeight});
     b.object().getComponentInChildren<Label>()->color = kInk;
     return b;
 }
 
 // A volume row: caption, "-", the value, "+".
-Label& volumeRow(Transform& w, int row, int textId, std::function<void(int)> change) {
-    caption(w, row, textId);
+Label& volumeRow(Transform& w, int row, int slot, int textId, std::function<void(int)> change) {
     constexpr int step = game::UIFeelSettings::kVolumeStep;
-    smallButton(w, "Down" + std::to_string(row), "-", -290.f, row, 80.f, [change] { change(-step); })
+    constexpr float valueWidth = 130.f;
+    const float upRight = -kEdge;
+    const float valueRight = upRight - kVolumeWidth - kRowGap;
+    const float downRight = valueRight - valueWidth - kRowGap;
+    caption(w, row, slot, textId, kWindowWidth - 36.f + downRight - kVolumeWidth - kRowGap);
+    smallButton(w, "Down" + std::to_string(row), "-", downRight, slot, kVolumeWidth, [change] { change(-step); })
         .object()
         .getComponent<Image>()
         ->color = kButton;
-    Label& value = at(UiSystem::makeLabel("Value" + std::to_string(row), w, "", 32.f, Vec2{130.f, kRowHeight}),
-                      Vec2{1.f, 1.f}, Vec2{-150.f, rowY(row)}, Vec2{130.f, kRowHeight});
+    Label& value = at(UiSystem::makeLabel("Value" + std::to_string(row), w, "", 32.f, Vec2{valueWidth, kRowHeight}),
+                      Vec2{1.f, 1.f}, Vec2{valueRight, rowY(slot)}, Vec2{valueWidth, kRowHeight});
     value.color = kGold;
-    smallButton(w, "Up" + std::to_string(row), "+", -60.f, row, 80.f, [change] { change(step); })
+    smallButton(w, "Up" + std::to_string(row), "+", upRight, slot, kVolumeWidth, [change] { change(step); })
         .object()
         .getComponent<Image>()
         ->color = kButton;
     return value;
 }
 
-platform::Toggle& toggleRow(Transform& w, int row, int textId, std::function<void()> change) {
-    caption(w, row, textId);
-    return at(UiSystem::makeToggle("Toggle" + std::to_string(row), w, Vec2{56.f}, false,
+platform::Toggle& toggleRow(Transform& w, int row, int slot, int textId, std::function<void()> change) {
+    caption(w, row, slot, textId, kWindowWidth - 36.f - kEdge - kRowHeight - kRowGap);
+    return at(UiSystem::makeToggle("Toggle" + std::to_string(row), w, Vec2{kRowHeight}, false,
                                    [change](bool) { change(); }),
-              Vec2{1.f, 1.f}, Vec2{-72.f, rowY(row) - 2.f}, Vec2{56.f});
+              Vec2{1.f, 1.f}, Vec2{-kEdge, rowY(slot)}, Vec2{kRowHeight});
+}
+
+// A row of choice buttons at the right; returns the x of the leftmost button's left edge.
+float choicesLeft(std::size_t count, float width) {
+    return -kEdge - (width + kRowGap) * static_cast<float>(count) + kRowGap;
+}
+
+Transform& page(Transform& w, int index) {
+    UiRect& r = UiSystem::makeRect("Page" + std::to_string(index), w);
+    r.stretchToParent();
+    return r.transform();
 }
 
 }  // namespace
@@ -98,55 +123,78 @@ SceneObject& buildFeelSettings(Transform& overlay) {
     auto& settings = panel.addComponent<game::UIFeelSettings>();
 
     Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel,
-                                           Vec2{820.f, 700.f}),
-                       Vec2{0.5f}, Vec2{0.f, 0.f}, Vec2{820.f, 700.f});
+                                           Vec2{kWindowWidth, 700.f}),
+                       Vec2{0.5f}, Vec2{0.f, 0.f}, Vec2{kWindowWidth, 700.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
     Transform& w = window.transform();
-    Label& title = at(UiSystem::makeLabel("Title", w, common(T::SoundAndDisplay), 40.f, Vec2{600.f, 56.f}),
-                      Vec2{0.5f, 1.f}, Vec2{0.f, -24.f}, Vec2{600.f, 56.f});
-    title.color = kGold;
+    // The page tabs and the close button share the top row.
+    const int tabTexts[] = {kSoundAndPlayText, kDisplayText};
+    const float tabWidths[] = {400.f, 200.f};
+    float tabLeft = kEdge;
+    for (int i = 0; i < 2; ++i) {
+        Button& tab = at(UiSystem::makeButton("PageTab" + std::to_string(i), w, common(tabTexts[i]),
+                                              Vec2{tabWidths[i], kRowHeight}, [&settings, i] { settings.showPage(i); }),
+                         Vec2{0.f, 1.f}, Vec2{tabLeft, -12.f}, Vec2{tabWidths[i], kRowHeight});
+        tab.object().getComponentInChildren<Label>()->color = kInk;
+        settings.pageTabBgs[static_cast<std::size_t>(i)] = tab.object().getComponent<Image>();
+        tabLeft += tabWidths[i] + kRowGap;
+    }
+    Button& close = at(UiSystem::makeButton("CloseBtn", w, common(T::Close), Vec2{180.f, kRowHeight},
+                                            [&panel] { panel.setActive(false); }),
+                       Vec2{1.f, 1.f}, Vec2{-kEdge, -12.f}, Vec2{180.f, kRowHeight});
+    close.object().getComponentInChildren<Label>()->color = kInk;
 
-    settings.musicValue = &volumeRow(w, 0, T::MusicVolume, [&settings](int d) { settings.onClickMusic(d); });
-    settings.soundValue = &volumeRow(w, 1, T::SoundVolume, [&settings](int d) { settings.onClickSound(d); });
-    settings.shakeToggle = &toggleRow(w, 2, T::ScreenShake, [&settings] { settings.onShakeToggleChange(); });
-    settings.numbersToggle = &toggleRow(w, 3, T::DamageNumbers, [&settings] { settings.onNumbersToggleChange(); });
-    settings.flashingToggle =
-        &toggleRow(w, 4, T::ReducedFlashing, [&settings] { settings.onFlashingToggleChange(); });
+    // First page: sound and play.
+    Transform& first = page(w, 0);
+    settings.pages[0] = &first.object();
+    settings.musicValue = &volumeRow(first, 0, 0, T::MusicVolume, [&settings](int d) { settings.onClickMusic(d); });
+    settings.soundValue = &volumeRow(first, 1, 1, T::SoundVolume, [&settings](int d) { settings.onClickSound(d); });
+    settings.shakeToggle = &toggleRow(first, 2, 2, T::ScreenShake, [&settings] { settings.onShakeToggleChange(); });
+    settings.numbersToggle =
+        &toggleRow(first, 3, 3, T::DamageNumbers, [&settings] { settings.onNumbersToggleChange(); });
     // The battle's level-ups: a choice of upgrades, or the fixed grant.
     settings.chooseUpgradeToggle =
-        &toggleRow(w, 6, kChooseUpgradesText, [&settings] { settings.onChooseUpgradeToggleChange(); });
-    caption(w, 5, T::TextSize);
-    for (std::size_t i = 0; i < game::GameSettings::kTextSizes.size(); ++i) {
-        const int percent = game::GameSettings::kTextSizes[i];
-        Button& b = smallButton(w, "TextSize" + std::to_string(percent), std::to_string(percent) + "%",
-                                -60.f - 130.f * static_cast<float>(2 - i), 5, 120.f,
-                                [&settings, percent] { settings.onClickTextSize(percent); });
+        &toggleRow(first, 6, 4, kChooseUpgradesText, [&settings] { settings.onChooseUpgradeToggleChange(); });
+
+    // Second page: display.
+    Transform& second = page(w, 1);
+    settings.pages[1] = &second.object();
+    settings.flashingToggle =
+        &toggleRow(second, 4, 0, T::ReducedFlashing, [&settings] { settings.onFlashingToggleChange(); });
+    constexpr float textSizeWidth = 130.f;
+    const auto& sizes = game::GameSettings::kTextSizes;
+    caption(second, 5, 1, T::TextSize, kWindowWidth - 36.f + choicesLeft(sizes.size(), textSizeWidth) - kRowGap);
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const int percent = sizes[i];
+        Button& b = smallButton(second, "TextSize" + std::to_string(percent), std::to_string(percent) + "%",
+                                -kEdge - (textSizeWidth + kRowGap) * static_cast<float>(sizes.size() - 1 - i), 1,
+                                textSizeWidth, [&settings, percent] { settings.onClickTextSize(percent); });
         settings.textSizeBgs[i] = b.object().getComponent<Image>();
     }
     // The scene's resolution (automatic or a fixed share) and the frame rate, for battery.
-    caption(w, 7, T::RenderScale);
-    for (std::size_t i = 0; i < game::GameSettings::kRenderScales.size(); ++i) {
-        const int percent = game::GameSettings::kRenderScales[i];
+    constexpr float scaleWidth = 116.f;
+    const auto& scales = game::GameSettings::kRenderScales;
+    caption(second, 7, 2, T::RenderScale, kWindowWidth - 36.f + choicesLeft(scales.size(), scaleWidth) - kRowGap);
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        const int percent = scales[i];
         const std::string text = percent == 0 ? common(T::RenderScaleAuto) : std::to_string(percent) + "%";
-        Button& b = smallButton(w, "RenderScale" + std::to_string(percent), text,
-                                -60.f - 110.f * static_cast<float>(3 - i), 7, 100.f,
-                                [&settings, percent] { settings.onClickRenderScale(percent); });
+        Button& b = smallButton(second, "RenderScale" + std::to_string(percent), text,
+                                -kEdge - (scaleWidth + kRowGap) * static_cast<float>(scales.size() - 1 - i), 2,
+                                scaleWidth, [&settings, percent] { settings.onClickRenderScale(percent); });
         settings.renderScaleBgs[i] = b.object().getComponent<Image>();
     }
-    caption(w, 8, T::FrameRate);
-    for (std::size_t i = 0; i < game::GameSettings::kFrameRates.size(); ++i) {
-        const int fps = game::GameSettings::kFrameRates[i];
-        Button& b = smallButton(w, "FrameRate" + std::to_string(fps), std::to_string(fps),
-                                -60.f - 130.f * static_cast<float>(1 - i), 8, 120.f,
-                                [&settings, fps] { settings.onClickFrameRate(fps); });
+    const auto& rates = game::GameSettings::kFrameRates;
+    caption(second, 8, 3, T::FrameRate, kWindowWidth - 36.f + choicesLeft(rates.size(), textSizeWidth) - kRowGap);
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        const int fps = rates[i];
+        Button& b = smallButton(second, "FrameRate" + std::to_string(fps), std::to_string(fps),
+                                -kEdge - (textSizeWidth + kRowGap) * static_cast<float>(rates.size() - 1 - i), 3,
+                                textSizeWidth, [&settings, fps] { settings.onClickFrameRate(fps); });
         settings.frameRateBgs[i] = b.object().getComponent<Image>();
     }
-    Button& close = at(UiSystem::makeButton("CloseBtn", w, common(T::Close), Vec2{220.f, 56.f},
-                                            [&panel] { panel.setActive(false); }),
-                       Vec2{0.5f, 0.f}, Vec2{0.f, 18.f}, Vec2{220.f, 56.f});
-    (void)close;
+    settings.showPage(0);
     panel.setActive(false);
 
     open.onClick = [&panel] { panel.setActive(true); };

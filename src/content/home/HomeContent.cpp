@@ -27,6 +27,7 @@
 #include "ui/home/HomeTexts.h"
 #include "ui/home/HomeUI.h"
 #include "ui/home/MagicUI.h"
+#include "ui/home/UIFeelSettings.h"
 #include "ui/home/NowUseRoleDetail.h"
 #include "ui/home/UIManager.h"
 #include "ui/home/UISettingPanel.h"
@@ -237,43 +238,55 @@ void buildRolePanel(SceneObject& panel) {
     detail.object().setActive(false);
 }
 
-// One row of the magic panel: icon, name and level, description, upgrade or the max badge.
+// One row of the magic panel: icon, name and level, description, upgrade or the max badge. The
+// description wraps to two lines, so that the longest fits at the largest text size; the row is
+// narrow enough for a 4:3 screen.
+constexpr float kMagicRowWidth = 950.f;
+constexpr float kMagicRowHeight = 106.f;
+constexpr float kMagicRowGap = 2.5f;
+constexpr int kMagicRows = 5;
+constexpr float kUpWidth = 170.f;
 SceneObject& buildMagicItem(Transform* parent) {
-    Image& rowBg = UiSystem::makeImage("MagicDetailItem", *parent, kCard, Vec2{1000.f, 100.f});
+    Image& rowBg = UiSystem::makeImage("MagicDetailItem", *parent, kCard, Vec2{kMagicRowWidth, kMagicRowHeight});
     rowBg.cornerRadius = 14.f;
     Transform& r = rowBg.transform();
     auto& item = rowBg.object().addComponent<game::MagicDetailItem>();
-    item.magicIcon = &at(UiSystem::makeImage("MagicIcon", r, Vec4{1.f}, Vec2{76.f}), Vec2{0.f, 0.5f},
-                         Vec2{12.f, 0.f}, Vec2{76.f});
-    item.magicNameAndLv = &at(label("NameAndLv", r, "", 28.f, Vec2{600.f, 44.f}), Vec2{0.f, 1.f},
-                              Vec2{104.f, -4.f}, Vec2{600.f, 44.f});
+    item.magicIcon = &at(UiSystem::makeImage("MagicIcon", r, Vec4{1.f}, Vec2{64.f}), Vec2{0.f, 0.5f},
+                         Vec2{12.f, 0.f}, Vec2{64.f});
+    item.magicNameAndLv = &at(label("NameAndLv", r, "", 28.f, Vec2{600.f, 38.f}), Vec2{0.f, 1.f},
+                              Vec2{88.f, -2.f}, Vec2{600.f, 38.f});
     item.magicNameAndLv->align = platform::TextAlign::Left;
-    item.magicDesc = &at(label("Desc", r, "", 24.f, Vec2{660.f, 44.f}, kDimInk), Vec2{0.f, 0.f},
-                         Vec2{104.f, 4.f}, Vec2{660.f, 44.f});
+    constexpr float descWidth = kMagicRowWidth - 88.f - 10.f - kUpWidth - 16.f;
+    item.magicDesc = &at(label("Desc", r, "", 24.f, Vec2{descWidth, 64.f}, kDimInk), Vec2{0.f, 0.f},
+                         Vec2{88.f, 2.f}, Vec2{descWidth, 64.f});
     item.magicDesc->align = platform::TextAlign::Left;
-    Button& up = at(button("UpLvBtn", r, "", Vec2{200.f, 92.f}, [&item] { item.onClickUpLvBtn(); }),
-                    Vec2{1.f, 0.5f}, Vec2{-10.f, 0.f}, Vec2{200.f, 92.f});
+    item.magicDesc->valign = platform::TextVAlign::Top;
+    item.magicDesc->wrap = true;
+    Button& up = at(button("UpLvBtn", r, "", Vec2{kUpWidth, 92.f}, [&item] { item.onClickUpLvBtn(); }),
+                    Vec2{1.f, 0.5f}, Vec2{-10.f, 0.f}, Vec2{kUpWidth, 92.f});
     item.upLvBtn = &up.object();
     Label& cost = coinAmount(up.transform(), "UpLvCost", 40.f);
     at(*cost.object().transform().parent()->object().getComponent<UiRect>(), Vec2{0.5f}, Vec2{0.f},
-       Vec2{200.f, 40.f});
+       Vec2{kUpWidth, 40.f});
     cost.color = Vec4{0.3f, 0.15f, 0.f, 1.f};
     item.upLvCost = &cost;
-    Image& max = at(UiSystem::makeImage("MaxLvObj", r, Vec4{0.35f, 0.7f, 0.4f, 1.f}, Vec2{200.f, 92.f}),
-                    Vec2{1.f, 0.5f}, Vec2{-10.f, 0.f}, Vec2{200.f, 92.f});
+    Image& max = at(UiSystem::makeImage("MaxLvObj", r, Vec4{0.35f, 0.7f, 0.4f, 1.f}, Vec2{kUpWidth, 92.f}),
+                    Vec2{1.f, 0.5f}, Vec2{-10.f, 0.f}, Vec2{kUpWidth, 92.f});
     max.cornerRadius = 14.f;
     item.maxLvObj = &max.object();
-    label("Text", max.transform(), common(T::MaxBadge), 30.f, Vec2{180.f, 80.f});
+    label("Text", max.transform(), common(T::MaxBadge), 30.f, Vec2{kUpWidth - 20.f, 80.f});
     max.object().setActive(false);
     return rowBg.object();
 }
 
 void buildMagicPanel(SceneObject& panel) {
     Transform& p = panel.transform();
-    UiRect& content = at(UiSystem::makeRect("MagicItemContent", p, Vec2{1000.f, 532.f}), Vec2{0.5f},
-                         Vec2{0.f, 14.f}, Vec2{1000.f, 532.f});
-    auto& layout =
-        content.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Vertical, 8.f);
+    // Between the tab bar and the purse.
+    constexpr float height = kMagicRowHeight * kMagicRows + kMagicRowGap * (kMagicRows - 1);
+    UiRect& content = at(UiSystem::makeRect("MagicItemContent", p, Vec2{kMagicRowWidth, height}), Vec2{0.5f},
+                         Vec2{0.f, 14.f}, Vec2{kMagicRowWidth, height});
+    auto& layout = content.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Vertical,
+                                                                         kMagicRowGap);
     layout.alignMain = platform::LayoutAlign::Start;
     // The placeholder row the scene shows before the rows are built; MagicUI removes it.
     buildMagicItem(&content.transform()).setName("PlaceholderRow");
@@ -448,6 +461,7 @@ public:
     int panel = 0;
     bool settings = false;
     int skill = -1;
+    int feelPage = -1;  // the sound and display window open on this page
 
 protected:
     void onFrame() override {
@@ -458,17 +472,22 @@ protected:
             home->onClickSettingPanel();
         if (auto* role = canvas->getComponentInChildren<game::NowUseRoleDetail>(true); role && skill >= 0)
             role->onClickSkillBtn(skill);
+        if (auto* feel = canvas->getComponentInChildren<game::UIFeelSettings>(true); feel && feelPage >= 0) {
+            feel->object().setActive(true);
+            feel->showPage(feelPage);
+        }
         setEnabled(false);
     }
 };
 
-void registerPreview(const char* name, int panel, bool settings, int skill = -1) {
-    platform::Scenes::registerScene(name, [panel, settings, skill] {
+void registerPreview(const char* name, int panel, bool settings, int skill = -1, int feelPage = -1) {
+    platform::Scenes::registerScene(name, [panel, settings, skill, feelPage] {
         buildHomeScene();
         auto& open = SceneObject::create("OpenOnStart").addComponent<OpenOnStart>();
         open.panel = panel;
         open.settings = settings;
         open.skill = skill;
+        open.feelPage = feelPage;
     });
 }
 
@@ -482,6 +501,8 @@ void registerHomeContent() {
     registerPreview("HomeSkillPreview", static_cast<int>(game::HomePanel::Role), false, 1);
     registerPreview("HomeMagicPreview", static_cast<int>(game::HomePanel::Magic), false);
     registerPreview("HomeSettingsPreview", static_cast<int>(game::HomePanel::Home), true);
+    registerPreview("HomeFeelSettingsPreview", static_cast<int>(game::HomePanel::Home), true, -1, 0);
+    registerPreview("HomeFeelSettingsPage2Preview", static_cast<int>(game::HomePanel::Home), true, -1, 1);
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "core/BattleSettings.h"
 #include "screen/GameSettings.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -93,6 +94,20 @@ void UIFeelSettings::onClickRenderScale(int percent) {
 void UIFeelSettings::onClickFrameRate(int framesPerSecond) {
     GameSettings::Instance().setFrameRate(framesPerSecond);
     fresh();
+}
+
+}  // namespace game
+
+namespace game {
+
+void UIFeelSettings::showPage(int index) {
+    if (index < 0 || index >= static_cast<int>(pages.size())) return;
+    page_ = index;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const bool shown = static_cast<int>(i) == index;
+        if (pages[i]) pages[i]->setActive(shown);
+        if (pageTabBgs[i]) pageTabBgs[i]->color = shown ? chosenColor : otherColor;
+    }
 }
 
 }  // namespace game

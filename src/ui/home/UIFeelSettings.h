@@ -1,7 +1,7 @@
 #pragma once
 // The sound and display settings: music and sound volume, screen shake, damage numbers,
 // reduced flashing, the text size, the scene's resolution and the frame rate. Each change is
-// saved and applied at once.
+// saved and applied at once. The rows are shown on two pages, picked by the page tabs.
 #include <array>
 
 #include "platform/scene/Component.h"
@@ -9,6 +9,7 @@
 namespace platform {
 class Image;
 class Label;
+class SceneObject;
 class Toggle;
 }  // namespace platform
 
@@ -32,6 +33,9 @@ public:
     // frame rate buttons (GameSettings::kRenderScales, kFrameRates).
     std::array<platform::Image*, 4> renderScaleBgs{};
     std::array<platform::Image*, 2> frameRateBgs{};
+    // The two pages of rows and the faces of their tabs, the shown page's highlighted.
+    std::array<platform::SceneObject*, 2> pages{};
+    std::array<platform::Image*, 2> pageTabBgs{};
     platform::Vec4 chosenColor{0.93333334f, 0.6862745f, 0.f, 1.f};
     platform::Vec4 otherColor{0.23137255f, 0.24705882f, 0.34117648f, 1.f};
 
@@ -45,6 +49,9 @@ public:
     void onClickTextSize(int percent);
     void onClickRenderScale(int percent);
     void onClickFrameRate(int framesPerSecond);
+    // Shows the page of that index (0 or 1) and hides the other.
+    void showPage(int index);
+    int shownPage() const { return page_; }
 
 protected:
     void onActivated() override;
@@ -52,6 +59,7 @@ protected:
 
 private:
     void fresh();
+    int page_ = 0;
 };
 
 }  // namespace game
