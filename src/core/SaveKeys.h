@@ -25,6 +25,7 @@ enum class SaveOwner {
     BattleSettings,   // core/BattleSettings: how a level-up is granted
     LanguageSetting,  // ui/home/LanguageSetting: the interface language
     EndlessRecord,    // core/EndlessRecord: endless mode opened, its best run
+    Campaign,         // core/Campaign: chapter records, play totals, first-run hints
 };
 
 struct SaveKey {
@@ -81,6 +82,28 @@ struct SaveKeys {
                                                 "the longest endless run, whole seconds survived, 0 or more"};
     static constexpr SaveKey EndlessBestKills{"EndlessBestKills", E::Int, O::EndlessRecord,
                                               "the kills of that run, 0 or more"};
+    // Chapter records: chapter (a level table id) -> value, 0 or more.
+    static constexpr SaveKey ChapterBestSeconds{"ChapterBestSeconds", E::LevelMap, O::Campaign,
+                                                "chapter -> its fastest win, whole seconds (rounded up)"};
+    static constexpr SaveKey ChapterMostKills{"ChapterMostKills", E::LevelMap, O::Campaign,
+                                              "chapter -> the most kills of one battle of it"};
+    static constexpr SaveKey ChapterWins{"ChapterWins", E::LevelMap, O::Campaign, "chapter -> battles of it won"};
+    static constexpr SaveKey ChapterLosses{"ChapterLosses", E::LevelMap, O::Campaign,
+                                           "chapter -> battles of it lost"};
+    // Play totals (the statistics page).
+    static constexpr SaveKey StatBattles{"StatBattles", E::Int, O::Campaign, "battles finished, 0 or more"};
+    static constexpr SaveKey StatWins{"StatWins", E::Int, O::Campaign, "battles won, 0 or more"};
+    static constexpr SaveKey StatKillsByKind{"StatKillsByKind", E::LevelMap, O::Campaign,
+                                             "enemy kind (enemy table id % 100) -> kills"};
+    static constexpr SaveKey StatCoinsEarned{"StatCoinsEarned", E::Int, O::Campaign,
+                                             "coins paid by battles, 0 or more"};
+    static constexpr SaveKey StatCoinsSpent{"StatCoinsSpent", E::Int, O::Campaign,
+                                            "coins spent on upgrades, 0 or more"};
+    static constexpr SaveKey StatSecondsPlayed{"StatSecondsPlayed", E::Int, O::Campaign,
+                                               "seconds of battle played, 0 or more"};
+    // First-run hints: bits 0-3 the steering, gem, coin and prop hints shown; bit 8 closed for good.
+    static constexpr SaveKey FirstRunHints{"FirstRunHints", E::Int, O::Campaign,
+                                           "first-run hints shown (bits 0-3), closed for good (bit 8)"};
     // Language.
     static constexpr SaveKey Language{"Language", E::Text, O::LanguageSetting,
                                       "the interface language from the next start: \"cn\" or \"en\""};
@@ -90,7 +113,9 @@ struct SaveKeys {
                                     MusicVolume, SoundVolume,   ScreenShake,     DamageNumbers,
                                     ReducedFlashing, TextSize,  ChooseUpgrade,   Language,
                                     RenderScale, FrameRate,     EndlessOpen,     EndlessBestSeconds,
-                                    EndlessBestKills};
+                                    EndlessBestKills, ChapterBestSeconds, ChapterMostKills, ChapterWins,
+                                    ChapterLosses, StatBattles, StatWins, StatKillsByKind, StatCoinsEarned,
+                                    StatCoinsSpent, StatSecondsPlayed, FirstRunHints};
 
     // The row of a stored key, or null for a key the game does not own (a backup copy, a stray).
     static constexpr const SaveKey* find(std::string_view name) {

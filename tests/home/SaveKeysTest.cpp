@@ -2,6 +2,7 @@
 // written in the stored form loads unchanged into every owner, and every key an owner writes has
 // its row, with the store type its encoding gives.
 #include "core/EndlessRecord.h"
+#include "core/Campaign.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -135,6 +136,15 @@ TEST_F(SaveKeysTest, EveryKeyTheOwnersWriteHasItsRowAndItsStoreType) {
     LanguageSetting::save(LanguageEnum::EN, &store());
     EndlessRecord::open(&store());
     EndlessRecord::submit(61.5f, 40, &store());
+    Campaign::submit(1, true, 150.f, 80, &store());
+    Campaign::submit(1, false, 20.f, 5, &store());
+    data::IntMap kills;
+    kills.set(1, 80);
+    Campaign::addBattle(true, 150.f, 120, kills, &store());
+    Campaign::addSpent(25, &store());
+    store().deleteKey("StatBattles");  // hints are open only before the first battle ends
+    Campaign::takeHint(Campaign::Hint::Steer, &store());
+    Campaign::addBattle(false, 20.f, 5, {}, &store());
 
     std::set<std::string_view> written;
     for (const auto& e : store().entries()) {

@@ -1,5 +1,7 @@
 #include "ui/home/HomeActions.h"
 
+#include <utility>
+
 #include "screen/GlobalController.h"
 #include "core/SceneController.h"
 #include "platform/log/Log.h"
@@ -15,12 +17,12 @@ void toast(std::string_view text) {
     platform::logWarn("toast without the toast service: {}", text);
 }
 
-void loadScene(std::string_view sceneName) {
+void loadScene(std::string_view sceneName, platform::Scenes::SceneArgs args) {
     if (SceneController::ins) {
-        SceneController::ins->loadScene(sceneName);
+        SceneController::ins->loadScene(sceneName, std::move(args));
         return;
     }
-    platform::Scenes::load(sceneName);
+    platform::Scenes::load(sceneName, std::move(args));
 }
 
 }  // namespace game::HomeActions
