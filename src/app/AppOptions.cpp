@@ -1,6 +1,8 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+
+#include "platform/files/Files.h"
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -66,6 +68,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
                                 "Save the frame at --screenshot-at (or the first frame) as a PNG, then stop unless "
                                 "--max-seconds asks for more");
     auto* shotAt = cli.add_option("--screenshot-at", t.screenshotAt, "Game time in seconds of the screenshot");
+    auto* script = cli.add_option("--input-script", o.inputScriptPath,
+                                  "Play the timed device events of FILE from the first frame on (needs a window)");
     auto* window = cli.add_option("--window", t.window,
                                   "Window size WIDTHxHEIGHT in points (default 1280x720, shrunk to fit the screen)");
     try {
@@ -73,7 +77,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
         const std::pair<const CLI::Option*, const char*> valued[] = {
             {seed, "a whole number"},   {dataDir, "a folder"},       {scene, "a scene name"},
             {maxSeconds, "a number of seconds"}, {report, "a file name or -"}, {battles, "a whole number"},
-            {lang, "cn or en"},         {shot, "a file name"},       {shotAt, "a number of seconds"}, {window, "a size such as 1280x720"}};
+            {lang, "cn or en"},         {shot, "a file name"},       {shotAt, "a number of seconds"}, {window, "a size such as 1280x720"},
+            {script, "a file name"}};
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             for (const auto& [opt, what] : valued) {
@@ -94,6 +99,19 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
         needValue(battles, t.battles, "a whole number");
         needValue(shot, o.screenshotPath, "a file name");
         needValue(shotAt, t.screenshotAt, "a number of seconds");
+        needValue(script, o.inputScriptPath, "a file name");
+        if (script->count() > 0) {
+            if (o.headless) throw CLI::ValidationError("--input-script", "needs a window: drop --headless");
+            std::string text;
+            try {
+                text = platform::Files::readFile(o.inputScriptPath);
+            } catch (const std::exception& e) {
+                throw CLI::ValidationError("--input-script", e.what());
+            }
+            std::string fault;
+            o.inputScript = platform::InputScript::parse(text, fault);
+            if (!fault.empty()) throw CLI::ValidationError("--input-script", o.inputScriptPath + " " + fault);
+        }
         if (seed->count() > 0)
             o.seed = wholeNumber("--seed", t.seed, 0, std::numeric_limits<uint64_t>::max(),
                                  "a whole number from 0 to 18446744073709551615");

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/input/InputScript.h"
 
 namespace app {
 
@@ -22,6 +25,8 @@ struct AppOptions {
     std::string screenshotPath;  // empty: none
     float screenshotAt = 0.f;    // game time of the screenshot
     bool screenshotAtGiven = false;
+    std::string inputScriptPath;                        // empty: none
+    std::vector<platform::InputScript::Event> inputScript;  // its events, checked
     int windowWidth = 1280;      // window size in points (fitted to the screen)
     int windowHeight = 720;
 };

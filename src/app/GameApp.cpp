@@ -20,6 +20,7 @@
 #include "platform/files/Files.h"
 #include "platform/host/Host.h"
 #include "platform/input/Devices.h"
+#include "platform/input/InputScript.h"
 #include "platform/log/Log.h"
 #include "platform/log/Singletons.h"
 #include "platform/random/Random.h"
@@ -209,6 +210,14 @@ int runGame(const AppOptions& options) {
     });
 
     if (!startupWorkFailed) Scenes::loadNow(first);
+    if (!options.inputScript.empty())
+        platform::InputScript::play(options.inputScript, [run](const platform::InputScript::Event& e) {
+            if (e.kind == "shot") {
+                Render::requestScreenshot(e.args[0]);
+            } else {
+                run->report.addNote(e.args[0]);
+            }
+        });
 
     run->start = Clock::now();
     // Headless frames run back to back at a fixed 1/60 s; a windowed run advances by the real
@@ -233,18 +242,15 @@ int runGame(const AppOptions& options) {
                 GameTime::time(), wallSeconds);
         if (startupStopped() || run->startupWorkFailed) run->code = 1;
         // Values the save refused are waited for a while; what is still refused then is lost,
-        // and the run fails. A window keeps drawing meanwhile, so the player sees the line.
+        // and the run fails. A window draws each line once, with no time passing, so that the
+        // game does not go on under a run that is ending.
         const bool windowed = !runOptions.headless;
-        if (!Host::isBrowser() && !game::SaveNotice::finishRun([windowed] {
-                if (windowed) Engine::runFrame(kFrameSeconds);
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!Host::isBrowser() && !game::SaveNotice::finishRun({}, [windowed] {
+                if (windowed) Engine::runFrame(0.f);
             })) {
             run->code = 1;
             // Long enough to read the line before the window closes.
-            for (int i = 0; windowed && i < 180; ++i) {
-                Engine::runFrame(kFrameSeconds);
-                std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            }
+            if (windowed) std::this_thread::sleep_for(std::chrono::seconds(3));
         }
         if (!runOptions.reportPath.empty() &&
             !run->report.write(runOptions.reportPath, run->seed, GameTime::time(), wallSeconds, run->watch.battles()))

@@ -16,6 +16,7 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/GameTime.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
@@ -117,6 +118,18 @@ uint64_t worldStateHash() {
     return h;
 }
 
+void RunReport::addNote(const std::string& name) {
+    RunNote n;
+    n.name = name;
+    n.gameSeconds = static_cast<double>(platform::GameTime::time());
+    if (const platform::SceneObject* hero = platform::SceneObject::findWithTag("Player")) {
+        const platform::Vec3 p = hero->transform().position();
+        n.hero = true;
+        n.heroPosition = {p.x, p.y, p.z};
+    }
+    notes_.push_back(std::move(n));
+}
+
 std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeconds,
                               const std::vector<BattleRecord>& battles) const {
     using nlohmann::json;
@@ -175,6 +188,15 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
     j["save"] = save;
     j["errors"] = platform::Log::errorLines();
     j["state_hash"] = fmt::format("{:016x}", worldStateHash());
+    if (!notes_.empty()) {
+        json notes = json::array();
+        for (const RunNote& n : notes_) {
+            json one = {{"name", n.name}, {"game_seconds", n.gameSeconds}};
+            if (n.hero) one["hero"] = n.heroPosition;
+            notes.push_back(one);
+        }
+        j["notes"] = notes;
+    }
     // Saved texts may hold any bytes (a hostile save): they are shown, never a reason to fail.
     return j.dump(2, ' ', false, json::error_handler_t::replace);
 }

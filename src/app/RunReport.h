@@ -33,9 +33,19 @@ private:
     double min_ = 0.0, max_ = 0.0;
 };
 
+// A moment an input script noted: the game time and where the hero stood.
+struct RunNote {
+    std::string name;
+    double gameSeconds = 0.0;
+    bool hero = false;  // a hero was in the scene
+    std::array<float, 3> heroPosition{};
+};
+
 class RunReport {
 public:
     void addFrame(double wallMs) { frames_.add(wallMs); }
+    // Notes the moment under name (the report's "notes", in order).
+    void addNote(const std::string& name);
     std::size_t frames() const { return frames_.count(); }
     const FrameStats& frameStats() const { return frames_; }
 
@@ -48,6 +58,7 @@ public:
 
 private:
     FrameStats frames_;
+    std::vector<RunNote> notes_;
 };
 
 }  // namespace app

@@ -219,8 +219,8 @@ public:
         if (!gc) return {};
         const EnemyBase* e = gc->liveBoss();
         if (!e) return {};
-        const auto* lv = data::LvConfigCfgMgr::Instance().GetDataByID(gc->nowLevelId());
-        return {e, e->nowHp, e->enemyCfg->Hp * (lv ? lv->EnemyHpAdd : 1.f)};
+        // Its hit points when it came: the chapter's (or the endless round's) raise included.
+        return {e, e->nowHp, e->fullHp};
     }
     HudHero hero() override {
         PlayerBase* p = player();

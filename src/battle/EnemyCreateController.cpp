@@ -1,5 +1,7 @@
 #include "battle/EnemyCreateController.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -40,7 +42,7 @@ void EnemyCreateController::OnGameOver(void* /*sender*/, GameEventArgs& /*args*/
     platform::Routines::stopAll(object().routineOwner());
 }
 
-void EnemyCreateController::initLv(GameController* controller, int lv) {
+void EnemyCreateController::initLv(GameController* controller, int lv, int32_t startWave, int32_t doneEnemies) {
     gameController = controller;
     nowLv = lv;
     lvCfg = data::LvConfigCfgMgr::Instance().GetDataByID(lv);
@@ -55,11 +57,13 @@ void EnemyCreateController::initLv(GameController* controller, int lv) {
     nowLvEnemyDamageAdd = lvCfg->EnemyDamageAdd;
     maxWaveCount = static_cast<int32_t>(lvCfg->WaveConfig.size());
     lastEnemyIds.clear();
-    nowWaveId = 1;
-    maxEnemyCount = 0;
-    hasCreateEnemysCount = 0;
+    if (startWave < 1 || startWave > maxWaveCount) startWave = 1;
+    if (startWave == 1 || doneEnemies < 0) doneEnemies = 0;
+    nowWaveId = startWave;
+    maxEnemyCount = doneEnemies;
+    hasCreateEnemysCount = doneEnemies;
     addWaveTimer = platform::GameTime::time() + static_cast<float>(waveDuration);
-    maxLvEnemyCount = getLvMaxEnemyCount();
+    maxLvEnemyCount = doneEnemies + getLvMaxEnemyCount(startWave);
     if (maxWaveCount == 0) {
         platform::logError("level {} lists no waves; no enemies will come", lv);
         lvIsStart = false;
@@ -101,9 +105,10 @@ void EnemyCreateController::startRound(int32_t round) {
     lvIsStart = true;
 }
 
-int32_t EnemyCreateController::getLvMaxEnemyCount() const {
+int32_t EnemyCreateController::getLvMaxEnemyCount(int32_t firstWave) const {
     int32_t total = 0;
-    for (int32_t waveId : waveList_) {
+    for (std::size_t i = static_cast<std::size_t>(std::max(firstWave, 1) - 1); i < waveList_.size(); ++i) {
+        const int32_t waveId = waveList_[i];
         const data::WaveConfigCfg* wave = data::WaveConfigCfgMgr::Instance().GetDataByID(waveId);
         if (!wave) continue;
         for (const auto& [enemyId, count] : wave->CfgDetail)
@@ -133,6 +138,8 @@ void EnemyCreateController::addNewWave() {
         if (count > 0) appended += count;
     }
     maxEnemyCount += appended;
+    // Where the battle stands as this wave starts: what a battle cut short goes on from.
+    if (gameController && !endless) gameController->onWaveStarted(nowWaveId);
     nowWaveId += 1;
 }
 

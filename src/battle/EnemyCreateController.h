@@ -46,8 +46,10 @@ public:
     int32_t hasCreateEnemysCount = 0;  // enemies spawned so far
 
     // Starts level lv for controller: table row, wave 1, counters. Needs the level's row and the
-    // rows of its waves; a missing row logs an error and leaves the spawner idle.
-    void initLv(GameController* controller, int lv);
+    // rows of its waves; a missing row logs an error and leaves the spawner idle. A battle going
+    // on from a checkpoint starts at startWave (from 1), the field clear, with doneEnemies (the
+    // kills so far) standing for every enemy of the waves before it.
+    void initLv(GameController* controller, int lv, int32_t startWave = 1, int32_t doneEnemies = 0);
     void doUpdate();
     // Endless mode: round 1 of EndlessCfg; when a round's waves are all added and its enemies
     // killed (or waveDuration has passed), the next round begins. It never finishes.
@@ -73,7 +75,8 @@ protected:
 private:
     friend struct EnemyCreateControllerTestAccess;
 
-    int32_t getLvMaxEnemyCount() const;
+    // Enemies in the waves from firstWave (from 1) to the last.
+    int32_t getLvMaxEnemyCount(int32_t firstWave = 1) const;
     void startRound(int32_t round);
     // The waves being played: the level's, or the endless round's.
     std::vector<int32_t> waveList_;

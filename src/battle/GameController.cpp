@@ -74,6 +74,16 @@ void GameController::onClickStartGameBtn() {
         initLv(GlobalData::Instance().maxLv);
         return;
     }
+    if (std::exchange(resumeBattle, false)) {
+        std::optional<BattleCheckpoint> checkpoint = BattleCheckpoint::load();
+        if (checkpoint && checkpoint->chapter <= saved) {
+            const int chapter = checkpoint->chapter;
+            resumeFrom_ = std::move(checkpoint);
+            initLv(chapter);
+            return;
+        }
+        platform::logWarn("no battle to go on from; the saved chapter starts");
+    }
     initLv(replay >= 1 && replay <= saved ? replay : saved);
 }
 
@@ -102,11 +112,19 @@ void GameController::initLv(int lv) {
     lvLastTime_ = lvTotalTime;
     gameState_ = GameStates::Playing;
     if (gamePropsController) gamePropsController->initLv(nowLevelId_);
+    int32_t startWave = 1;
+    int32_t doneEnemies = 0;
+    if (resumeFrom_) {
+        restoreCheckpoint(*resumeFrom_);
+        startWave = resumeFrom_->wave;
+        doneEnemies = resumeFrom_->kills;
+        resumeFrom_.reset();
+    }
     if (enemyCreateController) {
         if (endless)
             enemyCreateController->initEndless(this, nowLevelId_);
         else
-            enemyCreateController->initLv(this, nowLevelId_);
+            enemyCreateController->initLv(this, nowLevelId_, startWave, doneEnemies);
     }
 }
 
@@ -155,6 +173,8 @@ void GameController::setGameState(GameStates state) {
     }
     // The result page and what follows run in normal time.
     GamePause::endBattle();
+    // A finished battle (won, lost or left) is nothing to go on from.
+    BattleCheckpoint::clear();
     if (playerScript) playerScript->gameOver();
     // The player's game over may itself have ended the battle.
     if (!isGameing()) return;

@@ -10,11 +10,13 @@
 // (battle/BattleLinks.h).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "battle/GameStates.h"
+#include "core/BattleCheckpoint.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 #include "core/SkillTypes.h"
@@ -71,6 +73,9 @@ struct BattleSceneRefs {
     // Set by the scene: endless mode (waves of EndlessCfg until the hero falls), with the last
     // chapter's rules and props.
     bool endless = false;
+    // From the scene's load argument StringConst::ResumeBattleArg: go on from the saved battle
+    // checkpoint (core/BattleCheckpoint.h), when there is one of a chapter already opened.
+    bool resumeBattle = false;
 };
 
 // The controller: its scene wiring (BattleSceneRefs) is public, its battle state private behind
@@ -202,6 +207,10 @@ public:
     Exp* getPlayerNearExp(const platform::Vec3& pos);
     void loseExp(Exp* exp);
 
+    // A battle cut short (battle/GameControllerCheckpoint.cpp). The spawner's wave number
+    // wave (from 1) starts: the battle as it stands is saved as the checkpoint to go on from.
+    void onWaveStarted(int32_t wave);
+
     // Drops and kills.
     void CreateCoin(const platform::Vec3& pos, int coinCount);
     void AddCoin(int count, Coin* coin);
@@ -242,6 +251,9 @@ private:
     float lvLastTime_ = 99999.f;
 
     void initLv(int lv);
+    // Set before initLv to go on from a checkpoint instead of the first wave.
+    std::optional<BattleCheckpoint> resumeFrom_;
+    void restoreCheckpoint(const BattleCheckpoint& checkpoint);
     void clearEnemy();
     void sortOutBosses();
     void forgetBoss(EnemyBase* enemy);

@@ -13,6 +13,7 @@
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
 #include "ui/GameUIController.h"
+#include "ui/UIBattleTip.h"
 #include "ui/UIExp.h"
 
 namespace game {
@@ -87,6 +88,7 @@ bool GameController::offerSkillChoice() {
         choosing_ = true;
         // The panel takes the screen: a boss warning waiting for its hide would show through.
         if (uiController->bossTip) uiController->bossTip->setActive(false);
+        if (uiController->battleTip) uiController->battleTip->hide();
         GamePause::hold(PauseReason::LevelUpChoice, this);
     }
     showChoicePanel(choices);

@@ -69,6 +69,8 @@ struct StringConst {
     static constexpr std::string_view EndlessSceneName = "EndlessBattle";
     // The load argument of "BattleScene" that names a chapter to play again.
     static constexpr std::string_view ReplayLevelArg = "replayLevel";
+    // The battle scene's load argument: 1 to go on from the saved battle checkpoint.
+    static constexpr std::string_view ResumeBattleArg = "resumeBattle";
     static constexpr std::string_view Enemy = "Enemy";
     static constexpr std::string_view Base = "Base";
     static constexpr std::string_view Symbol_ADD = "+";

@@ -25,6 +25,7 @@ enum class SaveOwner {
     BattleSettings,   // core/BattleSettings: how a level-up is granted
     LanguageSetting,  // ui/home/LanguageSetting: the interface language
     EndlessRecord,    // core/EndlessRecord: endless mode opened, its best run
+    BattleCheckpoint, // core/BattleCheckpoint: where a battle cut short stood
     Campaign,         // core/Campaign: chapter records, play totals, first-run hints
 };
 
@@ -82,6 +83,10 @@ struct SaveKeys {
                                                 "the longest endless run, whole seconds survived, 0 or more"};
     static constexpr SaveKey EndlessBestKills{"EndlessBestKills", E::Int, O::EndlessRecord,
                                               "the kills of that run, 0 or more"};
+    // A battle cut short.
+    static constexpr SaveKey BattleCheckpoint{"BattleCheckpoint", E::Text, O::BattleCheckpoint,
+                                              "where the battle in progress stood at the start of its latest wave "
+                                              "(core/BattleCheckpoint.h); absent when no battle is in progress"};
     // Chapter records: chapter (a level table id) -> value, 0 or more.
     static constexpr SaveKey ChapterBestSeconds{"ChapterBestSeconds", E::LevelMap, O::Campaign,
                                                 "chapter -> its fastest win, whole seconds (rounded up)"};
@@ -113,9 +118,9 @@ struct SaveKeys {
                                     MusicVolume, SoundVolume,   ScreenShake,     DamageNumbers,
                                     ReducedFlashing, TextSize,  ChooseUpgrade,   Language,
                                     RenderScale, FrameRate,     EndlessOpen,     EndlessBestSeconds,
-                                    EndlessBestKills, ChapterBestSeconds, ChapterMostKills, ChapterWins,
-                                    ChapterLosses, StatBattles, StatWins, StatKillsByKind, StatCoinsEarned,
-                                    StatCoinsSpent, StatSecondsPlayed, FirstRunHints};
+                                    EndlessBestKills, BattleCheckpoint, ChapterBestSeconds, ChapterMostKills,
+                                    ChapterWins, ChapterLosses, StatBattles, StatWins, StatKillsByKind,
+                                    StatCoinsEarned, StatCoinsSpent, StatSecondsPlayed, FirstRunHints};
 
     // The row of a stored key, or null for a key the game does not own (a backup copy, a stray).
     static constexpr const SaveKey* find(std::string_view name) {

@@ -107,6 +107,7 @@ DATA_DECLARE_MANAGER(SpecialSkillUpdateCfgMgr, ListCfgMgr, SpecialSkillUpdateCfg
 DATA_DECLARE_MANAGER(BattleLvCfgMgr, MapCfgMgr, BattleLvCfg)
 DATA_DECLARE_MANAGER(ChapterRuleCfgMgr, MapCfgMgr, ChapterRuleCfg)
 DATA_DECLARE_MANAGER(EndlessCfgMgr, MapCfgMgr, EndlessCfg)
+DATA_DECLARE_MANAGER(ChapterLookCfgMgr, MapCfgMgr, ChapterLookCfg)
 DATA_DECLARE_MANAGER(PayoutCfgMgr, MapCfgMgr, PayoutCfg)
 
 #undef DATA_DECLARE_MANAGER
@@ -136,6 +137,7 @@ void forEachExtraTable(F&& f) {
     f(BattleLvCfgMgr::Instance());
     f(ChapterRuleCfgMgr::Instance());
     f(EndlessCfgMgr::Instance());
+    f(ChapterLookCfgMgr::Instance());
     f(PayoutCfgMgr::Instance());
 }
 

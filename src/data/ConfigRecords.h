@@ -256,9 +256,32 @@ struct EndlessCfg {
 #undef DATA_FIELDS
 };
 
+// Per chapter: how its ground, scenery, light and fog look, in the battle and behind the home
+// screen's panel. Scenery names one of the sets the game builds (kSceneries); colours are red,
+// green and blue from 0 to 1. Stored after EndlessCfg.
+struct ChapterLookCfg {
+    static constexpr const char* TableName = "ChapterLookCfg";
+    // The scenery sets, in the order of the chapters they were made for.
+    static constexpr const char* kSceneries[] = {"forest", "wastes", "marsh", "canyon",
+                                                 "plateau", "ruins",  "dunes", "hive"};
+#define DATA_FIELDS(F)                                                                    \
+    F(int32_t, ID)                                                                        \
+    F(std::string, Scenery)                                                               \
+    F(FloatList, Ground)     /* the ground's colour */                                    \
+    F(FloatList, GroundEdge) /* the faint seams between ground tiles */                   \
+    F(FloatList, Sky)        /* the sky behind everything and the fog it fades into */    \
+    F(float, FogStart)       /* distance from the camera where the fog begins */          \
+    F(float, FogEnd)         /* and where it hides everything; above FogStart */          \
+    F(FloatList, Light)      /* the sun's colour */                                       \
+    F(FloatList, Ambient)    /* the light in the shadows */                               \
+    F(FloatList, Accent)     /* the glow of the scenery's marks (embers, crystals, runes) */
+    DATA_RECORD(DATA_FIELDS)
+#undef DATA_FIELDS
+};
+
 // Per chapter: what a battle pays on top of the coins picked up. A first win pays WinCoins; a
 // loss pays LossPercent % of WinCoins times the progress reached (0 to 1); a chapter already won
-// pays ReplayPercent % of either. Stored after EndlessCfg.
+// pays ReplayPercent % of either. Stored after ChapterLookCfg.
 struct PayoutCfg {
     static constexpr const char* TableName = "PayoutCfg";
 #define DATA_FIELDS(F)          \

@@ -292,6 +292,40 @@ void checkEndless(Problems& p) {
     });
 }
 
+// Every chapter has its look; the scenery is a set the game builds, every colour three values
+// from 0 to 1, and the fog begins before it ends.
+void checkChapterLooks(Problems& p) {
+    const auto& looks = ChapterLookCfgMgr::Instance();
+    for (int lv = 1; lv <= kMaxGameLv; ++lv) {
+        if (!looks.GetDataByID(lv))
+            p.table("ChapterLookCfg", "ID", "no row with ID " + std::to_string(lv) + "; every chapter needs its look");
+    }
+    eachRow(looks, [&](std::size_t row, const ChapterLookCfg& l) {
+        const auto bad = [&](const char* field, const std::string& what) {
+            p.at("ChapterLookCfg", row, l.ID, field, what);
+        };
+        bool known = false;
+        std::string sets;
+        for (const char* name : ChapterLookCfg::kSceneries) {
+            known = known || l.Scenery == name;
+            sets += (sets.empty() ? "" : ", ") + std::string(name);
+        }
+        if (!known) bad("Scenery", "must be one of " + sets + " (found \"" + l.Scenery + "\")");
+        for (const auto& [field, c] : {std::pair{"Ground", &l.Ground}, std::pair{"GroundEdge", &l.GroundEdge},
+                                       std::pair{"Sky", &l.Sky}, std::pair{"Light", &l.Light},
+                                       std::pair{"Ambient", &l.Ambient}, std::pair{"Accent", &l.Accent}}) {
+            bool inRange = c->size() == 3;
+            for (float v : *c) inRange = inRange && v >= 0.f && v <= 1.f;
+            if (!inRange)
+                bad(field, "must be three values from 0 to 1, red;green;blue (found " + std::to_string(c->size()) +
+                               " values)");
+        }
+        if (!(l.FogStart >= 0.f)) bad("FogStart", "must be 0 or more (found " + floatText(l.FogStart) + ")");
+        if (!(l.FogEnd > l.FogStart))
+            bad("FogEnd", "must be above FogStart (found " + floatText(l.FogEnd) + " and " + floatText(l.FogStart) + ")");
+    });
+}
+
 // Every chapter says what it pays; a win pays something, the shares are percentages, and a
 // replay pays less than a first win (so that the way forward pays best).
 void checkPayouts(Problems& p) {
@@ -326,6 +360,7 @@ std::vector<std::string> checkTables() {
     checkBattleLevels(p);
     checkChapterRules(p);
     checkEndless(p);
+    checkChapterLooks(p);
     checkPayouts(p);
     return p.take();
 }

@@ -185,6 +185,10 @@ void PlayerBase::addHp(float hp) {
     setNowHp(nowHp + hp);
 }
 
+void PlayerBase::restoreHp(float hp) {
+    if (hp > 0.f) setNowHp(hp);
+}
+
 void PlayerBase::addHudun(float hudun) {
     sendFlyText(transform().position(), StringConst::Symbol_ADD, hudun, FlyTextType::AddHudun);
     setNowHudun(nowHudun + hudun);

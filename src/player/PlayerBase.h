@@ -47,6 +47,8 @@ public:
     // Damage intake; eff has no effect on the character.
     void beAttacked(float damage, SkillEffectType eff);
     void addHp(float hp);
+    // A battle going on from a checkpoint: the hit points it stood at (never above the most).
+    void restoreHp(float hp);
     // Adds shield points ("hudun", 护盾: shield).
     void addHudun(float hudun);
     // Immune for time seconds; a new grant restarts the period with its own length.

@@ -58,18 +58,22 @@ void SaveNotice::frame() {
     s.behind = behind;
 }
 
-bool SaveNotice::finishRun(const std::function<void()>& betweenTries) {
+bool SaveNotice::finishRun(const std::function<void()>& betweenTries, const std::function<void()>& shown) {
     platform::SettingsStore* store = platform::SettingsStore::openInstance();
     if (!store || store->pendingWrites() == 0) return true;
-    tell(SavingAtExit);
+    const auto say = [&](int id) {
+        tell(id);
+        if (shown) shown();
+    };
+    say(SavingAtExit);
     if (store->flushPending(std::chrono::milliseconds(kExitWaitMs), betweenTries)) {
-        tell(Saved);
+        say(Saved);
         state().behind = false;
         return true;
     }
     platform::logError("not saved at the end of the run: {} ({})", joined(store->pendingKeys()),
                        store->lastWriteError());
-    tell(LostAtExit);
+    say(LostAtExit);
     return false;
 }
 

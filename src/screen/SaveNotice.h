@@ -24,8 +24,9 @@ public:
     static void frame();
     // At the end of a run: waits up to kExitWaitMs for the writes still refused, calling
     // betweenTries (or sleeping) in between; true when nothing is left unsaved. What is left is
-    // logged as an error with its keys, and the player told.
-    static bool finishRun(const std::function<void()>& betweenTries = {});
+    // logged as an error with its keys, and the player told. shown runs after each line is
+    // told (a window draws it).
+    static bool finishRun(const std::function<void()>& betweenTries = {}, const std::function<void()>& shown = {});
     // Forgets whether the save was behind (a new run, a test).
     static void reset();
 };

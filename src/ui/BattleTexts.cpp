@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/GameUtils.h"
 #include "data/ConfigManagers.h"
@@ -74,6 +75,7 @@ ChoiceWords choiceWords(const SkillLvUpInfo& choice, const HeldAttriSkills* skil
         w.value = "+" + std::to_string(kCoinChoiceCoins);
         w.symbol = "$";
         w.iconColor = platform::Vec4{1.f, 0.82f, 0.2f, 1.f};
+        w.icon = "UI/Icons/Coins";
         return w;
     }
     if (choice.skillType == SkillType::Special) {
@@ -84,11 +86,14 @@ ChoiceWords choiceWords(const SkillLvUpInfo& choice, const HeldAttriSkills* skil
         }
         w.symbol = "*";
         w.iconColor = platform::Vec4{0.95f, 0.95f, 1.f, 1.f};
+        w.icon = "UI/Icons/Special";
         return w;
     }
     const AttriLook look = attriLook(choice.skillId);
     w.symbol = look.symbol;
     w.iconColor = look.color;
+    w.icon = choice.skillId >= 1 && choice.skillId <= 5 ? "UI/Icons/Attri" + std::to_string(choice.skillId)
+                                                         : "UI/Icons/Special";
     const auto* row = data::AttriSkillCfgMgr::Instance().GetDataByID(choice.skillId);
     if (!row) return w;
     w.name = GameUtils::getLanguageString(row->Name);

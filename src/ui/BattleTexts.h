@@ -75,8 +75,11 @@ struct ChoiceWords {
     std::string desc;
     std::string level;  // "Lv.0 → Lv.1"; empty for a coin choice
     std::string value;  // the bonus at the next level, "+10%"; "+10" coins for a coin choice
-    std::string symbol;  // drawn on the icon
+    std::string symbol;  // a short sign of the choice (for logs and the bot), not drawn
     platform::Vec4 iconColor{1.f};
+    // The drawn icon's picture: "UI/Icons/Attri" + the attribute skill's id, "UI/Icons/Coins",
+    // "UI/Icons/Special" (content/home/HomePictures paints them).
+    std::string icon;
     int32_t currentLv = 0;
     int32_t nextLv = 0;
 };

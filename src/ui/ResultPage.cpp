@@ -115,10 +115,11 @@ void ResultPage::showCampaign(bool won, float progress, int32_t picked, bool new
     }
     if (recordText) {
         const Campaign::ChapterRecord r = Campaign::record(playedLevel_);
-        std::string line = GameUtils::getFormatString(
-            text(601), r.bestSeconds > 0 ? BattleTexts::clock(static_cast<float>(r.bestSeconds)) : std::string("-"),
-            r.mostKills, r.wins, r.losses);
-        if (newRecord) line = text(606) + "  " + line;
+        const std::string best =
+            r.bestSeconds > 0 ? BattleTexts::clock(static_cast<float>(r.bestSeconds)) : std::string("-");
+        // A new record leads the line, with the records alone.
+        const std::string line = newRecord ? text(606) + " · " + GameUtils::getFormatString(text(616), best, r.mostKills)
+                                           : GameUtils::getFormatString(text(601), best, r.mostKills, r.wins, r.losses);
         recordText->setText(line);
     }
 }

@@ -15,6 +15,11 @@ void UIBattleTip::show(int textId) {
     object().setActive(true);
 }
 
+void UIBattleTip::hide() {
+    shown_ = 0;
+    object().setActive(false);
+}
+
 void UIBattleTip::onFrame() {
     if (shown_ != 0 && platform::GameTime::time() >= until_) {
         shown_ = 0;

@@ -18,6 +18,8 @@ public:
 
     // Shows the common text textId.
     void show(int textId);
+    // Off at once (a panel takes the screen).
+    void hide();
     // The text id showing, or 0.
     int shown() const { return shown_; }
 

@@ -1,5 +1,7 @@
 #include "ui/UIChooseSkillPanel.h"
 
+#include "platform/scene/Resources.h"
+
 #include <string>
 
 #include "core/GameUtils.h"
@@ -53,8 +55,14 @@ void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, 
         card.desc->setText(w.desc);
         card.level->setText(w.level);
         card.value->setText(w.value);
-        card.symbol->setText(w.symbol);
-        card.icon->color = w.iconColor;
+        // The drawn icon; a choice without one shows its sign on its colour.
+        if (platform::Pictures::has(w.icon))
+            card.icon->setPicture(w.icon);
+        else
+            card.icon->setPicture(static_cast<const platform::Picture*>(nullptr));
+        const bool drawn = card.icon->picture() != nullptr;
+        card.symbol->setText(drawn ? "" : w.symbol);
+        card.icon->color = drawn ? platform::Vec4{1.f} : w.iconColor;
     }
     select(0);
 }

@@ -111,28 +111,40 @@ void UIEnemyPointer::onFrame() {
     draw();
 }
 
-// Each arrow a triangle whose tip stands on the frame, its body inside it, on a dark rim of even
-// width (the same triangle grown about its incentre).
+// Each arrow a pointed head whose tip stands on the frame and a shaft behind it, inside the
+// frame, on a dark rim of even width (the head grown about its incentre, the shaft by the rim on
+// every side). Rims first, so that the head and the shaft join without a seam.
 void UIEnemyPointer::draw() {
     marks->shapes.clear();
     const platform::CanvasMap& map = area->canvasMap();
     const Vec2 origin = area->canvasBox().min;
+    const float headLength = arrowLength * headShare;
+    const float shaftHalf = arrowWidth * shaftShare * 0.5f;
     for (const PointerArrow& a : arrows_) {
         const Vec2 tip = map.toCanvas(a.tip) - origin;
         const Vec2 dir{a.dir.x, -a.dir.y};  // canvas y is up
         const Vec2 side{-dir.y, dir.x};
-        const Vec2 base = tip - dir * arrowLength;
-        const Vec2 corner[3] = {tip, base + side * (arrowWidth * 0.5f), base - side * (arrowWidth * 0.5f)};
-        const float edge[3] = {glm::length(corner[1] - corner[2]), glm::length(corner[2] - corner[0]),
-                               glm::length(corner[0] - corner[1])};
+        const Vec2 base = tip - dir * headLength;
+        const Vec2 head[3] = {tip, base + side * (arrowWidth * 0.5f), base - side * (arrowWidth * 0.5f)};
+        const float edge[3] = {glm::length(head[1] - head[2]), glm::length(head[2] - head[0]),
+                               glm::length(head[0] - head[1])};
         const float perimeter = edge[0] + edge[1] + edge[2];
-        const Vec2 centre = (corner[0] * edge[0] + corner[1] * edge[1] + corner[2] * edge[2]) / perimeter;
-        const float inradius = arrowLength * arrowWidth / perimeter;  // area / half the perimeter
+        const Vec2 centre = (head[0] * edge[0] + head[1] * edge[1] + head[2] * edge[2]) / perimeter;
+        const float inradius = headLength * arrowWidth / perimeter;  // area / half the perimeter
         const float grow = (inradius + rimWidth) / inradius;
-        std::vector<Vec2> outer;
-        for (const Vec2& c : corner) outer.push_back(centre + (c - centre) * grow);
-        marks->shapes.push_back({std::move(outer), rim});
-        marks->shapes.push_back({{corner[0], corner[1], corner[2]}, fill});
+        std::vector<Vec2> headRim;
+        for (const Vec2& c : head) headRim.push_back(centre + (c - centre) * grow);
+        // The shaft runs from a little inside the head to the tail.
+        const Vec2 tail = tip - dir * arrowLength;
+        const Vec2 join = base + dir * 2.f;
+        auto shaft = [&](float out) {
+            const Vec2 s = side * (shaftHalf + out);
+            return std::vector<Vec2>{join + s, tail - dir * out + s, tail - dir * out - s, join - s};
+        };
+        marks->shapes.push_back({shaft(rimWidth), rim});
+        marks->shapes.push_back({std::move(headRim), rim});
+        marks->shapes.push_back({shaft(0.f), fill});
+        marks->shapes.push_back({{head[0], head[1], head[2]}, fill});
     }
 }
 

@@ -72,9 +72,13 @@ public:
     // Canvas units kept free from the edges; the top band holds the bars and counters.
     float edgeInset = 30.f;
     float topInset = 84.f;
-    // The arrow's length and width in canvas units (sized for a thumb-held phone screen).
-    float arrowLength = 50.f;
-    float arrowWidth = 42.f;
+    // The arrow's length (tip to tail) and the width of its head in canvas units (sized for a
+    // thumb-held phone screen): a pointed head on a short shaft, so it reads as a direction
+    // and not as a pickup.
+    float arrowLength = 56.f;
+    float arrowWidth = 38.f;
+    float headShare = 0.58f;   // of the length, the head's
+    float shaftShare = 0.36f;  // of the head's width, the shaft's
     float rimWidth = 4.f;
     platform::Vec4 fill{1.f};
     platform::Vec4 rim{0.f, 0.f, 0.f, 1.f};

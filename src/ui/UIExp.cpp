@@ -44,6 +44,14 @@ void UIExp::showLevelGained() {
     HudBattle::current().showLevelUpEffect();
 }
 
+void UIExp::showLevelAt(int lv, float p) {
+    seq.kill();
+    nowShowLv = lv;
+    FreshLv(lv);
+    expDelta.x = p * kFullBarWidth;
+    setFill(expDelta.x);
+}
+
 void UIExp::FreshPlayerExp(int lv, float p) {
     seq.kill();
     const float width = p * kFullBarWidth;

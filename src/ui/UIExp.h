@@ -30,6 +30,9 @@ public:
     void FreshLv(int lv);
     // Counts the bar up to level lv (one full fill per level gained, then upLv) and fills it to p.
     void FreshPlayerExp(int lv, float p);
+    // A battle going on from a checkpoint: the bar stands at level lv, share p filled, at once
+    // (no count-up, so no level-up is raised for levels already rewarded).
+    void showLevelAt(int lv, float p);
 
     static constexpr float kLevelFillSeconds = 0.2f;
     static constexpr float kAfterLevelSeconds = 0.3f;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
@@ -17,6 +20,9 @@
 #include "core/GamePause.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
+#include "data/ConfigManagers.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Render.h"
 #include "enemies/EnemyBase.h"
 #include "platform/log/Singletons.h"
 #include "platform/anim/Animator.h"
@@ -222,3 +228,62 @@ TEST_F(BattleSceneTest, PlayAgainOnTheResultPageStartsTheChapterJustPlayed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The names of the parts of one built decoration.
+std::vector<std::string> partNames(platform::SceneObject& root) {
+    std::vector<std::string> names;
+    for (platform::Transform* c : root.transform().children()) names.emplace_back(c->object().name());
+    return names;
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+// Each chapter wears its own look from ChapterLookCfg: the sky, fog and light of its row, its
+// ground colour on the tiles and its scenery set's shapes; the walkable holes under the rocks and
+// trees are the same in every set, and all their parts fade while they hide the hero.
+TEST_F(BattleSceneTest, EachChapterWearsTheLookOfItsTableRow) {
+    struct Case {
+        int chapter;
+        const char* treePart;  // a part only that set's tree has
+    };
+    for (const Case c : {Case{1, "Spore1"}, Case{2, "Branch1"}, Case{3, "Top"}, Case{4, "Crown"}, Case{5, "Shard"},
+                         Case{6, "Rune"}, Case{7, "Bloom"}, Case{8, "Vent1"}}) {
+        SCOPED_TRACE(c.chapter);
+        game::PlayerData::Instance().setGameLv(c.chapter);
+        platform::Scenes::loadNow(content::kBattleSceneName);
+        const data::ChapterLookCfg* row = data::ChapterLookCfgMgr::Instance().GetDataByID(c.chapter);
+        ASSERT_NE(row, nullptr);
+        const platform::RenderSettings& r = platform::Render::settings();
+        EXPECT_EQ(r.clearColor, platform::Vec3(row->Sky[0], row->Sky[1], row->Sky[2]));
+        EXPECT_EQ(r.fogColor, r.clearColor);
+        EXPECT_EQ(r.fogStart, row->FogStart);
+        EXPECT_EQ(r.fogEnd, row->FogEnd);
+        EXPECT_EQ(r.lightColor, platform::Vec3(row->Light[0], row->Light[1], row->Light[2]));
+        EXPECT_EQ(r.ambient, platform::Vec3(row->Ambient[0], row->Ambient[1], row->Ambient[2]));
+
+        platform::SceneObject* tile = platform::Templates::instantiate(content::kPlaneTilePath);
+        ASSERT_NE(tile, nullptr);
+        auto* ground = tile->transform().find("Grass")->object().getComponent<platform::MeshRenderer>();
+        EXPECT_EQ(ground->material.color, platform::Vec4(row->Ground[0], row->Ground[1], row->Ground[2], 1.f));
+
+        platform::SceneObject* tree = platform::Templates::instantiate(content::kBigDecorations[1]);
+        platform::SceneObject* rock = platform::Templates::instantiate(content::kBigDecorations[0]);
+        ASSERT_TRUE(tree && rock);
+        EXPECT_TRUE(has(partNames(*tree), c.treePart));
+        for (const auto& [thing, radius] : {std::pair{tree, 0.6f}, std::pair{rock, 1.3f}}) {
+            auto* hole = thing->getComponent<platform::NavObstacle>();
+            ASSERT_NE(hole, nullptr);
+            EXPECT_EQ(hole->shape().radius, radius) << "the walkable ground is the same in every set";
+            std::vector<platform::MeshRenderer*> parts;
+            thing->getComponentsInChildren<platform::MeshRenderer>(parts, true);
+            ASSERT_FALSE(parts.empty());
+            for (auto* m : parts) EXPECT_TRUE(m->fadeWhenCovering) << m->object().name();
+        }
+    }
+}

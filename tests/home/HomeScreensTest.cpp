@@ -1,4 +1,12 @@
 #include <gtest/gtest.h>
+#include "player/PlayerBase.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Render.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Resources.h"
+#include "ui/BattleTexts.h"
+#include "content/home/HomePictures.h"
+#include <set>
 
 #include <algorithm>
 #include <string>
@@ -399,3 +407,67 @@ TEST_F(HomeTest, TappingTheScreenBuysALevelAndStartsTheBattle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distinct colours of a picture's opaque pixels (quantised), to tell a drawn icon from a
+// flat badge.
+std::size_t colours(const platform::Picture& p) {
+    std::set<uint32_t> seen;
+    for (std::size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+        if (p.rgba[i + 3] > 200)
+            seen.insert((p.rgba[i] >> 4) << 8 | (p.rgba[i + 1] >> 4) << 4 | (p.rgba[i + 2] >> 4));
+    return seen.size();
+}
+
+}  // namespace
+
+// Every upgrade the level-up can offer, the coins, the stats and the props wear a drawn icon of
+// their own: a registered picture of many colours (a symbol drawn on a badge, not a letter on a
+// disc), and no two of them alike.
+TEST_F(RoleTest, EveryUpgradeStatPropAndCoinHasADrawnIconOfItsOwn) {
+    content::registerHomeContent();
+    std::vector<std::string> paths;
+    for (int id = 1; id <= 5; ++id)
+        paths.push_back(game::choiceWords(game::SkillLvUpInfo(game::SkillType::Attribute, id), nullptr).icon);
+    paths.push_back(game::choiceWords(game::SkillLvUpInfo(game::SkillType::Coin, 0), nullptr).icon);
+    paths.push_back(game::choiceWords(game::SkillLvUpInfo(game::SkillType::Special, 1), nullptr).icon);
+    for (const char* p : {content::kCoinPicture, content::kGemIcon, content::kKillsIcon, "RoleIcon/roleIcon1"})
+        paths.emplace_back(p);
+    data::BattlePropsCfgMgr::Instance().forEachRecord(
+        [&](const data::BattlePropsCfg& prop) { paths.push_back("MagicIcon/" + prop.Icon); });
+    std::set<std::vector<uint8_t>> pixels;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(platform::Pictures::has(path));
+        const platform::Picture* p = platform::Pictures::get(path);
+        ASSERT_NE(p, nullptr);
+        EXPECT_GE(colours(*p), 5u) << "a drawn symbol, not a flat disc";
+        EXPECT_TRUE(pixels.insert(p->rgba).second) << "an icon of its own";
+    }
+}
+
+// Behind the home screen's panel stands the saved chapter's scene: its light and fog, its
+// scenery set, and the hero (its look only: no behaviour of the battle comes with it).
+TEST_F(RoleTest, TheHomeScreenStandsTheHeroInTheSavedChaptersScene) {
+    for (int chapter : {1, 6}) {
+        SCOPED_TRACE(chapter);
+        save().setGameLv(chapter);
+        openHome();
+        const data::ChapterLookCfg* row = data::ChapterLookCfgMgr::Instance().GetDataByID(chapter);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(platform::Render::settings().fogStart, row->FogStart);
+        EXPECT_EQ(platform::Render::settings().clearColor, platform::Vec3(row->Sky[0], row->Sky[1], row->Sky[2]));
+        platform::SceneObject* hero = platform::SceneObject::find("HomeHero");
+        ASSERT_NE(hero, nullptr);
+        std::vector<platform::MeshRenderer*> parts;
+        hero->getComponentsInChildren<platform::MeshRenderer>(parts);
+        EXPECT_GT(parts.size(), 8u) << "the hero's figure";
+        EXPECT_EQ(hero->getComponentInChildren<game::PlayerBase>(true), nullptr);
+        EXPECT_NE(platform::Camera::main(), nullptr);
+        // The ruins' columns carry a rune; the forest's pines do not.
+        platform::SceneObject* tree = platform::SceneObject::find("TreeProp");
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->transform().find("Rune") != nullptr, chapter == 6);
+    }
+}

@@ -1,6 +1,7 @@
 // The table of the save's keys against the save as players have it on their devices: a file
 // written in the stored form loads unchanged into every owner, and every key an owner writes has
 // its row, with the store type its encoding gives.
+#include "core/BattleCheckpoint.h"
 #include "core/EndlessRecord.h"
 #include "core/Campaign.h"
 #include <gtest/gtest.h>
@@ -136,6 +137,11 @@ TEST_F(SaveKeysTest, EveryKeyTheOwnersWriteHasItsRowAndItsStoreType) {
     LanguageSetting::save(LanguageEnum::EN, &store());
     EndlessRecord::open(&store());
     EndlessRecord::submit(61.5f, 40, &store());
+    BattleCheckpoint checkpoint;
+    checkpoint.chapter = 2;
+    checkpoint.wave = 3;
+    checkpoint.hp = 50.f;
+    BattleCheckpoint::save(checkpoint, &store());
     Campaign::submit(1, true, 150.f, 80, &store());
     Campaign::submit(1, false, 20.f, 5, &store());
     data::IntMap kills;

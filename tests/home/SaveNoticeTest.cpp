@@ -36,8 +36,8 @@ TEST_F(SaveNoticeTest, ThePlayerIsToldOnceWhenTheSaveFallsBehindAndWhenItCatches
         const char* caughtUp;
     };
     const Case cases[] = {
-        {LanguageEnum::CN, "进度未能保存（磁盘已满或存档被占用），正在重试", "进度已保存"},
-        {LanguageEnum::EN, "Progress not saved (disk full or save in use); retrying", "Progress saved"},
+        {LanguageEnum::CN, "进度暂未保存，正在重试", "进度已保存"},
+        {LanguageEnum::EN, "Progress not saved yet; retrying", "Progress saved"},
     };
     openHome();
     for (const Case& c : cases) {

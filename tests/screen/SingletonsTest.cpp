@@ -17,8 +17,10 @@
 #include "platform/files/Files.h"
 #include "platform/log/Singletons.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/AnalyticsUser.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "screen/GameSettings.h"
 
 namespace {
@@ -54,6 +56,9 @@ TEST_F(SingletonsTest, ResetAllPutsEveryInstanceBackAsBeforeFirstUse) {
     game::GameObjectPool::Instance().RecycleObj(coin);
     const platform::ObjectRef leftOver = platform::SceneObject::create("left over").ref();
     ASSERT_EQ(game::GameObjectPool::Instance().GetObjCount("coin"), 1);
+    platform::AnalyticsUser::set("player-1");
+    platform::VibrationBridge::instance().VibrateForGivenDuration(30);
+    ASSERT_EQ(platform::VibrationBridge::instance().callCount(), 1u);
 
     Singletons::resetAll();
 
@@ -66,6 +71,8 @@ TEST_F(SingletonsTest, ResetAllPutsEveryInstanceBackAsBeforeFirstUse) {
     EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount("coin"), 0);
     EXPECT_EQ(leftOver.get(), nullptr);
     EXPECT_EQ(platform::World::current(), nullptr) << "the scene world closed";
+    EXPECT_EQ(platform::AnalyticsUser::current(), "");
+    EXPECT_EQ(platform::VibrationBridge::instance().callCount(), 0u);
 }
 
 // The scene goes first (its objects' parts reach the save and the pools), the store after the

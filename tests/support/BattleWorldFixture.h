@@ -43,7 +43,6 @@ protected:
         platform::NavMesh::install();
         platform::Animator::install();
         platform::Random::seed(5);
-        platform::VibrationBridge::instance().clearCalls();
         // These battles check the fixed level-up grant: no player answers a choice panel here.
         game::BattleSettings::setChooseUpgrades(false);
         content::registerAll();

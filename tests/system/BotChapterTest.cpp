@@ -94,3 +94,45 @@ TEST(BotChapterTest, TheBotChoosesUpgradesThroughChapterOne) {
         << "its rule takes the attack skill whenever a card offers it, and chapter 1 opens with it";
     EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
 }
+
+// Chapter 1 from a fresh save has its elites (each leaving a chest the bot walks over), and its
+// boss never stands alone with the hero for long: the report counts all of it.
+TEST(BotChapterTest, ChapterOneHasElitesChestsAndNoLonelyBoss) {
+    TempDataDir data("bot-chapter-1-variety");
+    const GameRun run = runGame("--headless --bot --seed 1 --scene BattleScene --battles 1 --max-seconds 900 "
+                                "--report - --data-dir " +
+                                data.path.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const json b = json::parse(run.out)["battles"].at(0);
+    EXPECT_FALSE(b["endless"].get<bool>());
+    EXPECT_GE(b["elites"].get<int>(), 1) << "an elite about once a minute";
+    EXPECT_LE(b["chests"].get<int>(), b["elites"].get<int>()) << "chests come from elites only";
+    int powerUps = 0;
+    for (const char* kind : {"Multi", "Through", "Split", "AttackSpeed", "MoveSpeed", "Attack"}) {
+        ASSERT_TRUE(b["power_ups"].contains(kind)) << b["power_ups"];
+        powerUps += b["power_ups"][kind].get<int>();
+    }
+    EXPECT_LE(powerUps, 2 * b["elites"].get<int>()) << "one beside an elite's chest at most, and one from the chest";
+    EXPECT_LT(b["boss_alone_seconds"].get<double>(), 20.0);
+    EXPECT_LE(b["rerolls"].get<int>(), 1) << "chapter 1 allows one";
+    EXPECT_LE(b["skips"].get<int>(), 1);
+}
+
+// Endless mode plays until the hero falls; the run's time and kills become the saved record.
+TEST(BotChapterTest, AnEndlessRunEndsWhenTheHeroFallsAndIsKeptAsTheRecord) {
+    TempDataDir data("bot-endless");
+    const GameRun run = runGame("--headless --bot --seed 1 --scene EndlessBattle --battles 1 --max-seconds 900 "
+                                "--report - --data-dir " +
+                                data.path.string());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const json report = json::parse(run.out);
+    const json& b = report["battles"].at(0);
+    EXPECT_TRUE(b["endless"].get<bool>());
+    EXPECT_EQ(b["result"], "Fail") << "endless mode is never won";
+    EXPECT_EQ(b["level"], 8) << "with the last chapter's rules";
+    const json& save = report["save"];
+    EXPECT_NEAR(save["EndlessBestSeconds"].get<double>(), b["game_seconds"].get<double>(), 1.0);
+    EXPECT_EQ(save["EndlessBestKills"], b["kills"]);
+    EXPECT_EQ(save["GameLv"], 1) << "an endless run opens no chapter";
+    EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
+}

@@ -18,9 +18,9 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kBattleLoaded = "scene BattleScene loaded";
-constexpr const char* kRetrying = "Progress not saved (disk full or save in use); retrying";
+constexpr const char* kRetrying = "Progress not saved yet; retrying";
 constexpr const char* kSaved = "Progress saved";
-constexpr const char* kLost = "Progress could not be saved; what was earned is lost";
+constexpr const char* kLost = "Not saved: this run's progress is lost";
 
 std::vector<std::string> battleArgs(const fs::path& data) {
     return {"--headless", "--bot",    "--seed",  "1", "--scene",    "BattleScene", "--battles",
@@ -75,7 +75,7 @@ struct Case {
 
 const Case kCases[] = {
     {"LockReleasedAfterTwoSeconds", false, 2.0, 0, {kRetrying, kSaved}, {kLost}, true},
-    {"LockNeverReleased", false, -1.0, 1, {kRetrying, kLost, "not saved at the end of the run: CoinCount, ", ", GameLv (database is locked)"},
+    {"LockNeverReleased", false, -1.0, 1, {kRetrying, kLost, "not saved at the end of the run: BattleCheckpoint, CoinCount, ", ", GameLv (database is locked)"},
      {}, false},
     {"DiskSpaceFreedAfterTwoSeconds", true, 2.0, 0, {kRetrying, kSaved}, {kLost}, true},
     {"DiskNeverFreed", true, -1.0, 1, {kRetrying, kLost, "database or disk is full"}, {}, false},

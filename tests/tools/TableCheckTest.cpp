@@ -59,6 +59,17 @@ const std::string kProps = "ID\tName\tPrefabName\tIcon\tPropType\tUnlockCosts\tP
 const std::string kProp1 = "1\t100\tProps_AddHp\tIcon_AddHp\t0\t0;50;100;200;400\t20;25;30;35;40\t101\t1\n";
 const std::string kRole = "ID\tName\tDesc\tRarity\tMoveSpeed\tPickUpRange\tIcon\tSkillIds\tMaxLv\n";
 const std::string kRoleLevels = "ID\tLv\tHp\tDamage\tAttackSpeed\tUpLvCost\n";
+const std::string kLooks = "ID\tScenery\tGround\tGroundEdge\tSky\tFogStart\tFogEnd\tLight\tAmbient\tAccent\n";
+std::string lookRow(int id, const std::string& scenery = "forest", const std::string& ground = "0.4;0.5;0.3",
+                    const std::string& fog = "30\t70", const std::string& light = "1;1;0.9") {
+    return std::to_string(id) + "\t" + scenery + "\t" + ground + "\t0.3;0.4;0.2\t0.5;0.7;0.8\t" + fog + "\t" + light +
+           "\t0.4;0.5;0.5\t0.8;0.3;0.9\n";
+}
+std::string otherLooks() {
+    std::string rows;
+    for (int id = 2; id <= 8; ++id) rows += lookRow(id);
+    return rows;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Check, BrokenReferences,
@@ -177,7 +188,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "BattleLvCfg row 2 (ID 3), NeedExp: must be 1 or more (found 0)"}},
         Broken{"BattleLevelsEmpty",
                {{"BattleLvCfg", "ID\tNeedExp\n"}},
-               {"BattleLvCfg, ID: no rows; a battle needs at least level 1"}}),
+               {"BattleLvCfg, ID: no rows; a battle needs at least level 1"}},
+        Broken{"ChapterLookMissing",
+               {{"ChapterLookCfg", kLooks + otherLooks()}},
+               {"ChapterLookCfg, ID: no row with ID 1; every chapter needs its look"}},
+        Broken{"ChapterLookUnknownScenery",
+               {{"ChapterLookCfg", kLooks + lookRow(1, "jungle") + otherLooks()}},
+               {"ChapterLookCfg row 1 (ID 1), Scenery: must be one of forest, wastes, marsh, canyon, plateau, "
+                "ruins, dunes, hive (found \"jungle\")"}},
+        Broken{"ChapterLookColoursOutOfRange",
+               {{"ChapterLookCfg", kLooks + lookRow(1, "forest", "0.4;0.5", "30\t70", "1;1.5;0.9") + otherLooks()}},
+               {"ChapterLookCfg row 1 (ID 1), Ground: must be three values from 0 to 1, red;green;blue (found 2 "
+                "values)",
+                "ChapterLookCfg row 1 (ID 1), Light: must be three values from 0 to 1, red;green;blue (found 3 "
+                "values)"}},
+        Broken{"ChapterLookFogEndsBeforeItBegins",
+               {{"ChapterLookCfg", kLooks + lookRow(1, "forest", "0.4;0.5;0.3", "70\t30") + otherLooks()}},
+               {"ChapterLookCfg row 1 (ID 1), FogEnd: must be above FogStart (found 30 and 70)"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(TableCheckLists, ARepeatedIdAndLvIsARowNeverFound) {

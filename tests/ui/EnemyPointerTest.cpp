@@ -179,7 +179,7 @@ TEST_F(EnemyPointerHudTest, AStragglerOutOfSightGetsAnArrowAfterAMomentAndThePau
     const PointerArrow& a = pointer_->arrows()[0];
     EXPECT_EQ(a.dir.x > 0.f, seen.x > 1280.f) << "it points the straggler's way";
     EXPECT_NEAR(a.tip.x, seen.x > 1280.f ? 1280.f - pointer_->edgeInset : pointer_->edgeInset, 0.5f);
-    EXPECT_EQ(marks_->shapes.size(), 2u) << "a rimmed arrow is drawn";
+    EXPECT_EQ(marks_->shapes.size(), 4u) << "a rimmed arrow is drawn: head and shaft, each on its rim";
 
     platform::GameTime::setTimeScale(0.f);
     frames(1);
@@ -202,8 +202,8 @@ TEST_F(EnemyPointerHudTest, ACrowdInViewKeepsTheEdgesClear) {
     EXPECT_EQ(pointer_->arrows().size(), 1u);
 }
 
-// On a real (virtual) display: the arrow is drawn in the HUD's gold with its dark rim, at its
-// tip's side of the screen and not mirrored to the other.
+// On a real (virtual) display: the arrow is drawn in the enemies' red with its dark rim, at its
+// tip's side of the screen and not mirrored to the other, and its head narrows to the tip.
 class EnemyPointerPixelTest : public EnemyPointerHudTest {
 protected:
     void beforeHud() override {
@@ -217,7 +217,7 @@ protected:
     std::optional<UiTestWindow> window_;
 };
 
-TEST_F(EnemyPointerPixelTest, TheArrowShowsInGoldWhereItsTipIs) {
+TEST_F(EnemyPointerPixelTest, TheArrowShowsInRedWhereItsTipIs) {
     // Up and to the right, out of sight: the arrow stands on the top or the right edge.
     field_.enemies = {Vec3{60.f, 40.f, 0.f}};
     const Vec2 seen = screenOf(field_.enemies[0]);
@@ -233,8 +233,8 @@ TEST_F(EnemyPointerPixelTest, TheArrowShowsInGoldWhereItsTipIs) {
     const PointerArrow& a = pointer_->arrows()[0];
     ASSERT_GT(a.dir.x, 0.f);
     ASSERT_LT(a.dir.y, 0.f) << "it points up (screen y runs down)";
-    const Vec3 gold = content::Palette::kGold * 255.f;
-    auto isGold = [&](Vec3 c) { return glm::length(c - gold) < 40.f; };
+    const Vec3 red = Vec3{pointer_->fill} * 255.f;
+    auto isGold = [&](Vec3 c) { return glm::length(c - red) < 40.f; };
     auto isDark = [](Vec3 c) { return c.x < 80.f && c.y < 80.f && c.z < 80.f; };
     // The window is the canvas's reference size: a canvas unit is a pixel. Inside the arrow, a
     // third of its length back from the tip, it is gold; just past the tip,
@@ -244,6 +244,22 @@ TEST_F(EnemyPointerPixelTest, TheArrowShowsInGoldWhereItsTipIs) {
     EXPECT_TRUE(isGold(pixelAt(px, w, static_cast<int>(inside.x), static_cast<int>(inside.y))));
     EXPECT_TRUE(isDark(pixelAt(px, w, static_cast<int>(rim.x), static_cast<int>(rim.y))));
     EXPECT_FALSE(isGold(pixelAt(px, w, static_cast<int>(inside.x), static_cast<int>(720.f - inside.y))));
+    // A tip, not a blunt triangle: across the head near the tip it is narrow, across the shaft
+    // near the tail narrower than the head's base, and beside the shaft there is no arrow.
+    auto across = [&](float back) {
+        const Vec2 at = a.tip - a.dir * back;
+        const Vec2 side{-a.dir.y, a.dir.x};
+        int n = 0;
+        for (float t = -40.f; t <= 40.f; t += 1.f) {
+            const Vec2 p = at + side * t;
+            n += isGold(pixelAt(px, w, static_cast<int>(p.x), static_cast<int>(p.y)));
+        }
+        return n;
+    };
+    const float headLength = pointer_->arrowLength * pointer_->headShare;
+    EXPECT_LT(across(6.f), across(headLength - 4.f) / 2) << "the head narrows to its tip";
+    EXPECT_GT(across(pointer_->arrowLength - 6.f), 4) << "a shaft behind the head";
+    EXPECT_LT(across(pointer_->arrowLength - 6.f), across(headLength - 4.f) / 2) << "narrower than the head";
 
     platform::GameTime::setTimeScale(0.f);
     frames(2);

@@ -13,6 +13,7 @@
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
 #include "ui/BattleTexts.h"
+#include "ui/UIBattleTip.h"
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIExp.h"
 #include "support/GameControllerAccess.h"
@@ -392,3 +393,13 @@ TEST_P(ChoiceLimitTest, RerollsAndSkipsStopAtTheChaptersCounts) {
 INSTANTIATE_TEST_SUITE_P(Counts, ChoiceLimitTest,
                          testing::Values(std::make_tuple(1, 1, 15), std::make_tuple(0, 0, 0),
                                          std::make_tuple(2, 3, 5)));
+
+TEST_F(LevelUpTest, ThePanelTakesTheScreenFromALineAcrossIt) {
+    ASSERT_NE(ui_->battleTip, nullptr);
+    gc->showBattleTip(game::BattleTexts::EliteComing);
+    frames(1);
+    ASSERT_TRUE(ui_->battleTip->object().activeSelf());
+    levelUpOnce();
+    EXPECT_FALSE(ui_->battleTip->object().activeSelf()) << "an elite's warning would show through the panel";
+    EXPECT_EQ(ui_->battleTip->shown(), 0);
+}

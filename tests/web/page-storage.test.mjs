@@ -96,6 +96,34 @@ describe('the save in a failing browser storage', { skip: why || false }, () => 
     await page.close();
   });
 
+  test('a tab closed in the middle of a battle: the next visit goes on from the saved wave', async () => {
+    const context = await browser.createBrowserContext();
+    try {
+      const first = await context.newPage();
+      await first.goto(`${server.url}index.html?bot=1&battles=1&seed=3&scene=BattleScene&lang=en`, { waitUntil: 'load' });
+      await h.waitForScene(first, 'BattleScene', 60000);
+      const log = () => first.evaluate(() => { try { return FS.readFile('/data/game.log', { encoding: 'utf8' }); } catch (e) { return ''; } });
+      for (const end = Date.now() + 120000; !/battle checkpoint at wave [2-9]/.test(await log()); ) {
+        assert.ok(Date.now() < end, 'no second wave was reached');
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      await waitStatus(first, 'ok');
+      const wave = (await log()).match(/battle checkpoint at wave (\d+)/g).pop().match(/\d+/)[0];
+      await first.close();
+      const again = await context.newPage();
+      again.gameLines = [];
+      again.on('console', (m) => again.gameLines.push(m.text()));
+      await again.goto(`${server.url}index.html?bot=1&battles=1&seed=4&lang=en`, { waitUntil: 'load' });
+      const report = await h.waitForReport(again, 600000);
+      assert.ok(again.gameLines.some((l) => l.includes(`the battle goes on from wave ${wave} of chapter 1`)),
+        `went on from wave ${wave}:\n${again.gameLines.filter((l) => /wave/.test(l)).join('\n')}`);
+      assert.equal(report.battles[0].result, 'Success', JSON.stringify(report.battles[0]));
+      assert.ok(!('BattleCheckpoint' in report.save), 'the finished battle leaves nothing to go on from');
+    } finally {
+      await context.close();
+    }
+  });
+
   // The browser refuses a write when its storage is full, or (seen with a tiny quota) leaves the
   // copy hanging: window.storageBroken switches either on and off from the test.
   const refusals = [

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/GameController.h"
+#include "core/BattleCheckpoint.h"
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
 #include "platform/scene/Scenes.h"
@@ -270,6 +271,12 @@ void BotPlayer::planHome() {
     const std::string home = game::GameUtils::getLanguageCommonString(TabHome);
     const std::string start = game::GameUtils::getLanguageCommonString(StartBattle);
     const std::string upgrade = game::GameUtils::getLanguageCommonString(Upgrade);
+    // A battle cut short is gone on with first, as a player coming back to it would.
+    if (const auto checkpoint = game::BattleCheckpoint::load();
+        checkpoint && checkpoint->chapter <= game::PlayerData::Instance().GameLv()) {
+        screen_.plan({{1.f, ScreenReader::named("ResumeBtn")}});
+        return;
+    }
     // Look at the role page; buy a level when the price shown is within the coins owned; then
     // back to the home page and into the next battle.
     screen_.plan({{1.f, ScreenReader::captioned(role)},

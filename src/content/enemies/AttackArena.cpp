@@ -82,6 +82,7 @@ void buildArena() {
     SceneObject& ground = SceneObject::create("Ground");
     mesh(ground, Shape::Plane, {0.55f, 0.78f, 0.42f, 1.f}, {80.f, 1.f, 80.f});
     auto& nav = ground.addComponent<platform::NavMeshBuilder>();
+    nav.setUpReach = 36.f;  // the whole ground walkable at once, where the enemies are placed
     nav.setSize(Vec3{60.f, 10.f, 60.f});
     nav.initialize();
 

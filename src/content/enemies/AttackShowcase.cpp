@@ -54,6 +54,7 @@ void buildShowcase() {
     SceneObject& ground = SceneObject::create("Ground");
     mesh(ground, Shape::Plane, {0.55f, 0.7f, 0.42f, 1.f}, {60.f, 1.f, 60.f});
     auto& nav = ground.addComponent<platform::NavMeshBuilder>();
+    nav.setUpReach = 36.f;  // the whole ground walkable at once, where the enemies are placed
     nav.setSize(Vec3{60.f, 10.f, 60.f});
     nav.initialize();
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Consts.h"
 #include "enemies/HitFlash.h"
@@ -250,6 +251,44 @@ void crown(SceneObject& model, float height) {
     }
 }
 
+// A boss reads as a boss at a glance: its kind's colours turned deeper and warmer with a faint
+// glow (eyes and dark details keep theirs), a crown, and an aura at its feet: two glowing rings
+// and embers rising round it. Only the look changes; its size and reach are its kind's times
+// kBossScale as before.
+constexpr Vec4 kBossHue{0.62f, 0.08f, 0.12f, 1.f};
+constexpr Vec3 kBossGlow{0.9f, 0.25f, 0.1f};
+
+void bossLook(SceneObject& root, SceneObject& model, float width) {
+    std::vector<MeshRenderer*> parts;
+    model.getComponentsInChildren<MeshRenderer>(parts, true);
+    for (MeshRenderer* m : parts) {
+        Vec4& c = m->material.color;
+        if (c == kEyeWhite || c == kDark || c.w < 0.999f) continue;
+        c = Vec4{Vec3{c} * 0.6f + Vec3{kBossHue} * 0.4f, c.w};
+        m->material.emissive += Vec3{c} * 0.18f;
+    }
+    SceneObject& aura = child(root, "BossAura", {0.f, 0.04f, 0.f});
+    const float r = width * kBossScale * 1.6f;
+    auto& outer = mesh(aura, Shape::Cylinder, {1.f, 0.75f, 0.2f, 0.75f}, {r, 0.02f, r});
+    outer.material.unlit = true;
+    auto& inner = mesh(aura, Shape::Cylinder, {0.95f, 0.2f, 0.1f, 0.55f}, {r * 0.86f, 0.03f, r * 0.86f});
+    inner.material.unlit = true;
+    auto& embers = aura.addComponent<platform::ParticleEffect>();
+    embers.loop = true;
+    embers.rate = 14.f;
+    embers.lifetime = {0.8f, 1.4f};
+    embers.speed = {0.6f, 1.4f};
+    embers.size = {0.18f, 0.34f};
+    embers.endSize = 0.3f;
+    embers.gravity = {0.f, 1.2f, 0.f};
+    embers.shape = platform::EmitShape::Ring;
+    embers.shapeRadius = r * 0.45f;
+    embers.additive = true;
+    embers.maxParticles = 40;
+    embers.material.color = Vec4{kBossGlow, 1.f};
+    embers.material.unlit = true;
+}
+
 // Kinds whose own behaviour comes later fight as the plain melee enemy; say so once per id.
 void noteStandIn(int id, int kind) {
     static std::array<bool, 256> told{};
@@ -388,7 +427,10 @@ SceneObject& buildEnemy(int id, Transform* parent) {
     SceneObject& model = child(root, "Model");
     model.transform().setLocalScale(Vec3{scale});
     buildLook(kind, model);
-    if (boss) crown(model, look.height);
+    if (boss) {
+        bossLook(root, model, look.width);
+        crown(model, look.height);
+    }
     auto& animator = model.addComponent<platform::Animator>();
     auto phased = multiPhaseAnimator(kind);
     animator.setController(phased ? phased : kindAnimator(kind));

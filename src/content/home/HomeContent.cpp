@@ -1,4 +1,9 @@
 #include "content/home/HomeContent.h"
+#include <cmath>
+#include "platform/time/GameTime.h"
+#include "content/player/PlayerContent.h"
+#include "content/Build.h"
+#include "content/battle/Scenery.h"
 #include "ui/BattleTexts.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
@@ -7,6 +12,7 @@
 #include "content/home/HomePictures.h"
 
 #include <string>
+#include <tuple>
 
 #include "screen/GlobalController.h"
 #include "screen/LanguageUtils.h"
@@ -38,6 +44,7 @@ using platform::Transform;
 using platform::UiRect;
 using platform::UiSystem;
 using platform::Vec2;
+using platform::Vec3;
 using platform::Vec4;
 namespace T = game::HomeTexts;
 
@@ -49,7 +56,7 @@ using content::Palette::kPanel;
 using content::Palette::kShade;
 using content::Palette::withAlpha;
 // The home screen's cards let a little of the backdrop show through.
-const Vec4 kHomePanel = withAlpha(kPanel, 0.94f);
+const Vec4 kHomePanel = kPanel;
 const Vec4 kCard{0.19f, 0.21f, 0.3f, 1.f};
 
 Label& label(std::string_view name, Transform& parent, std::string_view text, float size, Vec2 box,
@@ -61,7 +68,14 @@ Label& label(std::string_view name, Transform& parent, std::string_view text, fl
 
 Button& button(std::string_view name, Transform& parent, std::string_view caption, Vec2 size,
                std::function<void()> onClick) {
-    return UiSystem::makeButton(name, parent, caption, size, std::move(onClick));
+    Button& b = UiSystem::makeButton(name, parent, caption, size, std::move(onClick));
+    // The caption keeps a margin inside its button, so a larger text size never runs edge to edge.
+    if (Label* text = b.object().getComponentInChildren<Label>(true); text && &text->object() != &b.object()) {
+        text->fontSize = std::min(text->fontSize, 30.f);
+        at(*text->object().getComponent<UiRect>(), Vec2{0.5f}, Vec2{0.f},
+           size - Vec2{std::min(24.f, size.x * 0.2f), 12.f});
+    }
+    return b;
 }
 
 // The coin picture followed by a number, lined up by a horizontal group.
@@ -96,8 +110,8 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
         at(label("ProgressCaption", card.transform(), common(42), 28.f, Vec2{300.f, 40.f}, kDimInk),
            Vec2{0.5f}, Vec2{0.f, -10.f}, Vec2{300.f, 40.f});
     (void)progressCaption;
-    home.chapterProcess = &at(label("ChapterProcess", card.transform(), "", 56.f, Vec2{300.f, 70.f}, kGold),
-                              Vec2{0.5f, 0.f}, Vec2{0.f, 40.f}, Vec2{300.f, 70.f});
+    home.chapterProcess = &at(label("ChapterProcess", card.transform(), "", 48.f, Vec2{300.f, 84.f}, kGold),
+                              Vec2{0.5f, 0.f}, Vec2{0.f, 24.f}, Vec2{300.f, 84.f});
     Button& start = at(
         button("StartBtn", p, common(T::StartBattle), Vec2{360.f, 96.f}, [&home] { home.onClickStartBtn(); }),
         Vec2{0.5f}, Vec2{0.f, -190.f}, Vec2{360.f, 96.f});
@@ -118,12 +132,19 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
     home.endlessBtn = &endless.object();
     home.endlessText = endless.object().getComponentInChildren<Label>(true);
     endless.object().setActive(false);
+    // A battle cut short goes on from its last wave: beside the start, while there is one.
+    Button& resume = at(button("ResumeBtn", p, common(game::HomeUI::kTextResumeBattle), Vec2{300.f, 80.f},
+                               [&home] { home.onClickResumeBtn(); }),
+                        Vec2{0.5f}, Vec2{-360.f, -190.f}, Vec2{300.f, 80.f});
+    home.resumeBtn = &resume.object();
+    home.resumeText = resume.object().getComponentInChildren<Label>(true);
+    resume.object().setActive(false);
     Button& settings =
-        at(button("SettingBtn", p, "", Vec2{90.f, 90.f}, [&home] { home.onClickSettingPanel(); }),
-           Vec2{0.f, 1.f}, Vec2{24.f, -24.f}, Vec2{90.f, 90.f});
+        at(button("SettingBtn", p, "", Vec2{92.f, 92.f}, [&home] { home.onClickSettingPanel(); }),
+           Vec2{0.f, 1.f}, Vec2{20.f, -20.f}, Vec2{92.f, 92.f});
     // The statistics page, beside the settings.
-    at(button("StatsBtn", p, common(609), Vec2{220.f, 90.f}, [&home] { home.onClickStatsBtn(); }), Vec2{0.f, 1.f},
-       Vec2{130.f, -24.f}, Vec2{220.f, 90.f});
+    at(button("StatsBtn", p, common(609), Vec2{280.f, 92.f}, [&home] { home.onClickStatsBtn(); }), Vec2{0.f, 1.f},
+       Vec2{140.f, -20.f}, Vec2{280.f, 92.f});
     settings.object().getComponent<Image>()->color = kButton;
     Image& gearImg = UiSystem::makeImage("Gear", settings.transform(), Vec4{1.f}, Vec2{56.f});
     gearImg.setPicture(kGearPicture);
@@ -146,30 +167,38 @@ void buildRolePanel(SceneObject& panel) {
     role.nowUseIcon = &at(UiSystem::makeImage("NowUseIcon", iconFrame.transform(), Vec4{1.f}, Vec2{260.f}),
                           Vec2{0.5f}, Vec2{0.f}, Vec2{260.f});
 
-    UiRect& nameRow = at(UiSystem::makeRect("NameAndLv", c, Vec2{640.f, 60.f}), Vec2{0.f, 1.f},
-                         Vec2{380.f, -40.f}, Vec2{640.f, 60.f});
+    UiRect& nameRow = at(UiSystem::makeRect("NameAndLv", c, Vec2{640.f, 76.f}), Vec2{0.f, 1.f},
+                         Vec2{380.f, -36.f}, Vec2{640.f, 76.f});
     auto& nameLayout =
         nameRow.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 20.f);
     role.nameAndLvLayout = &nameLayout;
-    role.roleNameLabel = &label("RoleName", nameRow.transform(), "", 46.f, Vec2{200.f, 60.f});
+    role.roleNameLabel = &label("RoleName", nameRow.transform(), "", 42.f, Vec2{200.f, 76.f});
     role.roleNameLabel->fitToText = true;
-    role.roleLvLabel = &label("RoleLv", nameRow.transform(), "", 36.f, Vec2{120.f, 60.f}, kGold);
+    role.roleLvLabel = &label("RoleLv", nameRow.transform(), "", 36.f, Vec2{120.f, 76.f}, kGold);
     role.roleLvLabel->fitToText = true;
 
     role.roleDesc = &at(label("RoleDesc", c, "", 26.f, Vec2{640.f, 80.f}, kDimInk), Vec2{0.f, 1.f},
-                        Vec2{380.f, -110.f}, Vec2{640.f, 80.f});
+                        Vec2{380.f, -114.f}, Vec2{640.f, 80.f});
     role.roleDesc->wrap = true;
     role.roleDesc->align = platform::TextAlign::Left;
     role.roleDesc->valign = platform::TextVAlign::Top;
-    role.attackLabel = &at(label("Attack", c, "", 32.f, Vec2{300.f, 48.f}), Vec2{0.f, 1.f},
-                           Vec2{380.f, -200.f}, Vec2{300.f, 48.f});
+    // Attack and hit points, each after its drawn icon (the level-up's sword and heart).
+    for (const auto& [name, picture, x] : {std::tuple{"AttackIcon", "UI/Icons/Attri1", 380.f},
+                                           std::tuple{"HpIcon", "UI/Icons/Attri2", 700.f}}) {
+        Image& icon = at(UiSystem::makeImage(name, c, Vec4{1.f}, Vec2{46.f}), Vec2{0.f, 1.f}, Vec2{x, -201.f},
+                         Vec2{46.f});
+        icon.setPicture(picture);
+        icon.raycastTarget = false;
+    }
+    role.attackLabel = &at(label("Attack", c, "", 32.f, Vec2{250.f, 48.f}), Vec2{0.f, 1.f},
+                           Vec2{434.f, -200.f}, Vec2{250.f, 48.f});
     role.attackLabel->align = platform::TextAlign::Left;
-    role.hpLabel = &at(label("Hp", c, "", 32.f, Vec2{300.f, 48.f}), Vec2{0.f, 1.f}, Vec2{700.f, -200.f},
-                       Vec2{300.f, 48.f});
+    role.hpLabel = &at(label("Hp", c, "", 32.f, Vec2{250.f, 48.f}), Vec2{0.f, 1.f}, Vec2{754.f, -200.f},
+                       Vec2{250.f, 48.f});
     role.hpLabel->align = platform::TextAlign::Left;
 
-    Button& up = at(button("UpdateBtn", c, "", Vec2{300.f, 84.f}, [&role] { role.onClickUpLvBtn(); }),
-                    Vec2{0.f, 1.f}, Vec2{380.f, -270.f}, Vec2{300.f, 84.f});
+    Button& up = at(button("UpdateBtn", c, "", Vec2{300.f, 92.f}, [&role] { role.onClickUpLvBtn(); }),
+                    Vec2{0.f, 1.f}, Vec2{380.f, -266.f}, Vec2{300.f, 92.f});
     role.updateBtn = &up.object();
     Label& upCaption = at(label("Caption", up.transform(), common(T::Upgrade), 30.f, Vec2{300.f, 40.f},
                                 Vec4{0.15f, 0.1f, 0.05f, 1.f}),
@@ -192,9 +221,9 @@ void buildRolePanel(SceneObject& panel) {
     const auto* row = data::PlayerConfigCfgMgr::Instance().GetDataByID(game::PlayerData::Instance().RoleId());
     const int skills = row ? static_cast<int>(row->SkillIds.size()) : 0;
     for (int i = 0; i < skills; ++i) {
-        Button& b = at(button("SkillBtn" + std::to_string(i), c, "", Vec2{84.f},
+        Button& b = at(button("SkillBtn" + std::to_string(i), c, "", Vec2{92.f},
                               [&role, i] { role.onClickSkillBtn(i); }),
-                       Vec2{0.f, 0.f}, Vec2{40.f + 104.f * static_cast<float>(i), 20.f}, Vec2{84.f});
+                       Vec2{0.f, 0.f}, Vec2{40.f + 110.f * static_cast<float>(i), 16.f}, Vec2{92.f});
         b.object().getComponent<Image>()->color = kCard;
         Image& icon = UiSystem::makeImage("Icon", b.transform(), Vec4{1.f}, Vec2{76.f});
         icon.setPicture(std::string(kSkillPictureBase) + std::to_string(i % 3 + 1));
@@ -203,60 +232,60 @@ void buildRolePanel(SceneObject& panel) {
 
     // The skill description pops up over the card; its close button hides it.
     Image& detail =
-        at(UiSystem::makeImage("SkillDetailPanel", c, Vec4{0.08f, 0.09f, 0.14f, 0.97f}, Vec2{640.f, 200.f}),
-           Vec2{1.f, 0.f}, Vec2{-30.f, 20.f}, Vec2{640.f, 200.f});
+        at(UiSystem::makeImage("SkillDetailPanel", c, Vec4{0.08f, 0.09f, 0.14f, 1.f}, Vec2{700.f, 460.f}),
+           Vec2{1.f, 0.f}, Vec2{-20.f, 20.f}, Vec2{700.f, 460.f});
     detail.cornerRadius = 16.f;
     detail.outlineWidth = 2.f;
     detail.outlineColor = kGold;
     role.skillDetailPanel = &detail.object();
-    role.skillDetailLabel = &at(label("SkillDetail", detail.transform(), "", 26.f, Vec2{600.f, 130.f}),
-                                Vec2{0.5f, 1.f}, Vec2{0.f, -14.f}, Vec2{600.f, 130.f});
+    role.skillDetailLabel = &at(label("SkillDetail", detail.transform(), "", 28.f, Vec2{640.f, 300.f}),
+                                Vec2{0.5f, 1.f}, Vec2{0.f, -24.f}, Vec2{640.f, 300.f});
     role.skillDetailLabel->wrap = true;
     role.skillDetailLabel->align = platform::TextAlign::Left;
     role.skillDetailLabel->valign = platform::TextVAlign::Top;
-    at(button("CloseSkillBtn", detail.transform(), common(T::Close), Vec2{160.f, 46.f},
+    at(button("CloseSkillBtn", detail.transform(), common(T::Close), Vec2{200.f, 92.f},
               [&role] { role.onClickCloseSkillPanel(); }),
-       Vec2{1.f, 0.f}, Vec2{-14.f, 10.f}, Vec2{160.f, 46.f});
+       Vec2{1.f, 0.f}, Vec2{-20.f, 20.f}, Vec2{200.f, 92.f});
     detail.object().setActive(false);
 }
 
 // One row of the magic panel: icon, name and level, description, upgrade or the max badge.
 SceneObject& buildMagicItem(Transform* parent) {
-    Image& rowBg = UiSystem::makeImage("MagicDetailItem", *parent, kCard, Vec2{1000.f, 92.f});
+    Image& rowBg = UiSystem::makeImage("MagicDetailItem", *parent, kCard, Vec2{1000.f, 100.f});
     rowBg.cornerRadius = 14.f;
     Transform& r = rowBg.transform();
     auto& item = rowBg.object().addComponent<game::MagicDetailItem>();
     item.magicIcon = &at(UiSystem::makeImage("MagicIcon", r, Vec4{1.f}, Vec2{76.f}), Vec2{0.f, 0.5f},
                          Vec2{12.f, 0.f}, Vec2{76.f});
-    item.magicNameAndLv = &at(label("NameAndLv", r, "", 30.f, Vec2{560.f, 40.f}), Vec2{0.f, 1.f},
-                              Vec2{104.f, -6.f}, Vec2{560.f, 40.f});
+    item.magicNameAndLv = &at(label("NameAndLv", r, "", 28.f, Vec2{600.f, 44.f}), Vec2{0.f, 1.f},
+                              Vec2{104.f, -4.f}, Vec2{600.f, 44.f});
     item.magicNameAndLv->align = platform::TextAlign::Left;
-    item.magicDesc = &at(label("Desc", r, "", 22.f, Vec2{640.f, 40.f}, kDimInk), Vec2{0.f, 0.f},
-                         Vec2{104.f, 6.f}, Vec2{640.f, 40.f});
+    item.magicDesc = &at(label("Desc", r, "", 24.f, Vec2{660.f, 44.f}, kDimInk), Vec2{0.f, 0.f},
+                         Vec2{104.f, 4.f}, Vec2{660.f, 44.f});
     item.magicDesc->align = platform::TextAlign::Left;
-    Button& up = at(button("UpLvBtn", r, "", Vec2{200.f, 70.f}, [&item] { item.onClickUpLvBtn(); }),
-                    Vec2{1.f, 0.5f}, Vec2{-14.f, 0.f}, Vec2{200.f, 70.f});
+    Button& up = at(button("UpLvBtn", r, "", Vec2{200.f, 92.f}, [&item] { item.onClickUpLvBtn(); }),
+                    Vec2{1.f, 0.5f}, Vec2{-10.f, 0.f}, Vec2{200.f, 92.f});
     item.upLvBtn = &up.object();
     Label& cost = coinAmount(up.transform(), "UpLvCost", 40.f);
     at(*cost.object().transform().parent()->object().getComponent<UiRect>(), Vec2{0.5f}, Vec2{0.f},
        Vec2{200.f, 40.f});
     cost.color = Vec4{0.3f, 0.15f, 0.f, 1.f};
     item.upLvCost = &cost;
-    Image& max = at(UiSystem::makeImage("MaxLvObj", r, Vec4{0.35f, 0.7f, 0.4f, 1.f}, Vec2{200.f, 70.f}),
-                    Vec2{1.f, 0.5f}, Vec2{-14.f, 0.f}, Vec2{200.f, 70.f});
+    Image& max = at(UiSystem::makeImage("MaxLvObj", r, Vec4{0.35f, 0.7f, 0.4f, 1.f}, Vec2{200.f, 92.f}),
+                    Vec2{1.f, 0.5f}, Vec2{-10.f, 0.f}, Vec2{200.f, 92.f});
     max.cornerRadius = 14.f;
     item.maxLvObj = &max.object();
-    label("Text", max.transform(), common(T::MaxBadge), 34.f, Vec2{200.f, 70.f});
+    label("Text", max.transform(), common(T::MaxBadge), 30.f, Vec2{180.f, 80.f});
     max.object().setActive(false);
     return rowBg.object();
 }
 
 void buildMagicPanel(SceneObject& panel) {
     Transform& p = panel.transform();
-    UiRect& content = at(UiSystem::makeRect("MagicItemContent", p, Vec2{1000.f, 520.f}), Vec2{0.5f},
-                         Vec2{0.f, 10.f}, Vec2{1000.f, 520.f});
+    UiRect& content = at(UiSystem::makeRect("MagicItemContent", p, Vec2{1000.f, 532.f}), Vec2{0.5f},
+                         Vec2{0.f, 14.f}, Vec2{1000.f, 532.f});
     auto& layout =
-        content.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Vertical, 10.f);
+        content.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Vertical, 8.f);
     layout.alignMain = platform::LayoutAlign::Start;
     // The placeholder row the scene shows before the rows are built; MagicUI removes it.
     buildMagicItem(&content.transform()).setName("PlaceholderRow");
@@ -304,8 +333,8 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     words.scene = game::LanguageUtils::LuaguageSceneType::Home;
 
     Image& window = at(
-        UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{640.f, 360.f}),
-        Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{640.f, 360.f});
+        UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{760.f, 470.f}),
+        Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{760.f, 470.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
@@ -313,35 +342,90 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     words.settingBtn = &at(label("Title", w, "", 44.f, Vec2{400.f, 60.f}, kGold), Vec2{0.5f, 1.f},
                            Vec2{0.f, -24.f}, Vec2{400.f, 60.f});
 
-    words.vibrateBtn = &at(label("VibrateCaption", w, "", 34.f, Vec2{220.f, 60.f}), Vec2{0.f, 1.f},
-                           Vec2{60.f, -120.f}, Vec2{220.f, 60.f});
+    words.vibrateBtn = &at(label("VibrateCaption", w, "", 34.f, Vec2{300.f, 92.f}), Vec2{0.f, 1.f},
+                           Vec2{50.f, -100.f}, Vec2{300.f, 92.f});
     words.vibrateBtn->align = platform::TextAlign::Left;
     platform::Toggle& toggle =
-        at(UiSystem::makeToggle("VibrateToggle", w, Vec2{64.f}, game::PlayerData::Instance().AllowVibrate(),
+        at(UiSystem::makeToggle("VibrateToggle", w, Vec2{92.f}, game::PlayerData::Instance().AllowVibrate(),
                                 [&settings](bool) { settings.onVibrateToggleChange(); }),
-           Vec2{1.f, 1.f}, Vec2{-60.f, -118.f}, Vec2{64.f});
+           Vec2{1.f, 1.f}, Vec2{-50.f, -100.f}, Vec2{92.f});
     settings.vibrateToggle = &toggle;
 
-    at(label("LanguageCaption", w, common(T::Language), 34.f, Vec2{200.f, 60.f}), Vec2{0.f, 1.f},
-       Vec2{60.f, -210.f}, Vec2{200.f, 60.f})
+    at(label("LanguageCaption", w, common(T::Language), 34.f, Vec2{250.f, 92.f}), Vec2{0.f, 1.f},
+       Vec2{50.f, -210.f}, Vec2{250.f, 92.f})
         .align = platform::TextAlign::Left;
-    Button& cn = at(button("LanguageCN", w, common(T::Chinese), Vec2{150.f, 60.f},
+    Button& cn = at(button("LanguageCN", w, common(T::Chinese), Vec2{190.f, 92.f},
                            [&settings] { settings.onClickLanguage(game::LanguageEnum::CN); }),
-                    Vec2{1.f, 1.f}, Vec2{-230.f, -210.f}, Vec2{150.f, 60.f});
-    Button& en = at(button("LanguageEN", w, common(T::English), Vec2{150.f, 60.f},
+                    Vec2{1.f, 1.f}, Vec2{-260.f, -210.f}, Vec2{190.f, 92.f});
+    Button& en = at(button("LanguageEN", w, common(T::English), Vec2{190.f, 92.f},
                            [&settings] { settings.onClickLanguage(game::LanguageEnum::EN); }),
-                    Vec2{1.f, 1.f}, Vec2{-60.f, -210.f}, Vec2{150.f, 60.f});
+                    Vec2{1.f, 1.f}, Vec2{-50.f, -210.f}, Vec2{190.f, 92.f});
     for (Button* b : {&cn, &en}) b->object().getComponentInChildren<Label>()->color = kInk;
     settings.languageCnBg = cn.object().getComponent<Image>();
     settings.languageEnBg = en.object().getComponent<Image>();
     settings.languageNote =
         &at(label("LanguageNote", w, common(T::NextStart), 24.f, Vec2{520.f, 36.f}, kDimInk), Vec2{0.5f, 1.f},
-            Vec2{0.f, -280.f}, Vec2{520.f, 36.f});
+            Vec2{0.f, -308.f}, Vec2{520.f, 36.f});
 
     words.settingExitTip = &at(label("ExitTip", shade.transform(), "", 28.f, Vec2{600.f, 44.f}, kDimInk),
                                Vec2{0.5f, 0.f}, Vec2{0.f, 70.f}, Vec2{600.f, 44.f});
     buildFeelSettings(shade.transform());
+    // The button that opens the sound and display window is the settings window's last line.
+    if (SceneObject* open = SceneObject::find("FeelSettingsBtn")) {
+        open->transform().setParent(&w, false);
+        at(*open->getComponent<UiRect>(), Vec2{0.5f, 0.f}, Vec2{0.f, 18.f}, Vec2{420.f, 92.f});
+        if (Label* text = open->getComponentInChildren<Label>()) {
+            text->fontSize = 30.f;
+            at(*text->object().getComponent<UiRect>(), Vec2{0.5f}, Vec2{0.f}, Vec2{396.f, 80.f});
+        }
+    }
     panelObj.setActive(false);
+}
+
+// Turns the hero on the home stage slowly to and fro, as if it looked round.
+class HomeHeroIdle : public platform::Component {
+protected:
+    void onFrame() override {
+        t_ += platform::GameTime::unscaledDeltaTime();
+        transform().setLocalEulerAngles(Vec3{0.f, 200.f + 14.f * std::sin(t_ * 0.8f), 0.f});
+    }
+
+private:
+    float t_ = 0.f;
+};
+
+// The stage behind the home screen's panels: the chapter's ground, scenery, light and fog, the
+// hero standing on the left of the chapter card, the scenery round it and behind.
+void buildHomeStage() {
+    wearChapterLook(game::PlayerData::Instance().GameLv());
+    SceneObject& stage = SceneObject::create("HomeStage");
+    buildTile(&stage.transform());
+    struct Prop {
+        bool tree;
+        Vec3 at;
+        float turn;
+    };
+    const Prop props[] = {{true, {-7.f, 0.f, 9.f}, 20.f},   {true, {4.f, 0.f, 14.f}, 70.f},
+                          {true, {11.f, 0.f, 8.f}, 140.f},  {false, {-10.f, 0.f, 3.f}, 30.f},
+                          {false, {7.5f, 0.f, 2.5f}, 200.f}, {true, {-14.f, 0.f, 16.f}, 0.f},
+                          {false, {1.f, 0.f, 9.f}, 90.f}};
+    for (const Prop& p : props) {
+        SceneObject& o = buildSceneryProp(&stage.transform(), p.tree);
+        o.transform().setLocalPosition(p.at);
+        o.transform().setLocalEulerAngles(Vec3{0.f, p.turn, 0.f});
+    }
+    for (int i = 0; i < 9; ++i) {
+        SceneObject& o = buildGrass(&stage.transform());
+        o.transform().setLocalPosition(Vec3{-6.f + 1.7f * static_cast<float>(i), 0.f, 1.f + static_cast<float>((i * 7) % 5)});
+    }
+    SceneObject& hero = SceneObject::create("HomeHero", &stage.transform());
+    hero.transform().setLocalPosition(Vec3{4.2f, 0.f, 0.f});
+    hero.addComponent<HomeHeroIdle>();
+    buildHeroFigure(child(hero, "Model"));
+    SceneObject& cam = SceneObject::create("Main Camera");
+    cam.addComponent<platform::Camera>().fieldOfView = 40.f;
+    cam.transform().setPosition(Vec3{0.f, 4.2f, -9.5f});
+    cam.transform().lookAt(Vec3{0.f, 1.6f, 0.f});
 }
 
 void buildHomeScene() {
@@ -351,13 +435,14 @@ void buildHomeScene() {
     if (!game::SceneController::ins && !SceneObject::find("SceneController"))
         SceneObject::create("SceneController").addComponent<game::SceneController>();
 
-    SceneObject::create("Main Camera").addComponent<platform::Camera>();
+    buildHomeStage();
     platform::Audio::playMusic(game::SoundConst::MusicHome);
     platform::Canvas& canvas = UiSystem::makeCanvas("HomeCanvas");
     canvas.object().setTag(platform::Canvas::kMainTag);
     Transform& root = canvas.transform();
-    Image& bg = UiSystem::makeImage("Background", root, Vec4{0.09f, 0.11f, 0.17f, 1.f});
-    bg.object().getComponent<UiRect>()->stretchToParent();
+    // A soft shade over the lower part of the stage, so the tabs and buttons stand out.
+    Image& bg = UiSystem::makeImage("Background", root, Vec4{0.f, 0.f, 0.f, 0.28f}, Vec2{1280.f, 150.f});
+    at(*bg.object().getComponent<UiRect>(), Vec2{0.5f, 0.f}, Vec2{0.f}, Vec2{4000.f, 150.f});
     bg.raycastTarget = false;
 
     SceneObject& panels = UiSystem::makeRect("Panels", root).object();
@@ -372,7 +457,7 @@ void buildHomeScene() {
 
     // The coins owned, over every panel, so that a purchase shows at once.
     Image& purse = at(UiSystem::makeImage("Purse", root, kHomePanel, Vec2{240.f, 64.f}), Vec2{1.f, 1.f},
-                      Vec2{-24.f, -24.f}, Vec2{240.f, 64.f});
+                      Vec2{-24.f, -12.f}, Vec2{240.f, 64.f});
     purse.cornerRadius = 32.f;
     home.nowCoinText = &coinAmount(purse.transform(), "Coins", 48.f);
     at(*home.nowCoinText->object().transform().parent()->object().getComponent<UiRect>(), Vec2{0.5f},
@@ -383,9 +468,9 @@ void buildHomeScene() {
     tabs.Panels = {&homePanel, &rolePanel, &magicPanel};
     const int captions[] = {T::TabHome, T::TabRole, T::TabMagic};
     for (int i = 0; i < game::kHomePanelCount; ++i) {
-        Button& b = at(button("TabBtn" + std::to_string(i), root, common(captions[i]), Vec2{220.f, 90.f},
+        Button& b = at(button("TabBtn" + std::to_string(i), root, common(captions[i]), Vec2{220.f, 92.f},
                               [&tabs, i] { tabs.onClickPanelBtn(i); }),
-                       Vec2{0.5f, 0.f}, Vec2{240.f * static_cast<float>(i - 1), 12.f}, Vec2{220.f, 90.f});
+                       Vec2{0.5f, 0.f}, Vec2{240.f * static_cast<float>(i - 1), 4.f}, Vec2{220.f, 92.f});
         Image* face = b.object().getComponent<Image>();
         face->color = tabs.otherPanelBgColor;
         b.object().getComponentInChildren<Label>()->color = kInk;

@@ -343,6 +343,10 @@ SceneObject& buildPlayer(Transform* parent) {
     return root;
 }
 
+void buildHeroFigure(SceneObject& model) {
+    buildFigure(model);
+}
+
 void registerPlayerContent() {
     platform::Templates::registerTemplate(
         kPlayerPath, [](Transform* parent) -> SceneObject& { return buildPlayer(parent); });

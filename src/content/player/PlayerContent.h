@@ -20,5 +20,7 @@ void registerPlayerContent();
 // The character (tagged "Player", on the "Player" layer): PlayerBase with its companions, the
 // skill controller, the overhead bars and the pick-up sphere. The scene sets its joystick.
 platform::SceneObject& buildPlayer(platform::Transform* parent);
+// The character's look alone (no behaviour, bars or colliders) under model: for the home stage.
+void buildHeroFigure(platform::SceneObject& model);
 
 }  // namespace content

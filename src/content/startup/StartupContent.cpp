@@ -125,7 +125,7 @@ void buildPrivacyPanel(game::LoaingScene& scene, Transform& canvas) {
     Image& dim = UiSystem::makeImage("Dim", panel.transform(), kShade);
     rectOf(dim).stretchToParent();
     Image& box =
-        UiSystem::makeImage("Box", panel.transform(), Vec4{0.1f, 0.14f, 0.22f, 0.97f}, Vec2{900.f, 560.f});
+        UiSystem::makeImage("Box", panel.transform(), Vec4{0.1f, 0.14f, 0.22f, 1.f}, Vec2{900.f, 560.f});
     box.cornerRadius = 24.f;
     box.outlineWidth = 2.f;
     box.outlineColor = Vec4{0.35f, 0.75f, 0.85f, 1.f};
@@ -221,8 +221,11 @@ void buildLoadingScene() {
 
 SceneObject& buildToast(Transform* parent) {
     Image& strip = UiSystem::makeImage("Toast", parent ? *parent : UiSystem::topLayer().transform(),
-                                       Vec4{0.05f, 0.06f, 0.09f, 0.86f}, Vec2{480.f, 64.f});
+                                       Vec4{0.09f, 0.1f, 0.15f, 1.f}, Vec2{480.f, 64.f});
+    // Opaque, with a thin gold edge: nothing of the screen behind shows through its text.
     strip.cornerRadius = 18.f;
+    strip.outlineWidth = 2.f;
+    strip.outlineColor = Palette::kGold;
     strip.raycastTarget = false;
     Label& text = UiSystem::makeLabel("Text", strip.object().transform(), "", 28.f, Vec2{1180.f, 60.f});
     text.color = kInk;

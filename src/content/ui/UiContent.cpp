@@ -1,5 +1,6 @@
 #include "content/ui/UiContent.h"
 #include "content/Palette.h"
+#include "content/home/HomePictures.h"
 #include "content/UiBuild.h"
 
 #include <functional>
@@ -52,7 +53,8 @@ const Vec4 kExpFill{0.36f, 0.82f, 0.45f, 1.f};
 const Vec4 kResultBack{0.07f, 0.08f, 0.12f, 1.f};
 const Vec4 kDanger{0.86f, 0.12f, 0.1f, 1.f};
 const Vec4 kMuted{0.62f, 0.66f, 0.76f, 1.f};
-const Vec4 kWarn{0.72f, 0.08f, 0.08f, 0.88f};
+const Vec4 kWarn{0.72f, 0.08f, 0.08f, 1.f};
+const Vec4 kEnemyArrow{1.f, 0.3f, 0.2f, 1.f};
 
 // The HUD texts that have no field of their own in the HUD's classes.
 constexpr int kTextBossIncoming = 29;
@@ -97,27 +99,30 @@ Bar bar(std::string_view name, Transform& parent, Vec2 anchor, Vec2 offset, Vec4
     fill.cornerRadius = 0.f;
     fill.raycastTarget = false;
     at(rectOf(fill), Vec2{0.f, 0.5f}, Vec2{2.f, 0.f}, Vec2{0.f, kBarHeight});
-    // The label sits left of the bar, on the same line.
-    Label& text = label("Label", track.transform(), "", 18.f, Vec2{150.f, 22.f});
+    // The label sits left of the bar, on the same line (beside the track, not on it).
+    const Vec2 trackSize = track.object().getComponent<UiRect>()->sizeDelta;
+    Label& text = label("Label", parent, "", 24.f, Vec2{170.f, 30.f});
     text.align = platform::TextAlign::Right;
-    at(rectOf(text), Vec2{0.f, 0.5f}, Vec2{-158.f, 0.f}, Vec2{150.f, 22.f});
+    at(rectOf(text), anchor, Vec2{offset.x - trackSize.x * 0.5f - 8.f - 85.f, offset.y + 8.f}, Vec2{170.f, 30.f});
     return Bar{&rectOf(fill), &text};
 }
 
 // An icon with a small caption over a number, one of a row at the top left.
-Label& counter(std::string_view name, Transform& parent, float x, Vec4 iconColor, bool round, int captionId) {
-    const Vec2 box{84.f, 44.f};
+// The icon is a drawn picture (a gem, a coin, a skull); the colour tints the number.
+Label& counter(std::string_view name, Transform& parent, float x, Vec4 iconColor, const char* picture,
+               int captionId) {
+    const Vec2 box{112.f, 60.f};
     UiRect& row = at(UiSystem::makeRect(name, parent, box), Vec2{0.f, 1.f}, Vec2{x, -4.f}, box);
-    Image& icon = UiSystem::makeImage("Icon", row.transform(), iconColor, Vec2{18.f});
-    icon.cornerRadius = round ? 9.f : 3.f;
+    Image& icon = UiSystem::makeImage("Icon", row.transform(), Vec4{1.f}, Vec2{24.f});
+    icon.setPicture(picture);
     icon.raycastTarget = false;
-    at(rectOf(icon), Vec2{0.f, 0.5f}, Vec2{0.f, -8.f}, Vec2{18.f});
-    Label& caption = label("Caption", row.transform(), common(captionId), 15.f, Vec2{84.f, 18.f}, kDimInk);
+    at(rectOf(icon), Vec2{0.f, 0.f}, Vec2{-2.f, 4.f}, Vec2{24.f});
+    Label& caption = label("Caption", row.transform(), common(captionId), 23.f, Vec2{112.f, 26.f}, kDimInk);
     caption.align = platform::TextAlign::Left;
-    at(rectOf(caption), Vec2{0.f, 1.f}, Vec2{0.f, 0.f}, Vec2{84.f, 18.f});
-    Label& count = label("Count", row.transform(), "0", 24.f, Vec2{62.f, 28.f}, iconColor);
+    at(rectOf(caption), Vec2{0.f, 1.f}, Vec2{0.f, 0.f}, Vec2{112.f, 26.f});
+    Label& count = label("Count", row.transform(), "0", 26.f, Vec2{88.f, 32.f}, iconColor);
     count.align = platform::TextAlign::Left;
-    at(rectOf(count), Vec2{0.f, 0.f}, Vec2{22.f, 0.f}, Vec2{62.f, 28.f});
+    at(rectOf(count), Vec2{0.f, 0.f}, Vec2{24.f, 0.f}, Vec2{88.f, 32.f});
     return count;
 }
 
@@ -125,6 +130,11 @@ Button& button(std::string_view name, Transform& parent, std::string_view captio
                Vec2 size, std::function<void()> onClick) {
     Button& b = UiSystem::makeButton(name, parent, caption, size, std::move(onClick));
     at(rectOf(b), anchor, offset, size);
+    // The caption keeps a margin inside its button, so a larger text size never runs edge to edge.
+    if (Label* text = b.object().getComponentInChildren<Label>(true); text && &text->object() != &b.object()) {
+        text->fontSize = std::min(text->fontSize, 30.f);
+        at(rectOf(*text), Vec2{0.5f}, Vec2{0.f}, size - Vec2{std::min(24.f, size.x * 0.2f), 12.f});
+    }
     return b;
 }
 
@@ -142,13 +152,14 @@ Image& box(std::string_view name, Transform& parent, Vec2 size, Vec4 color = kPa
 // A caption on the left and a switch on the right of one settings line.
 platform::Toggle& settingLine(std::string_view name, Transform& parent, float y, int captionId,
                               std::function<void(bool)> onChange) {
-    UiRect& line = at(UiSystem::makeRect(name, parent, Vec2{460.f, 56.f}), Vec2{0.5f, 1.f}, Vec2{0.f, y},
-                      Vec2{460.f, 56.f});
-    Label& caption = label("Caption", line.transform(), common(captionId), 26.f, Vec2{360.f, 50.f});
+    UiRect& line = at(UiSystem::makeRect(name, parent, Vec2{480.f, 92.f}), Vec2{0.5f, 1.f}, Vec2{0.f, y},
+                      Vec2{480.f, 92.f});
+    Label& caption = label("Caption", line.transform(), common(captionId), 26.f, Vec2{370.f, 90.f});
     caption.align = platform::TextAlign::Left;
-    at(rectOf(caption), Vec2{0.f, 0.5f}, Vec2{0.f}, Vec2{360.f, 50.f});
-    platform::Toggle& toggle = UiSystem::makeToggle("Toggle", line.transform(), Vec2{52.f}, false, std::move(onChange));
-    at(*toggle.object().getComponent<UiRect>(), Vec2{1.f, 0.5f}, Vec2{0.f}, Vec2{52.f});
+    caption.wrap = true;
+    at(rectOf(caption), Vec2{0.f, 0.5f}, Vec2{0.f}, Vec2{370.f, 90.f});
+    platform::Toggle& toggle = UiSystem::makeToggle("Toggle", line.transform(), Vec2{90.f}, false, std::move(onChange));
+    at(*toggle.object().getComponent<UiRect>(), Vec2{1.f, 0.5f}, Vec2{0.f}, Vec2{90.f});
     return toggle;
 }
 
@@ -160,43 +171,43 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     pause.pressGuard = &dim.object().addComponent<platform::PressGuard>();
 
     // Main page: resume, settings, leave.
-    Image& main = box("Box", dim.transform(), Vec2{460.f, 400.f});
+    Image& main = box("Box", dim.transform(), Vec2{500.f, 440.f});
     at(rectOf(label("Title", main.transform(), common(T::Paused), 44.f, Vec2{400.f, 60.f})), Vec2{0.5f, 1.f},
        Vec2{0.f, -24.f}, Vec2{400.f, 60.f});
-    button("ResumeBtn", main.transform(), common(T::Resume), Vec2{0.5f, 1.f}, Vec2{0.f, -100.f},
-           Vec2{300.f, 72.f}, [&ui] { ui.onClickResumeBtn(); });
+    button("ResumeBtn", main.transform(), common(T::Resume), Vec2{0.5f, 1.f}, Vec2{0.f, -96.f},
+           Vec2{360.f, 92.f}, [&ui] { ui.onClickResumeBtn(); });
     Button& settings = button("SettingsBtn", main.transform(), common(T::Settings), Vec2{0.5f, 1.f},
-                              Vec2{0.f, -190.f}, Vec2{300.f, 72.f}, [&pause] { pause.onClickSettings(); });
+                              Vec2{0.f, -204.f}, Vec2{360.f, 92.f}, [&pause] { pause.onClickSettings(); });
     settings.object().getComponent<Image>()->color = kMuted;
     Button& leave = button("LeaveBtn", main.transform(), common(T::LeaveBattle), Vec2{0.5f, 1.f},
-                           Vec2{0.f, -280.f}, Vec2{300.f, 72.f}, [&pause] { pause.onClickLeave(); });
+                           Vec2{0.f, -312.f}, Vec2{360.f, 92.f}, [&pause] { pause.onClickLeave(); });
     leave.object().getComponent<Image>()->color = kDanger;
     captionOf(leave).color = kInk;
 
     // Settings page: vibration, choosing upgrades, reduced flashing.
-    Image& set = box("SettingsPage", dim.transform(), Vec2{540.f, 420.f});
+    Image& set = box("SettingsPage", dim.transform(), Vec2{560.f, 560.f});
     at(rectOf(label("Title", set.transform(), common(T::Settings), 40.f, Vec2{400.f, 56.f})), Vec2{0.5f, 1.f},
        Vec2{0.f, -20.f}, Vec2{400.f, 56.f});
     pause.vibrateToggle =
-        &settingLine("Vibrate", set.transform(), -96.f, T::Vibration, [&pause](bool on) { pause.onVibrateChange(on); });
-    pause.chooseUpgradeToggle = &settingLine("ChooseUpgrade", set.transform(), -160.f, T::ChooseUpgradesSetting,
+        &settingLine("Vibrate", set.transform(), -88.f, T::Vibration, [&pause](bool on) { pause.onVibrateChange(on); });
+    pause.chooseUpgradeToggle = &settingLine("ChooseUpgrade", set.transform(), -196.f, T::ChooseUpgradesSetting,
                                              [&pause](bool on) { pause.onChooseUpgradeChange(on); });
-    pause.reducedFlashingToggle = &settingLine("ReducedFlashing", set.transform(), -224.f, T::ReducedFlashing,
+    pause.reducedFlashingToggle = &settingLine("ReducedFlashing", set.transform(), -304.f, T::ReducedFlashing,
                                                [&pause](bool on) { pause.onReducedFlashingChange(on); });
-    button("BackBtn", set.transform(), common(T::Back), Vec2{0.5f, 0.f}, Vec2{0.f, 30.f}, Vec2{240.f, 68.f},
+    button("BackBtn", set.transform(), common(T::Back), Vec2{0.5f, 0.f}, Vec2{0.f, 30.f}, Vec2{240.f, 92.f},
            [&pause] { pause.onClickBack(); });
 
     // The question before leaving.
-    Image& confirm = box("ConfirmPage", dim.transform(), Vec2{580.f, 320.f});
+    Image& confirm = box("ConfirmPage", dim.transform(), Vec2{580.f, 340.f});
     Label& question = label("Question", confirm.transform(), common(T::LeaveConfirm), 28.f, Vec2{520.f, 150.f});
     question.wrap = true;
     at(rectOf(question), Vec2{0.5f, 1.f}, Vec2{0.f, -24.f}, Vec2{520.f, 150.f});
     Button& yes = button("ConfirmLeaveBtn", confirm.transform(), common(T::Leave), Vec2{0.5f, 0.f},
-                         Vec2{-130.f, 34.f}, Vec2{220.f, 72.f}, [&pause] { pause.onConfirmLeave(); });
+                         Vec2{-136.f, 30.f}, Vec2{240.f, 92.f}, [&pause] { pause.onConfirmLeave(); });
     yes.object().getComponent<Image>()->color = kDanger;
     captionOf(yes).color = kInk;
     Button& no = button("CancelLeaveBtn", confirm.transform(), common(T::Cancel), Vec2{0.5f, 0.f},
-                        Vec2{130.f, 34.f}, Vec2{220.f, 72.f}, [&pause] { pause.onClickCancelLeave(); });
+                        Vec2{136.f, 30.f}, Vec2{240.f, 92.f}, [&pause] { pause.onClickCancelLeave(); });
     no.object().getComponent<Image>()->color = kMuted;
 
     pause.mainPage = &main.object();
@@ -241,7 +252,7 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     Image& dim = fullScreen("ResultPage", parent, kResultBack);
     auto& page = dim.object().addComponent<game::ResultPage>();
     dim.object().addComponent<platform::PressGuard>();
-    Image& panel = box("Box", dim.transform(), Vec2{760.f, 690.f});
+    Image& panel = box("Box", dim.transform(), Vec2{840.f, 690.f});
 
     SceneObject& fail = UiSystem::makeRect("FailPanel", panel.transform(), Vec2{700.f, 80.f}).object();
     at(*fail.getComponent<UiRect>(), Vec2{0.5f, 1.f}, Vec2{0.f, -20.f}, Vec2{700.f, 80.f});
@@ -263,11 +274,11 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     Label& coins = summaryLine("CoinLine", panel.transform(), -272.f, kTextCoinsEarned, kGold);
     coins.object().setName("CoinCount");
     // How the coins were paid: the chapter's bonus by the payout rule.
-    Label& payoutLine = label("PayoutLine", panel.transform(), "", 22.f, Vec2{700.f, 32.f}, kGold);
-    at(rectOf(payoutLine), Vec2{0.5f, 1.f}, Vec2{0.f, -314.f}, Vec2{700.f, 32.f});
+    Label& payoutLine = label("PayoutLine", panel.transform(), "", 24.f, Vec2{780.f, 44.f}, kGold);
+    at(rectOf(payoutLine), Vec2{0.5f, 1.f}, Vec2{0.f, -310.f}, Vec2{780.f, 44.f});
     page.payoutText = &payoutLine;
-    UiRect& upgrades = at(UiSystem::makeRect("UpgradeLine", panel.transform(), Vec2{520.f, 120.f}),
-                          Vec2{0.5f, 1.f}, Vec2{0.f, -352.f}, Vec2{520.f, 120.f});
+    UiRect& upgrades = at(UiSystem::makeRect("UpgradeLine", panel.transform(), Vec2{520.f, 116.f}),
+                          Vec2{0.5f, 1.f}, Vec2{0.f, -356.f}, Vec2{520.f, 116.f});
     Label& upCaption = label("Caption", upgrades.transform(), common(T::UpgradesTaken), 26.f, Vec2{520.f, 36.f}, kDimInk);
     upCaption.align = platform::TextAlign::Left;
     at(rectOf(upCaption), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{520.f, 36.f});
@@ -279,18 +290,18 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     page.upgradesText = &upList;
     page.chapterText = &chapter;
     // The chapter's records, led by "new record" when the battle set one.
-    Label& recordLine = label("RecordLine", panel.transform(), "", 22.f, Vec2{700.f, 32.f}, kInk);
-    at(rectOf(recordLine), Vec2{0.5f, 1.f}, Vec2{0.f, -478.f}, Vec2{700.f, 32.f});
+    Label& recordLine = label("RecordLine", panel.transform(), "", 24.f, Vec2{780.f, 44.f}, kInk);
+    at(rectOf(recordLine), Vec2{0.5f, 1.f}, Vec2{0.f, -474.f}, Vec2{780.f, 44.f});
     page.recordText = &recordLine;
 
     // Play the same chapter again, or go home (continue and exit both lead there).
     Button& again = button("PlayAgainBtn", panel.transform(), common(T::PlayAgain), Vec2{0.5f, 0.f},
-                           Vec2{-240.f, 30.f}, Vec2{220.f, 90.f}, [&page] { page.playAgain(); });
+                           Vec2{-270.f, 30.f}, Vec2{250.f, 92.f}, [&page] { page.playAgain(); });
     again.object().getComponent<Image>()->color = kExpFill;
     Button& cont = button("ContinueBtn", panel.transform(), common(16), Vec2{0.5f, 0.f}, Vec2{0.f, 30.f},
-                          Vec2{220.f, 90.f}, [&page] { page.returnHome(); });
-    Button& exit = button("ExitBtn", panel.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{240.f, 30.f},
-                          Vec2{220.f, 90.f}, [&page] { page.returnHome(); });
+                          Vec2{250.f, 92.f}, [&page] { page.returnHome(); });
+    Button& exit = button("ExitBtn", panel.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{270.f, 30.f},
+                          Vec2{250.f, 92.f}, [&page] { page.returnHome(); });
     exit.object().getComponent<Image>()->color = kMuted;
 
     page.failPanel = &fail;
@@ -313,15 +324,15 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     auto& panel = dim.object().addComponent<game::UIChooseSkillPanel>();
     panel.pressGuard = &dim.object().addComponent<platform::PressGuard>();
     Label& title = label("Title", dim.transform(), "", 48.f, Vec2{900.f, 64.f}, kGold);
-    at(rectOf(title), Vec2{0.5f}, Vec2{0.f, 250.f}, Vec2{900.f, 64.f});
+    at(rectOf(title), Vec2{0.5f}, Vec2{0.f, 262.f}, Vec2{900.f, 64.f});
     panel.titleLabel = &title;
     at(rectOf(label("Subtitle", dim.transform(), common(T::ChooseUpgrade), 28.f, Vec2{900.f, 40.f})), Vec2{0.5f},
-       Vec2{0.f, 196.f}, Vec2{900.f, 40.f});
-    const Vec2 cardSize{300.f, 340.f};
+       Vec2{0.f, 207.f}, Vec2{900.f, 40.f});
+    const Vec2 cardSize{300.f, 370.f};
     for (int i = 0; i < game::UIChooseSkillPanel::kCards; ++i) {
         game::UIChooseSkillPanel::Card& card = panel.cards[static_cast<std::size_t>(i)];
         Button& b = button("Choice" + std::to_string(i + 1), dim.transform(), "", Vec2{0.5f},
-                           Vec2{(static_cast<float>(i) - 1.f) * 330.f, -10.f}, cardSize,
+                           Vec2{(static_cast<float>(i) - 1.f) * 330.f, 0.f}, cardSize,
                            [&panel, i] { panel.onClickChoice(i); });
         if (Label* empty = b.object().getComponentInChildren<Label>(true)) empty->object().setActive(false);
         Image& face = *b.object().getComponent<Image>();
@@ -330,8 +341,8 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         face.outlineWidth = 3.f;
         face.outlineColor = Vec4{1.f, 0.85f, 0.35f, 0.9f};
         Transform& c = b.transform();
-        Label& key = label("Key", c, std::to_string(i + 1), 22.f, Vec2{40.f, 30.f}, kDimInk);
-        at(rectOf(key), Vec2{0.f, 1.f}, Vec2{10.f, -8.f}, Vec2{40.f, 30.f});
+        Label& key = label("Key", c, std::to_string(i + 1), 24.f, Vec2{40.f, 36.f}, kDimInk);
+        at(rectOf(key), Vec2{0.f, 1.f}, Vec2{10.f, -8.f}, Vec2{40.f, 36.f});
         Image& icon = UiSystem::makeImage("Icon", c, Vec4{1.f}, Vec2{84.f});
         icon.cornerRadius = 42.f;
         icon.raycastTarget = false;
@@ -343,21 +354,21 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         at(rectOf(name), Vec2{0.5f, 1.f}, Vec2{0.f, -114.f}, Vec2{280.f, 44.f});
         Label& level = label("Level", c, "", 24.f, Vec2{280.f, 32.f}, kExpFill);
         at(rectOf(level), Vec2{0.5f, 1.f}, Vec2{0.f, -158.f}, Vec2{280.f, 32.f});
-        Label& desc = label("Desc", c, "", 22.f, Vec2{264.f, 90.f}, kDimInk);
+        Label& desc = label("Desc", c, "", 24.f, Vec2{264.f, 110.f}, kDimInk);
         desc.wrap = true;
         desc.valign = platform::TextVAlign::Top;
-        at(rectOf(desc), Vec2{0.5f, 1.f}, Vec2{0.f, -196.f}, Vec2{264.f, 90.f});
-        Label& value = label("Value", c, "", 34.f, Vec2{280.f, 44.f}, kInk);
-        at(rectOf(value), Vec2{0.5f, 0.f}, Vec2{0.f, 12.f}, Vec2{280.f, 44.f});
+        at(rectOf(desc), Vec2{0.5f, 1.f}, Vec2{0.f, -196.f}, Vec2{264.f, 110.f});
+        Label& value = label("Value", c, "", 34.f, Vec2{280.f, 56.f}, kInk);
+        at(rectOf(value), Vec2{0.5f, 0.f}, Vec2{0.f, 6.f}, Vec2{280.f, 56.f});
         card = {&b, &face, &icon, &symbol, &name, &desc, &level, &value};
     }
-    at(rectOf(label("Hint", dim.transform(), common(T::ChoiceKeysHint), 22.f, Vec2{1000.f, 36.f}, kDimInk)),
-       Vec2{0.5f}, Vec2{0.f, -222.f}, Vec2{1000.f, 36.f});
+    at(rectOf(label("Hint", dim.transform(), common(T::ChoiceKeysHint), 24.f, Vec2{1000.f, 40.f}, kDimInk)),
+       Vec2{0.5f}, Vec2{0.f, -215.f}, Vec2{1000.f, 40.f});
     // A new draw and no upgrade for coins, under the cards, far enough apart for a thumb.
-    const Vec2 side{240.f, 56.f};
-    Button& reroll = button("Reroll", dim.transform(), common(T::Reroll), Vec2{0.5f}, Vec2{-140.f, -282.f}, side,
+    const Vec2 side{270.f, 90.f};
+    Button& reroll = button("Reroll", dim.transform(), common(T::Reroll), Vec2{0.5f}, Vec2{-155.f, -290.f}, side,
                             [&panel] { panel.onClickReroll(); });
-    Button& skip = button("Skip", dim.transform(), common(T::Skip), Vec2{0.5f}, Vec2{140.f, -282.f}, side,
+    Button& skip = button("Skip", dim.transform(), common(T::Skip), Vec2{0.5f}, Vec2{155.f, -290.f}, side,
                           [&panel] { panel.onClickSkip(); });
     panel.rerollButton = &reroll;
     panel.rerollLabel = &captionOf(reroll);
@@ -367,14 +378,15 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     return panel;
 }
 
-// The arrows towards enemies out of sight: gold with a dark rim, drawn by the HUD group itself
-// (under its bars and counters, which they keep clear of), so the HUD gains no objects.
+// The arrows towards enemies out of sight: the enemies' red with a dark rim (gold is the
+// pickups' colour), drawn by the HUD group itself (under its bars and counters, which they keep
+// clear of), so the HUD gains no objects.
 void buildEnemyPointer(UiRect& group) {
     auto& pointer = group.object().addComponent<game::UIEnemyPointer>();
     pointer.area = &group;
     pointer.marks = &group.object().addComponent<platform::Shapes>();
-    pointer.fill = kGold;
-    pointer.rim = Palette::withAlpha(kDark, 0.85f);
+    pointer.fill = kEnemyArrow;
+    pointer.rim = Palette::withAlpha(kDark, 0.9f);
 }
 
 // Low health: the four screen edges glow red and a line stands below the hero. Made before the
@@ -399,10 +411,10 @@ void buildLowHpWarning(Transform& group, game::UIBattleStatus& status) {
         at(rectOf(img), e.anchor, Vec2{0.f}, e.size);
         status.lowHpParts.push_back(&img);
     }
-    Image& plate = UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 0.85f}, Vec2{340.f, 48.f});
+    Image& plate = UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 1.f}, Vec2{340.f, 48.f});
     plate.raycastTarget = false;
     plate.cornerRadius = 10.f;
-    at(rectOf(plate), Vec2{0.5f}, Vec2{0.f, -130.f}, Vec2{340.f, 48.f});
+    at(rectOf(plate), Vec2{0.5f, 0.f}, Vec2{0.f, 96.f}, Vec2{340.f, 48.f});
     status.lowHpParts.push_back(&plate);
     at(rectOf(label("Text", plate.transform(), common(T::LowHealth), 30.f, Vec2{330.f, 44.f})), Vec2{0.5f},
        Vec2{0.f}, Vec2{330.f, 44.f});
@@ -416,36 +428,50 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
                                         game::GameUIController& ui) {
     namespace T = game::BattleTexts;
     status.ui = &ui;
-    status.killText = &counter("KillCounter", group, 196.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, true, T::Kills);
+    status.killText = &counter("KillCounter", group, 256.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, kKillsIcon, T::Kills);
 
-    UiRect& timer = at(UiSystem::makeRect("Timer", group, Vec2{110.f, 44.f}), Vec2{1.f, 1.f},
-                       Vec2{-96.f, -4.f}, Vec2{110.f, 44.f});
-    Label& timerCaption = label("Caption", timer.transform(), common(T::Time), 15.f, Vec2{110.f, 18.f}, kDimInk);
+    UiRect& timer = at(UiSystem::makeRect("Timer", group, Vec2{120.f, 60.f}), Vec2{1.f, 1.f},
+                       Vec2{-128.f, -4.f}, Vec2{120.f, 60.f});
+    Label& timerCaption = label("Caption", timer.transform(), common(T::Time), 23.f, Vec2{120.f, 26.f}, kDimInk);
     timerCaption.align = platform::TextAlign::Right;
-    at(rectOf(timerCaption), Vec2{1.f, 1.f}, Vec2{0.f}, Vec2{110.f, 18.f});
-    Label& clock = label("Count", timer.transform(), "0:00", 26.f, Vec2{110.f, 28.f});
+    at(rectOf(timerCaption), Vec2{1.f, 1.f}, Vec2{0.f}, Vec2{120.f, 26.f});
+    Label& clock = label("Count", timer.transform(), "0:00", 26.f, Vec2{120.f, 32.f});
     clock.align = platform::TextAlign::Right;
-    at(rectOf(clock), Vec2{1.f, 0.f}, Vec2{0.f}, Vec2{110.f, 28.f});
+    at(rectOf(clock), Vec2{1.f, 0.f}, Vec2{0.f}, Vec2{120.f, 32.f});
     status.timerText = &clock;
 
-    // The boss's bar hangs under the top band, thin, with its caption on its left.
-    Image& bossTrack = UiSystem::makeImage("BossBar", group, kTrack, Vec2{status.bossFillWidth + 4.f, 12.f});
+    // The boss's bar hangs under the top band: a gold-framed dark track with a deep red fill, a
+    // lighter streak along its top, and the boss's name in gold on its left.
+    Image& bossTrack = UiSystem::makeImage("BossBar", group, Vec4{0.08f, 0.04f, 0.05f, 1.f},
+                                           Vec2{status.bossFillWidth + 6.f, 20.f});
     bossTrack.raycastTarget = false;
-    bossTrack.cornerRadius = 4.f;
-    at(rectOf(bossTrack), Vec2{0.5f, 1.f}, Vec2{0.f, -58.f}, Vec2{status.bossFillWidth + 4.f, 12.f});
-    Image& bossFill = UiSystem::makeImage("Fill", bossTrack.transform(), kDanger, Vec2{status.bossFillWidth, 8.f});
+    bossTrack.cornerRadius = 6.f;
+    bossTrack.outlineWidth = 2.f;
+    bossTrack.outlineColor = kGold;
+    at(rectOf(bossTrack), Vec2{0.5f, 1.f}, Vec2{0.f, -56.f}, Vec2{status.bossFillWidth + 6.f, 20.f});
+    Image& bossFill =
+        UiSystem::makeImage("Fill", bossTrack.transform(), Vec4{0.86f, 0.12f, 0.14f, 1.f}, Vec2{status.bossFillWidth, 14.f});
     bossFill.raycastTarget = false;
-    at(rectOf(bossFill), Vec2{0.f, 0.5f}, Vec2{2.f, 0.f}, Vec2{status.bossFillWidth, 8.f});
-    Label& bossName = label("Label", bossTrack.transform(), common(T::Boss), 18.f, Vec2{120.f, 22.f},
-                            Vec4{1.f, 0.55f, 0.5f, 1.f});
+    bossFill.cornerRadius = 4.f;
+    at(rectOf(bossFill), Vec2{0.f, 0.5f}, Vec2{3.f, 0.f}, Vec2{status.bossFillWidth, 14.f});
+    Image& streak = UiSystem::makeImage("Streak", bossFill.transform(), Vec4{1.f, 0.55f, 0.45f, 0.55f},
+                                        Vec2{status.bossFillWidth, 4.f});
+    streak.raycastTarget = false;
+    // Along the fill's top edge, as long as the fill is.
+    UiRect& streakRect = rectOf(streak);
+    streakRect.setAnchors(Vec2{0.f, 1.f}, Vec2{1.f, 1.f});
+    streakRect.pivot = Vec2{0.5f, 1.f};
+    streakRect.sizeDelta = Vec2{-4.f, 4.f};
+    streakRect.setAnchoredPosition(Vec2{0.f, -2.f});
+    Label& bossName = label("Label", bossTrack.transform(), common(T::Boss), 24.f, Vec2{120.f, 30.f}, kGold);
     bossName.align = platform::TextAlign::Right;
-    at(rectOf(bossName), Vec2{0.f, 0.5f}, Vec2{-128.f, 0.f}, Vec2{120.f, 22.f});
+    at(rectOf(bossName), Vec2{0.f, 0.5f}, Vec2{-130.f, 0.f}, Vec2{120.f, 30.f});
     status.bossBar = &bossTrack.object();
     status.bossFill = &rectOf(bossFill);
 
     // After "resume" the battle waits for steering.
     // Low on the screen, under the pack that stands round the hero.
-    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.f, 0.f, 0.f, 0.72f}, Vec2{560.f, 52.f});
+    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.07f, 0.08f, 0.12f, 1.f}, Vec2{560.f, 52.f});
     hint.raycastTarget = false;
     hint.cornerRadius = 12.f;
     at(rectOf(hint), Vec2{0.5f, 0.f}, Vec2{0.f, 24.f}, Vec2{560.f, 52.f});
@@ -458,7 +484,7 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
 
 // A line across the screen, above the hero: an elite coming, a boss's rage.
 game::UIBattleTip& buildBattleTip(Transform& parent) {
-    Image& band = UiSystem::makeImage("BattleTip", parent, Vec4{0.35f, 0.05f, 0.05f, 0.8f}, Vec2{620.f, 52.f});
+    Image& band = UiSystem::makeImage("BattleTip", parent, Vec4{0.35f, 0.05f, 0.05f, 1.f}, Vec2{620.f, 52.f});
     band.raycastTarget = false;
     band.cornerRadius = 12.f;
     at(rectOf(band), Vec2{0.5f}, Vec2{0.f, 150.f}, Vec2{620.f, 52.f});
@@ -546,7 +572,7 @@ SceneObject& buildGameUi(Transform* parent) {
     uiLv.lvProgressImg = progress.fill;
     uiLv.lvLabel = progress.label;
     lvObj.setActive(true);
-    Bar level = bar("UIExp", g, Vec2{0.5f, 1.f}, Vec2{60.f, -30.f}, kExpFill);
+    Bar level = bar("UIExp", g, Vec2{0.5f, 1.f}, Vec2{60.f, -38.f}, kExpFill);
     SceneObject& expObj = level.fill->object().transform().parent()->object();
     expObj.setActive(false);
     auto& uiExp = expObj.addComponent<game::UIExp>();
@@ -554,9 +580,9 @@ SceneObject& buildGameUi(Transform* parent) {
     uiExp.lvLabel = level.label;
     expObj.setActive(true);
 
-    Label& gems = counter("GemCounter", g, 16.f, kGem, false, kTextGems);
-    Label& coins = counter("CoinCounter", g, 106.f, kGold, true, kTextCoins);
-    button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-16.f, -6.f}, Vec2{60.f, 48.f}, [&ui] { ui.onClickPauseBtn(); });
+    Label& gems = counter("GemCounter", g, 16.f, kGem, kGemIcon, kTextGems);
+    Label& coins = counter("CoinCounter", g, 136.f, kGold, kCoinPicture, kTextCoins);
+    button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-12.f, -6.f}, Vec2{92.f, 92.f}, [&ui] { ui.onClickPauseBtn(); });
 
     ui.GameUIGroup = &group.object();
     ui.nowGetExpCountText = &gems;
@@ -588,8 +614,11 @@ SceneObject& buildFlyLabel(Transform* parent) {
     SceneObject& o = SceneObject::create("FlyLabelPrefab", parent);
     auto& rt = o.addComponent<UiRect>();
     rt.sizeDelta = Vec2{560.f, 64.f};
-    auto& bg = o.addComponent<Image>(Vec4{0.f, 0.f, 0.f, 0.7f});
+    // Opaque with a gold edge, as every toast: its text never mixes with the battle behind.
+    auto& bg = o.addComponent<Image>(Vec4{0.09f, 0.1f, 0.15f, 1.f});
     bg.cornerRadius = 16.f;
+    bg.outlineWidth = 2.f;
+    bg.outlineColor = kGold;
     bg.raycastTarget = false;
     Label& tip = label("TipText", o.transform(), "", 30.f, Vec2{540.f, 60.f});
     rectOf(tip).stretchToParent();

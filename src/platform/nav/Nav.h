@@ -18,6 +18,10 @@
 
 namespace platform {
 
+namespace nav {
+class NavTiles;
+}
+
 struct NavMeshSettings {
     float tileSize = 24.f;     // world units per tile side [Limit: > 0]
     float cellSize = 0.5f;     // grid cell side; a tile holds a whole number of cells [Limit: > 0]
@@ -78,8 +82,12 @@ public:
 // The scene's navigation-mesh builder: the game sets the x and z sizes of its build box.
 class NavMeshBuilder : public Component {
 public:
-    // Applies the box size and builds the tiles within 36 units of the origin at once (a set-up
-    // call; the rest follows within the frame budget), with one log line.
+    // How far from the origin the ground is walkable at once when the builder is initialised
+    // (the game's: where the first agents come); 0 builds only the tiles at the origin.
+    float setUpReach = 0.f;
+
+    // Applies the box size and builds the tiles within setUpReach of the origin at once (a
+    // set-up call; the rest follows within the frame budget), with one log line.
     void initialize();
     Vec3 size() const { return size_; }
     // The x and z sizes grow the mesh's box (it never shrinks); y is kept for the record.
@@ -114,6 +122,7 @@ protected:
 
 private:
     friend class NavWorld;
+    friend class nav::NavTiles;
     NavObstacleShape shape_;
     int32_t slot_ = -1;
     // The object's pose when its footprint was taken.

@@ -11,6 +11,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 #include "platform/services/ServiceQueue.h"
 #include "platform/services/TapLoginPanel.h"
 
@@ -70,6 +71,10 @@ AccountService& AccountService::instance() {
     static AccountService service;
     return service;
 }
+
+namespace {
+const Singletons::Registration kAccountReset{Singletons::Stage::Game, "AccountService", [] { AccountService::instance().reset(); }};
+}  // namespace
 
 void AccountService::initPlatform(const TapConfig& config) {
     config_ = config;

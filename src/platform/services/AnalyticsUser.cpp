@@ -1,6 +1,7 @@
 #include "platform/services/AnalyticsUser.h"
 
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 
 namespace platform::AnalyticsUser {
 namespace {
@@ -24,5 +25,10 @@ const std::string& current() {
 void clear() {
     user().clear();
 }
+
+namespace {
+const platform::Singletons::Registration kAnalyticsUserReset{platform::Singletons::Stage::Game, "AnalyticsUser",
+                                                             [] { clear(); }};
+}  // namespace
 
 }  // namespace platform::AnalyticsUser

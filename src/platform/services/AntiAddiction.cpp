@@ -5,6 +5,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 #include "platform/services/ServiceQueue.h"
 
 namespace platform {
@@ -18,6 +19,10 @@ AntiAddictionKit& AntiAddictionKit::instance() {
     static AntiAddictionKit kit;
     return kit;
 }
+
+namespace {
+const Singletons::Registration kAntiAddictionReset{Singletons::Stage::Game, "AntiAddictionKit", [] { AntiAddictionKit::instance().reset(); }};
+}  // namespace
 
 void AntiAddictionKit::init(const AntiAddictionConfig& config, ResultCallback onResult,
                             ErrorCallback onError) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/log/Singletons.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -68,6 +70,10 @@ VibrationBridge& VibrationBridge::instance() {
     static VibrationBridge bridge;
     return bridge;
 }
+
+namespace {
+const Singletons::Registration kVibrationReset{Singletons::Stage::Game, "VibrationBridge calls", [] { VibrationBridge::instance().clearCalls(); }};
+}  // namespace
 
 void VibrationBridge::VibrateForGivenDuration(int milliseconds) {
     record(kVibrateForGivenDuration, milliseconds, {});

@@ -1,7 +1,10 @@
 #include "ui/home/HomeUI.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "core/BattleCheckpoint.h"
 #include <utility>
 
 #include "core/Campaign.h"
@@ -67,6 +70,7 @@ void HomeUI::initHome() {
     chosen_ = 0;
     freshChapter();
     freshCoinCount();
+    freshResume();
     const bool endless = EndlessRecord::isOpen();
     if (endlessBtn && endlessBtn->activeSelf() != endless) endlessBtn->setActive(endless);
     if (endless && endlessText) {
@@ -134,6 +138,26 @@ void HomeUI::onClickStatsBtn() {
 
 void HomeUI::onClickCloseStats() {
     if (statsPanel) statsPanel->setActive(false);
+}
+
+void HomeUI::freshResume() {
+    const std::optional<BattleCheckpoint> checkpoint = BattleCheckpoint::load();
+    const bool show = checkpoint && checkpoint->chapter <= PlayerData::Instance().GameLv();
+    if (resumeBtn && resumeBtn->activeSelf() != show) resumeBtn->setActive(show);
+    if (show && resumeText)
+        resumeText->setText(GameUtils::getLanguageCommonString(kTextResumeBattle) + "\n" +
+                            GameUtils::getFormatString(GameUtils::getLanguageCommonString(kTextResumeWhere),
+                                                      checkpoint->chapter, checkpoint->wave));
+}
+
+void HomeUI::onClickResumeBtn() {
+    if (!BattleCheckpoint::load()) {
+        freshResume();
+        return;
+    }
+    platform::Scenes::SceneArgs args;
+    args.values.emplace(StringConst::ResumeBattleArg, 1);
+    HomeActions::loadScene(StringConst::BattleSceneName, std::move(args));
 }
 
 void HomeUI::freshCoinCount() {

@@ -22,6 +22,11 @@ public:
     // Endless mode's button and its caption (with the best run); shown once it is open.
     platform::SceneObject* endlessBtn = nullptr;
     platform::Label* endlessText = nullptr;
+    // "Continue the battle" and where it stood; shown while a battle cut short can go on.
+    platform::SceneObject* resumeBtn = nullptr;
+    platform::Label* resumeText = nullptr;
+    static constexpr int kTextResumeBattle = 710;
+    static constexpr int kTextResumeWhere = 711;
     // The chapter choice: the previous and next buttons (hidden at the ends of the chapters
     // open) and the chosen chapter's records. Optional.
     platform::SceneObject* prevChapterBtn = nullptr;
@@ -46,6 +51,7 @@ public:
     static std::string statsPageText();
     void onClickStartBtn();
     void onClickEndlessBtn();
+    void onClickResumeBtn();
     void onClickSettingPanel();
     void freshCoinCountEvent(void* sender, GameEventArgs& args);
 
@@ -56,6 +62,7 @@ protected:
 
 private:
     void freshCoinCount();
+    void freshResume();
     void freshChapter();
     bool registered_ = false;
     int chosen_ = 0;  // 0: the saved chapter

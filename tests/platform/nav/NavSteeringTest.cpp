@@ -32,7 +32,9 @@ Vec2 flat(const Vec3& p) { return Vec2{p.x, p.z}; }
 // decorations made at the origin (where a template makes them) and then placed.
 void layGround() {
     SceneObject& ground = SceneObject::create("Ground");
-    ground.addComponent<NavMeshBuilder>().setSize({120.f, 10.f, 120.f});
+    auto& builder = ground.addComponent<NavMeshBuilder>();
+    builder.setUpReach = 36.f;
+    builder.setSize({120.f, 10.f, 120.f});
     struct Decoration {
         Vec2 at;
         float radius;

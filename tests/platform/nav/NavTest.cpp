@@ -70,6 +70,7 @@ TEST_F(NavTest, TheBoxIsCoveredByWholeTilesAndNothingOutsideIsWalkable) {
 TEST_F(NavTest, TheSceneBuilderMakesItsFirstBoxAtOnceAndGrowsLater) {
     SceneObject& ground = SceneObject::create("Ground");
     auto& builder = ground.addComponent<NavMeshBuilder>();
+    builder.setUpReach = 36.f;
     builder.setSize({144.f, 10.f, 144.f});  // 6 x 6 tiles
     builder.initialize();
     EXPECT_EQ(NavMesh::tileCount(), 16) << "the 4 x 4 tiles within 36 units of the origin at once";
