@@ -4,6 +4,7 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
+#include "core/PlayerData.h"
 #include "ui/GameUIController.h"
 #include "ui/ResultPage.h"
 #include "pickups/Props.h"
@@ -51,6 +52,10 @@ void BattleWatch::sample(BattleRecord& r) const {
     r.bossAloneSeconds = v.bossAloneSeconds;
     r.gameSeconds = platform::GameTime::time() - startTime_;
     r.chapter = gc->nowLevelId();
+    if (r.roleLevel == 0) {
+        const game::PlayerData& save = game::PlayerData::Instance();
+        r.roleLevel = save.RoleInfo().get(save.RoleId(), 0);
+    }
     samplePayout(r);
 }
 

@@ -45,6 +45,7 @@ struct BattleRecord {
     // chapter's bonus), whether the chapter had been won before, the records it set
     // ("best_time", "most_kills").
     int chapter = 0;
+    int roleLevel = 0;  // the role's level the battle was played at
     int payout = 0;
     bool replay = false;
     std::vector<std::string> newRecords;

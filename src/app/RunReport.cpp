@@ -171,6 +171,7 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"free_upgrades", b.freeUpgrades},
                                 {"boss_alone_seconds", b.bossAloneSeconds},
                                 {"chapter", b.chapter},
+                                {"role_level", b.roleLevel},
                                 {"payout", b.payout},
                                 {"replay", b.replay},
                                 {"new_records", b.newRecords}});

@@ -1,9 +1,12 @@
 #include "app/bot/BotPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "battle/GameController.h"
+#include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
 #include "core/BattleCheckpoint.h"
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
@@ -35,6 +38,19 @@ Vec2 normalizedOrZero(Vec2 v) {
 }
 
 }  // namespace
+
+int chooseChapterStep(int lossesInRow, int savedChapter) {
+    if (lossesInRow < 2) return 0;
+    return -std::min(lossesInRow - 1, std::max(0, savedChapter - 1));
+}
+
+int cheapestWithin(const std::vector<int>& prices, int limit) {
+    int best = -1;
+    for (std::size_t i = 0; i < prices.size(); ++i)
+        if (prices[i] >= 0 && prices[i] <= limit && (best < 0 || prices[i] < prices[static_cast<std::size_t>(best)]))
+            best = static_cast<int>(i);
+    return best;
+}
 
 Vec2 chooseSteering(const BotView& view, float rotation) {
     const Vec2 hero = flat(view.hero);
@@ -238,10 +254,17 @@ void BotPlayer::onFrame() {
         gc && (gc->gameState() == game::GameStates::Succ || gc->gameState() == game::GameStates::Fail)) {
         axes_ = Vec2{0.f};
         Input::setScriptedAxes(axes_);
+        // What the page says: a loss or a win, of the highest chapter or of one won before.
+        if (const game::ResultPage* page = gc->uiController ? gc->uiController->resultPage : nullptr;
+            page && page->isShown() && !resultCounted_) {
+            resultCounted_ = true;
+            lossesInRow_ = gc->gameState() == game::GameStates::Fail ? lossesInRow_ + 1 : 0;
+        }
         // Read the result for a moment, then go on to the home screen.
         screen_.plan({{1.5f, ScreenReader::captioned(game::GameUtils::getLanguageCommonString(kContinueText))}});
         return;
     }
+    resultCounted_ = false;
     if (planUpgradeChoice()) return;
     const float now = GameTime::time();
     if (now < nextDecision_) return;
@@ -277,12 +300,36 @@ void BotPlayer::planHome() {
         screen_.plan({{1.f, ScreenReader::named("ResumeBtn")}});
         return;
     }
-    // Look at the role page; buy a level when the price shown is within the coins owned; then
-    // back to the home page and into the next battle.
-    screen_.plan({{1.f, ScreenReader::captioned(role)},
-                  {0.8f, ScreenReader::affordable(upgrade, game::PlayerData::Instance().CoinCount())},
-                  {0.8f, ScreenReader::captioned(home)},
-                  {0.8f, ScreenReader::captioned(start)}});
+    // Look at the role page and buy a level when the price shown is within the coins owned; then
+    // the magic page, where the cheapest prop upgrade is bought when it costs at most half the
+    // coins left; back to the home page, a step down the chapters after two losses in a row at
+    // the top, and into the next battle.
+    const std::string magic = game::GameUtils::getLanguageCommonString(game::HomeTexts::TabMagic);
+    const ScreenReader::Choice cheapestProp = [](const std::vector<ScreenButton>& all) -> const ScreenButton* {
+        std::vector<int> prices;
+        std::vector<const ScreenButton*> buttons;
+        for (const ScreenButton& b : all) {
+            if (b.object->name() != "UpLvBtn") continue;
+            for (const std::string& t : b.texts)
+                if (!t.empty() && t.size() < 9 && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+                    prices.push_back(std::stoi(t));
+                    buttons.push_back(&b);
+                    break;
+                }
+        }
+        const int pick = cheapestWithin(prices, game::PlayerData::Instance().CoinCount() / 2);
+        return pick < 0 ? nullptr : buttons[static_cast<std::size_t>(pick)];
+    };
+    const int coins = game::PlayerData::Instance().CoinCount();
+    std::vector<ScreenReader::Step> steps{{1.f, ScreenReader::captioned(role)},
+                                          {0.8f, ScreenReader::affordable(upgrade, coins)},
+                                          {0.8f, ScreenReader::captioned(magic)},
+                                          {0.8f, cheapestProp},
+                                          {0.8f, ScreenReader::captioned(home)}};
+    for (int i = chooseChapterStep(lossesInRow_, game::PlayerData::Instance().GameLv()); i < 0; ++i)
+        steps.push_back({0.5f, ScreenReader::named("PrevChapterBtn")});
+    steps.push_back({0.8f, ScreenReader::captioned(start)});
+    screen_.plan(std::move(steps));
 }
 
 void BotPlayer::onDeactivated() { Input::clearScriptedAxes(); }

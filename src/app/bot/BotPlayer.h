@@ -45,6 +45,15 @@ UpgradeAction chooseUpgradeAction(const std::vector<std::vector<std::string>>& c
                                   const std::vector<std::string>& preference, bool rerollShown, int skipCoins,
                                   std::size_t wanted = 2);
 
+// The bot's campaign rule at home: after two losses in a row, a chapter won before (it pays less
+// but surely), one further down for each further loss, before the highest chapter open again.
+// Returns the step of the chapter choice from the highest: 0, or -1, -2, ... (never below 1).
+int chooseChapterStep(int lossesInRow, int savedChapter);
+
+// The bot's rule on the magic page: the cheapest price within limit, as the index into prices
+// (a price of each upgrade button shown); -1 when none is within it.
+int cheapestWithin(const std::vector<int>& prices, int limit);
+
 class BotPlayer : public platform::Component {
 public:
     // How far from the hero the screen shows the ground, in world units.
@@ -72,6 +81,9 @@ private:
     float nextRotationChange_ = 0.f;
     ScreenReader screen_;
     HazardWatch hazards_;
+    // Losses in a row, counted once per result page.
+    int lossesInRow_ = 0;
+    bool resultCounted_ = false;
 };
 
 }  // namespace app
