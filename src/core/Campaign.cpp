@@ -51,10 +51,11 @@ int32_t mapValue(const data::IntMap& m, int32_t id) {
     return v > 0 ? v : 0;
 }
 
-int32_t wholeSecondsUp(float seconds) {
+// Whole seconds as the battle's clock shows them (rounded down).
+int32_t wholeSeconds(float seconds) {
     if (!(seconds > 0.f)) return 0;
-    const double up = std::ceil(static_cast<double>(seconds));
-    return up < 2.0e9 ? static_cast<int32_t>(up) : 2000000000;
+    const double down = std::floor(static_cast<double>(seconds));
+    return down < 2.0e9 ? static_cast<int32_t>(down) : 2000000000;
 }
 
 constexpr int kHintsClosedBit = 1 << 8;
@@ -117,7 +118,7 @@ NewRecords submit(int32_t chapter, bool won, float seconds, int32_t kills, platf
     const SaveKey& counter = won ? SaveKeys::ChapterWins : SaveKeys::ChapterLosses;
     update(counter, [](int32_t n) { return addClamped(n, 1); });
     if (won) {
-        const int32_t s = std::max(1, wholeSecondsUp(seconds));
+        const int32_t s = std::max(1, wholeSeconds(seconds));
         news.bestTime = update(SaveKeys::ChapterBestSeconds,
                                [s](int32_t best) { return best == 0 || s < best ? s : best; });
     }

@@ -57,8 +57,8 @@ struct NewRecords {
 };
 
 ChapterRecord record(int32_t chapter, platform::SettingsStore* store = nullptr);
-// A battle of chapter ended: counts the win or loss, keeps a faster win (rounded up to whole
-// seconds) and more kills. The first win of a chapter is its best time; the first kills of
+// A battle of chapter ended: counts the win or loss, keeps a faster win (in whole seconds as the
+// clock shows them, at least 1) and more kills. The first win of a chapter is its best time; the first kills of
 // a chapter (more than 0) are its most kills.
 NewRecords submit(int32_t chapter, bool won, float seconds, int32_t kills,
                   platform::SettingsStore* store = nullptr);

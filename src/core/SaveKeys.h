@@ -89,7 +89,7 @@ struct SaveKeys {
                                               "(core/BattleCheckpoint.h); absent when no battle is in progress"};
     // Chapter records: chapter (a level table id) -> value, 0 or more.
     static constexpr SaveKey ChapterBestSeconds{"ChapterBestSeconds", E::LevelMap, O::Campaign,
-                                                "chapter -> its fastest win, whole seconds (rounded up)"};
+                                                "chapter -> its fastest win, whole seconds as the clock shows them"};
     static constexpr SaveKey ChapterMostKills{"ChapterMostKills", E::LevelMap, O::Campaign,
                                               "chapter -> the most kills of one battle of it"};
     static constexpr SaveKey ChapterWins{"ChapterWins", E::LevelMap, O::Campaign, "chapter -> battles of it won"};

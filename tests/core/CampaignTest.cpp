@@ -94,7 +94,7 @@ TEST_F(CampaignSave, RecordsFollowEachBattle) {
     };
     const Battle battles[] = {
         {2, false, 120.f, 30, false, true, 0, 30, 0, 1},    // a loss sets no time
-        {2, true, 300.2f, 25, true, false, 301, 30, 1, 1},  // the first win is the best time, rounded up
+        {2, true, 300.7f, 25, true, false, 300, 30, 1, 1},  // the first win is the best time, as the clock shows it
         {2, true, 280.f, 60, true, true, 280, 60, 2, 1},
         {2, true, 290.f, 60, false, false, 280, 60, 3, 1},  // slower, as many kills: nothing new
         {3, true, 100.f, 500, true, true, 280, 60, 3, 1},   // another chapter keeps its own

@@ -479,7 +479,7 @@ namespace {
 // chapter's records under the card; the ends hide their step button.
 TEST_F(HomeTest, TheChapterChoiceRunsFromOneToTheSavedChapter) {
     game::PlayerData::Instance().setGameLv(3);
-    game::Campaign::submit(2, true, 99.5f, 40, &store());
+    game::Campaign::submit(2, true, 100.5f, 40, &store());
     game::Campaign::submit(2, false, 30.f, 12, &store());
     openHome();
     game::HomeUI& home = inScene<game::HomeUI>();
