@@ -131,12 +131,15 @@ platform::Routine LoginGate::loginFlow() {
         initFangChenMi();
     } else if (const platform::PlatformError* err = login.platformError()) {
         platform::logWarn("encounter exception:{} message:{}", err->code, err->message);
-        if (err->code == AccountService::kLoginCancelled) platform::logInfo("登录取消");
-        appendLoginResult("login Err1: " + err->message);
+        const bool cancelled = err->code == AccountService::kLoginCancelled;
+        if (cancelled) platform::logInfo("登录取消");
+        platform::logInfo("login Err1: {}", err->message);
+        showLoginResult(cancelled ? startupText(StartupText::LoginCancelled) : err->message);
         toast(err->message);
     } else {
         platform::logWarn("TapTap login failed: {}", login.errorText());
-        appendLoginResult("login Err2: " + login.errorText());
+        platform::logInfo("login Err2: {}", login.errorText());
+        showLoginResult(startupText(StartupText::LoginFailed));
         toast(chinese() ? "网络异常" : "Login Fail");
     }
 }
@@ -202,6 +205,11 @@ void LoginGate::initTapTapDB() {
 
 void LoginGate::appendLoginResult(const std::string& text) {
     if (loginResult) loginResult->setText(loginResult->text() + text);
+}
+
+void LoginGate::showLoginResult(const std::string& line) {
+    if (!loginResult || loginResult->text().find(line) != std::string::npos) return;
+    appendLoginResult(loginResult->text().empty() ? line : "\n" + line);
 }
 
 void LoginGate::toast(const std::string& text) {

@@ -46,6 +46,8 @@ protected:
     // The kit has answered (on a later frame, the scene still alive).
     virtual void kitAnswered() {}
     void appendLoginResult(const std::string& text);
+    // A line for the player on its own line, once (a second failure of the same kind adds nothing).
+    void showLoginResult(const std::string& line);
     void toast(const std::string& text);
 
 private:

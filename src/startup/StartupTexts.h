@@ -23,6 +23,9 @@ enum class StartupText : int {
     KitKeptAside = 361,      // &1 the copy's file name
     FileKeptAside = 362,     // &1 the file's name, &2 the copy's
     LoginExpired = 363,
+    // The login's status line for the player (the developer's detail goes to the log).
+    LoginCancelled = 804,
+    LoginFailed = 805,
 };
 
 // The line in the current language, with &1 and &2 filled in from the arguments given.

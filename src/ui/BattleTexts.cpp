@@ -58,6 +58,16 @@ std::string chapterName(int chapter) {
     return GameUtils::getLanguageString(kChapterNameBase + chapter);
 }
 
+int choiceHintFor(platform::InputKind kind) {
+    switch (kind) {
+        case platform::InputKind::Keys: return ChoiceKeysHint;
+        case platform::InputKind::Pad: return ChoicePadHint;
+        case platform::InputKind::Touch:
+        case platform::InputKind::Mouse: break;
+    }
+    return ChoiceTapHint;
+}
+
 std::string clock(float seconds) {
     const int whole = seconds > 0.f ? static_cast<int>(std::floor(seconds)) : 0;
     const int s = whole % 60;

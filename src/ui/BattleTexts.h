@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Math.h"
 #include "core/SkillTypes.h"
 
@@ -38,6 +39,12 @@ inline constexpr int LowHealth = 136;
 inline constexpr int None = 137;
 inline constexpr int Back = 138;
 inline constexpr int ChoiceKeysHint = 139;
+// How to choose a card on a touch screen and on a gamepad (ChoiceKeysHint is the keyboard's).
+inline constexpr int ChoiceTapHint = 800;
+inline constexpr int ChoicePadHint = 801;
+// The result page's buttons after a defeat: the chapter again, and home.
+inline constexpr int TryAgain = 802;
+inline constexpr int GoHome = 803;
 inline constexpr int Boss = 140;
 // Power-up names, in the order of kPowerUpSkillIds (Multi to Attack): PowerUpBase + index.
 inline constexpr int PowerUpBase = 450;
@@ -64,6 +71,10 @@ inline constexpr int kChapterNameBase = 4000;
 
 // The chapter's name in the current language.
 std::string chapterName(int chapter);
+// The text id of the line on how to choose a card, for the input used last: a mouse counts
+// as a tap.
+int choiceHintFor(platform::InputKind kind);
+
 // Seconds as m:ss ("2:05"); negative counts as 0.
 std::string clock(float seconds);
 

@@ -74,6 +74,7 @@ void ResultPage::showResult(ResultType type, float progress) {
     coinCountText->setText(std::to_string(payout_));
     showSummary();
     if (!endless) showCampaign(won, progress, coins, newRecords_.any());
+    showChoices(type);
     if (type == ResultType::Fail) {
         if (pay) TapTapEventManager::TapTapEventLvFail(lv, progress);
         succPanel->setActive(false);
@@ -122,6 +123,15 @@ void ResultPage::showCampaign(bool won, float progress, int32_t picked, bool new
                                            : GameUtils::getFormatString(text(601), best, r.mostKills, r.wins, r.losses);
         recordText->setText(line);
     }
+}
+
+void ResultPage::showChoices(ResultType type) {
+    const bool won = type != ResultType::Fail;
+    if (playAgainLabel)
+        playAgainLabel->setText(GameUtils::getLanguageCommonString(won ? BattleTexts::PlayAgain : BattleTexts::TryAgain));
+    if (continueButton) continueButton->setActive(won);
+    if (exitButton) exitButton->setActive(!won);
+    if (exitLabel) exitLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::GoHome));
 }
 
 void ResultPage::showSummary() {

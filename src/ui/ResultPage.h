@@ -25,6 +25,12 @@ public:
     platform::Label* killText = nullptr;
     platform::Label* levelText = nullptr;
     platform::Label* upgradesText = nullptr;
+    // The page's choices (may be null): after a win "Play again" and "Continue" (home, where the
+    // next chapter waits); after a defeat "Try again" and "Home".
+    platform::Label* playAgainLabel = nullptr;
+    platform::SceneObject* continueButton = nullptr;
+    platform::SceneObject* exitButton = nullptr;
+    platform::Label* exitLabel = nullptr;
     // How the coins were paid (the payout rule), and the chapter's records with a "new record"
     // line when the battle set one. Optional.
     platform::Label* payoutText = nullptr;
@@ -61,6 +67,7 @@ private:
     Campaign::NewRecords newRecords_;
 
     void showSummary();
+    void showChoices(ResultType type);
     void showCampaign(bool won, float progress, int32_t picked, bool newRecord);
 };
 

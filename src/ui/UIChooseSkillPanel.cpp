@@ -37,6 +37,7 @@ void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, 
     else
         titleLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelUp) + "  " +
                             GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) + std::to_string(lv));
+    if (hintLabel) hintLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::choiceHintFor(platform::Input::lastKind())));
     if (rerollButton) rerollButton->object().setActive(extras.rerollsLeft > 0);
     if (rerollLabel)
         rerollLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::Reroll) + " (" +

@@ -54,6 +54,9 @@ public:
     platform::Label* rerollLabel = nullptr;
     platform::Button* skipButton = nullptr;
     platform::Label* skipLabel = nullptr;
+    // How to choose, named for the input used last (a tap on touch, the stick and A on a
+    // gamepad, the keys on a keyboard); may be null.
+    platform::Label* hintLabel = nullptr;
     platform::Vec4 cardColor{0.2f, 0.23f, 0.33f, 1.f};
     platform::Vec4 selectedColor{0.42f, 0.36f, 0.14f, 1.f};
 

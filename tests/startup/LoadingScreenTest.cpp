@@ -3,6 +3,8 @@
 
 #include "StartupFixture.h"
 #include "content/startup/StartupContent.h"
+#include "screen/GameSettings.h"
+#include "support/ScreenRules.h"
 #include "core/PlayerData.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -81,7 +83,7 @@ TEST_F(LoadingScreenTest, TheLoginPanelKeepsTapsOffTheScreenBelow) {
     tapOn("ysxyToggle");
     EXPECT_FALSE(scene->ysxyToggle->isOn()) << "the consent box under the panel took the tap";
     tapOn(platform::TapLoginPanel::kCancelName);
-    EXPECT_EQ(scene->loginResult->text(), "login Err1: 登录已取消");
+    EXPECT_EQ(scene->loginResult->text(), "登录已取消，请再次点击登录。");
 }
 
 TEST_F(LoadingScreenTest, AFailedStartShowsItsLineAndTheButtonDoesNothing) {
@@ -234,5 +236,76 @@ TEST_F(LoadingScreenTest, ThePlainToastRisesOverEveryCanvasAndReturnsToThePool) 
     EXPECT_FALSE(strip.object().activeSelf());
     EXPECT_EQ(GameObjectPool::Instance().GetObj(NodePoolNameConst::FLY_LABEL), &strip.object());
 }
+
+}  // namespace
+
+namespace {
+
+// The privacy text tells the player how to remove what the game keeps where it keeps it: a data
+// folder on a desktop or phone, the site's data in a browser, which has no such folder.
+TEST(PrivacyText, NamesWhereTheDataIsKept) {
+    struct Case {
+        bool browser;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {false, "删除游戏数据目录", "浏览器"},
+        {true, "清除本网站的数据", "数据目录"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.browser ? "browser" : "desktop");
+        const std::string text = content::privacyText(c.browser);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The loading screen with its login button and consent line, and the privacy agreement over it,
+// keep the rules of docs/STYLE.md at 16:9, 20:9 and 4:3 on a phone 390 CSS px tall, at text
+// size 100 % and 150 %, in both languages.
+class LoadingScreenRulesTest : public LoadingScreenTest, public testing::WithParamInterface<LanguageEnum> {
+protected:
+    void TearDown() override {
+        game::GameSettings().apply();
+        platform::Input::setScreen(Vec2{1280.f, 720.f}, 1.f);
+        LoadingScreenTest::TearDown();
+    }
+};
+
+TEST_P(LoadingScreenRulesTest, TheLoginAndPrivacyScreensKeepTheRules) {
+    GlobalData::Instance().language = GetParam();
+    startReal();
+    ASSERT_TRUE(scene->startupSucceeded()) << scene->startupFailure();
+    const std::vector<ScreenStep> screens{
+        {"login", [] {}},
+        {"privacy agreement", [this] { scene->onClickShowYSXYBtn(); }},
+    };
+    const struct {
+        const char* name;
+        float width;
+    } aspects[] = {{"16:9", 2080.f}, {"20:9", 2600.f}, {"4:3", 1560.f}};
+    for (const auto& aspect : aspects) {
+        platform::Input::setScreen(Vec2{aspect.width, 1170.f}, 3.f);
+        screenrules::TextSizeRecord atFull;
+        for (int size : {100, 150}) {
+            game::GameSettings::Instance().setTextSize(size);
+            for (const ScreenStep& screen : screens) {
+                screen.open();
+                frames(1);
+                for (const std::string& broken : screenrules::brokenRules(screen.name, atFull))
+                    ADD_FAILURE() << aspect.name << ", " << size << " %, " << screen.name << ": " << broken;
+            }
+            scene->onClickCloseYSXYBtn();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LoadingScreenRulesTest, testing::Values(LanguageEnum::CN, LanguageEnum::EN),
+                         [](const auto& row) { return row.param == LanguageEnum::EN ? "EN" : "CN"; });
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(StartupTest, CancellingTheLoginReportsItAndPressingAgainStartsOver) {
     settle();
     EXPECT_EQ(log.count("encounter exception:80002 message:登录已取消"), 1);
     EXPECT_EQ(log.count("登录取消"), 1);
-    EXPECT_EQ(scene->loginResult->text(), "login Err1: 登录已取消");
+    EXPECT_EQ(log.count("login Err1: 登录已取消"), 1) << "the developer's line goes to the log";
+    EXPECT_EQ(scene->loginResult->text(), "登录已取消，请再次点击登录。");
     EXPECT_EQ(RecordingToast::shown, std::vector<std::string>{"登录已取消"});
     EXPECT_FALSE(scene->hasLogin);
     EXPECT_FALSE(std::filesystem::exists(AccountService::instance().tokenFile()));
@@ -120,7 +121,7 @@ TEST_F(StartupTest, CancellingTheLoginReportsItAndPressingAgainStartsOver) {
     EXPECT_NE(panel(), nullptr) << "a second press shows the login panel again";
     confirmLogin();
     EXPECT_TRUE(scene->hasLogin);
-    EXPECT_EQ(scene->loginResult->text(), "login Err1: 登录已取消") << "errors are appended, never cleared";
+    EXPECT_EQ(scene->loginResult->text(), "登录已取消，请再次点击登录。") << "the line stays after a login";
 }
 
 TEST_F(StartupTest, ALoginThatCannotBeStoredIsANetworkErrorNotACrash) {
@@ -131,7 +132,7 @@ TEST_F(StartupTest, ALoginThatCannotBeStoredIsANetworkErrorNotACrash) {
     std::filesystem::create_directories(AccountService::instance().tokenFile());
     confirmLogin();
     EXPECT_FALSE(scene->hasLogin);
-    EXPECT_EQ(scene->loginResult->text().rfind("login Err2: ", 0), 0u) << scene->loginResult->text();
+    EXPECT_EQ(scene->loginResult->text(), "登录没有成功，请检查网络后再试。");
     EXPECT_EQ(RecordingToast::shown, std::vector<std::string>{"网络异常"});
     EXPECT_FALSE(atHome());
 }
@@ -203,7 +204,7 @@ TEST_F(StartupTest, EnglishCancelShowsThePlatformsEnglishMessage) {
     pressLogin();
     panel()->cancel();
     settle();
-    EXPECT_EQ(scene->loginResult->text(), "login Err1: Login cancelled");
+    EXPECT_EQ(scene->loginResult->text(), "Login cancelled. Tap Login to try again.");
     EXPECT_EQ(RecordingToast::shown, std::vector<std::string>{"Login cancelled"});
 }
 

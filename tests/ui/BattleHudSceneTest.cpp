@@ -58,11 +58,11 @@ TEST_F(BattleHudTest, TheResultPageIsAllATapReachesAfterTheBattle) {
     platform::UiSystem::layoutNow();
     EXPECT_TRUE(ui_->resultPage->isShown());
     const std::vector<Button*> buttons = reachableButtons();
-    ASSERT_EQ(buttons.size(), 3u) << "play again, continue, exit";
+    ASSERT_EQ(buttons.size(), 2u) << "try again, home";
     for (Button* b : buttons)
-        EXPECT_EQ(b->object().transform().parent()->parent()->object().name(), "ResultPage");
+        EXPECT_EQ(b->object().transform().parent()->parent()->parent()->object().name(), "ResultPage");
     EXPECT_EQ(save().CoinCount(), 6);
-    tap(centreOf(hudPart<Button>("ContinueBtn")));
+    tap(centreOf(hudPart<Button>("ExitBtn")));
     frames(1);
     EXPECT_EQ(platform::Scenes::current(), "HomeScene");
 }

@@ -85,15 +85,16 @@ TEST_F(HudPixelTest, TheProgressBarFillsAndTheResultPageShowsItsButtons) {
     game::GameControllerTestAccess::getCoinCount(*gc) = 17;
     gc->setGameState(game::GameStates::Fail);
     const auto result = shot("hud_result_fail");
-    auto buttonColour = [](const Vec3& c) { return c.x > 220.f && c.y > 160.f && c.y < 210.f && c.z < 80.f; };
+    // "Try again" on its green, "Home" beside it.
+    auto buttonColour = [](const Vec3& c) { return c.x < 130.f && c.y > 170.f && c.z > 80.f && c.z < 150.f; };
     auto dark = [](const Vec3& c) { return c.x < 90.f && c.y < 90.f; };
-    for (const char* name : {"ContinueBtn", "ExitBtn"}) {
+    for (const char* name : {"PlayAgainBtn", "ExitBtn"}) {
         SCOPED_TRACE(name);
         const float text = share(result, name, dark);
         EXPECT_GT(text, 0.01f) << "the caption is drawn";
         EXPECT_LT(text, 0.5f);
     }
-    EXPECT_GT(share(result, "ContinueBtn", buttonColour), 0.4f);
+    EXPECT_GT(share(result, "PlayAgainBtn", buttonColour), 0.4f);
     EXPECT_GT(share(result, "FailPanel", [](const Vec3& c) { return c.x > 200.f && c.y < 150.f; }), 0.01f)
         << "the failure title is drawn in red";
 }

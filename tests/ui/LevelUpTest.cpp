@@ -318,6 +318,36 @@ TEST_F(LevelUpTest, WithNothingLeftToDrawTheGrantStandsIn) {
     EXPECT_EQ(GameTime::timeScale(), 1.f);
 }
 
+// The line under the cards says how to choose with the input used last: a tap on a touch screen
+// (and with a mouse), the keys on a keyboard, the stick and A on a gamepad.
+TEST_F(LevelUpTest, TheHintNamesTheInputUsedLast) {
+    struct Case {
+        const char* name;
+        std::function<void()> use;
+        int text;
+    };
+    const Case cases[] = {
+        {"a touch", [] { tapNow(platform::Vec2{20.f, 700.f}); }, game::BattleTexts::ChoiceTapHint},
+        {"a key", [] { press(Key::W); }, game::BattleTexts::ChoiceKeysHint},
+        {"the gamepad", [] { press(Key::PadDown); }, game::BattleTexts::ChoicePadHint},
+        {"the mouse",
+         [] {
+             platform::Input::feedPointer({platform::PointerPhase::Down, 0, platform::Vec2{20.f, 700.f}});
+             platform::Input::feedPointer({platform::PointerPhase::Up, 0, platform::Vec2{20.f, 700.f}});
+         },
+         game::BattleTexts::ChoiceTapHint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.use();
+        levelUpOnce();
+        ASSERT_NE(panel().hintLabel, nullptr);
+        EXPECT_EQ(panel().hintLabel->text(), game::GameUtils::getLanguageCommonString(c.text));
+        panel().cards[0].button->click();
+        frames(2);
+    }
+}
+
 TEST_F(LevelUpTest, TheSettingSwitchesBetweenChoosingAndTheGrant) {
     for (bool choose : {false, true, false}) {
         SCOPED_TRACE(choose);

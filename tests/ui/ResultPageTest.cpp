@@ -1,6 +1,7 @@
 #include <string>
 
 #include "HudFixture.h"
+#include "ui/BattleTexts.h"
 #include "platform/ui/Graphics.h"
 #include "ui/ResultPage.h"
 #include "core/EndlessRecord.h"
@@ -117,35 +118,56 @@ TEST_F(HudTest, SavedCoinsStopAtTheLargestCountInsteadOfWrapping) {
     EXPECT_EQ(save().CoinCount(), 2147483647);
 }
 
-// The page's buttons carry the texts of the player's language, are the only buttons on screen
-// and lead home on a tap at their middle, leaving the time scale alone.
-TEST_F(HudTest, ResultButtonsAreLocalisedHitTestableAndLeadHome) {
-    game::GameUIController& ui = openHud();
-    ui.showResult(ResultType::Fail, 0.4f);
-    frames(1);
-    platform::UiSystem::layoutNow();
-    auto& cont = hudPart<platform::Button>("ContinueBtn");
-    auto& exit = hudPart<platform::Button>("ExitBtn");
-    EXPECT_EQ(cont.object().getComponentInChildren<platform::Label>()->text(),
-              game::GameUtils::getLanguageCommonString(16));
-    EXPECT_EQ(exit.object().getComponentInChildren<platform::Label>()->text(),
-              game::GameUtils::getLanguageCommonString(17));
-    EXPECT_EQ(hudPart<platform::Label>("Title").text().empty(), false);
+// The page's buttons say what they do in the player's language: after a win "Play again" and
+// "Continue" (home, where the next chapter waits), after a defeat "Try again" and "Home". They are
+// the only buttons on screen and the way home leads there on a tap at its middle, leaving the
+// time scale alone.
+class ResultButtonsTest : public HudTest {
+protected:
+    struct Case {
+        ResultType result;
+        const char* homeButton;  // the one that goes home
+        const char* hidden;
+        int againText, homeText;
+    };
+    void check(const Case& c) {
+        game::GameUIController& ui = openHud();
+        ui.showResult(c.result, 0.4f);
+        frames(1);
+        platform::UiSystem::layoutNow();
+        auto& again = hudPart<platform::Button>("PlayAgainBtn");
+        auto& home = hudPart<platform::Button>(c.homeButton);
+        EXPECT_EQ(again.object().getComponentInChildren<platform::Label>()->text(),
+                  game::GameUtils::getLanguageCommonString(c.againText));
+        EXPECT_EQ(home.object().getComponentInChildren<platform::Label>()->text(),
+                  game::GameUtils::getLanguageCommonString(c.homeText));
+        EXPECT_FALSE(hudPart<platform::Button>(c.hidden).object().activeInHierarchy());
+        EXPECT_EQ(hudPart<platform::Label>("Title").text().empty(), false);
 
-    auto& pause = hudPart<platform::Button>("PauseBtn");
-    EXPECT_FALSE(pause.object().activeInHierarchy()) << "the pause button goes with the HUD group";
-    for (platform::Button* b : {&cont, &exit}) {
-        const platform::Vec2 centre = b->object().getComponent<platform::UiRect>()->screenBox().centre();
-        EXPECT_GT(b->object().getComponent<platform::UiRect>()->screenBox().size().x, 0.f);
-        EXPECT_EQ(platform::UiSystem::hitTest(centre), &b->object()) << b->object().name();
+        auto& pause = hudPart<platform::Button>("PauseBtn");
+        EXPECT_FALSE(pause.object().activeInHierarchy()) << "the pause button goes with the HUD group";
+        for (platform::Button* b : {&again, &home}) {
+            const platform::Vec2 centre = b->object().getComponent<platform::UiRect>()->screenBox().centre();
+            EXPECT_GT(b->object().getComponent<platform::UiRect>()->screenBox().size().x, 0.f);
+            EXPECT_EQ(platform::UiSystem::hitTest(centre), &b->object()) << b->object().name();
+        }
+
+        GameTime::setTimeScale(0.5f);
+        tap(home.object().getComponent<platform::UiRect>()->screenBox().centre());
+        EXPECT_FALSE(ui.resultPage->object().activeSelf());
+        frames(1);
+        EXPECT_EQ(platform::Scenes::current(), "HomeScene");
+        EXPECT_EQ(GameTime::timeScale(), 0.5f) << "going home does not touch the time scale";
+        GameTime::setTimeScale(1.f);
     }
+};
 
-    GameTime::setTimeScale(0.5f);
-    tap(cont.object().getComponent<platform::UiRect>()->screenBox().centre());
-    EXPECT_FALSE(ui.resultPage->object().activeSelf());
-    frames(1);
-    EXPECT_EQ(platform::Scenes::current(), "HomeScene");
-    EXPECT_EQ(GameTime::timeScale(), 0.5f) << "going home does not touch the time scale";
+TEST_F(ResultButtonsTest, AfterAWinPlayAgainOrContinueHome) {
+    check({ResultType::Success, "ContinueBtn", "ExitBtn", game::BattleTexts::PlayAgain, 16});
+}
+
+TEST_F(ResultButtonsTest, AfterADefeatTryAgainOrGoHome) {
+    check({ResultType::Fail, "ExitBtn", "ContinueBtn", game::BattleTexts::TryAgain, game::BattleTexts::GoHome});
 }
 
 }  // namespace
@@ -161,8 +183,8 @@ TEST_F(HudTest, EnglishModeFillsTheHudFromTheEnglishTexts) {
     EXPECT_EQ(
         hudPart<platform::Button>("ContinueBtn").object().getComponentInChildren<platform::Label>()->text(),
         "Continue");
-    EXPECT_EQ(hudPart<platform::Button>("ExitBtn").object().getComponentInChildren<platform::Label>()->text(),
-              "Exit");
+    EXPECT_EQ(hudPart<platform::Button>("PlayAgainBtn").object().getComponentInChildren<platform::Label>()->text(),
+              "Play again");
     std::vector<platform::Label*> titles;
     ui.resultPage->succPanel->getComponentsInChildren<platform::Label>(titles, true);
     ASSERT_EQ(titles.size(), 1u);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/GameController.h"
+#include "ui/BattleTexts.h"
 #include "ui/GameUIController.h"
 #include "ui/ResultPage.h"
 #include "core/BattleCheckpoint.h"
@@ -261,7 +262,15 @@ void BotPlayer::onFrame() {
             lossesInRow_ = gc->gameState() == game::GameStates::Fail ? lossesInRow_ + 1 : 0;
         }
         // Read the result for a moment, then go on to the home screen.
-        screen_.plan({{1.5f, ScreenReader::captioned(game::GameUtils::getLanguageCommonString(kContinueText))}});
+        // After a win the page offers "Continue", after a defeat "Home": both lead home.
+        const std::string cont = game::GameUtils::getLanguageCommonString(kContinueText);
+        const std::string home = game::GameUtils::getLanguageCommonString(game::BattleTexts::GoHome);
+        screen_.plan({{1.5f, [cont, home](const std::vector<ScreenButton>& all) -> const ScreenButton* {
+                           for (const ScreenButton& b : all)
+                               for (const std::string& t : b.texts)
+                                   if (t == cont || t == home) return &b;
+                           return nullptr;
+                       }}});
         return;
     }
     resultCounted_ = false;

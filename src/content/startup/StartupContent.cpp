@@ -9,6 +9,7 @@
 #include "screen/GlobalController.h"
 #include "core/GlobalData.h"
 #include "core/SceneController.h"
+#include "platform/host/Host.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -111,12 +112,23 @@ Label& label(std::string_view name, Transform& parent, std::string_view text, fl
     return l;
 }
 
-constexpr const char* kPrivacyText =
-    "本游戏在你的设备上保存游戏进度与设置（金币、章节、角色与魔法等级、震动开关）。\n"
-    "登录时，TapTap 平台向游戏提供你的用户标识，用于账号登录、防沉迷检查与游戏数据统计；"
-    "游戏不会读取你的通讯录、位置或其他个人信息。\n"
-    "游戏统计仅记录关卡开始、胜负与设置变化，不含个人资料，保存在本机的数据目录中。\n"
-    "你可以随时删除游戏数据目录以清除全部本地数据。";
+}  // namespace
+
+std::string privacyText(bool browser) {
+    std::string text =
+        "本游戏在你的设备上保存游戏进度与设置（金币、章节、角色与魔法等级、震动开关）。\n"
+        "登录时，TapTap 平台向游戏提供你的用户标识，用于账号登录、防沉迷检查与游戏数据统计；"
+        "游戏不会读取你的通讯录、位置或其他个人信息。\n";
+    if (browser)
+        text += "游戏统计仅记录关卡开始、胜负与设置变化，不含个人资料，保存在浏览器为本网站保留的存储中。\n"
+                "你可以随时在浏览器设置中清除本网站的数据，以删除全部本地数据。";
+    else
+        text += "游戏统计仅记录关卡开始、胜负与设置变化，不含个人资料，保存在本机的数据目录中。\n"
+                "你可以随时删除游戏数据目录以清除全部本地数据。";
+    return text;
+}
+
+namespace {
 
 void buildPrivacyPanel(game::LoaingScene& scene, Transform& canvas) {
     SceneObject& panel = SceneObject::create("ysxyPanel", &canvas);
@@ -130,13 +142,13 @@ void buildPrivacyPanel(game::LoaingScene& scene, Transform& canvas) {
     box.outlineWidth = 2.f;
     box.outlineColor = Vec4{0.35f, 0.75f, 0.85f, 1.f};
     label("Title", box.object().transform(), "隐私协议", 38.f, Vec2{840.f, 60.f}, Vec2{0.f, 230.f});
-    Label& body = label("Body", box.object().transform(), kPrivacyText, 24.f, Vec2{820.f, 360.f},
-                        Vec2{0.f, 10.f}, kDimInk);
+    Label& body = label("Body", box.object().transform(), privacyText(platform::Host::isBrowser()), 24.f, Vec2{820.f, 340.f},
+                        Vec2{0.f, 20.f}, kDimInk);
     body.wrap = true;
     body.align = platform::TextAlign::Left;
     body.valign = platform::TextVAlign::Top;
     platform::Button& close =
-        UiSystem::makeButton("CloseYSXYBtn", box.object().transform(), "关闭", Vec2{220.f, 70.f},
+        UiSystem::makeButton("CloseYSXYBtn", box.object().transform(), "关闭", Vec2{220.f, 92.f},
                              [&scene] { scene.onClickCloseYSXYBtn(); });
     rectOf(close).setAnchoredPosition(Vec2{0.f, -222.f});
     scene.ysxyPanel = &panel;
@@ -146,18 +158,23 @@ void buildPrivacyPanel(game::LoaingScene& scene, Transform& canvas) {
 void buildConsentGroup(game::LoaingScene& scene, Transform& canvas) {
     SceneObject& group = SceneObject::create("CNGroup", &canvas);
     UiRect& groupRect = group.addComponent<UiRect>();
-    groupRect.setSize(Vec2{760.f, 56.f});
+    groupRect.setSize(Vec2{820.f, 92.f});
     groupRect.setAnchoredPosition(Vec2{0.f, -250.f});
     platform::Toggle& tick =
-        UiSystem::makeToggle("ysxyToggle", group.transform(), Vec2{40.f, 40.f}, false, {});
-    rectOf(tick).setAnchoredPosition(Vec2{-300.f, 0.f});
-    Label& caption = label("ysxyText", group.transform(), "我已阅读并同意隐私协议", 26.f, Vec2{440.f, 48.f},
-                           Vec2{-50.f, 0.f});
+        UiSystem::makeToggle("ysxyToggle", group.transform(), Vec2{90.f, 90.f}, false, {});
+    rectOf(tick).setAnchoredPosition(Vec2{-360.f, 0.f});
+    Label& caption = label("ysxyText", group.transform(), "我已阅读并同意隐私协议", 26.f, Vec2{400.f, 90.f},
+                           Vec2{-85.f, 0.f});
     caption.align = platform::TextAlign::Left;
     platform::Button& show =
-        UiSystem::makeButton("ShowYSXYBtn", group.transform(), "查看协议", Vec2{150.f, 50.f},
+        UiSystem::makeButton("ShowYSXYBtn", group.transform(), "查看协议", Vec2{200.f, 90.f},
                              [&scene] { scene.onClickShowYSXYBtn(); });
-    rectOf(show).setAnchoredPosition(Vec2{270.f, 0.f});
+    rectOf(show).setAnchoredPosition(Vec2{310.f, 0.f});
+    // A caption with room to grow with the text size.
+    if (Label* text = show.object().getComponentInChildren<Label>(); text && &text->object() != &show.object()) {
+        text->fontSize = 30.f;
+        rectOf(*text).anchorAt(Vec2{0.5f}, Vec2{188.f, 80.f});
+    }
     scene.CNGroup = &group;
     scene.ysxyToggle = &tick;
     scene.ysxyCaption = &caption;
@@ -185,7 +202,7 @@ void buildLoadingScene() {
     bg.raycastTarget = false;
     rectOf(bg).stretchToParent();
 
-    Label& title = label("Title", root, "SWARMFIRE", 92.f, Vec2{1000.f, 120.f}, Vec2{0.f, 190.f});
+    Label& title = label("Title", root, "SWARMFIRE", 92.f, Vec2{1000.f, 150.f}, Vec2{0.f, 190.f});
     title.shadow = true;
     const bool english = game::GlobalData::Instance().language == game::LanguageEnum::EN;
     scene.loadingCaption = &label("LoadingText", root, english ? "Loading…" : "加载中…", 28.f,

@@ -294,15 +294,24 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     at(rectOf(recordLine), Vec2{0.5f, 1.f}, Vec2{0.f, -474.f}, Vec2{780.f, 44.f});
     page.recordText = &recordLine;
 
-    // Play the same chapter again, or go home (continue and exit both lead there).
-    Button& again = button("PlayAgainBtn", panel.transform(), common(T::PlayAgain), Vec2{0.5f, 0.f},
-                           Vec2{-270.f, 30.f}, Vec2{250.f, 92.f}, [&page] { page.playAgain(); });
+    // After a win: play the chapter again, or continue home to the next chapter. After a defeat:
+    // try again, or go home. The page shows the two that fit the result, side by side.
+    UiRect& choices = at(UiSystem::makeRect("Choices", panel.transform(), Vec2{780.f, 92.f}), Vec2{0.5f, 0.f},
+                         Vec2{0.f, 30.f}, Vec2{780.f, 92.f});
+    auto& row = choices.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 40.f);
+    row.alignMain = platform::LayoutAlign::Center;
+    Button& again = button("PlayAgainBtn", choices.transform(), common(T::PlayAgain), Vec2{0.5f}, Vec2{0.f},
+                           Vec2{250.f, 92.f}, [&page] { page.playAgain(); });
     again.object().getComponent<Image>()->color = kExpFill;
-    Button& cont = button("ContinueBtn", panel.transform(), common(16), Vec2{0.5f, 0.f}, Vec2{0.f, 30.f},
+    Button& cont = button("ContinueBtn", choices.transform(), common(16), Vec2{0.5f}, Vec2{0.f},
                           Vec2{250.f, 92.f}, [&page] { page.returnHome(); });
-    Button& exit = button("ExitBtn", panel.transform(), common(17), Vec2{0.5f, 0.f}, Vec2{270.f, 30.f},
+    Button& exit = button("ExitBtn", choices.transform(), common(17), Vec2{0.5f}, Vec2{0.f},
                           Vec2{250.f, 92.f}, [&page] { page.returnHome(); });
     exit.object().getComponent<Image>()->color = kMuted;
+    page.playAgainLabel = &captionOf(again);
+    page.continueButton = &cont.object();
+    page.exitButton = &exit.object();
+    page.exitLabel = &captionOf(exit);
 
     page.failPanel = &fail;
     page.succPanel = &succ;
@@ -362,8 +371,8 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         at(rectOf(value), Vec2{0.5f, 0.f}, Vec2{0.f, 6.f}, Vec2{280.f, 56.f});
         card = {&b, &face, &icon, &symbol, &name, &desc, &level, &value};
     }
-    at(rectOf(label("Hint", dim.transform(), common(T::ChoiceKeysHint), 24.f, Vec2{1000.f, 40.f}, kDimInk)),
-       Vec2{0.5f}, Vec2{0.f, -215.f}, Vec2{1000.f, 40.f});
+    panel.hintLabel = &label("Hint", dim.transform(), common(T::ChoiceTapHint), 24.f, Vec2{1000.f, 40.f}, kDimInk);
+    at(rectOf(*panel.hintLabel), Vec2{0.5f}, Vec2{0.f, -215.f}, Vec2{1000.f, 40.f});
     // A new draw and no upgrade for coins, under the cards, far enough apart for a thumb.
     const Vec2 side{270.f, 90.f};
     Button& reroll = button("Reroll", dim.transform(), common(T::Reroll), Vec2{0.5f}, Vec2{-155.f, -290.f}, side,
@@ -518,22 +527,23 @@ void buildFirstRunHints(Transform& parent) {
 // of the time left and the seconds.
 game::UIPowerUps& buildPowerUps(Transform& group) {
     namespace T = game::BattleTexts;
-    UiRect& column = at(UiSystem::makeRect("PowerUps", group, Vec2{250.f, 240.f}), Vec2{0.f, 1.f},
-                        Vec2{16.f, -60.f}, Vec2{250.f, 240.f});
+    UiRect& column = at(UiSystem::makeRect("PowerUps", group, Vec2{260.f, 330.f}), Vec2{0.f, 1.f},
+                        Vec2{16.f, -72.f}, Vec2{260.f, 330.f});
     auto& ups = column.object().addComponent<game::UIPowerUps>();
+    ups.slotHeight = 54.f;
     for (int i = 0; i < game::kPowerUpKinds; ++i) {
         game::UIPowerUps::Badge& b = ups.badges[static_cast<std::size_t>(i)];
         Image& plate = UiSystem::makeImage("PowerUp" + std::to_string(i), column.transform(),
-                                           Vec4{0.f, 0.f, 0.f, 0.55f}, Vec2{250.f, 36.f});
+                                           Vec4{0.f, 0.f, 0.f, 0.55f}, Vec2{260.f, 48.f});
         plate.raycastTarget = false;
         plate.cornerRadius = 8.f;
-        at(rectOf(plate), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{250.f, 36.f});
-        Label& name = label("Name", plate.transform(), common(T::PowerUpBase + i), 18.f, Vec2{120.f, 20.f}, kGold);
+        at(rectOf(plate), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{260.f, 48.f});
+        Label& name = label("Name", plate.transform(), common(T::PowerUpBase + i), 23.f, Vec2{170.f, 30.f}, kGold);
         name.align = platform::TextAlign::Left;
-        at(rectOf(name), Vec2{0.f, 1.f}, Vec2{8.f, -2.f}, Vec2{120.f, 20.f});
-        Label& secs = label("Seconds", plate.transform(), "", 18.f, Vec2{60.f, 20.f});
+        at(rectOf(name), Vec2{0.f, 1.f}, Vec2{8.f, -1.f}, Vec2{170.f, 30.f});
+        Label& secs = label("Seconds", plate.transform(), "", 23.f, Vec2{70.f, 30.f});
         secs.align = platform::TextAlign::Right;
-        at(rectOf(secs), Vec2{1.f, 1.f}, Vec2{-8.f, -2.f}, Vec2{60.f, 20.f});
+        at(rectOf(secs), Vec2{1.f, 1.f}, Vec2{-8.f, -1.f}, Vec2{70.f, 30.f});
         Image& track = UiSystem::makeImage("Track", plate.transform(), kTrack, Vec2{ups.fillWidth, 6.f});
         track.raycastTarget = false;
         at(rectOf(track), Vec2{0.f, 0.f}, Vec2{8.f, 5.f}, Vec2{ups.fillWidth, 6.f});

@@ -43,6 +43,7 @@ struct CrowdBody {
     float speed = 0.f, accel = 0.01f, sepK = 0.f;  // the agent's settings as the crowd step uses them
     Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left and its heading on the ground
     float hx = 0.f, hz = 0.f;
+    double plannedAt = 0.0;  // navigation time its own way was last planned
 };
 
 // The agents of the last step by slot, sorted by neighbour-grid cell: one array per quantity.

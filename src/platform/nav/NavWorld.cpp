@@ -20,6 +20,7 @@ constexpr float kJoinRange = 2.f;
 constexpr float kWaypointReach = 0.35f;
 constexpr float kArrivalSlack = 0.05f;
 constexpr float kTurnCos2 = 0.9997f;  // cos^2 of a degree
+constexpr double kFarReplanSeconds = 0.5;  // an agent beyond every field plans its way this often
 
 double nowMs() {
     using namespace std::chrono;
@@ -189,6 +190,18 @@ bool NavWorld::requestTarget(NavAgent& a) {
     if (f >= 0) {
         b.field = f;
         b.fieldGen = fields.ask(f, at, clock, grid());
+        // Farther from the spot than any field reaches (an agent that is never brought back,
+        // walking back to the pack): a way of its own, planned again now and then, instead of
+        // walking straight into whatever stands between for good.
+        const int dx = std::abs(grid().cellOf(b.x) - grid().cellOf(at.x)),
+                  dz = std::abs(grid().cellOf(b.z) - grid().cellOf(at.y));
+        if (std::max(dx, dz) >= nav::kFieldSide / 2 - 1) {
+            if (b.path < 0 || clock - b.plannedAt >= kFarReplanSeconds) {
+                paths.plan(a.index_, b.path, Vec2{b.x, b.z}, at, grid());
+                b.plannedAt = clock;
+            }
+            return true;
+        }
         dropPath(b);
         return true;
     }

@@ -667,3 +667,33 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"LongWallOneFile", false, 0.f, {1.f, 1.f, 6.f}, 0},
                       RoundCase{"LongWallTwoFilesApart", false, 0.f, {1.f, 1.f, 6.f}, 2}),
     [](const ::testing::TestParamInfo<RoundCase>& row) { return std::string(row.param.name); });
+
+namespace {
+
+// An agent chasing a spot that others chase too (so they share a flow field) from farther than
+// any field reaches, with a wall straight between: it finds its way round instead of pressing
+// into the wall for good (an elephant that is never brought back, walking back to the hero).
+TEST_F(NavTest, AChaserFartherThanAnyFieldReachesFindsItsWayRoundAWall) {
+    obstacle({0.f, 0.f, -20.f}, {8.f, 2.f, 0.5f});  // a wall across the way
+    ground(192.f);
+    NavAgent& hero = agent({0.f, 0.f, 30.f});
+    NavAgent& near = agent({3.f, 0.f, 25.f});
+    NavAgent& far = agent({0.f, 0.f, -32.f});
+    frames(1);
+    hero.setVelocity({0.f, 0.f, 0.f});
+    const Vec3 target = hero.transform().position();
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 30; ++i) {
+        if (i % 6 == 0) {
+            ASSERT_TRUE(near.setDestination(target));
+            ASSERT_TRUE(far.setDestination(target));
+        }
+        frames(1);
+        closest = std::min(closest, flatDistance(far.transform().position(), target));
+    }
+    EXPECT_GE(NavMesh::flowFieldCount(), 1) << "the two share a field";
+    EXPECT_LT(closest, 3.f) << "the far chaser stands at " << far.transform().position().x << ", "
+                            << far.transform().position().z;
+}
+
+}  // namespace

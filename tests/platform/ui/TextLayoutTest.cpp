@@ -26,6 +26,27 @@ TEST(TextLayout, ChineseBreaksBetweenAnyTwoCharacters) {
     EXPECT_EQ(lines("请先同意隐私协议", 35.f), (std::vector<std::string>{"请先同", "意隐私", "协议"}));
 }
 
+// A line never begins with a comma or full stop, and breaks after a phrase's closing mark when
+// the line is half full there, so no word (确定) is split across lines.
+TEST(TextLayout, ChineseBreaksAfterPunctuationAndNeverBeforeIt) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"离开战斗算作失败，已拾取的金币照常结算。确定离开吗？", 120.f,
+         {"离开战斗算作失败，", "已拾取的金币照常结算。", "确定离开吗？"}},
+        {"结算。确定离开吗？", 35.f, {"结算。", "确定离", "开吗？"}},
+        {"好，确定", 20.f, {"好，", "确定"}},
+        {"请先同意隐私协议", 35.f, {"请先同", "意隐私", "协议"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(lines(c.text, c.width), c.want);
+    }
+}
+
 TEST(TextLayout, MixedTextBreaksAtEitherKindOfPlace) {
     EXPECT_EQ(lines("等级Lv 12", 30.f), (std::vector<std::string>{"等级Lv ", "12"}));
     EXPECT_EQ(lines("等级Lv 12", 20.f), (std::vector<std::string>{"等级", "Lv ", "12"}));
