@@ -1,5 +1,7 @@
 #include "core/EventManager.h"
 
+#include "platform/log/Singletons.h"
+
 namespace game {
 
 std::string eventName(int32_t id) {
@@ -32,6 +34,15 @@ EventManager::EventManager() : m_EventPool(&eventName) {}
 EventManager& EventManager::Instance() {
     return EventSingletonHolder::Instance();
 }
+
+void EventManager::RemoveAll() {
+    m_EventPool = EventPool<GameEventArgs>(&eventName);
+}
+
+namespace {
+const platform::Singletons::Registration kEventsReset{platform::Singletons::Stage::Game, "EventManager listeners",
+                                                      [] { EventManager::Instance().RemoveAll(); }};
+}  // namespace
 
 void EventManager::AddEvent(EventConst id, const GameEventHandler& handler) {
     m_EventPool.AddEvent(static_cast<int32_t>(id), handler);

@@ -23,6 +23,10 @@ public:
 
     const EventPool<GameEventArgs>& pool() const { return m_EventPool; }
 
+    // Forgets every handler, as before the first AddEvent (the process's reset, once every
+    // object that registered is gone).
+    void RemoveAll();
+
 private:
     struct EventSingletonHolder;
     EventPool<GameEventArgs> m_EventPool;

@@ -1,11 +1,18 @@
 #include "enemies/EnemyTally.h"
 
+#include "platform/log/Singletons.h"
+
 namespace game {
 
 EnemyTally& EnemyTally::Instance() {
     static EnemyTally instance;
     return instance;
 }
+
+namespace {
+const platform::Singletons::Registration kTallyReset{platform::Singletons::Stage::Game, "EnemyTally",
+                                                     [] { EnemyTally::Instance() = EnemyTally{}; }};
+}  // namespace
 
 void EnemyTally::addKill(int kind) {
     kills[static_cast<std::size_t>(slot(kind))] += 1;

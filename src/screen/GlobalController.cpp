@@ -2,7 +2,6 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
-#include "core/GameUtils.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -19,39 +18,8 @@ void GlobalController::onDestroyed() {
     if (ins == this) ins = nullptr;
 }
 
-void GlobalController::onFrame() { tellKeptState(); }
-
-void GlobalController::tellKeptState() {
-    using platform::Files::KeptState;
-    // Texts of LanguageCommonCfg.
-    constexpr int kRetrying = 700, kFull = 701, kNotKept = 702, kSetAside = 703, kKeptAgain = 704;
-    if (!toldSetAside && platform::Files::setAsideRecords() > 0 && getCanvasRT()) {
-        toldSetAside = true;
-        const std::string line = GameUtils::getLanguageCommonString(kSetAside);
-        platform::logWarn("save records put aside: {}", line);
-        showToast(line);
-    }
-    const KeptState kept = platform::Files::keptState();
-    const bool sameCanvas = getCanvasRT() != nullptr && toldOnCanvas.alive() &&
-                            toldOnCanvas.get() == canvasObject.get();
-    if (kept == toldKept && (kept == KeptState::Kept || sameCanvas)) return;
-    if (!getCanvasRT()) return;  // told once the scene has a canvas to show it on
-    int text = kKeptAgain;
-    switch (kept) {
-        case KeptState::Retrying: text = kRetrying; break;
-        case KeptState::Full: text = kFull; break;
-        case KeptState::NotKept: text = kNotKept; break;
-        case KeptState::Kept: text = kKeptAgain; break;
-    }
-    const std::string line = GameUtils::getLanguageCommonString(text);
-    if (kept == KeptState::Kept) {
-        platform::logInfo("save kept again: {}", line);
-    } else {
-        platform::logWarn("save not kept: {}", line);
-    }
-    showToast(line);
-    toldKept = kept;
-    toldOnCanvas = canvasObject;
+platform::ObjectRef GlobalController::canvasRef() {
+    return getCanvasRT() ? canvasObject : platform::ObjectRef{};
 }
 
 platform::UiRect* GlobalController::getCanvasRT() {

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "core/GameUtils.h"
+#include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/log/Singletons.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/scene/ObjectRef.h"
 #include "screen/GlobalController.h"
 
 namespace game {
@@ -17,6 +19,10 @@ using Clock = std::chrono::steady_clock;
 struct State {
     bool behind = false;
     Clock::time_point told{};
+    // The browser's copy of the save.
+    platform::Files::KeptState kept = platform::Files::KeptState::Kept;
+    platform::ObjectRef keptToldOn;  // the canvas that last heard of it
+    bool setAsideTold = false;
 };
 
 State& state() {
@@ -27,7 +33,7 @@ State& state() {
 // The line in the player's language, in the log and over the screen.
 void tell(int id) {
     const std::string text = GameUtils::getLanguageCommonString(id);
-    if (id == SaveNotice::Saved || id == SaveNotice::SavingAtExit)
+    if (id == SaveNotice::Saved || id == SaveNotice::SavingAtExit || id == SaveNotice::PageKept)
         platform::logInfo("{}", text);
     else if (id == SaveNotice::LostAtExit)
         platform::logError("{}", text);
@@ -46,9 +52,33 @@ std::string joined(const std::vector<std::string>& keys) {
     return out;
 }
 
+// The page's copy of the save: told once there is a canvas to show it on.
+void tellPageKeeping() {
+    using platform::Files::KeptState;
+    State& s = state();
+    if (!GlobalController::ins) return;
+    const platform::ObjectRef canvas = GlobalController::ins->canvasRef();
+    if (!canvas.alive()) return;
+    if (!s.setAsideTold && platform::Files::setAsideRecords() > 0) {
+        s.setAsideTold = true;
+        tell(SaveNotice::PageSetAside);
+    }
+    const KeptState kept = platform::Files::keptState();
+    if (kept == s.kept && (kept == KeptState::Kept || canvas == s.keptToldOn)) return;
+    switch (kept) {
+        case KeptState::Retrying: tell(SaveNotice::PageRetrying); break;
+        case KeptState::Full: tell(SaveNotice::PageFull); break;
+        case KeptState::NotKept: tell(SaveNotice::PageNotKept); break;
+        case KeptState::Kept: tell(SaveNotice::PageKept); break;
+    }
+    s.kept = kept;
+    s.keptToldOn = canvas;
+}
+
 }  // namespace
 
 void SaveNotice::frame() {
+    tellPageKeeping();
     platform::SettingsStore* store = platform::SettingsStore::openInstance();
     if (!store) return;
     State& s = state();

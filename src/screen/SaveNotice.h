@@ -2,7 +2,9 @@
 // Tells the player when the save falls behind (a write the file refused waits in memory, see
 // SettingsStore) and when it has caught up, in a short line in their language; retries the
 // waiting writes once a frame. At the end of a run it waits for them a while, and says so when
-// some are still refused then.
+// some are still refused then. In the browser it also tells when the page's copy of the save is
+// not kept (Files::keptState: its storage failing, full or missing; at each change, and again in
+// each new scene while it is not kept) and when unreadable records were put aside.
 #include <functional>
 
 namespace game {
@@ -14,6 +16,11 @@ public:
     static constexpr int Saved = 251;
     static constexpr int SavingAtExit = 252;
     static constexpr int LostAtExit = 253;
+    static constexpr int PageRetrying = 700;
+    static constexpr int PageFull = 701;
+    static constexpr int PageNotKept = 702;
+    static constexpr int PageSetAside = 703;
+    static constexpr int PageKept = 704;
     // While behind, the line comes again after this many seconds of wall time.
     static constexpr int kRemindSeconds = 20;
     // How long the end of a run waits for refused writes.

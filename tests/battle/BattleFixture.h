@@ -104,8 +104,6 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        platform::Templates::clearRegistry();
-        game::GameObjectPool::Instance().ClearAllPool();
         game::TestEnemy::updates.clear();
         platform::Random::seed(11);
         for (int id : {1, 2}) {

@@ -21,6 +21,7 @@
 #include "platform/random/Random.h"
 #include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
+#include "support/FreshProcess.h"
 
 using namespace game;
 
@@ -159,14 +160,9 @@ TEST(ListRandom, MovesEveryElementIntoANewListAndEmptiesTheArgument) {
 class TextLookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ConfigManager::Clear();
         data::ConfigManager::LoadConfigBytes(
             languageTables({{"101", "攻击", "Attack"}, {"102", "生命", ""}},
                            {{"10", "设置", "Settings"}, {"15", "胜利", "Victory"}}));
-    }
-    void TearDown() override {
-        data::ConfigManager::Clear();
-        GlobalData::Instance().language = LanguageEnum::CN;
     }
 };
 
@@ -209,10 +205,10 @@ protected:
         platform::Files::setDataDir(dir_);
     }
     static void TearDownTestSuite() {
-        platform::SettingsStore::closeInstance();
+        testsupport::restartAsFreshProcess();  // the store lets go of the folder before it goes
+        platform::Files::setDataDir({});
         std::filesystem::remove_all(dir_);
     }
-    void SetUp() override { platform::VibrationBridge::instance().clearCalls(); }
     static inline std::filesystem::path dir_;
 };
 

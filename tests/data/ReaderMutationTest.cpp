@@ -93,7 +93,6 @@ std::string mutate(std::string bytes, std::mt19937& rng) {
 
 TEST(ReaderMutation, EveryMutatedFileLoadsOrFailsWithAFormatError) {
     const std::string seed = seedFile();
-    data::ConfigManager::Clear();
     ASSERT_NO_THROW(data::ConfigManager::LoadConfigBytes(seed));
     ASSERT_EQ(data::WaveConfigCfgMgr::Instance().GetDataByID(101)->CfgDetail.size(), 2u);
 
@@ -114,7 +113,6 @@ TEST(ReaderMutation, EveryMutatedFileLoadsOrFailsWithAFormatError) {
     // Both outcomes must occur, or the mutations are not reaching the reader.
     EXPECT_GT(loaded, 100);
     EXPECT_GT(failed, 100);
-    data::ConfigManager::Clear();
 }
 
 }  // namespace

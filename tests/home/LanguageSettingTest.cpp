@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/PlayerData.h"
+#include "data/ConfigManager.h"
 #include "home/HomeFixture.h"
+#include "support/FreshProcess.h"
 #include "ui/home/LanguageSetting.h"
 
 using namespace game;
@@ -14,7 +16,7 @@ TEST_F(LanguageSettingTest, ASavedChoiceIsAppliedAtTheNextStart) {
     EXPECT_FALSE(LanguageSetting::applySaved()) << "no choice yet: the default stays";
     EXPECT_EQ(GlobalData::Instance().language, LanguageEnum::CN);
     LanguageSetting::save(LanguageEnum::EN);
-    platform::SettingsStore::closeInstance();  // the next start opens the store anew
+    testsupport::restartAsFreshProcess();  // the next start opens the store anew
     EXPECT_TRUE(LanguageSetting::applySaved());
     EXPECT_EQ(GlobalData::Instance().language, LanguageEnum::EN);
 }
@@ -38,7 +40,8 @@ TEST_F(LanguageSettingTest, TheKeyIsItsOwnAndSurvivesRestoringTheSave) {
           PlayerDataKey::AllowVibrate, PlayerDataKey::Is20221010ver})
         EXPECT_NE(key, LanguageSetting::Key);
     LanguageSetting::save(LanguageEnum::EN);
-    PlayerData::Instance() = PlayerData();
+    testsupport::restartAsFreshProcess();
+    data::ConfigManager::LoadConfig(GAME_CONFIG_DATA);
     PlayerData::Instance().InitData();  // an existing save: restored, not rewritten
     EXPECT_EQ(LanguageSetting::load(), LanguageEnum::EN);
 }

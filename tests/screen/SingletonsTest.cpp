@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/BattleSettings.h"
+#include "core/EventManager.h"
 #include "core/GameObjectPool.h"
+#include "core/GamePause.h"
 #include "core/GlobalData.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
@@ -16,12 +19,20 @@
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/log/Singletons.h"
+#include "enemies/EnemyTally.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/Account.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsUser.h"
+#include "platform/services/AntiAddiction.h"
+#include "platform/time/GameTime.h"
+#include "platform/ui/Graphics.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vibration/VibrationBridge.h"
 #include "screen/GameSettings.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -109,6 +120,113 @@ TEST_F(SingletonsTest, InstancesGoBackStageByStage) {
     Singletons::add(Singletons::Stage::Game, "late game", [] { visited.push_back("game"); });
     Singletons::resetAll();
     EXPECT_EQ(visited, (std::vector<std::string>{"scene", "game", "store", "tables"}));
+}
+
+// What one test leaves behind in each registered instance is gone for the next: the tests' main
+// runs testsupport::restartAsFreshProcess between them, as here between `leave` and `seen`.
+struct LeftBehindCase {
+    const char* instance;  // the name it is filed under
+    const char* what;
+    void (*leave)();
+    bool (*seen)();
+};
+
+struct CountingService final : platform::AnalyticsService {
+    static inline int events = 0;
+    void trackEvent(std::string_view, std::string_view) override { ++events; }
+};
+
+platform::ObjectRef& leftObject() {
+    static platform::ObjectRef r;
+    return r;
+}
+
+void onPauseEvent(void*, game::GameEventArgs&) {}
+
+const game::GameEventHandler& pauseListener() {
+    static const game::GameEventHandler h(&onPauseEvent);
+    return h;
+}
+
+TEST_F(SingletonsTest, NothingOneTestLeavesBehindReachesTheNext) {
+    static fs::path otherDir;
+    otherDir = dir_ / "next";
+    static const LeftBehindCase cases[] = {
+        {"engine", "a scene object",
+         [] { leftObject() = platform::SceneObject::create("left over").ref(); },
+         [] { return leftObject().get() != nullptr; }},
+        {"engine", "a pause reason",
+         [] { game::GamePause::hold(game::PauseReason::Upright); },
+         [] { return game::GamePause::paused() || platform::GameTime::timeScale() != 1.f; }},
+        {"EventManager listeners", "a listener",
+         [] { game::EventManager::Instance().AddEvent(game::EventConst::OnGamePause, pauseListener()); },
+         [] { return game::EventManager::Instance().pool().handlerCount(static_cast<int32_t>(game::EventConst::OnGamePause)) > 0; }},
+        {"Analytics service", "a service set in place of the events file",
+         [] { platform::Analytics::setService(std::make_unique<CountingService>()); },
+         [] {
+             CountingService::events = 0;
+             platform::Analytics::trackEvent("#startLv", "{}");
+             return CountingService::events > 0;
+         }},
+        {"SettingsStore", "a store value",
+         [] { platform::SettingsStore::instance().setInt("LeftBehind", 7); },
+         [] {
+             platform::Files::setDataDir(otherDir);
+             return platform::SettingsStore::instance().getInt("LeftBehind", 0) == 7;
+         }},
+        {"SettingsStore", "the choose-upgrades setting",
+         [] { game::BattleSettings::setChooseUpgrades(false); },
+         [] {
+             platform::Files::setDataDir(otherDir);
+             return !game::BattleSettings::chooseUpgrades();
+         }},
+        {"tables", "a table loaded",
+         [] { data::ConfigManager::LoadConfig(GAME_CONFIG_DATA); },
+         [] { return data::LvConfigCfgMgr::Instance().size() > 0; }},
+        {"PlayerData", "coins", [] { game::PlayerData::Instance().setCoinCount(500); },
+         [] { return game::PlayerData::Instance().CoinCount() != 0; }},
+        {"GlobalData", "the language", [] { game::GlobalData::Instance().language = game::LanguageEnum::EN; },
+         [] { return game::GlobalData::Instance().language != game::LanguageEnum::CN; }},
+        {"GameSettings", "the music volume", [] { game::GameSettings::Instance().setMusicVolume(10); },
+         [] { return game::GameSettings::Instance().musicVolume() != game::GameSettings::kDefaultMusicVolume; }},
+        {"GameObjectPool", "a pooled object",
+         [] { game::GameObjectPool::Instance().RecycleObj(platform::SceneObject::create("coin")); },
+         [] { return game::GameObjectPool::Instance().GetObjCount("coin") > 0; }},
+        {"EnemyTally", "a kill", [] { game::EnemyTally::Instance().addKill(5); },
+         [] { return game::EnemyTally::Instance().kills[5] != 0; }},
+        {"AnalyticsUser", "the player", [] { platform::AnalyticsUser::set("player-1"); },
+         [] { return !platform::AnalyticsUser::current().empty(); }},
+        {"VibrationBridge calls", "a vibration", [] { platform::VibrationBridge::instance().VibrateForGivenDuration(30); },
+         [] { return platform::VibrationBridge::instance().callCount() != 0; }},
+        {"text scale", "a larger text size", [] { platform::Label::setTextScale(1.5f); },
+         [] { return platform::Label::textScale() != 1.f; }},
+        {"flash limit", "reduced flashing", [] { platform::ParticleEffect::setFlashLimit(0.3f); },
+         [] { return platform::ParticleEffect::flashLimit() != 1.f; }},
+        {"AccountService", "the platform set up", [] { platform::AccountService::instance().initPlatform({}); },
+         [] { return platform::AccountService::instance().platformReady(); }},
+        {"AntiAddictionKit", "the kit set up",
+         [] { platform::AntiAddictionKit::instance().init({}, [](int) {}, [](const std::string&) {}); },
+         [] { return platform::AntiAddictionKit::instance().initialised(); }},
+    };
+
+    for (const LeftBehindCase& c : cases) {
+        SCOPED_TRACE(std::string(c.instance) + ": " + c.what);
+        platform::Files::setDataDir(dir_);
+        c.leave();
+        ASSERT_TRUE(c.seen()) << "the case leaves nothing behind";
+        testsupport::restartAsFreshProcess();
+        EXPECT_FALSE(c.seen()) << "left behind for the next test";
+        testsupport::restartAsFreshProcess();
+    }
+
+    // Every filed instance has its case here. SaveNotice keeps only whether the save was behind,
+    // which nothing outside it reads; "late ..." are filed by InstancesGoBackStageByStage.
+    for (const std::string& name : Singletons::names()) {
+        if (name == "SaveNotice" || name.rfind("late ", 0) == 0) continue;
+        const bool covered = std::any_of(std::begin(cases), std::end(cases),
+                                         [&](const LeftBehindCase& c) { return name == c.instance; });
+        EXPECT_TRUE(covered) << name << " has no case of what it leaves behind";
+    }
 }
 
 }  // namespace

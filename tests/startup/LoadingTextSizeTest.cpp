@@ -22,11 +22,6 @@ protected:
         StartupTest::SetUp();
         content::registerStartupContent();
     }
-    void TearDown() override {
-        GameSettings::Instance() = GameSettings();
-        GameSettings::Instance().apply();
-        StartupTest::TearDown();
-    }
 };
 
 TEST_F(LoadingTextSizeTest, EveryTextSizeKeepsEveryLoadingScreenLabelInsideItsPanel) {

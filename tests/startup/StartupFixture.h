@@ -13,6 +13,7 @@
 #include "core/GameObjectPool.h"
 #include "screen/GlobalController.h"
 #include "core/GlobalData.h"
+#include "support/FreshProcess.h"
 #include "support/LogCapture.h"
 #include "core/SceneController.h"
 #include "data/ConfigManager.h"
@@ -51,23 +52,13 @@ protected:
         savedPackaged_ = platform::Files::packagedDir();
         platform::Files::setPackagedDir(packaged());
         platform::Files::setDataDir(dataDir());
-        platform::SettingsStore::closeInstance();
-        data::ConfigManager::Clear();
-        game::GameObjectPool::Instance().ClearAllPool();
-        platform::AccountService::instance().reset();
-        platform::AntiAddictionKit::instance().reset();
-        platform::AnalyticsUser::clear();
         RecordingToast::shown.clear();
-        game::GlobalData::Instance().language = game::LanguageEnum::CN;
         registerScenes();
     }
     void TearDown() override {
         UiTest::TearDown();
-        game::GlobalController::ins = nullptr;
-        game::SceneController::ins = nullptr;
-        platform::SettingsStore::closeInstance();
+        testsupport::restartAsFreshProcess();  // the store lets go of the folder before it goes
         platform::Files::setPackagedDir(savedPackaged_);
-        game::GlobalData::Instance().language = game::LanguageEnum::CN;
         std::filesystem::remove_all(root_);
     }
 
@@ -124,15 +115,7 @@ protected:
     }
     // A fresh process on the same data folder: everything in memory is gone.
     void restart() {
-        platform::Engine::reset();
-        game::GlobalController::ins = nullptr;
-        game::SceneController::ins = nullptr;
-        platform::SettingsStore::closeInstance();
-        data::ConfigManager::Clear();
-        game::GameObjectPool::Instance().ClearAllPool();
-        platform::AccountService::instance().reset();
-        platform::AntiAddictionKit::instance().reset();
-        platform::AnalyticsUser::clear();
+        testsupport::restartAsFreshProcess();
         platform::Input::reset();
         platform::Input::install();
         platform::Render::install();

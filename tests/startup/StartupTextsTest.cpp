@@ -24,11 +24,6 @@ constexpr StartupText kEveryText[] = {
 
 class StartupTexts : public ::testing::Test {
 protected:
-    void SetUp() override { data::ConfigManager::Clear(); }
-    void TearDown() override {
-        data::ConfigManager::Clear();
-        GlobalData::Instance().language = LanguageEnum::CN;
-    }
     static void loadTables() {
         data::ConfigManager::LoadConfig((platform::Files::packagedDir() / "Config" / "Config.data").string());
     }

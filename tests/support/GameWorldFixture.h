@@ -21,7 +21,7 @@
 #include "platform/files/Files.h"
 #include "platform/input/Devices.h"
 #include "platform/input/Input.h"
-#include "platform/log/Singletons.h"
+#include "support/FreshProcess.h"
 #include "platform/render/Render.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/SettingsStore.h"
@@ -65,8 +65,7 @@ protected:
         recordedEvents().clear();
     }
     void TearDown() override {
-        platform::Singletons::resetAll();
-        platform::Analytics::setService(nullptr);
+        testsupport::restartAsFreshProcess();  // the store lets go of the folder before it goes
         platform::Files::setDataDir({});
         std::filesystem::remove_all(dataDir_);
     }

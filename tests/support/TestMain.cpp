@@ -3,12 +3,12 @@
 // with everything put back while every facility is still there.
 #include <gtest/gtest.h>
 
-#include "platform/log/Singletons.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
 class FreshStart : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { platform::Singletons::resetAll(); }
+    void OnTestStart(const ::testing::TestInfo&) override { testsupport::restartAsFreshProcess(); }
 };
 
 }  // namespace
@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStart);
     const int result = RUN_ALL_TESTS();
-    platform::Singletons::resetAll();
+    testsupport::restartAsFreshProcess();
     return result;
 }

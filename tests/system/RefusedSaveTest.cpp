@@ -30,7 +30,8 @@ std::vector<std::string> battleArgs(const fs::path& data) {
 // What keeps the save from taking writes, put in place while the game is stopped mid-battle.
 struct Refusal {
     virtual ~Refusal() = default;
-    virtual void start() = 0;
+    // False when it could not start yet (tried again a moment later).
+    virtual bool start() = 0;
     virtual void end() = 0;
 };
 
@@ -38,9 +39,17 @@ struct LockHeld : Refusal {
     fs::path db;
     std::optional<SQLite::Database> other;
     explicit LockHeld(fs::path path) : db(std::move(path)) {}
-    void start() override {
-        other.emplace(db.string(), SQLite::OPEN_READWRITE);
-        other->exec("BEGIN EXCLUSIVE");
+    bool start() override {
+        // The game may have been stopped in the middle of a write of its own: then the lock is
+        // not to be had until it goes on.
+        try {
+            other.emplace(db.string(), SQLite::OPEN_READWRITE);
+            other->exec("BEGIN EXCLUSIVE");
+            return true;
+        } catch (const SQLite::Exception&) {
+            other.reset();
+            return false;
+        }
     }
     void end() override {
         if (other) other->exec("COMMIT");
@@ -51,13 +60,17 @@ struct LockHeld : Refusal {
 struct DiskFilled : Refusal {
     fs::path filler;
     explicit DiskFilled(fs::path path) : filler(std::move(path)) {}
-    void start() override {
+    bool start() override {
         std::FILE* f = std::fopen(filler.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
+        if (!f) {
+            ADD_FAILURE() << "cannot fill " << filler;
+            return true;
+        }
         const std::string block(4096, 'x');
         while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
         }
         std::fclose(f);
+        return true;
     }
     void end() override { fs::remove(filler); }
 };
@@ -124,9 +137,8 @@ TEST_P(RefusedSave, KeepsTheBattlesCoinsInMemoryRetriesAndTellsThePlayer) {
         if (!started && err.find(kBattleLoaded) != std::string::npos) {
             // Mid-battle, with the game stopped: nothing is written until the battle ends.
             ::kill(pid, SIGSTOP);
-            refusal->start();
+            started = refusal->start();
             ::kill(pid, SIGCONT);
-            started = true;
         }
         if (started && !retryingSince && err.find(kRetrying) != std::string::npos) retryingSince = Clock::now();
         if (retryingSince && !ended && c.endAfter >= 0 &&

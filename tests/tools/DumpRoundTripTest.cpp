@@ -118,7 +118,6 @@ TEST(DumpRoundTripDesign, TheGamesTablesComeBackCellForCell) {
     const auto built = tablegen::buildTables(dir);
     if (!built.errors.empty()) GTEST_SKIP() << "the design tables do not build: " << built.errors.front();
     expectRoundTrip(dir);
-    data::ConfigManager::Clear();
 }
 
 }  // namespace

@@ -214,14 +214,12 @@ TEST(TableCheckLists, ARepeatedIdAndLvIsARowNeverFound) {
     rows.i32(1).i32(1).f32(100).f32(10).f32(0).i32(25);
     rows.i32(1).i32(2).f32(110).f32(11).f32(2).i32(30);
     rows.i32(1).i32(1).f32(999).f32(99).f32(9).i32(1);
-    data::ConfigManager::Clear();
     data::ConfigManager::LoadConfigBytes(datatest::file({{datatest::PlayerUpdate, rows.bytes()}}));
     const auto problems = tablegen::checkTables();
     EXPECT_NE(
         std::find(problems.begin(), problems.end(),
                   "PlayerUpdateCfg row 3 (ID 1), Lv: the same ID and Lv as row 1; this row is never found"),
         problems.end());
-    data::ConfigManager::Clear();
 }
 
 }  // namespace

@@ -107,6 +107,9 @@ describe('the save in a failing browser storage', { skip: why || false }, () => 
         assert.ok(Date.now() < end, 'no second wave was reached');
         await new Promise((r) => setTimeout(r, 100));
       }
+      // Held still (as a page in the background), so that the battle cannot end before the tab closes.
+      await first.evaluate(() => { Module.gameBlocked = true; });
+      await new Promise((r) => setTimeout(r, 300));
       await waitStatus(first, 'ok');
       const wave = (await log()).match(/battle checkpoint at wave (\d+)/g).pop().match(/\d+/)[0];
       await first.close();

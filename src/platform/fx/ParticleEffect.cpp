@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/log/Singletons.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
 
@@ -182,6 +183,12 @@ Vec4 ParticleEffect::colorOf(const Particle& p) const {
     if (additive) c.w *= flashLimit_;
     return c;
 }
+
+namespace {
+// The player's reduced flashing is a setting of the run: the next one starts with full bursts.
+const Singletons::Registration kFlashLimitReset{Singletons::Stage::Game, "flash limit",
+                                                [] { ParticleEffect::setFlashLimit(1.f); }};
+}  // namespace
 
 void ParticleEffect::setFlashLimit(float share) {
     flashLimit_ = std::clamp(share, 0.f, 1.f);

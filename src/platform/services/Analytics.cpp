@@ -13,6 +13,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
+#include "platform/log/Singletons.h"
 
 namespace platform {
 
@@ -50,6 +51,11 @@ AnalyticsService& service() {
 void setService(std::unique_ptr<AnalyticsService> s) {
     current() = s ? std::move(s) : std::make_unique<JsonLinesAnalytics>();
 }
+
+namespace {
+// Back to the local file: a service set for one run (or one test) does not outlive it.
+const Singletons::Registration kServiceReset{Singletons::Stage::Game, "Analytics service", [] { setService(nullptr); }};
+}  // namespace
 
 void trackEvent(std::string_view eventName, std::string_view properties) {
     service().trackEvent(eventName, properties);

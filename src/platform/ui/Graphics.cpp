@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/log/Singletons.h"
 #include "platform/scene/Resources.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/TextLayout.h"
@@ -11,6 +12,9 @@ namespace platform {
 namespace {
 
 float gTextScale = 1.f;
+
+// The player's text size is a setting of the run: the next one starts at the plain size.
+const Singletons::Registration kTextScaleReset{Singletons::Stage::Game, "text scale", [] { gTextScale = 1.f; }};
 
 }  // namespace
 
