@@ -487,6 +487,7 @@ public:
     int panel = 0;
     bool settings = false;
     int skill = -1;
+    bool stats = false;
 
 protected:
     void onFrame() override {
@@ -495,19 +496,21 @@ protected:
         if (auto* tabs = canvas->getComponent<game::UIManager>()) tabs->onClickPanelBtn(panel);
         if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && settings)
             home->onClickSettingPanel();
+        if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && stats) home->onClickStatsBtn();
         if (auto* role = canvas->getComponentInChildren<game::NowUseRoleDetail>(true); role && skill >= 0)
             role->onClickSkillBtn(skill);
         setEnabled(false);
     }
 };
 
-void registerPreview(const char* name, int panel, bool settings, int skill = -1) {
-    platform::Scenes::registerScene(name, [panel, settings, skill] {
+void registerPreview(const char* name, int panel, bool settings, int skill = -1, bool stats = false) {
+    platform::Scenes::registerScene(name, [panel, settings, skill, stats] {
         buildHomeScene();
         auto& open = SceneObject::create("OpenOnStart").addComponent<OpenOnStart>();
         open.panel = panel;
         open.settings = settings;
         open.skill = skill;
+        open.stats = stats;
     });
 }
 
@@ -521,6 +524,7 @@ void registerHomeContent() {
     registerPreview("HomeSkillPreview", static_cast<int>(game::HomePanel::Role), false, 1);
     registerPreview("HomeMagicPreview", static_cast<int>(game::HomePanel::Magic), false);
     registerPreview("HomeSettingsPreview", static_cast<int>(game::HomePanel::Home), true);
+    registerPreview("HomeStatsPreview", static_cast<int>(game::HomePanel::Home), false, -1, true);
 }
 
 }  // namespace content

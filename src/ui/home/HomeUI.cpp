@@ -123,10 +123,12 @@ std::string HomeUI::statsPageText() {
                       "\n" + text(kTextCoinsSpent) + "  " + std::to_string(t.coinsSpent) + "\n" +
                       text(kTextTimePlayed) + "  " + clock(t.secondsPlayed) + "\n" + text(kTextKillsByKind) + ":";
     if (t.killsByKind.size() == 0) out += "  0";
+    // Three kinds a line, so that all ten fit the page.
+    int shown = 0;
     for (const auto& [kind, n] : t.killsByKind) {
         const bool named = kind >= 1 && kind <= 10;
-        out += "\n  " + (named ? text(kTextKindBase + kind - 1) : "#" + std::to_string(kind)) + "  " +
-               std::to_string(n);
+        out += (shown++ % 3 == 0 ? "\n  " : "    ") +
+               (named ? text(kTextKindBase + kind - 1) : "#" + std::to_string(kind)) + " " + std::to_string(n);
     }
     return out;
 }
