@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/GameController.h"
+#include "ui/UIEnemyPointer.h"
 #include "ui/BattleTexts.h"
 #include "ui/GameUIController.h"
 #include "ui/ResultPage.h"
@@ -120,6 +121,9 @@ Vec2 chooseSteering(const BotView& view, float rotation) {
             dir = Vec2{-t.y, t.x} * rotation + t * (glm::length(toPack) > 12.f ? 0.6f : -0.3f);
         }
     }
+    // Nothing in sight and nothing to pick up: follow the arrows to the enemies left, as a player
+    // would, so that a battle whose last enemies stand out of sight still ends.
+    if (view.enemies.empty() && !haveGoal && !view.arrows.empty()) dir = normalizedOrZero(view.arrows.front());
     const float len = glm::length(dir);
     return len > 1.f ? dir / len : dir;
 }
@@ -211,6 +215,17 @@ void BotPlayer::look() {
     view_.enemies.clear();
     view_.pickups.clear();
     view_.props.clear();
+    view_.arrows.clear();
+    if (!pointer_.alive() && GameTime::time() >= pointerSearchAt_) {
+        pointerSearchAt_ = GameTime::time() + 1.f;
+        World::instance().forEachObject([&](SceneObject& o) {
+            if (!pointer_.alive() && o.getComponent<game::UIEnemyPointer>()) pointer_ = o.ref();
+        });
+    }
+    if (SceneObject* p = pointer_.get()) {
+        if (const auto* pointer = p->getComponent<game::UIEnemyPointer>())
+            for (const game::PointerArrow& a : pointer->arrows()) view_.arrows.push_back(Vec2{a.dir.x, -a.dir.y});
+    }
     SceneObject* hero = SceneObject::findWithTag("Player");
     if (!hero) return;
     view_.hero = hero->transform().position();

@@ -11,6 +11,7 @@
 #include "app/bot/ScreenReader.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace app {
 
@@ -19,6 +20,9 @@ struct BotView {
     std::vector<platform::Vec3> enemies;
     std::vector<platform::Vec3> pickups;  // gems and coins
     std::vector<platform::Vec3> props;
+    // The HUD's arrows towards enemies out of sight, as pushes of the stick (x right, y
+    // forward), nearest first.
+    std::vector<platform::Vec2> arrows;
 };
 
 // The direction a player would push, from what is on screen; length 0..1, x right, y forward.
@@ -75,6 +79,9 @@ private:
     bool planUpgradeChoice();
 
     BotView view_;
+    // The HUD's off-screen enemy pointer, looked for again at most once a second when gone.
+    platform::ObjectRef pointer_;
+    float pointerSearchAt_ = -1.f;
     platform::Vec2 axes_{0.f};
     float nextDecision_ = 0.f;
     float rotation_ = 1.f;
