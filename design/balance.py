@@ -482,6 +482,134 @@ def bot_sweep(args):
     return 1 if any("error" in r for r in runs) else 0
 
 
+# ---- the campaign ---------------------------------------------------------------------------
+# From a fresh save the bot plays battle after battle as a player would: it logs in, buys role and
+# prop upgrades on the home screen as the coins allow, and plays the highest chapter open, going
+# back to a chapter won before for coins after two losses in a row (one further for each further
+# loss).
+
+CAMPAIGN_BEGIN = "<!-- balance.py --campaign: begin (generated; a rerun replaces everything up to the end mark) -->"
+CAMPAIGN_END = "<!-- balance.py --campaign: end -->"
+
+
+def campaign_run(game, seed, battles, max_seconds):
+    """One campaign from a fresh save; returns the report's battles (or an error note)."""
+    with tempfile.TemporaryDirectory(prefix=f"balance-campaign-s{seed}-") as folder:
+        report_path = os.path.join(folder, "report.json")
+        cmd = [game, "--headless", "--bot", "--seed", str(seed), "--battles", str(battles),
+               "--max-seconds", str(max_seconds), "--data-dir", folder, "--report", report_path]
+        done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            with open(report_path, encoding="utf-8") as f:
+                report = json.load(f)
+        except (OSError, ValueError) as e:
+            return {"seed": seed, "error": f"exit {done.returncode}, no report ({e}): {done.stderr.strip()[-300:]}"}
+        return {"seed": seed, "battles": report.get("battles") or [], "save": report.get("save", {}),
+                "errors": report.get("errors", [])}
+
+
+def campaign_summary(run, last_chapter=8):
+    """Per chapter: battles played of it, wins, first win (battle number, minutes of that battle,
+    role level then), and the campaign's longest run of losses and total coins."""
+    chapters = {}
+    streak = longest = 0
+    coins = 0
+    final_win = None
+    for i, b in enumerate(run.get("battles", []), start=1):
+        ch = b.get("chapter") or b.get("level")
+        c = chapters.setdefault(ch, {"played": 0, "wins": 0, "losses": 0, "first_win": None, "minutes": None,
+                                     "level": None, "coins_before": None, "hits_first": None})
+        c["played"] += 1
+        won = b.get("result") == "Success"
+        if c["hits_first"] is None:
+            c["hits_first"] = sum(h.get("hits", 0) for h in b.get("hurt_by_kind", {}).values())
+        if won:
+            c["wins"] += 1
+            streak = 0
+            if c["first_win"] is None:
+                c.update(first_win=i, minutes=b.get("game_seconds", 0) / 60, level=b.get("role_level"),
+                         coins_before=coins)
+                if ch == last_chapter:
+                    final_win = i
+        else:
+            c["losses"] += 1
+            streak += 1
+            longest = max(longest, streak)
+        coins += b.get("payout", b.get("coins", 0))
+    return {"chapters": chapters, "longest_losses": longest, "coins": coins, "final_win": final_win,
+            "battles": len(run.get("battles", []))}
+
+
+def campaign_markdown(runs, battles, max_seconds):
+    seeds = sorted(r["seed"] for r in runs)
+    sums = {r["seed"]: campaign_summary(r) for r in runs if "error" not in r}
+    lines = [CAMPAIGN_BEGIN, "",
+             f"Measured with `python3 design/balance.py --campaign` (seeds {seeds_text(seeds)}, at most {battles} "
+             f"battles of at most {max_seconds} s each, a fresh save, the bot buying role and prop upgrades and "
+             "going back a chapter won before after two losses in a row, one further for each further loss). Per chapter and seed: battles played "
+             "of it (wins), the battle of the campaign that first won it, that battle's minutes, the role level "
+             "then, and the hits the hero took in its first battle.", "",
+             "| chapter | " + " | ".join(f"seed {s}" for s in seeds) + " |",
+             "|---|" + "---|" * len(seeds)]
+    for ch in range(1, 9):
+        cells = []
+        for s in seeds:
+            c = sums.get(s, {}).get("chapters", {}).get(ch)
+            if not c:
+                cells.append("-")
+            elif c["first_win"] is None:
+                cells.append(f"{c['played']} ({c['wins']}), not won")
+            else:
+                cells.append(f"{c['played']} ({c['wins']}), #{c['first_win']} {c['minutes']:.1f} min "
+                             f"lv {c['level']}, {c['hits_first']} hits")
+        lines.append(f"| {ch} | " + " | ".join(cells) + " |")
+    lines.append("| battles | " + " | ".join(str(sums[s]["battles"]) if s in sums else "error" for s in seeds) + " |")
+    lines.append("| chapter 8 won at battle | " + " | ".join(
+        (str(sums[s]["final_win"]) if sums[s]["final_win"] else "not won") if s in sums else "error" for s in seeds) + " |")
+    lines.append("| longest losses in a row | " + " | ".join(
+        str(sums[s]["longest_losses"]) if s in sums else "error" for s in seeds) + " |")
+    lines.append("| coins paid | " + " | ".join(str(sums[s]["coins"]) if s in sums else "error" for s in seeds) + " |")
+    def end_level(seed):
+        info = next((r for r in runs if r["seed"] == seed), {}).get("save", {}).get("RoleInfo", "")
+        return info.split(";")[0].split(",")[-1] if info else "-"
+    lines.append("| role level at the end | " + " | ".join(end_level(s) for s in seeds) + " |")
+    lines += ["", CAMPAIGN_END]
+    return "\n".join(lines)
+
+
+def write_between(path, block, begin, end):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if begin in text and end in text:
+        head = text[:text.index(begin)]
+        tail = text[text.index(end) + len(end):]
+        text = head + block + tail
+    else:
+        text = text.rstrip("\n") + "\n\n" + block + "\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def campaign(args):
+    seeds = parse_list(args.seeds) if args.seeds else []
+    if not os.access(args.game, os.X_OK):
+        print(f"no game at {args.game}: build the release preset first, or name it with --game", file=sys.stderr)
+        return 2
+    jobs = max(1, min(args.jobs, 4))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        runs = list(pool.map(lambda s: campaign_run(args.game, s, args.battles, args.max_seconds * args.battles),
+                             seeds))
+    if args.json:
+        with open(args.json, "w", encoding="utf-8") as f:
+            json.dump(runs, f, indent=1)
+    block = campaign_markdown(runs, args.battles, args.max_seconds)
+    print(block)
+    if args.write:
+        write_between(args.write, block, CAMPAIGN_BEGIN, CAMPAIGN_END)
+        print(f"table written into {args.write}", file=sys.stderr)
+    return 1 if any("error" in r for r in runs) else 0
+
+
 def main():
     parser = argparse.ArgumentParser(description="Balance budget of the design tables, or (--bot) a sweep of "
                                                  "headless bot battles over chapters x role levels x seeds.")
@@ -490,6 +618,9 @@ def main():
     parser.add_argument("--tables", default=os.path.join(HERE, "tables"),
                         help="tables the game was built from (to tell which enemies a run left alive)")
     parser.add_argument("--bot", action="store_true", help="play the battles instead of the budget")
+    parser.add_argument("--campaign", action="store_true",
+                        help="play campaigns from a fresh save, one per seed (--seeds, --battles), 4 at a time")
+    parser.add_argument("--battles", type=int, default=40, help="battles of each campaign (--campaign)")
     parser.add_argument("--game", default=DEFAULT_GAME, help="the game executable (default the release build)")
     parser.add_argument("--chapters", default="1-8", help="chapters, e.g. 1-8 or 1,3,8")
     parser.add_argument("--levels", default="1,2,3,4,5,6,8,10,12,14,16,18,20,22,25,28,30", help="role levels, e.g. 1,5,10 or 1-4")
@@ -504,6 +635,8 @@ def main():
                         help="add the runs of an earlier --json file to the table (repeatable); with --chapters '' "
                              "nothing is played")
     args = parser.parse_args()
+    if args.campaign:
+        return campaign(args)
     return bot_sweep(args) if args.bot else budget(args.folder)
 
 

@@ -4,6 +4,9 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
+#include "core/PlayerData.h"
+#include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
 #include "pickups/Props.h"
 #include "player/PlayerBase.h"
 #include "platform/scene/SceneObject.h"
@@ -48,6 +51,25 @@ void BattleWatch::sample(BattleRecord& r) const {
     r.freeUpgrades = v.freeUpgrades;
     r.bossAloneSeconds = v.bossAloneSeconds;
     r.gameSeconds = platform::GameTime::time() - startTime_;
+    r.chapter = gc->nowLevelId();
+    if (r.roleLevel == 0) {
+        const game::PlayerData& save = game::PlayerData::Instance();
+        r.roleLevel = save.RoleInfo().get(save.RoleId(), 0);
+    }
+    samplePayout(r);
+}
+
+void BattleWatch::samplePayout(BattleRecord& r) const {
+    const GameController* gc = GameController::Instance;
+    if (!gc) return;
+    if (const game::ResultPage* page = gc->uiController ? gc->uiController->resultPage : nullptr;
+        page && page->isShown()) {
+        r.payout = page->payout();
+        r.replay = page->replay();
+        r.newRecords.clear();
+        if (page->newRecords().bestTime) r.newRecords.emplace_back("best_time");
+        if (page->newRecords().mostKills) r.newRecords.emplace_back("most_kills");
+    }
 }
 
 void BattleWatch::sampleKinds(BattleRecord& r) const {
@@ -83,6 +105,8 @@ void BattleWatch::observe() {
         tallyAtStart_ = game::EnemyTally::Instance();
         battles_.emplace_back();
     }
+    // The result page pays a moment after the battle ends: its figures join the battle closed.
+    if (!open_ && !battles_.empty() && controller_.get() == &gc->object()) samplePayout(battles_.back());
     if (!open_) return;
     BattleRecord& r = battles_.back();
     sample(r);

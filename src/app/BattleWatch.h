@@ -41,6 +41,14 @@ struct BattleRecord {
     int freeUpgrades = 0;  // upgrades from chests, among the choices
     double bossAloneSeconds = 0.0;
     std::map<std::string, game::KindHurt> hurtByKind;
+    // What the result page paid and kept: the chapter played, the coins paid (picked up plus the
+    // chapter's bonus), whether the chapter had been won before, the records it set
+    // ("best_time", "most_kills").
+    int chapter = 0;
+    int roleLevel = 0;  // the role's level the battle was played at
+    int payout = 0;
+    bool replay = false;
+    std::vector<std::string> newRecords;
 };
 
 class BattleWatch {
@@ -58,6 +66,7 @@ private:
     void sample(BattleRecord& r) const;
     // The by-kind counts since the battle opened; when the battle closes (they cost strings).
     void sampleKinds(BattleRecord& r) const;
+    void samplePayout(BattleRecord& r) const;
 
     std::vector<BattleRecord> battles_;
     platform::ObjectRef controller_;

@@ -169,7 +169,12 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
                                 {"rerolls", b.rerolls},
                                 {"skips", b.skips},
                                 {"free_upgrades", b.freeUpgrades},
-                                {"boss_alone_seconds", b.bossAloneSeconds}});
+                                {"boss_alone_seconds", b.bossAloneSeconds},
+                                {"chapter", b.chapter},
+                                {"role_level", b.roleLevel},
+                                {"payout", b.payout},
+                                {"replay", b.replay},
+                                {"new_records", b.newRecords}});
     }
     json save = json::object();
     // Only a store the run has opened: a save that could not be opened is not tried again here.

@@ -1,5 +1,7 @@
 #include "battle/BattleLinks.h"
 
+#include "pickups/GamePropsController.h"
+
 #include "battle/GameController.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyBase.h"
@@ -245,6 +247,14 @@ public:
     bool endless() override {
         GameController* gc = controller();
         return gc && gc->endless;
+    }
+    int32_t propsOnGround() override {
+        GameController* gc = controller();
+        return gc && gc->gamePropsController ? gc->gamePropsController->getNowPropsCount() : 0;
+    }
+    std::vector<std::pair<int32_t, int32_t>> killsByKind() override {
+        GameController* gc = controller();
+        return gc ? gc->killsByKind() : std::vector<std::pair<int32_t, int32_t>>{};
     }
     void rerollChoices() override {
         if (GameController* gc = controller()) gc->rerollChoices();

@@ -1,5 +1,7 @@
 #include "battle/GameController.h"
 
+#include "enemies/EnemyTally.h"
+
 #include <utility>
 
 #include "battle/BattleLinks.h"
@@ -96,6 +98,10 @@ void GameController::initLv(int lv) {
     playerExp_ = 0;
     getExpCount_ = 0;
     getCoinCount_ = 0;
+    {
+        const auto& tally = EnemyTally::Instance().kills;
+        killsAtStart_.assign(tally.begin(), tally.end());
+    }
     takenSkills_.clear();
     takenSkills_.reserve(64);
     grantedLv_ = 1;
@@ -120,6 +126,16 @@ void GameController::initLv(int lv) {
         else
             enemyCreateController->initLv(this, nowLevelId_, startWave, doneEnemies);
     }
+}
+
+std::vector<std::pair<int32_t, int32_t>> GameController::killsByKind() const {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    const auto& tally = EnemyTally::Instance().kills;
+    for (std::size_t k = 0; k < tally.size(); ++k) {
+        const int before = k < killsAtStart_.size() ? killsAtStart_[k] : 0;
+        if (tally[k] > before) out.emplace_back(static_cast<int32_t>(k), tally[k] - before);
+    }
+    return out;
 }
 
 void GameController::onFrame() {

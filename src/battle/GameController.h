@@ -105,6 +105,8 @@ public:
     int32_t getExpCount() const { return getExpCount_; }
     // Coins picked up in this battle; the result page pays them into the save.
     int32_t getCoinCount() const { return getCoinCount_; }
+    // Kills of this battle by enemy kind (table id % 100), kinds with none left out.
+    std::vector<std::pair<int32_t, int32_t>> killsByKind() const;
     // The upgrade pool of attribute skill ids; rebuilt at every level start.
     const std::vector<int32_t>& canUseAttriSkillIds() const { return canUseAttriSkillIds_; }
     // The upgrades the level-ups gave in this battle, in order: the choices taken and the
@@ -234,6 +236,7 @@ private:
     int32_t playerExp_ = 0;
     int32_t getExpCount_ = 0;
     int32_t getCoinCount_ = 0;
+    std::vector<int> killsAtStart_;  // the kill tally by kind when the battle started
     std::vector<int32_t> canUseAttriSkillIds_;
     std::vector<SkillLvUpInfo> takenSkills_;
     // Every boss in the live list (the live ones among them, and perhaps some dying or pooled),

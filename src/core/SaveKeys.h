@@ -26,6 +26,7 @@ enum class SaveOwner {
     LanguageSetting,  // ui/home/LanguageSetting: the interface language
     EndlessRecord,    // core/EndlessRecord: endless mode opened, its best run
     BattleCheckpoint, // core/BattleCheckpoint: where a battle cut short stood
+    Campaign,         // core/Campaign: chapter records, play totals, first-run hints
 };
 
 struct SaveKey {
@@ -86,6 +87,28 @@ struct SaveKeys {
     static constexpr SaveKey BattleCheckpoint{"BattleCheckpoint", E::Text, O::BattleCheckpoint,
                                               "where the battle in progress stood at the start of its latest wave "
                                               "(core/BattleCheckpoint.h); absent when no battle is in progress"};
+    // Chapter records: chapter (a level table id) -> value, 0 or more.
+    static constexpr SaveKey ChapterBestSeconds{"ChapterBestSeconds", E::LevelMap, O::Campaign,
+                                                "chapter -> its fastest win, whole seconds as the clock shows them"};
+    static constexpr SaveKey ChapterMostKills{"ChapterMostKills", E::LevelMap, O::Campaign,
+                                              "chapter -> the most kills of one battle of it"};
+    static constexpr SaveKey ChapterWins{"ChapterWins", E::LevelMap, O::Campaign, "chapter -> battles of it won"};
+    static constexpr SaveKey ChapterLosses{"ChapterLosses", E::LevelMap, O::Campaign,
+                                           "chapter -> battles of it lost"};
+    // Play totals (the statistics page).
+    static constexpr SaveKey StatBattles{"StatBattles", E::Int, O::Campaign, "battles finished, 0 or more"};
+    static constexpr SaveKey StatWins{"StatWins", E::Int, O::Campaign, "battles won, 0 or more"};
+    static constexpr SaveKey StatKillsByKind{"StatKillsByKind", E::LevelMap, O::Campaign,
+                                             "enemy kind (enemy table id % 100) -> kills"};
+    static constexpr SaveKey StatCoinsEarned{"StatCoinsEarned", E::Int, O::Campaign,
+                                             "coins paid by battles, 0 or more"};
+    static constexpr SaveKey StatCoinsSpent{"StatCoinsSpent", E::Int, O::Campaign,
+                                            "coins spent on upgrades, 0 or more"};
+    static constexpr SaveKey StatSecondsPlayed{"StatSecondsPlayed", E::Int, O::Campaign,
+                                               "seconds of battle played, 0 or more"};
+    // First-run hints: bits 0-3 the steering, gem, coin and prop hints shown; bit 8 closed for good.
+    static constexpr SaveKey FirstRunHints{"FirstRunHints", E::Int, O::Campaign,
+                                           "first-run hints shown (bits 0-3), closed for good (bit 8)"};
     // Language.
     static constexpr SaveKey Language{"Language", E::Text, O::LanguageSetting,
                                       "the interface language from the next start: \"cn\" or \"en\""};
@@ -95,7 +118,9 @@ struct SaveKeys {
                                     MusicVolume, SoundVolume,   ScreenShake,     DamageNumbers,
                                     ReducedFlashing, TextSize,  ChooseUpgrade,   Language,
                                     RenderScale, FrameRate,     EndlessOpen,     EndlessBestSeconds,
-                                    EndlessBestKills, BattleCheckpoint};
+                                    EndlessBestKills, BattleCheckpoint, ChapterBestSeconds, ChapterMostKills,
+                                    ChapterWins, ChapterLosses, StatBattles, StatWins, StatKillsByKind,
+                                    StatCoinsEarned, StatCoinsSpent, StatSecondsPlayed, FirstRunHints};
 
     // The row of a stored key, or null for a key the game does not own (a backup copy, a stray).
     static constexpr const SaveKey* find(std::string_view name) {

@@ -108,6 +108,7 @@ DATA_DECLARE_MANAGER(BattleLvCfgMgr, MapCfgMgr, BattleLvCfg)
 DATA_DECLARE_MANAGER(ChapterRuleCfgMgr, MapCfgMgr, ChapterRuleCfg)
 DATA_DECLARE_MANAGER(EndlessCfgMgr, MapCfgMgr, EndlessCfg)
 DATA_DECLARE_MANAGER(ChapterLookCfgMgr, MapCfgMgr, ChapterLookCfg)
+DATA_DECLARE_MANAGER(PayoutCfgMgr, MapCfgMgr, PayoutCfg)
 
 #undef DATA_DECLARE_MANAGER
 
@@ -137,6 +138,7 @@ void forEachExtraTable(F&& f) {
     f(ChapterRuleCfgMgr::Instance());
     f(EndlessCfgMgr::Instance());
     f(ChapterLookCfgMgr::Instance());
+    f(PayoutCfgMgr::Instance());
 }
 
 // Every table of the file: the thirteen, then the extra ones.

@@ -279,4 +279,18 @@ struct ChapterLookCfg {
 #undef DATA_FIELDS
 };
 
+// Per chapter: what a battle pays on top of the coins picked up. A first win pays WinCoins; a
+// loss pays LossPercent % of WinCoins times the progress reached (0 to 1); a chapter already won
+// pays ReplayPercent % of either. Stored after ChapterLookCfg.
+struct PayoutCfg {
+    static constexpr const char* TableName = "PayoutCfg";
+#define DATA_FIELDS(F)          \
+    F(int32_t, ID)              \
+    F(int32_t, WinCoins)        \
+    F(int32_t, ReplayPercent)   \
+    F(int32_t, LossPercent)
+    DATA_RECORD(DATA_FIELDS)
+#undef DATA_FIELDS
+};
+
 }  // namespace data

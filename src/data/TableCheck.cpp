@@ -326,6 +326,24 @@ void checkChapterLooks(Problems& p) {
     });
 }
 
+// Every chapter says what it pays; a win pays something, the shares are percentages, and a
+// replay pays less than a first win (so that the way forward pays best).
+void checkPayouts(Problems& p) {
+    const auto& payouts = PayoutCfgMgr::Instance();
+    for (int lv = 1; lv <= kMaxGameLv; ++lv) {
+        if (!payouts.GetDataByID(lv))
+            p.table("PayoutCfg", "ID", "no row with ID " + std::to_string(lv) + "; every chapter needs its payout");
+    }
+    eachRow(payouts, [&](std::size_t row, const PayoutCfg& r) {
+        const auto bad = [&](const char* field, const std::string& what) { p.at("PayoutCfg", row, r.ID, field, what); };
+        if (r.WinCoins < 1) bad("WinCoins", "a win must pay 1 or more (found " + std::to_string(r.WinCoins) + ")");
+        if (r.ReplayPercent < 0 || r.ReplayPercent > 99)
+            bad("ReplayPercent", "a replay pays 0 to 99 % of a first play (found " + std::to_string(r.ReplayPercent) + ")");
+        if (r.LossPercent < 0 || r.LossPercent > 100)
+            bad("LossPercent", "a percentage from 0 to 100 (found " + std::to_string(r.LossPercent) + ")");
+    });
+}
+
 }  // namespace
 
 std::vector<std::string> checkTables() {
@@ -343,6 +361,7 @@ std::vector<std::string> checkTables() {
     checkChapterRules(p);
     checkEndless(p);
     checkChapterLooks(p);
+    checkPayouts(p);
     return p.take();
 }
 

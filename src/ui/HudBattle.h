@@ -5,6 +5,7 @@
 // answer; and leaving or replaying the battle. The HUD never includes the battle: the battle
 // implements this and installs it while it runs (battle/BattleLinks.h).
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/SkillTypes.h"
@@ -84,6 +85,10 @@ public:
     virtual void chooseSkill(const SkillLvUpInfo& choice) = 0;
     // The battle is an endless run; by default not.
     virtual bool endless() { return false; }
+    // Props lying on the ground now; by default none.
+    virtual int32_t propsOnGround() { return 0; }
+    // Kills of this battle by enemy kind (table id % 100); by default none.
+    virtual std::vector<std::pair<int32_t, int32_t>> killsByKind() { return {}; }
     // The choice panel's reroll (a new draw) and skip (coins instead); by default nothing.
     virtual void rerollChoices() {}
     virtual void skipChoice() {}

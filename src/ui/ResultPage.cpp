@@ -1,7 +1,10 @@
 #include "ui/ResultPage.h"
 
 #include "core/EndlessRecord.h"
+#include "core/Campaign.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -48,15 +51,29 @@ void ResultPage::showResult(ResultType type, float progress) {
     object().setActive(true);
     HudBattle& battle = HudBattle::current();
     const int32_t coins = battle.coinCount();
-    coinCountText->setText(std::to_string(coins));
+    const bool won = type != ResultType::Fail;
     // A battle pays and reports once, whatever is asked of the page later.
     const bool pay = !paid_;
     paid_ = true;
     PlayerData& data = PlayerData::Instance();
-    if (pay) data.setCoinCount(addCoins(data.CoinCount(), coins));
     const int32_t lv = data.GameLv();
     playedLevel_ = battle.inBattle() ? battle.levelId() : lv;
+    const bool endless = battle.endless();
+    if (pay) {
+        replay_ = !endless && Campaign::isReplay(playedLevel_, lv, GlobalData::Instance().maxLv, EndlessRecord::isOpen());
+        payout_ = endless ? coins : Campaign::payout(Campaign::ruleOf(playedLevel_), won, replay_, progress, coins);
+        data.setCoinCount(addCoins(data.CoinCount(), payout_));
+        const float seconds = battle.inBattle() ? platform::GameTime::time() - battle.battleStartTime() : 0.f;
+        data::IntMap kinds;
+        for (const auto& [kind, n] : battle.killsByKind()) kinds.set(kind, n);
+        Campaign::addBattle(won, seconds, payout_, kinds);
+        if (!endless && battle.inBattle()) newRecords_ = Campaign::submit(playedLevel_, won, seconds, battle.killCount());
+        // The first battle's hints are over.
+        Campaign::closeHints();
+    }
+    coinCountText->setText(std::to_string(payout_));
     showSummary();
+    if (!endless) showCampaign(won, progress, coins, newRecords_.any());
     showChoices(type);
     if (type == ResultType::Fail) {
         if (pay) TapTapEventManager::TapTapEventLvFail(lv, progress);
@@ -74,6 +91,38 @@ void ResultPage::showResult(ResultType type, float progress) {
     }
     TapTapEventManager::TapTapEventLvSucc(lv);
     if (lv < GlobalData::Instance().maxLv) data.setGameLv(lv + 1);
+}
+
+void ResultPage::showCampaign(bool won, float progress, int32_t picked, bool newRecord) {
+    (void)picked;
+    const Campaign::PayoutRule rule = Campaign::ruleOf(playedLevel_);
+    const int32_t extra = Campaign::bonus(rule, won, replay_, progress);
+    const auto text = [](int id) { return GameUtils::getLanguageCommonString(id); };
+    const auto pct = [](float p) {
+        return std::to_string(static_cast<int>(std::floor(std::clamp(std::isfinite(p) ? p : 0.f, 0.f, 1.f) * 100.f)));
+    };
+    if (payoutText) {
+        std::string line;
+        if (won && !replay_)
+            line = GameUtils::getFormatString(text(603), extra);
+        else if (won)
+            line = GameUtils::getFormatString(text(604), extra, rule.replayPercent);
+        else if (!replay_)
+            line = GameUtils::getFormatString(text(605), extra, rule.winCoins, rule.lossPercent, pct(progress));
+        else
+            line = GameUtils::getFormatString(text(617), extra, rule.winCoins, rule.lossPercent, pct(progress),
+                                              rule.replayPercent);
+        payoutText->setText(line);
+    }
+    if (recordText) {
+        const Campaign::ChapterRecord r = Campaign::record(playedLevel_);
+        const std::string best =
+            r.bestSeconds > 0 ? BattleTexts::clock(static_cast<float>(r.bestSeconds)) : std::string("-");
+        // A new record leads the line, with the records alone.
+        const std::string line = newRecord ? text(606) + " · " + GameUtils::getFormatString(text(616), best, r.mostKills)
+                                           : GameUtils::getFormatString(text(601), best, r.mostKills, r.wins, r.losses);
+        recordText->setText(line);
+    }
 }
 
 void ResultPage::showChoices(ResultType type) {

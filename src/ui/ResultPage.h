@@ -1,6 +1,8 @@
 #pragma once
-// The result page of a battle: pays the coins picked up into the savings, reports the result
-// and, after a win, opens the next chapter (up to the last one).
+// The result page of a battle: pays the coins picked up and the chapter's bonus (core/Campaign)
+// into the savings, keeps the records and totals, reports the result and, after a win of the
+// highest chapter opened, opens the next one (up to the last one).
+#include "core/Campaign.h"
 #include "platform/scene/Component.h"
 #include "ui/GameUIController.h"
 
@@ -29,6 +31,10 @@ public:
     platform::SceneObject* continueButton = nullptr;
     platform::SceneObject* exitButton = nullptr;
     platform::Label* exitLabel = nullptr;
+    // How the coins were paid (the payout rule), and the chapter's records with a "new record"
+    // line when the battle set one. Optional.
+    platform::Label* payoutText = nullptr;
+    platform::Label* recordText = nullptr;
 
     // Shows the page once per battle; a second call does nothing.
     void showResult(ResultType type, float progress);
@@ -42,6 +48,11 @@ public:
     bool isShown() const { return shown_; }
     // The chapter played, the summary's figures as shown.
     int playedLevel() const { return playedLevel_; }
+    // The coins the battle paid (picked up plus the chapter's bonus), whether the chapter had
+    // been won before, and whether the battle set a record.
+    int payout() const { return payout_; }
+    bool replay() const { return replay_; }
+    const Campaign::NewRecords& newRecords() const { return newRecords_; }
 
 protected:
     // The page is built hidden, so it starts when it is first shown.
@@ -51,9 +62,13 @@ private:
     bool shown_ = false;
     bool paid_ = false;
     int playedLevel_ = 0;
+    int payout_ = 0;
+    bool replay_ = false;
+    Campaign::NewRecords newRecords_;
 
     void showSummary();
     void showChoices(ResultType type);
+    void showCampaign(bool won, float progress, int32_t picked, bool newRecord);
 };
 
 }  // namespace game

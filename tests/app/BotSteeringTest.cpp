@@ -38,6 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
         SteeringCase{"prefers the gem away from the pack",
                      BotView{{0, 0, 0}, {{6, 0, 0}, {6.5f, 0, 0.5f}}, {{5, 0, 0}, {-5, 0, 0}}, {}}, {-1.f, 0.f}},
         SteeringCase{"goes for a prop before a nearer gem", BotView{{0, 0, 0}, {}, {{0, 0, -3}}, {{0, 0, 6}}},
+                     {0.f, 1.f}},
+        // With nothing in sight the HUD's arrows lead to the enemies left out of it.
+        SteeringCase{"follows the arrow to enemies out of sight", BotView{{0, 0, 0}, {}, {}, {}, {{-1.f, 0.f}}},
+                     {-1.f, 0.f}},
+        SteeringCase{"takes a gem in sight before the arrows", BotView{{0, 0, 0}, {}, {{0, 0, 6}}, {}, {{-1.f, 0.f}}},
                      {0.f, 1.f}}),
     [](const auto& row) {
         std::string n = row.param.name;

@@ -38,7 +38,11 @@ TEST_F(ResultSummaryTest, TheSummarysFiguresAreTheReports) {
     const game::ResultPage& page = *ui_->resultPage;
     EXPECT_EQ(b["result"], "Fail");
     EXPECT_EQ(page.killText->text(), std::to_string(b["kills"].get<int>()));
-    EXPECT_EQ(page.coinCountText->text(), std::to_string(b["coins"].get<int>()));
+    EXPECT_EQ(page.coinCountText->text(), std::to_string(b["payout"].get<int>()));
+    EXPECT_GE(b["payout"].get<int>(), b["coins"].get<int>()) << "a loss pays at least the coins picked up";
+    EXPECT_EQ(b["chapter"], gc->nowLevelId());
+    EXPECT_EQ(b["replay"], page.replay());
+    EXPECT_TRUE(b["new_records"].is_array());
     EXPECT_EQ(page.levelText->text(),
               game::GameUtils::getLanguageCommonString(2) + std::to_string(b["level_reached"].get<int>()));
     EXPECT_GE(b["level_reached"].get<int>(), 4) << "120 experience is several levels";

@@ -13,6 +13,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
+#include "core/Campaign.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManagers.h"
 #include "home/HomeFixture.h"
@@ -471,3 +472,38 @@ TEST_F(RoleTest, TheHomeScreenStandsTheHeroInTheSavedChaptersScene) {
         EXPECT_EQ(tree->transform().find("Rune") != nullptr, chapter == 6);
     }
 }
+
+namespace {
+
+// The chapter choice on home: from 1 to the saved chapter, the saved one first, with the chosen
+// chapter's records under the card; the ends hide their step button.
+TEST_F(HomeTest, TheChapterChoiceRunsFromOneToTheSavedChapter) {
+    game::PlayerData::Instance().setGameLv(3);
+    game::Campaign::submit(2, true, 100.5f, 40, &store());
+    game::Campaign::submit(2, false, 30.f, 12, &store());
+    openHome();
+    game::HomeUI& home = inScene<game::HomeUI>();
+    struct Step {
+        int step, chosen;
+        bool prev, next;
+    };
+    const Step steps[] = {
+        {0, 3, true, false},  {-1, 2, true, true},  {-1, 1, false, true}, {-1, 1, false, true},
+        {+9, 3, true, false}, {+1, 3, true, false}, {-2, 1, false, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << s.step);
+        if (s.step != 0) home.onClickChapterStep(s.step);
+        EXPECT_EQ(home.chosenChapter(), s.chosen);
+        EXPECT_EQ(home.chapterProcess->text(), "1-" + std::to_string(s.chosen));
+        EXPECT_EQ(home.prevChapterBtn->activeSelf(), s.prev);
+        EXPECT_EQ(home.nextChapterBtn->activeSelf(), s.next);
+    }
+    home.onClickChapterStep(1);
+    EXPECT_NE(home.chapterRecord->text().find("1:40"), std::string::npos) << home.chapterRecord->text();
+    home.onClickChapterStep(1);
+    EXPECT_EQ(home.chapterRecord->text(), game::GameUtils::getLanguageCommonString(602)) << "chapter 3 unplayed";
+    EXPECT_EQ(game::PlayerData::Instance().GameLv(), 3) << "choosing changes nothing saved";
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // its row, with the store type its encoding gives.
 #include "core/BattleCheckpoint.h"
 #include "core/EndlessRecord.h"
+#include "core/Campaign.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -141,6 +142,15 @@ TEST_F(SaveKeysTest, EveryKeyTheOwnersWriteHasItsRowAndItsStoreType) {
     checkpoint.wave = 3;
     checkpoint.hp = 50.f;
     BattleCheckpoint::save(checkpoint, &store());
+    Campaign::submit(1, true, 150.f, 80, &store());
+    Campaign::submit(1, false, 20.f, 5, &store());
+    data::IntMap kills;
+    kills.set(1, 80);
+    Campaign::addBattle(true, 150.f, 120, kills, &store());
+    Campaign::addSpent(25, &store());
+    store().deleteKey("StatBattles");  // hints are open only before the first battle ends
+    Campaign::takeHint(Campaign::Hint::Steer, &store());
+    Campaign::addBattle(false, 20.f, 5, {}, &store());
 
     std::set<std::string_view> written;
     for (const auto& e : store().entries()) {

@@ -98,7 +98,7 @@ TEST_P(BattleResumeTest, TheNextStartGoesOnFromTheSavedWaveAndTheFinishedBattleL
     EXPECT_GE(battle["kills"].get<int>(), kills) << "the kills so far are kept";
     EXPECT_GE(battle["coins"].get<int>(), coins) << "the coins so far are kept";
     EXPECT_FALSE(report["save"].contains("BattleCheckpoint")) << "a finished battle is nothing to go on from";
-    EXPECT_EQ(report["save"]["CoinCount"].get<int>(), battle["coins"].get<int>());
+    EXPECT_EQ(report["save"]["CoinCount"].get<int>(), battle["payout"].get<int>()) << "the coins and the win's bonus";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BattleResumeTest,

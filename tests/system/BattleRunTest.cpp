@@ -40,4 +40,24 @@ TEST(BattleRunTest, ASeededHeadlessBattleEndsTheSameWayEveryTime) {
     EXPECT_NE(a["state_hash"], c["state_hash"]) << "another seed plays another battle";
 }
 
+// From a fresh save through the home screen (log-in, upgrades bought, the chapter chosen) and
+// the result pages (payouts, records): two runs of one seed play the same battles, pay the same
+// coins and leave the same save.
+TEST(BattleRunTest, ASeededCampaignFromAFreshSavePlaysTheSameWayEveryTime) {
+    TempDataDir first("campaign-seed-a"), second("campaign-seed-b");
+    auto campaign = [](const TempDataDir& data) {
+        const GameRun run = runGame("--headless --bot --seed 3 --battles 2 --max-seconds 1000 --report - --data-dir " +
+                                    data.path.string());
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        return json::parse(run.out);
+    };
+    const json a = campaign(first);
+    const json b = campaign(second);
+    ASSERT_EQ(a["battles"].size(), 2u);
+    EXPECT_GT(a["save"]["StatBattles"].get<int>(), 0) << "the totals were kept";
+    for (const json& battle : a["battles"]) EXPECT_GE(battle["payout"].get<int>(), battle["coins"].get<int>());
+    EXPECT_EQ(a["state_hash"], b["state_hash"]);
+    EXPECT_EQ(comparable(a), comparable(b));
+}
+
 }  // namespace

@@ -42,7 +42,13 @@ TEST(BotChapterTest, ChapterOneFromAFreshSaveKeepsTheReportsPromises) {
         EXPECT_LE(b["player_hp_end"].get<double>(), 0.0);
         EXPECT_EQ(report["save"]["GameLv"], 1);
     }
-    EXPECT_EQ(report["save"]["CoinCount"], b["coins"]) << "the battle's coins are paid into a fresh save";
+    EXPECT_EQ(report["save"]["CoinCount"], b["payout"]) << "the battle's payout is paid into a fresh save";
+    EXPECT_GE(b["payout"].get<int>(), b["coins"].get<int>()) << "the coins picked up are part of it";
+    if (result == "Success") {
+        EXPECT_GT(b["payout"].get<int>(), b["coins"].get<int>()) << "a first win pays a bonus";
+    }
+    EXPECT_EQ(b["chapter"], 1);
+    EXPECT_EQ(b["replay"], false) << "chapter 1 of a fresh save was never won";
     EXPECT_TRUE(report["errors"].empty()) << report["errors"].dump();
 
     std::vector<std::string> names;

@@ -189,7 +189,7 @@ TEST(HostileSavedCoins, ABattlesCoinsAreAddedToACountThatIsNeverBelowZero) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const json report = json::parse(r.out);
         ASSERT_EQ(report["battles"].size(), 1u);
-        const int coins = report["battles"][0]["coins"].get<int>();
+        const int coins = report["battles"][0]["payout"].get<int>();  // picked up and the chapter's bonus
         ASSERT_GT(coins, 0);
         EXPECT_EQ(readSave(root.path / "settings.db").at("CoinCount"), "i:" + std::to_string(c.before + coins));
     }

@@ -88,7 +88,7 @@ struct Case {
 
 const Case kCases[] = {
     {"LockReleasedAfterTwoSeconds", false, 2.0, 0, {kRetrying, kSaved}, {kLost}, true},
-    {"LockNeverReleased", false, -1.0, 1, {kRetrying, kLost, "not saved at the end of the run: BattleCheckpoint, CoinCount, GameLv"},
+    {"LockNeverReleased", false, -1.0, 1, {kRetrying, kLost, "not saved at the end of the run: BattleCheckpoint, CoinCount, ", ", GameLv (database is locked)"},
      {}, false},
     {"DiskSpaceFreedAfterTwoSeconds", true, 2.0, 0, {kRetrying, kSaved}, {kLost}, true},
     {"DiskNeverFreed", true, -1.0, 1, {kRetrying, kLost, "database or disk is full"}, {}, false},
@@ -159,7 +159,7 @@ TEST_P(RefusedSave, KeepsTheBattlesCoinsInMemoryRetriesAndTellsThePlayer) {
     ASSERT_EQ(report["battles"].size(), 1u);
     const json& battle = report["battles"][0];
     ASSERT_EQ(battle["result"], "Success") << battle.dump();
-    const int coins = battle["coins"].get<int>();
+    const int coins = battle["payout"].get<int>();  // picked up and the chapter's bonus
     ASSERT_GT(coins, 0);
     const SaveOnDisk save = readSave(db);
     if (c.coinsOnDisk) {

@@ -69,7 +69,7 @@ void expectRoundTrip(const fs::path& dir) {
     data::ConfigManager::Clear();
     data::ConfigManager::LoadConfigBytes(built.bytes);
     const json dump = json::parse(tablegen::dumpTables());
-    ASSERT_EQ(dump.size(), 17u);
+    ASSERT_EQ(dump.size(), 18u);
 
     std::vector<std::string> tableNames;
     for (const auto& [name, records] : dump.items()) tableNames.push_back(name);

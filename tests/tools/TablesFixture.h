@@ -56,6 +56,7 @@ inline std::map<std::string, std::string> goodTables() {
         {"ChapterLookCfg",
          "ID\tScenery\tGround\tGroundEdge\tSky\tFogStart\tFogEnd\tLight\tAmbient\tAccent\n"
          "1\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n2\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n3\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n4\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n5\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n6\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n7\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n8\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n"},
+        {"PayoutCfg", "ID\tWinCoins\tReplayPercent\tLossPercent\n1\t40\t50\t60\n2\t60\t50\t60\n3\t80\t50\t60\n4\t100\t50\t60\n5\t120\t50\t60\n6\t140\t50\t60\n7\t160\t50\t60\n8\t180\t50\t60\n"},
     };
 }
 

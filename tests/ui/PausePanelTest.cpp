@@ -16,6 +16,7 @@
 #include "player/PlayerBase.h"
 #include "ui/BattleTexts.h"
 #include "ui/ResultPage.h"
+#include "core/Campaign.h"
 #include "ui/UIBattleStatus.h"
 #include "ui/UIPausePanel.h"
 #include "support/GameControllerAccess.h"
@@ -296,7 +297,9 @@ TEST_F(PausePanelTest, TheResultPageSumsUpTheBattle) {
     frames(1);
     const game::ResultPage& page = *ui_->resultPage;
     EXPECT_EQ(page.killText->text(), "12");
-    EXPECT_EQ(page.coinCountText->text(), "21");
+    EXPECT_EQ(page.payout(), 21 + game::Campaign::ruleOf(gc->nowLevelId()).winCoins)
+        << "the coins picked up and a first win's bonus";
+    EXPECT_EQ(page.coinCountText->text(), std::to_string(page.payout()));
     EXPECT_EQ(page.levelText->text(), game::GameUtils::getLanguageCommonString(2) + std::to_string(gc->battleLv()));
     EXPECT_EQ(page.timeText->text(), game::BattleTexts::clock(GameTime::time() - gc->battleStartTime()));
     EXPECT_EQ(page.timeText->text().substr(0, 2), "1:") << "over a minute";

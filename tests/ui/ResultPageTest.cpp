@@ -4,6 +4,8 @@
 #include "ui/BattleTexts.h"
 #include "platform/ui/Graphics.h"
 #include "ui/ResultPage.h"
+#include "core/EndlessRecord.h"
+#include "data/ConfigManagers.h"
 #include "ui/UIExp.h"
 #include "ui/UILv.h"
 #include "support/GameControllerAccess.h"
@@ -13,25 +15,41 @@ namespace {
 using game::ResultType;
 using platform::GameTime;
 
-// The result pays the battle's coins into the savings and, after a win, opens the next chapter
-// while the saved one is below the last (8).
+// Every chapter's payout as the cases below read it: a first win 100, a replay half, a loss 40 %
+// of a win by the progress.
+void setPayouts() {
+    for (int lv = 1; lv <= 8; ++lv) {
+        auto* row = const_cast<data::PayoutCfg*>(data::PayoutCfgMgr::Instance().GetDataByID(lv));
+        ASSERT_NE(row, nullptr) << "chapter " << lv;
+        row->WinCoins = 100;
+        row->ReplayPercent = 50;
+        row->LossPercent = 40;
+    }
+}
+
+// The result pays the battle's coins and the chapter's bonus into the savings and, after a win,
+// opens the next chapter while the saved one is below the last (8).
 TEST_F(HudTest, ResultPaysTheCoinsReportsAndAdvancesTheChapterUpToTheLast) {
     struct Case {
         ResultType result;
         int savedLv;
+        bool lastWon;  // the last chapter was won before: playing it is a replay
         int savedCoins;
         int battleCoins;
         float progress;
+        int paid;
         int lvAfter;
         const char* event;
         const char* properties;
     };
     const Case cases[] = {
-        {ResultType::Success, 1, 0, 25, 1.f, 2, "#succ", R"({"#lvId":"1"})"},
-        {ResultType::Success, 7, 100, 0, 1.f, 8, "#succ", R"({"#lvId":"7"})"},
-        {ResultType::Success, 8, 100, 3, 1.f, 8, "#succ", R"({"#lvId":"8"})"},
-        {ResultType::Fail, 3, 40, 9, 0.5f, 3, "#fail", R"({"#lvId":"3","#lvProgress":"0.5"})"},
-        {ResultType::Fail, 1, 0, 0, 0.f, 1, "#fail", R"({"#lvId":"1","#lvProgress":"0"})"},
+        {ResultType::Success, 1, false, 0, 25, 1.f, 125, 2, "#succ", R"({"#lvId":"1"})"},
+        {ResultType::Success, 7, false, 100, 0, 1.f, 100, 8, "#succ", R"({"#lvId":"7"})"},
+        {ResultType::Success, 8, false, 100, 3, 1.f, 103, 8, "#succ", R"({"#lvId":"8"})"},
+        {ResultType::Success, 8, true, 100, 3, 1.f, 53, 8, "#succ", R"({"#lvId":"8"})"},
+        {ResultType::Fail, 3, false, 40, 9, 0.5f, 29, 3, "#fail", R"({"#lvId":"3","#lvProgress":"0.5"})"},
+        {ResultType::Fail, 8, true, 40, 9, 0.5f, 19, 8, "#fail", R"({"#lvId":"8","#lvProgress":"0.5"})"},
+        {ResultType::Fail, 1, false, 0, 0, 0.f, 0, 1, "#fail", R"({"#lvId":"1","#lvProgress":"0"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -41,6 +59,8 @@ TEST_F(HudTest, ResultPaysTheCoinsReportsAndAdvancesTheChapterUpToTheLast) {
         content::registerUiContent();
         save().setGameLv(c.savedLv);
         save().setCoinCount(c.savedCoins);
+        if (c.lastWon) game::EndlessRecord::open();
+        setPayouts();
         game::GameUIController& ui = openHud();
         game::GameControllerTestAccess::getCoinCount(*gc_) = c.battleCoins;
         recordedEvents().clear();
@@ -49,10 +69,12 @@ TEST_F(HudTest, ResultPaysTheCoinsReportsAndAdvancesTheChapterUpToTheLast) {
         game::ResultPage& page = *ui.resultPage;
         EXPECT_TRUE(page.object().activeSelf());
         EXPECT_FALSE(ui.GameUIGroup->activeSelf());
-        EXPECT_EQ(page.coinCountText->text(), std::to_string(c.battleCoins));
+        EXPECT_EQ(page.coinCountText->text(), std::to_string(c.paid));
+        EXPECT_EQ(page.payout(), c.paid);
+        EXPECT_EQ(page.replay(), c.lastWon);
         EXPECT_EQ(page.succPanel->activeSelf(), c.result == ResultType::Success);
         EXPECT_EQ(page.failPanel->activeSelf(), c.result == ResultType::Fail);
-        EXPECT_EQ(save().CoinCount(), c.savedCoins + c.battleCoins);
+        EXPECT_EQ(save().CoinCount(), c.savedCoins + c.paid);
         EXPECT_EQ(save().GameLv(), c.lvAfter);
         EXPECT_EQ(platform::SettingsStore::instance().findInt("GameLv").value_or(-1), c.lvAfter)
             << "the chapter is saved";
@@ -63,17 +85,18 @@ TEST_F(HudTest, ResultPaysTheCoinsReportsAndAdvancesTheChapterUpToTheLast) {
 }
 
 TEST_F(HudTest, ABattleShowsItsResultOnce) {
+    setPayouts();
     game::GameUIController& ui = openHud();
     game::GameControllerTestAccess::getCoinCount(*gc_) = 10;
     ui.showResult(ResultType::Success, 1.f);
     game::GameControllerTestAccess::getCoinCount(*gc_) = 99;
     ui.showResult(ResultType::Fail, 0.3f);
     ui.showResult(ResultType::Success, 1.f);
-    EXPECT_EQ(save().CoinCount(), 10);
+    EXPECT_EQ(save().CoinCount(), 110);
     EXPECT_EQ(save().GameLv(), 2);
     EXPECT_TRUE(ui.resultPage->succPanel->activeSelf());
     EXPECT_FALSE(ui.resultPage->failPanel->activeSelf());
-    EXPECT_EQ(ui.resultPage->coinCountText->text(), "10");
+    EXPECT_EQ(ui.resultPage->coinCountText->text(), "110");
     EXPECT_EQ(recordedEvents().back().name, "#succ");
 
     // Hidden and asked again, the page shows but pays and reports nothing more.
@@ -82,7 +105,7 @@ TEST_F(HudTest, ABattleShowsItsResultOnce) {
     EXPECT_FALSE(ui.resultPage->object().activeSelf());
     ui.showResult(ResultType::Success, 1.f);
     EXPECT_TRUE(ui.resultPage->object().activeSelf());
-    EXPECT_EQ(save().CoinCount(), 10);
+    EXPECT_EQ(save().CoinCount(), 110);
     EXPECT_EQ(save().GameLv(), 2);
     EXPECT_EQ(recordedEvents().size(), events);
 }

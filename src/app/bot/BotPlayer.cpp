@@ -1,9 +1,14 @@
 #include "app/bot/BotPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "battle/GameController.h"
+#include "ui/UIEnemyPointer.h"
+#include "ui/BattleTexts.h"
+#include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
 #include "core/BattleCheckpoint.h"
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
@@ -35,6 +40,19 @@ Vec2 normalizedOrZero(Vec2 v) {
 }
 
 }  // namespace
+
+int chooseChapterStep(int lossesInRow, int savedChapter) {
+    if (lossesInRow < 2) return 0;
+    return -std::min(lossesInRow - 1, std::max(0, savedChapter - 1));
+}
+
+int cheapestWithin(const std::vector<int>& prices, int limit) {
+    int best = -1;
+    for (std::size_t i = 0; i < prices.size(); ++i)
+        if (prices[i] >= 0 && prices[i] <= limit && (best < 0 || prices[i] < prices[static_cast<std::size_t>(best)]))
+            best = static_cast<int>(i);
+    return best;
+}
 
 Vec2 chooseSteering(const BotView& view, float rotation) {
     const Vec2 hero = flat(view.hero);
@@ -103,6 +121,9 @@ Vec2 chooseSteering(const BotView& view, float rotation) {
             dir = Vec2{-t.y, t.x} * rotation + t * (glm::length(toPack) > 12.f ? 0.6f : -0.3f);
         }
     }
+    // Nothing in sight and nothing to pick up: follow the arrows to the enemies left, as a player
+    // would, so that a battle whose last enemies stand out of sight still ends.
+    if (view.enemies.empty() && !haveGoal && !view.arrows.empty()) dir = normalizedOrZero(view.arrows.front());
     const float len = glm::length(dir);
     return len > 1.f ? dir / len : dir;
 }
@@ -194,6 +215,17 @@ void BotPlayer::look() {
     view_.enemies.clear();
     view_.pickups.clear();
     view_.props.clear();
+    view_.arrows.clear();
+    if (!pointer_.alive() && GameTime::time() >= pointerSearchAt_) {
+        pointerSearchAt_ = GameTime::time() + 1.f;
+        World::instance().forEachObject([&](SceneObject& o) {
+            if (!pointer_.alive() && o.getComponent<game::UIEnemyPointer>()) pointer_ = o.ref();
+        });
+    }
+    if (SceneObject* p = pointer_.get()) {
+        if (const auto* pointer = p->getComponent<game::UIEnemyPointer>())
+            for (const game::PointerArrow& a : pointer->arrows()) view_.arrows.push_back(Vec2{a.dir.x, -a.dir.y});
+    }
     SceneObject* hero = SceneObject::findWithTag("Player");
     if (!hero) return;
     view_.hero = hero->transform().position();
@@ -238,10 +270,25 @@ void BotPlayer::onFrame() {
         gc && (gc->gameState() == game::GameStates::Succ || gc->gameState() == game::GameStates::Fail)) {
         axes_ = Vec2{0.f};
         Input::setScriptedAxes(axes_);
+        // What the page says: a loss or a win, of the highest chapter or of one won before.
+        if (const game::ResultPage* page = gc->uiController ? gc->uiController->resultPage : nullptr;
+            page && page->isShown() && !resultCounted_) {
+            resultCounted_ = true;
+            lossesInRow_ = gc->gameState() == game::GameStates::Fail ? lossesInRow_ + 1 : 0;
+        }
         // Read the result for a moment, then go on to the home screen.
-        screen_.plan({{1.5f, ScreenReader::captioned(game::GameUtils::getLanguageCommonString(kContinueText))}});
+        // After a win the page offers "Continue", after a defeat "Home": both lead home.
+        const std::string cont = game::GameUtils::getLanguageCommonString(kContinueText);
+        const std::string home = game::GameUtils::getLanguageCommonString(game::BattleTexts::GoHome);
+        screen_.plan({{1.5f, [cont, home](const std::vector<ScreenButton>& all) -> const ScreenButton* {
+                           for (const ScreenButton& b : all)
+                               for (const std::string& t : b.texts)
+                                   if (t == cont || t == home) return &b;
+                           return nullptr;
+                       }}});
         return;
     }
+    resultCounted_ = false;
     if (planUpgradeChoice()) return;
     const float now = GameTime::time();
     if (now < nextDecision_) return;
@@ -277,12 +324,36 @@ void BotPlayer::planHome() {
         screen_.plan({{1.f, ScreenReader::named("ResumeBtn")}});
         return;
     }
-    // Look at the role page; buy a level when the price shown is within the coins owned; then
-    // back to the home page and into the next battle.
-    screen_.plan({{1.f, ScreenReader::captioned(role)},
-                  {0.8f, ScreenReader::affordable(upgrade, game::PlayerData::Instance().CoinCount())},
-                  {0.8f, ScreenReader::captioned(home)},
-                  {0.8f, ScreenReader::captioned(start)}});
+    // Look at the role page and buy a level when the price shown is within the coins owned; then
+    // the magic page, where the cheapest prop upgrade is bought when it costs at most half the
+    // coins left; back to the home page, a step down the chapters after two losses in a row at
+    // the top, and into the next battle.
+    const std::string magic = game::GameUtils::getLanguageCommonString(game::HomeTexts::TabMagic);
+    const ScreenReader::Choice cheapestProp = [](const std::vector<ScreenButton>& all) -> const ScreenButton* {
+        std::vector<int> prices;
+        std::vector<const ScreenButton*> buttons;
+        for (const ScreenButton& b : all) {
+            if (b.object->name() != "UpLvBtn") continue;
+            for (const std::string& t : b.texts)
+                if (!t.empty() && t.size() < 9 && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+                    prices.push_back(std::stoi(t));
+                    buttons.push_back(&b);
+                    break;
+                }
+        }
+        const int pick = cheapestWithin(prices, game::PlayerData::Instance().CoinCount() / 2);
+        return pick < 0 ? nullptr : buttons[static_cast<std::size_t>(pick)];
+    };
+    const int coins = game::PlayerData::Instance().CoinCount();
+    std::vector<ScreenReader::Step> steps{{1.f, ScreenReader::captioned(role)},
+                                          {0.8f, ScreenReader::affordable(upgrade, coins)},
+                                          {0.8f, ScreenReader::captioned(magic)},
+                                          {0.8f, cheapestProp},
+                                          {0.8f, ScreenReader::captioned(home)}};
+    for (int i = chooseChapterStep(lossesInRow_, game::PlayerData::Instance().GameLv()); i < 0; ++i)
+        steps.push_back({0.5f, ScreenReader::named("PrevChapterBtn")});
+    steps.push_back({0.8f, ScreenReader::captioned(start)});
+    screen_.plan(std::move(steps));
 }
 
 void BotPlayer::onDeactivated() { Input::clearScriptedAxes(); }

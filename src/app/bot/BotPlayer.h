@@ -11,6 +11,7 @@
 #include "app/bot/ScreenReader.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
+#include "platform/scene/ObjectRef.h"
 
 namespace app {
 
@@ -19,6 +20,9 @@ struct BotView {
     std::vector<platform::Vec3> enemies;
     std::vector<platform::Vec3> pickups;  // gems and coins
     std::vector<platform::Vec3> props;
+    // The HUD's arrows towards enemies out of sight, as pushes of the stick (x right, y
+    // forward), nearest first.
+    std::vector<platform::Vec2> arrows;
 };
 
 // The direction a player would push, from what is on screen; length 0..1, x right, y forward.
@@ -45,6 +49,15 @@ UpgradeAction chooseUpgradeAction(const std::vector<std::vector<std::string>>& c
                                   const std::vector<std::string>& preference, bool rerollShown, int skipCoins,
                                   std::size_t wanted = 2);
 
+// The bot's campaign rule at home: after two losses in a row, a chapter won before (it pays less
+// but surely), one further down for each further loss, before the highest chapter open again.
+// Returns the step of the chapter choice from the highest: 0, or -1, -2, ... (never below 1).
+int chooseChapterStep(int lossesInRow, int savedChapter);
+
+// The bot's rule on the magic page: the cheapest price within limit, as the index into prices
+// (a price of each upgrade button shown); -1 when none is within it.
+int cheapestWithin(const std::vector<int>& prices, int limit);
+
 class BotPlayer : public platform::Component {
 public:
     // How far from the hero the screen shows the ground, in world units.
@@ -66,12 +79,18 @@ private:
     bool planUpgradeChoice();
 
     BotView view_;
+    // The HUD's off-screen enemy pointer, looked for again at most once a second when gone.
+    platform::ObjectRef pointer_;
+    float pointerSearchAt_ = -1.f;
     platform::Vec2 axes_{0.f};
     float nextDecision_ = 0.f;
     float rotation_ = 1.f;
     float nextRotationChange_ = 0.f;
     ScreenReader screen_;
     HazardWatch hazards_;
+    // Losses in a row, counted once per result page.
+    int lossesInRow_ = 0;
+    bool resultCounted_ = false;
 };
 
 }  // namespace app

@@ -92,6 +92,12 @@ ScreenReader::Choice ScreenReader::affordable(std::string text, int coins) {
     };
 }
 
+void ScreenReader::plan(std::vector<Step> steps) {
+    steps_ = std::move(steps);
+    next_ = 0;
+    readUntil_ = -1.f;
+}
+
 void ScreenReader::plan(std::initializer_list<Step> steps) {
     steps_.assign(steps.begin(), steps.end());
     next_ = 0;

@@ -47,6 +47,7 @@ public:
 
     // Replaces the plan; steps whose button is not on screen are skipped after a while.
     void plan(std::initializer_list<Step> steps);
+    void plan(std::vector<Step> steps);
     bool busy() const { return next_ < steps_.size() || held_; }
     // Advances the plan by one frame: waits, presses, or releases the press of the last frame.
     void frame();

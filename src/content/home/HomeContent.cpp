@@ -117,10 +117,19 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
         button("StartBtn", p, common(T::StartBattle), Vec2{360.f, 96.f}, [&home] { home.onClickStartBtn(); }),
         Vec2{0.5f}, Vec2{0.f, -190.f}, Vec2{360.f, 96.f});
     (void)start;
+    // The chapter choice: a step back and forward beside the card, within the chapters open.
+    Button& prev = at(button("PrevChapterBtn", p, "<", Vec2{90.f, 90.f}, [&home] { home.onClickChapterStep(-1); }),
+                      Vec2{0.5f}, Vec2{-370.f, 50.f}, Vec2{90.f, 90.f});
+    Button& next = at(button("NextChapterBtn", p, ">", Vec2{90.f, 90.f}, [&home] { home.onClickChapterStep(1); }),
+                      Vec2{0.5f}, Vec2{370.f, 50.f}, Vec2{90.f, 90.f});
+    home.prevChapterBtn = &prev.object();
+    home.nextChapterBtn = &next.object();
+    home.chapterRecord = &at(label("ChapterRecord", p, "", 24.f, Vec2{700.f, 34.f}, kDimInk), Vec2{0.5f},
+                             Vec2{0.f, -120.f}, Vec2{700.f, 34.f});
     // Endless mode, beside the start once the last chapter is won.
-    Button& endless = at(button("EndlessBtn", p, common(game::BattleTexts::Endless), Vec2{300.f, 80.f},
+    Button& endless = at(button("EndlessBtn", p, common(game::BattleTexts::Endless), Vec2{300.f, 90.f},
                                 [&home] { home.onClickEndlessBtn(); }),
-                         Vec2{0.5f}, Vec2{360.f, -190.f}, Vec2{300.f, 80.f});
+                         Vec2{0.5f}, Vec2{360.f, -190.f}, Vec2{300.f, 90.f});
     home.endlessBtn = &endless.object();
     home.endlessText = endless.object().getComponentInChildren<Label>(true);
     endless.object().setActive(false);
@@ -134,6 +143,9 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
     Button& settings =
         at(button("SettingBtn", p, "", Vec2{92.f, 92.f}, [&home] { home.onClickSettingPanel(); }),
            Vec2{0.f, 1.f}, Vec2{20.f, -20.f}, Vec2{92.f, 92.f});
+    // The statistics page, beside the settings.
+    at(button("StatsBtn", p, common(609), Vec2{280.f, 92.f}, [&home] { home.onClickStatsBtn(); }), Vec2{0.f, 1.f},
+       Vec2{140.f, -20.f}, Vec2{280.f, 92.f});
     settings.object().getComponent<Image>()->color = kButton;
     Image& gearImg = UiSystem::makeImage("Gear", settings.transform(), Vec4{1.f}, Vec2{56.f});
     gearImg.setPicture(kGearPicture);
@@ -295,6 +307,32 @@ void buildMagicPanel(SceneObject& panel) {
     magic.magicItemContent = &content.transform();
 }
 
+// The statistics page over everything: the saved totals; a tap anywhere or the close button
+// closes it.
+void buildStatsPanel(SceneObject& root, game::HomeUI& home) {
+    Image& shade = UiSystem::makeImage("StatsPanel", root.transform(), kShade);
+    shade.object().getComponent<UiRect>()->stretchToParent();
+    shade.object().addComponent<Button>([&home] { home.onClickCloseStats(); }).pressedTint = Vec4{1.f};
+    home.statsPanel = &shade.object();
+    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{640.f, 600.f}), Vec2{0.5f},
+                       Vec2{0.f, 0.f}, Vec2{640.f, 600.f});
+    window.cornerRadius = 22.f;
+    window.outlineWidth = 3.f;
+    window.outlineColor = kGold;
+    Transform& w = window.transform();
+    at(label("Title", w, common(609), 44.f, Vec2{400.f, 60.f}, kGold), Vec2{0.5f, 1.f}, Vec2{0.f, -20.f},
+       Vec2{400.f, 60.f});
+    Label& text = at(label("StatsText", w, "", 26.f, Vec2{560.f, 400.f}), Vec2{0.5f, 1.f}, Vec2{0.f, -86.f},
+                     Vec2{560.f, 400.f});
+    text.align = platform::TextAlign::Left;
+    text.valign = platform::TextVAlign::Top;
+    text.wrap = true;
+    home.statsText = &text;
+    at(button("CloseStatsBtn", w, common(T::Close), Vec2{220.f, 90.f}, [&home] { home.onClickCloseStats(); }),
+       Vec2{0.5f, 0.f}, Vec2{0.f, 16.f}, Vec2{220.f, 90.f});
+    shade.object().setActive(false);
+}
+
 // The settings panel over everything: vibration, language, tap outside to close.
 void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     Transform& t = root.transform();
@@ -453,6 +491,7 @@ void buildHomeScene() {
     }
 
     buildSettingPanel(canvas.object(), home);
+    buildStatsPanel(canvas.object(), home);
 }
 
 // Development previews: the home scene opened on one of its panels, for tuning the look.
@@ -461,6 +500,7 @@ public:
     int panel = 0;
     bool settings = false;
     int skill = -1;
+    bool stats = false;
     int feelPage = -1;  // the sound and display window open on this page
 
 protected:
@@ -470,6 +510,7 @@ protected:
         if (auto* tabs = canvas->getComponent<game::UIManager>()) tabs->onClickPanelBtn(panel);
         if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && settings)
             home->onClickSettingPanel();
+        if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && stats) home->onClickStatsBtn();
         if (auto* role = canvas->getComponentInChildren<game::NowUseRoleDetail>(true); role && skill >= 0)
             role->onClickSkillBtn(skill);
         if (auto* feel = canvas->getComponentInChildren<game::UIFeelSettings>(true); feel && feelPage >= 0) {
@@ -480,13 +521,15 @@ protected:
     }
 };
 
-void registerPreview(const char* name, int panel, bool settings, int skill = -1, int feelPage = -1) {
-    platform::Scenes::registerScene(name, [panel, settings, skill, feelPage] {
+void registerPreview(const char* name, int panel, bool settings, int skill = -1, bool stats = false,
+                     int feelPage = -1) {
+    platform::Scenes::registerScene(name, [panel, settings, skill, stats, feelPage] {
         buildHomeScene();
         auto& open = SceneObject::create("OpenOnStart").addComponent<OpenOnStart>();
         open.panel = panel;
         open.settings = settings;
         open.skill = skill;
+        open.stats = stats;
         open.feelPage = feelPage;
     });
 }
@@ -501,8 +544,9 @@ void registerHomeContent() {
     registerPreview("HomeSkillPreview", static_cast<int>(game::HomePanel::Role), false, 1);
     registerPreview("HomeMagicPreview", static_cast<int>(game::HomePanel::Magic), false);
     registerPreview("HomeSettingsPreview", static_cast<int>(game::HomePanel::Home), true);
-    registerPreview("HomeFeelSettingsPreview", static_cast<int>(game::HomePanel::Home), true, -1, 0);
-    registerPreview("HomeFeelSettingsPage2Preview", static_cast<int>(game::HomePanel::Home), true, -1, 1);
+    registerPreview("HomeStatsPreview", static_cast<int>(game::HomePanel::Home), false, -1, true);
+    registerPreview("HomeFeelSettingsPreview", static_cast<int>(game::HomePanel::Home), true, -1, false, 0);
+    registerPreview("HomeFeelSettingsPage2Preview", static_cast<int>(game::HomePanel::Home), true, -1, false, 1);
 }
 
 }  // namespace content

@@ -22,6 +22,7 @@
 #include "ui/UIBattleStatus.h"
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIBattleTip.h"
+#include "ui/UIFirstRunHints.h"
 #include "ui/UIPowerUps.h"
 #include "ui/UIEnemyPointer.h"
 #include "ui/UIPausePanel.h"
@@ -251,7 +252,7 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     Image& dim = fullScreen("ResultPage", parent, kResultBack);
     auto& page = dim.object().addComponent<game::ResultPage>();
     dim.object().addComponent<platform::PressGuard>();
-    Image& panel = box("Box", dim.transform(), Vec2{840.f, 600.f});
+    Image& panel = box("Box", dim.transform(), Vec2{840.f, 690.f});
 
     SceneObject& fail = UiSystem::makeRect("FailPanel", panel.transform(), Vec2{700.f, 80.f}).object();
     at(*fail.getComponent<UiRect>(), Vec2{0.5f, 1.f}, Vec2{0.f, -20.f}, Vec2{700.f, 80.f});
@@ -272,8 +273,12 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     page.levelText = &summaryLine("LevelLine", panel.transform(), -228.f, T::LevelReached, kExpFill);
     Label& coins = summaryLine("CoinLine", panel.transform(), -272.f, kTextCoinsEarned, kGold);
     coins.object().setName("CoinCount");
-    UiRect& upgrades = at(UiSystem::makeRect("UpgradeLine", panel.transform(), Vec2{520.f, 120.f}),
-                          Vec2{0.5f, 1.f}, Vec2{0.f, -316.f}, Vec2{520.f, 120.f});
+    // How the coins were paid: the chapter's bonus by the payout rule.
+    Label& payoutLine = label("PayoutLine", panel.transform(), "", 24.f, Vec2{780.f, 44.f}, kGold);
+    at(rectOf(payoutLine), Vec2{0.5f, 1.f}, Vec2{0.f, -310.f}, Vec2{780.f, 44.f});
+    page.payoutText = &payoutLine;
+    UiRect& upgrades = at(UiSystem::makeRect("UpgradeLine", panel.transform(), Vec2{520.f, 116.f}),
+                          Vec2{0.5f, 1.f}, Vec2{0.f, -356.f}, Vec2{520.f, 116.f});
     Label& upCaption = label("Caption", upgrades.transform(), common(T::UpgradesTaken), 26.f, Vec2{520.f, 36.f}, kDimInk);
     upCaption.align = platform::TextAlign::Left;
     at(rectOf(upCaption), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{520.f, 36.f});
@@ -284,6 +289,10 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     at(rectOf(upList), Vec2{0.f, 1.f}, Vec2{0.f, -38.f}, Vec2{520.f, 84.f});
     page.upgradesText = &upList;
     page.chapterText = &chapter;
+    // The chapter's records, led by "new record" when the battle set one.
+    Label& recordLine = label("RecordLine", panel.transform(), "", 24.f, Vec2{780.f, 44.f}, kInk);
+    at(rectOf(recordLine), Vec2{0.5f, 1.f}, Vec2{0.f, -474.f}, Vec2{780.f, 44.f});
+    page.recordText = &recordLine;
 
     // After a win: play the chapter again, or continue home to the next chapter. After a defeat:
     // try again, or go home. The page shows the two that fit the result, side by side.
@@ -496,6 +505,24 @@ game::UIBattleTip& buildBattleTip(Transform& parent) {
     return tip;
 }
 
+// The first battle's hints: a line below the hero, clear of the screen's edges where the
+// pointers to enemies out of sight stand; a tap on it closes it.
+void buildFirstRunHints(Transform& parent) {
+    SceneObject& holder = UiSystem::makeRect("FirstRunHints", parent).object();
+    holder.getComponent<UiRect>()->stretchToParent();
+    auto& hints = holder.addComponent<game::UIFirstRunHints>();
+    Image& band = UiSystem::makeImage("HintBand", holder.transform(), Vec4{0.06f, 0.2f, 0.3f, 0.88f}, Vec2{900.f, 90.f});
+    band.cornerRadius = 14.f;
+    at(rectOf(band), Vec2{0.5f}, Vec2{0.f, -220.f}, Vec2{900.f, 90.f});
+    band.object().addComponent<Button>([&hints] { hints.dismiss(); });
+    Label& text = label("Text", band.transform(), "", 28.f, Vec2{880.f, 84.f}, kInk);
+    text.wrap = true;
+    at(rectOf(text), Vec2{0.5f}, Vec2{0.f}, Vec2{880.f, 84.f});
+    hints.band = &band.object();
+    hints.text = &text;
+    band.object().setActive(false);
+}
+
 // The running power-ups: badges down the left edge under the counters, each its name, a bar
 // of the time left and the seconds.
 game::UIPowerUps& buildPowerUps(Transform& group) {
@@ -576,6 +603,7 @@ SceneObject& buildGameUi(Transform* parent) {
     ui.powerUps = &buildPowerUps(g);
     ui.bossTip = &buildBossTip(top);
     ui.battleTip = &buildBattleTip(top);
+    buildFirstRunHints(top);
     ui.chooseSkillPanel = &buildChoosePanel(top);
     ui.pauseGamePanel = &buildPausePanel(top, ui);
     ui.resultPage = &buildResultPage(top, texts);

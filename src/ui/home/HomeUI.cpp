@@ -5,7 +5,11 @@
 #include <utility>
 
 #include "core/BattleCheckpoint.h"
+#include <utility>
+
+#include "core/Campaign.h"
 #include "core/Consts.h"
+#include "core/GlobalData.h"
 #include "core/EndlessRecord.h"
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
@@ -21,6 +25,24 @@ namespace {
 // The common texts of the endless button (the battle's screens share them).
 constexpr int kTextEndless = 463;
 constexpr int kTextBest = 465;
+// The campaign's texts.
+constexpr int kTextRecords = 601;
+constexpr int kTextNoRecord = 602;
+constexpr int kTextBattles = 610;
+constexpr int kTextWins = 611;
+constexpr int kTextCoinsEarned = 612;
+constexpr int kTextCoinsSpent = 613;
+constexpr int kTextTimePlayed = 614;
+constexpr int kTextKillsByKind = 615;
+constexpr int kTextKindBase = 620;  // kinds 1 to 10
+
+// m:ss, or h:mm:ss past an hour.
+std::string clock(int32_t seconds) {
+    const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    const int s = seconds > 0 ? seconds : 0;
+    if (s >= 3600) return std::to_string(s / 3600) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+    return std::to_string(s / 60) + ":" + two(s % 60);
+}
 }  // namespace
 
 void HomeUI::onStart() {
@@ -45,9 +67,8 @@ void HomeUI::onActivated() {
 }
 
 void HomeUI::initHome() {
-    if (chapterName)
-        chapterName->setText(GameUtils::getLanguageString(kChapterNameTextBase + PlayerData::Instance().GameLv()));
-    if (chapterProcess) chapterProcess->setText("1-" + std::to_string(PlayerData::Instance().GameLv()));
+    chosen_ = 0;
+    freshChapter();
     freshCoinCount();
     freshResume();
     const bool endless = EndlessRecord::isOpen();
@@ -61,6 +82,64 @@ void HomeUI::initHome() {
         }
         endlessText->setText(caption);
     }
+}
+
+int HomeUI::chosenChapter() const {
+    const int saved = PlayerData::Instance().GameLv();
+    return Campaign::clampChapter(chosen_ > 0 ? chosen_ : saved, saved, GlobalData::Instance().maxLv);
+}
+
+void HomeUI::onClickChapterStep(int step) {
+    const int saved = PlayerData::Instance().GameLv();
+    chosen_ = Campaign::clampChapter(chosenChapter() + step, saved, GlobalData::Instance().maxLv);
+    freshChapter();
+}
+
+void HomeUI::freshChapter() {
+    const int chapter = chosenChapter();
+    const int top = Campaign::clampChapter(GlobalData::Instance().maxLv, PlayerData::Instance().GameLv(),
+                                           GlobalData::Instance().maxLv);
+    if (chapterName) chapterName->setText(GameUtils::getLanguageString(kChapterNameTextBase + chapter));
+    if (chapterProcess) chapterProcess->setText("1-" + std::to_string(chapter));
+    if (prevChapterBtn && prevChapterBtn->activeSelf() != (chapter > 1)) prevChapterBtn->setActive(chapter > 1);
+    if (nextChapterBtn && nextChapterBtn->activeSelf() != (chapter < top)) nextChapterBtn->setActive(chapter < top);
+    if (chapterRecord) {
+        const Campaign::ChapterRecord r = Campaign::record(chapter);
+        if (r.wins + r.losses == 0) {
+            chapterRecord->setText(GameUtils::getLanguageCommonString(kTextNoRecord));
+        } else {
+            chapterRecord->setText(GameUtils::getFormatString(
+                GameUtils::getLanguageCommonString(kTextRecords), r.bestSeconds > 0 ? clock(r.bestSeconds) : "-",
+                r.mostKills, r.wins, r.losses));
+        }
+    }
+}
+
+std::string HomeUI::statsPageText() {
+    const Campaign::Totals t = Campaign::totals();
+    const auto text = [](int id) { return GameUtils::getLanguageCommonString(id); };
+    std::string out = text(kTextBattles) + "  " + std::to_string(t.battles) + "\n" + text(kTextWins) + "  " +
+                      std::to_string(t.wins) + "\n" + text(kTextCoinsEarned) + "  " + std::to_string(t.coinsEarned) +
+                      "\n" + text(kTextCoinsSpent) + "  " + std::to_string(t.coinsSpent) + "\n" +
+                      text(kTextTimePlayed) + "  " + clock(t.secondsPlayed) + "\n" + text(kTextKillsByKind) + ":";
+    if (t.killsByKind.size() == 0) out += "  0";
+    // Three kinds a line, so that all ten fit the page.
+    int shown = 0;
+    for (const auto& [kind, n] : t.killsByKind) {
+        const bool named = kind >= 1 && kind <= 10;
+        out += (shown++ % 3 == 0 ? "\n  " : "    ") +
+               (named ? text(kTextKindBase + kind - 1) : "#" + std::to_string(kind)) + " " + std::to_string(n);
+    }
+    return out;
+}
+
+void HomeUI::onClickStatsBtn() {
+    if (statsText) statsText->setText(statsPageText());
+    if (statsPanel) statsPanel->setActive(true);
+}
+
+void HomeUI::onClickCloseStats() {
+    if (statsPanel) statsPanel->setActive(false);
 }
 
 void HomeUI::freshResume() {
@@ -96,7 +175,10 @@ void HomeUI::onClickEndlessBtn() {
 }
 
 void HomeUI::onClickStartBtn() {
-    HomeActions::loadScene(StringConst::BattleSceneName);
+    // The chosen chapter; the battle plays it only while it is open (at most the saved one).
+    platform::Scenes::SceneArgs args;
+    args.values.emplace(StringConst::ReplayLevelArg, chosenChapter());
+    HomeActions::loadScene(StringConst::BattleSceneName, std::move(args));
 }
 
 void HomeUI::onClickSettingPanel() {

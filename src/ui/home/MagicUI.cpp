@@ -4,6 +4,7 @@
 
 #include "core/Consts.h"
 #include "core/GameUtils.h"
+#include "core/Campaign.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
@@ -143,6 +144,7 @@ void MagicDetailItem::onClickUpLvBtn() {
         return;
     }
     save.setCoinCount(save.CoinCount() - cost);
+    Campaign::addSpent(cost);
     platform::Audio::play(SoundConst::Purchase, platform::SoundBus::Ui);
     save.updateMagicInfo(magicId, lv + 1);
     platform::logInfo("prop {} raised to level {} for {} coins", magicId, lv + 1, cost);

@@ -4,6 +4,7 @@
 
 #include "core/Consts.h"
 #include "core/GameUtils.h"
+#include "core/Campaign.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
@@ -110,6 +111,7 @@ void NowUseRoleDetail::onClickUpLvBtn() {
         return;
     }
     save.setCoinCount(save.CoinCount() - cost);
+    Campaign::addSpent(cost);
     platform::Audio::play(SoundConst::Purchase, platform::SoundBus::Ui);
     save.updateRoleInfo(id, lv + 1);
     platform::logInfo("role {} raised to level {} for {} coins", id, lv + 1, cost);
