@@ -38,11 +38,11 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
-#include "platform/render/Render.h"
-#include "platform/time/GameTime.h"
 #include "platform/random/Random.h"
+#include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
+#include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
 
 using namespace platform;
@@ -79,7 +79,8 @@ struct Result {
 double meanNeighbours(const std::vector<game::EnemyBase*>& enemies, float range) {
     std::vector<std::pair<float, float>> at;
     at.reserve(enemies.size());
-    for (const game::EnemyBase* e : enemies) at.emplace_back(e->transform().position().x, e->transform().position().z);
+    for (const game::EnemyBase* e : enemies)
+        at.emplace_back(e->transform().position().x, e->transform().position().z);
     std::sort(at.begin(), at.end());
     long pairs = 0;
     for (std::size_t i = 0; i < at.size(); ++i)
@@ -183,7 +184,8 @@ int main(int argc, char** argv) {
         } else if (const int n = std::atoi(a.c_str()); n > 0) {
             sizes.push_back(n);
         } else {
-            std::fprintf(stderr, "usage: bench_battle [N ...] [--frames F] [--warmup W] [--screenshot FILE]\n");
+            std::fprintf(stderr,
+                         "usage: bench_battle [N ...] [--frames F] [--warmup W] [--screenshot FILE]\n");
             return 2;
         }
     }

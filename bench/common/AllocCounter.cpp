@@ -24,7 +24,9 @@ void* countedBullet(size_t size) {
     ++gBulletCount;
     return countedLib(size);
 }
-void plainFree(void* p) { std::free(p); }
+void plainFree(void* p) {
+    std::free(p);
+}
 }  // namespace
 
 namespace bench {
@@ -33,12 +35,22 @@ void hookLibraryAllocators() {
     btAlignedAllocSetCustom(countedBullet, plainFree);
 }
 
-uint64_t allocationCount() { return gNewCount + gLibCount; }
-uint64_t libraryAllocationCount() { return gLibCount; }
-uint64_t bulletAllocationCount() { return gBulletCount; }
+uint64_t allocationCount() {
+    return gNewCount + gLibCount;
+}
+uint64_t libraryAllocationCount() {
+    return gLibCount;
+}
+uint64_t bulletAllocationCount() {
+    return gBulletCount;
+}
 
-void trapAllocationsFromNowOn() { gTrap = std::getenv("BENCH_TRAP_ALLOCS") != nullptr; }
-void stopTrappingAllocations() { gTrap = false; }
+void trapAllocationsFromNowOn() {
+    gTrap = std::getenv("BENCH_TRAP_ALLOCS") != nullptr;
+}
+void stopTrappingAllocations() {
+    gTrap = false;
+}
 
 }  // namespace bench
 
@@ -54,7 +66,15 @@ void* operator new[](std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -244,16 +244,17 @@ Result run(int n, int warmup, int measured) {
     r.hits = scene.hits;
     r.rayHits = scene.rayHits;
     const NavBuildStats& bs = NavMesh::buildStats();
-    std::printf("nav_physics N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.3f overlap=%.2f\n", n, r.median,
-                r.p99, r.allocs, meanNeighbours(scene.agents, 0.8f));
+    std::printf("nav_physics N=%d median_ms=%.3f p99_ms=%.3f allocs_per_frame=%.3f overlap=%.2f\n", n,
+                r.median, r.p99, r.allocs, meanNeighbours(scene.agents, 0.8f));
     std::printf(
         "# N=%d allocs_total=%.0f nav_ms=%.3f physics_ms=%.3f lib_allocs_per_frame=%.2f "
         "of_which_collision=%.2f "
         "bullet_hits=%ld ray_hits=%ld "
-        "agents_on_grid=%d flow_fields=%d tiles=%d tile_build_ms_avg=%.3f tile_build_ms_max=%.3f build_all_ms=%.1f\n",
+        "agents_on_grid=%d flow_fields=%d tiles=%d tile_build_ms_avg=%.3f tile_build_ms_max=%.3f "
+        "build_all_ms=%.1f\n",
         n, r.allocs * measured, r.navMs, r.physMs, r.libAllocs, r.bulletAllocs, r.hits, r.rayHits,
-        NavMesh::agentCount(), NavMesh::readyFlowFieldCount(), NavMesh::tileCount(), bs.totalMs / std::max(1, bs.tilesBuilt), bs.maxMs,
-        buildAll);
+        NavMesh::agentCount(), NavMesh::readyFlowFieldCount(), NavMesh::tileCount(),
+        bs.totalMs / std::max(1, bs.tilesBuilt), bs.maxMs, buildAll);
     std::fflush(stdout);
     gScene = nullptr;
     Engine::reset();

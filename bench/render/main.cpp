@@ -26,19 +26,19 @@
 #include "content/Content.h"
 #include "core/GameObjectPool.h"
 #include "enemies/EnemyBase.h"
-#include "platform/files/Files.h"
-#include "platform/nav/Nav.h"
-#include "platform/scene/Scenes.h"
-#include "player/PlayerBase.h"
 #include "platform/engine/Engine.h"
+#include "platform/files/Files.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/input/Devices.h"
 #include "platform/log/Log.h"
+#include "platform/nav/Nav.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
 #include "platform/ui/Ui.h"
+#include "player/PlayerBase.h"
 
 namespace {
 int gWidth = 1280, gHeight = 720;
@@ -117,7 +117,8 @@ void printLine(const char* what, int n, std::vector<double> ms, double allocs) {
     const bench::FrameTimes times = bench::summarize(ms);
     const RenderStats& st = Render::stats();
     std::printf(
-        "%s %dx%d N=%d median_ms=%.2f p99_ms=%.2f draw_calls=%d triangles=%ld meshes=%d culled=%d particles=%d "
+        "%s %dx%d N=%d median_ms=%.2f p99_ms=%.2f draw_calls=%d triangles=%ld meshes=%d culled=%d "
+        "particles=%d "
         "allocs_per_frame=%.1f\n",
         what, gWidth, gHeight, n, times.median, times.p99, st.drawCalls, st.triangles, st.meshes, st.culled,
         st.particles, allocs);

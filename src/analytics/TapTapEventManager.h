@@ -1,7 +1,7 @@
 #pragma once
-// The game's analytics events (TapTap: the platform the game is published on): level start, success and failure, the vibration switch and a
-// home upgrade. Each event carries its properties as one JSON object text without blanks in
-// which every value is a string, numbers included: {"#lvId":"2","#lvProgress":"0.5"}.
+// The game's analytics events (TapTap: the platform the game is published on): level start, success and
+// failure, the vibration switch and a home upgrade. Each event carries its properties as one JSON object text
+// without blanks in which every value is a string, numbers included: {"#lvId":"2","#lvProgress":"0.5"}.
 #include <string>
 #include <string_view>
 

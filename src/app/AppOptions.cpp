@@ -2,11 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "platform/files/Files.h"
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include "platform/files/Files.h"
 
 namespace app {
 namespace {
@@ -21,8 +21,8 @@ void needValue(const CLI::Option* opt, const std::string& value, const char* wha
     if (opt->count() == 0) return;
     if (value.empty()) throw CLI::ValidationError(opt->get_name(), std::string("needs ") + what);
     if (value.rfind("--", 0) == 0)
-        throw CLI::ValidationError(opt->get_name(),
-                                   std::string("needs ") + what + ", but the next word is the option " + value);
+        throw CLI::ValidationError(
+            opt->get_name(), std::string("needs ") + what + ", but the next word is the option " + value);
 }
 
 uint64_t wholeNumber(const std::string& name, const std::string& text, uint64_t lo, uint64_t hi,
@@ -54,31 +54,43 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
     CLI::App cli{"Swarmfire: steer, survive the waves, collect the gems."};
     cli.add_flag("--headless", o.headless, "No window; a null renderer, frames as fast as the CPU allows");
     auto* seed = cli.add_option("--seed", t.seed, "Seed of the run's random generator (0 to 2^64-1)");
-    auto* dataDir = cli.add_option("--data-dir", o.dataDir, "Folder for the save, the log and other written files");
+    auto* dataDir =
+        cli.add_option("--data-dir", o.dataDir, "Folder for the save, the log and other written files");
     auto* scene = cli.add_option("--scene", o.scene, "Start in this scene after the start-up work");
     auto* maxSeconds = cli.add_option("--max-seconds", t.maxSeconds, "Stop after this much game time");
-    auto* report = cli.add_option("--report", o.reportPath, "Write the run report as JSON to FILE, or - for stdout");
+    auto* report =
+        cli.add_option("--report", o.reportPath, "Write the run report as JSON to FILE, or - for stdout");
     cli.add_flag("--fixed-frames", o.fixedFrames,
                  "Every frame advances 1/60 s of game time, so a window replays the headless run of a seed");
     cli.add_flag("--bot", o.bot, "The built-in player logs in, clicks through the screens and plays");
     auto* battles = cli.add_option("--battles", t.battles, "Stop after N battles have shown their result");
     auto* lang = cli.add_option("--lang", o.lang, "Interface language: cn (Chinese, the default) or en")
-        ->transform(CLI::IsMember({"cn", "en"}, CLI::ignore_case));
-    auto* shot = cli.add_option("--screenshot", o.screenshotPath,
-                                "Save the frame at --screenshot-at (or the first frame) as a PNG, then stop unless "
-                                "--max-seconds asks for more");
-    auto* shotAt = cli.add_option("--screenshot-at", t.screenshotAt, "Game time in seconds of the screenshot");
-    auto* script = cli.add_option("--input-script", o.inputScriptPath,
-                                  "Play the timed device events of FILE from the first frame on (needs a window)");
-    auto* window = cli.add_option("--window", t.window,
-                                  "Window size WIDTHxHEIGHT in points (default 1280x720, shrunk to fit the screen)");
+                     ->transform(CLI::IsMember({"cn", "en"}, CLI::ignore_case));
+    auto* shot =
+        cli.add_option("--screenshot", o.screenshotPath,
+                       "Save the frame at --screenshot-at (or the first frame) as a PNG, then stop unless "
+                       "--max-seconds asks for more");
+    auto* shotAt =
+        cli.add_option("--screenshot-at", t.screenshotAt, "Game time in seconds of the screenshot");
+    auto* script =
+        cli.add_option("--input-script", o.inputScriptPath,
+                       "Play the timed device events of FILE from the first frame on (needs a window)");
+    auto* window =
+        cli.add_option("--window", t.window,
+                       "Window size WIDTHxHEIGHT in points (default 1280x720, shrunk to fit the screen)");
     try {
         // An option whose value is missing must not take the next option as its value.
-        const std::pair<const CLI::Option*, const char*> valued[] = {
-            {seed, "a whole number"},   {dataDir, "a folder"},       {scene, "a scene name"},
-            {maxSeconds, "a number of seconds"}, {report, "a file name or -"}, {battles, "a whole number"},
-            {lang, "cn or en"},         {shot, "a file name"},       {shotAt, "a number of seconds"}, {window, "a size such as 1280x720"},
-            {script, "a file name"}};
+        const std::pair<const CLI::Option*, const char*> valued[] = {{seed, "a whole number"},
+                                                                     {dataDir, "a folder"},
+                                                                     {scene, "a scene name"},
+                                                                     {maxSeconds, "a number of seconds"},
+                                                                     {report, "a file name or -"},
+                                                                     {battles, "a whole number"},
+                                                                     {lang, "cn or en"},
+                                                                     {shot, "a file name"},
+                                                                     {shotAt, "a number of seconds"},
+                                                                     {window, "a size such as 1280x720"},
+                                                                     {script, "a file name"}};
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
             for (const auto& [opt, what] : valued) {
@@ -86,7 +98,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
                 if (i + 1 >= argc) throw CLI::ValidationError(arg, std::string("needs ") + what);
                 const std::string next = argv[i + 1];
                 if (next.rfind("--", 0) == 0)
-                    throw CLI::ValidationError(arg, std::string("needs ") + what + ", but the next word is the option " + next);
+                    throw CLI::ValidationError(
+                        arg, std::string("needs ") + what + ", but the next word is the option " + next);
                 ++i;
             }
         }
@@ -123,9 +136,12 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
         if (window->count() > 0) {
             const auto x = t.window.find('x');
             const std::string expected = "a size WIDTHxHEIGHT, each from 64 to 16384, such as 1280x720";
-            if (x == std::string::npos) throw CLI::ValidationError("--window", "expected " + expected + ", got \"" + t.window + "\"");
-            o.windowWidth = static_cast<int>(wholeNumber("--window", t.window.substr(0, x), 64, 16384, expected));
-            o.windowHeight = static_cast<int>(wholeNumber("--window", t.window.substr(x + 1), 64, 16384, expected));
+            if (x == std::string::npos)
+                throw CLI::ValidationError("--window", "expected " + expected + ", got \"" + t.window + "\"");
+            o.windowWidth =
+                static_cast<int>(wholeNumber("--window", t.window.substr(0, x), 64, 16384, expected));
+            o.windowHeight =
+                static_cast<int>(wholeNumber("--window", t.window.substr(x + 1), 64, 16384, expected));
             if (o.headless) throw CLI::ValidationError("--window", "needs a window: drop --headless");
         }
         if (shotAt->count() > 0 && o.screenshotPath.empty())
@@ -136,7 +152,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, int& exitCode) {
             const auto folder = std::filesystem::absolute(o.screenshotPath).parent_path();
             std::error_code ec;
             if (!std::filesystem::is_directory(folder, ec))
-                throw CLI::ValidationError("--screenshot", "the folder " + folder.string() + " does not exist");
+                throw CLI::ValidationError("--screenshot",
+                                           "the folder " + folder.string() + " does not exist");
         }
     } catch (const CLI::ParseError& e) {
         exitCode = cli.exit(e);

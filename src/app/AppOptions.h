@@ -13,21 +13,21 @@ struct AppOptions {
     bool headless = false;
     uint64_t seed = 0;
     bool seedGiven = false;
-    std::string dataDir;     // empty: the XDG data location
-    std::string scene;       // empty: the first scene
-    float maxSeconds = -1.f; // game time; negative: no limit
-    std::string reportPath;  // "-" for stdout; empty: no report
-    bool bot = false;        // the built-in player plays
-    bool fixedFrames = false; // a windowed run advances 1/60 s per frame, as a headless one does
-    int battles = 0;         // stop after this many battles have shown their result; 0: no limit
-    std::string lang = "cn"; // interface language: "cn" or "en"
-    bool langGiven = false;  // otherwise the language saved on the settings screen applies
+    std::string dataDir;         // empty: the XDG data location
+    std::string scene;           // empty: the first scene
+    float maxSeconds = -1.f;     // game time; negative: no limit
+    std::string reportPath;      // "-" for stdout; empty: no report
+    bool bot = false;            // the built-in player plays
+    bool fixedFrames = false;    // a windowed run advances 1/60 s per frame, as a headless one does
+    int battles = 0;             // stop after this many battles have shown their result; 0: no limit
+    std::string lang = "cn";     // interface language: "cn" or "en"
+    bool langGiven = false;      // otherwise the language saved on the settings screen applies
     std::string screenshotPath;  // empty: none
     float screenshotAt = 0.f;    // game time of the screenshot
     bool screenshotAtGiven = false;
-    std::string inputScriptPath;                        // empty: none
+    std::string inputScriptPath;                            // empty: none
     std::vector<platform::InputScript::Event> inputScript;  // its events, checked
-    int windowWidth = 1280;      // window size in points (fitted to the screen)
+    int windowWidth = 1280;                                 // window size in points (fitted to the screen)
     int windowHeight = 720;
 };
 

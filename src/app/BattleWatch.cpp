@@ -5,12 +5,12 @@
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
 #include "core/PlayerData.h"
-#include "ui/GameUIController.h"
-#include "ui/ResultPage.h"
 #include "pickups/Props.h"
-#include "player/PlayerBase.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
+#include "player/PlayerBase.h"
+#include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
 
 namespace app {
 using game::GameController;
@@ -35,9 +35,9 @@ void BattleWatch::sample(BattleRecord& r) const {
     if (r.choices.size() != gc->takenSkills().size()) {
         r.choices.clear();
         for (const game::SkillLvUpInfo& c : gc->takenSkills())
-            r.choices.emplace_back(c.skillType == game::SkillType::Coin        ? "Coin"
+            r.choices.emplace_back(c.skillType == game::SkillType::Coin      ? "Coin"
                                    : c.skillType == game::SkillType::Special ? "Special"
-                                                                               : "Attribute",
+                                                                             : "Attribute",
                                    c.skillId);
     }
     r.endless = gc->endless;
@@ -97,7 +97,8 @@ void BattleWatch::observe() {
     // A battle lost in its first frame (a hero without hit points) is over before it was seen
     // running; it counts all the same.
     const GameStates state = gc->gameState();
-    const bool started = state == GameStates::Playing || state == GameStates::Succ || state == GameStates::Fail;
+    const bool started =
+        state == GameStates::Playing || state == GameStates::Succ || state == GameStates::Fail;
     if (!open_ && !sameBattle && controller_.get() != &gc->object() && started) {
         controller_ = gc->object().ref();
         open_ = true;

@@ -3,12 +3,12 @@
 #include "content/GameLayers.h"
 #include "enemies/HitFlash.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Devices.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
-#include "platform/audio/Audio.h"
 
 namespace app {
 

@@ -15,7 +15,8 @@
 #include "app/bot/BotPlayer.h"
 #include "content/Content.h"
 #include "core/GlobalData.h"
-#include "ui/home/LanguageSetting.h"
+#include "core/SoundConst.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/host/Host.h"
@@ -27,15 +28,14 @@
 #include "platform/render/Render.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Controls.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "screen/GameSettings.h"
 #include "screen/SaveNotice.h"
 #include "startup/LoaingScene.h"
+#include "ui/home/LanguageSetting.h"
 
 namespace app {
 namespace {
@@ -66,10 +66,9 @@ bool openWindow(const AppOptions& options) {
     Input::openDevices();
     // The phone's vibration bridge becomes the gamepad's rumble on the desktop, and the
     // phone's own vibration in the browser.
-    VibrationBridge::instance().setBackend(Host::isBrowser() ? makeBrowserVibrationBackend()
-                                                             : makeRumbleBackend([](int ms) {
-                                                                   Input::rumble(ms, 0.6f);
-                                                               }));
+    VibrationBridge::instance().setBackend(Host::isBrowser()
+                                               ? makeBrowserVibrationBackend()
+                                               : makeRumbleBackend([](int ms) { Input::rumble(ms, 0.6f); }));
     return true;
 }
 
@@ -117,7 +116,8 @@ int runGame(const AppOptions& options) {
     const uint64_t seed = options.seedGiven ? options.seed : std::random_device{}();
     Random::seed(seed);
     logInfo("start: seed {}, data in {}", seed, Files::dataDirPath().string());
-    game::GlobalData::Instance().language = options.lang == "en" ? game::LanguageEnum::EN : game::LanguageEnum::CN;
+    game::GlobalData::Instance().language =
+        options.lang == "en" ? game::LanguageEnum::EN : game::LanguageEnum::CN;
     // The language chosen on the settings screen takes effect from the next start on.
     if (!options.langGiven && claim.ok) {
         try {
@@ -147,12 +147,12 @@ int runGame(const AppOptions& options) {
         Render::scheduleScreenshot(options.screenshotPath, options.screenshotAt);
         Engine::addSystem(Phase::EndOfFrame, "screenshot-exit",
                           [maxSeconds = options.maxSeconds, at = options.screenshotAt] {
-            // The run ends with the screenshot unless a longer run was asked for; a screenshot
-            // that could not be written ends it too (the error is in the log).
-            if (maxSeconds >= 0.f) return;
-            const bool written = !Render::screenshotsWritten().empty();
-            if (written || GameTime::time() > at + 1.f) Engine::requestQuit();
-        });
+                              // The run ends with the screenshot unless a longer run was asked for; a
+                              // screenshot that could not be written ends it too (the error is in the log).
+                              if (maxSeconds >= 0.f) return;
+                              const bool written = !Render::screenshotsWritten().empty();
+                              if (written || GameTime::time() > at + 1.f) Engine::requestQuit();
+                          });
     }
     content::registerAll();
     std::string first = options.scene.empty() ? content::kFirstScene : options.scene;
@@ -253,11 +253,12 @@ int runGame(const AppOptions& options) {
             if (windowed) std::this_thread::sleep_for(std::chrono::seconds(3));
         }
         if (!runOptions.reportPath.empty() &&
-            !run->report.write(runOptions.reportPath, run->seed, GameTime::time(), wallSeconds, run->watch.battles()))
+            !run->report.write(runOptions.reportPath, run->seed, GameTime::time(), wallSeconds,
+                               run->watch.battles()))
             run->code = 1;
         if (!runOptions.screenshotPath.empty() && Render::screenshotsWritten().empty()) {
-            logError("screenshot {} was not taken: the run ended before {} s of game time", runOptions.screenshotPath,
-                     runOptions.screenshotAt);
+            logError("screenshot {} was not taken: the run ended before {} s of game time",
+                     runOptions.screenshotPath, runOptions.screenshotAt);
             run->code = 1;
         }
         // Put every singleton back (the worlds first, the store last) while every facility

@@ -1,25 +1,25 @@
 #include "app/RunReport.h"
 
-#include <algorithm>
-#include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cmath>
 
+#include <fmt/format.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/time/GameTime.h"
 #include "platform/scene/Scenes.h"
 #include "platform/scene/World.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/time/GameTime.h"
 #include "platform/time/Percentile.h"
 
 namespace app {
@@ -72,8 +72,8 @@ void FrameStats::add(double ms) {
     if (!(ms >= 0.0)) ms = 0.0;
     std::size_t bucket = 0;
     if (ms > kBucketFloorMs)
-        bucket = std::min<std::size_t>(kBuckets - 1,
-                                       1 + static_cast<std::size_t>(std::log(ms / kBucketFloorMs) / kBucketStep));
+        bucket = std::min<std::size_t>(
+            kBuckets - 1, 1 + static_cast<std::size_t>(std::log(ms / kBucketFloorMs) / kBucketStep));
     ++counts_[bucket];
     min_ = count_ == 0 ? ms : std::min(min_, ms);
     max_ = count_ == 0 ? ms : std::max(max_, ms);
@@ -88,7 +88,8 @@ double FrameStats::percentile(double p) const {
         seen += counts_[b];
         if (seen < rank) continue;
         // The bucket's geometric middle, within what was seen.
-        const double mid = b == 0 ? kBucketFloorMs : kBucketFloorMs * std::exp((static_cast<double>(b) - 0.5) * kBucketStep);
+        const double mid =
+            b == 0 ? kBucketFloorMs : kBucketFloorMs * std::exp((static_cast<double>(b) - 0.5) * kBucketStep);
         return std::clamp(mid, min_, max_);
     }
     return max_;
@@ -138,9 +139,8 @@ std::string RunReport::toJson(uint64_t seed, double gameSeconds, double wallSeco
     j["frames"] = frames_.count();
     j["game_seconds"] = gameSeconds;
     j["wall_seconds"] = wallSeconds;
-    j["frame_ms"] = {{"median", frames_.percentile(0.5)},
-                     {"p99", frames_.percentile(0.99)},
-                     {"max", frames_.max()}};
+    j["frame_ms"] = {
+        {"median", frames_.percentile(0.5)}, {"p99", frames_.percentile(0.99)}, {"max", frames_.max()}};
     j["scenes"] = platform::Scenes::history();
     j["battles"] = json::array();
     for (const BattleRecord& b : battles) {

@@ -11,7 +11,8 @@ namespace app {
 
 std::string runStartupWork() {
     using namespace platform;
-    if (const auto* claim = Files::dataDirClaim(); claim && !claim->ok) return "the data folder: " + claim->problem;
+    if (const auto* claim = Files::dataDirClaim(); claim && !claim->ok)
+        return "the data folder: " + claim->problem;
     const auto configDir = Files::dataDir() / "Config";
     const auto configFile = configDir / "Config.data";
     try {

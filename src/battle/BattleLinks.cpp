@@ -11,8 +11,8 @@
 #include "pickups/PickupBattle.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerBase.h"
-#include "player/PlayerEffects.h"
 #include "player/PlayerBattle.h"
+#include "player/PlayerEffects.h"
 #include "player/PlayerSkillController.h"
 #include "ui/HudBattle.h"
 
@@ -231,7 +231,8 @@ public:
         GameController* gc = controller();
         if (!gc) return;
         for (const EnemyBase* e : gc->enemyScripts())
-            if (e && !e->isNotAlive() && e->object().activeInHierarchy() && !sight.see(e->transform().position()))
+            if (e && !e->isNotAlive() && e->object().activeInHierarchy() &&
+                !sight.see(e->transform().position()))
                 return;
     }
     void upLv() override {

@@ -8,7 +8,8 @@ namespace game {
 
 std::string_view BattleMusic::loopNow() {
     GameController* gc = GameController::Instance;
-    if (!gc || (gc->gameState() != GameStates::Playing && gc->gameState() != GameStates::Playing_Pause)) return {};
+    if (!gc || (gc->gameState() != GameStates::Playing && gc->gameState() != GameStates::Playing_Pause))
+        return {};
     return gc->liveBoss() ? SoundConst::MusicBoss : SoundConst::MusicBattle;
 }
 

@@ -42,7 +42,8 @@ void EnemyCreateController::OnGameOver(void* /*sender*/, GameEventArgs& /*args*/
     platform::Routines::stopAll(object().routineOwner());
 }
 
-void EnemyCreateController::initLv(GameController* controller, int lv, int32_t startWave, int32_t doneEnemies) {
+void EnemyCreateController::initLv(GameController* controller, int lv, int32_t startWave,
+                                   int32_t doneEnemies) {
     gameController = controller;
     nowLv = lv;
     lvCfg = data::LvConfigCfgMgr::Instance().GetDataByID(lv);

@@ -4,16 +4,17 @@
 
 #include <utility>
 
+#include "analytics/TapTapEventManager.h"
 #include "battle/BattleLinks.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GroundController.h"
 #include "core/Consts.h"
-#include "core/EventManager.h"
-#include "core/GamePause.h"
-#include "core/GameObjectPool.h"
-#include "core/PlayerData.h"
 #include "core/EndlessRecord.h"
+#include "core/EventManager.h"
+#include "core/GameObjectPool.h"
+#include "core/GamePause.h"
 #include "core/GlobalData.h"
+#include "core/PlayerData.h"
 #include "enemies/EnemyBase.h"
 #include "pickups/GamePropsController.h"
 #include "platform/log/Log.h"
@@ -22,10 +23,9 @@
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "player/PlayerBase.h"
-#include "analytics/TapTapEventManager.h"
+#include "screen/GameSettings.h"
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
-#include "screen/GameSettings.h"
 
 namespace game {
 
@@ -48,11 +48,11 @@ void GameController::onCreated() {
 
 void GameController::onStart() {
     if (duplicate_) return;
-    platform::checkSceneRefs(*this, "GameController",
-                             {SCENE_REF(playerScript), SCENE_REF(groundController), SCENE_REF(enemyGroup),
-                              SCENE_REF(gameObjGroup), SCENE_REF(gamePropsGroup), SCENE_REF(uiController),
-                              SCENE_REF(gamePropsController), SCENE_REF(enemyCreateController),
-                              SCENE_REF(expPrefab)});
+    platform::checkSceneRefs(
+        *this, "GameController",
+        {SCENE_REF(playerScript), SCENE_REF(groundController), SCENE_REF(enemyGroup), SCENE_REF(gameObjGroup),
+         SCENE_REF(gamePropsGroup), SCENE_REF(uiController), SCENE_REF(gamePropsController),
+         SCENE_REF(enemyCreateController), SCENE_REF(expPrefab)});
     // 1. Event handlers.
     EventManager& bus = EventManager::Instance();
     bus.AddEvent(EventConst::ShowDamageText, {this, &GameController::ShowDamageText});
@@ -190,7 +190,8 @@ void GameController::setGameState(GameStates state) {
     } else {
         const float progress = enemyCreateController ? enemyCreateController->getLvProgress() : 0.f;
         if (endless)
-            endlessNewBest_ = EndlessRecord::submit(platform::GameTime::time() - battleStartTime_, hasKilledEnemysCount_);
+            endlessNewBest_ =
+                EndlessRecord::submit(platform::GameTime::time() - battleStartTime_, hasKilledEnemysCount_);
         gameState_ = GameStates::Fail;
         clearEnemy();
         bus.SendEvent(this, EventConst::OnGameOver);

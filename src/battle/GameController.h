@@ -17,9 +17,9 @@
 
 #include "battle/GameStates.h"
 #include "core/BattleCheckpoint.h"
+#include "core/SkillTypes.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "core/SkillTypes.h"
 
 namespace platform {
 class Transform;
@@ -45,11 +45,11 @@ enum class PropsType : int32_t;
 // What made a battle differ, as the report counts it.
 struct VarietyStats {
     int elites = 0;
-    int chests = 0;                                // chests opened
-    std::array<int, kPowerUpKinds> powerUps{};     // taken, by kind in kPowerUpSkillIds order
+    int chests = 0;                             // chests opened
+    std::array<int, kPowerUpKinds> powerUps{};  // taken, by kind in kPowerUpSkillIds order
     int rerolls = 0;
     int skips = 0;
-    int freeUpgrades = 0;  // upgrades chests gave (on the panel or at once)
+    int freeUpgrades = 0;          // upgrades chests gave (on the panel or at once)
     float bossAloneSeconds = 0.f;  // the longest stretch with a boss the only enemy alive
 };
 

@@ -2,14 +2,14 @@
 // skills a level may offer, the draw of three choices and the follow-up of an applied choice.
 #include <algorithm>
 
-#include "battle/GameController.h"
 #include "battle/BattleLevels.h"
+#include "battle/GameController.h"
 #include "core/BattleSettings.h"
-#include "core/GameUtils.h"
-#include "platform/scene/SceneObject.h"
 #include "core/GamePause.h"
+#include "core/GameUtils.h"
 #include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneObject.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
 #include "ui/GameUIController.h"

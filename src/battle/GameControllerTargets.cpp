@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
 #include "core/GameUtils.h"
+#include "data/ConfigManagers.h"
 #include "data/ConfigRecords.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyEffects.h"
@@ -16,7 +17,6 @@
 #include "pickups/Exp.h"
 #include "pickups/GamePropsController.h"
 #include "pickups/Props.h"
-#include "data/ConfigManagers.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
@@ -212,7 +212,8 @@ void GameController::handleEnemyDie(EnemyBase* enemy) {
 
 void GameController::sortOutBosses() {
     const auto file = [this](EnemyBase* e) {
-        if (e && isBoss(*e) && std::find(bosses_.begin(), bosses_.end(), e) == bosses_.end()) bosses_.push_back(e);
+        if (e && isBoss(*e) && std::find(bosses_.begin(), bosses_.end(), e) == bosses_.end())
+            bosses_.push_back(e);
     };
     if (bossesStale_) {
         bossesStale_ = false;
@@ -228,7 +229,8 @@ void GameController::forgetBoss(EnemyBase* enemy) {
     std::erase(arrivals_, enemy);
     const auto it = std::find(bosses_.begin(), bosses_.end(), enemy);
     // An enemy listed twice stays a boss of the list while its other entry is there.
-    if (it != bosses_.end() && std::find(enemyScripts_.begin(), enemyScripts_.end(), enemy) == enemyScripts_.end())
+    if (it != bosses_.end() &&
+        std::find(enemyScripts_.begin(), enemyScripts_.end(), enemy) == enemyScripts_.end())
         bosses_.erase(it);
 }
 

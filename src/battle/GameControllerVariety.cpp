@@ -40,7 +40,9 @@ bool liveEnemy(const EnemyBase* e) {
 
 void GameController::initVariety() {
     rules_ = data::ChapterRuleCfgMgr::Instance().GetDataByID(nowLevelId_);
-    if (!rules_) platform::logWarn("chapter {} has no row in ChapterRuleCfg; no elites, rerolls or skips", nowLevelId_);
+    if (!rules_)
+        platform::logWarn("chapter {} has no row in ChapterRuleCfg; no elites, rerolls or skips",
+                          nowLevelId_);
     variety_ = VarietyStats{};
     rerollsUsed_ = 0;
     skipsUsed_ = 0;
@@ -57,7 +59,8 @@ void GameController::takePowerUp(PropsType kind) {
     if (index < 0 || !playerScript || !playerScript->playerSkillController) return;
     variety_.powerUps[static_cast<std::size_t>(index)] += 1;
     playerScript->playerSkillController->addPowerUp(kPowerUpSkillIds[index]);
-    ShowDamageTextData text(playerPosition(), GameUtils::getLanguageCommonString(BattleTexts::PowerUpBase + index),
+    ShowDamageTextData text(playerPosition(),
+                            GameUtils::getLanguageCommonString(BattleTexts::PowerUpBase + index),
                             FlyTextType::AddHudun);
     EventManager::Instance().SendEvent(this, EventConst::ShowDamageText, text);
 }
@@ -87,8 +90,8 @@ void GameController::offerFreeChoice() {
         pendingChoices_ = 0;
     }
     const std::vector<SkillLvUpInfo> draw = getNewSkillsIdToChoose();
-    const auto pick = std::find_if(draw.begin(), draw.end(),
-                                   [](const SkillLvUpInfo& c) { return c.skillType == SkillType::Attribute; });
+    const auto pick = std::find_if(
+        draw.begin(), draw.end(), [](const SkillLvUpInfo& c) { return c.skillType == SkillType::Attribute; });
     const SkillLvUpInfo grant = pick != draw.end() ? *pick : draw.front();
     takenSkills_.push_back(grant);
     playerScript->playerSkillController->addPlayerSkill(grant.skillType, grant.skillId);
@@ -100,8 +103,8 @@ void GameController::showChoicePanel(const std::vector<SkillLvUpInfo>& choices) 
     extras.skipsLeft = skipsLeft();
     extras.skipCoins = rules_ ? rules_->SkipCoins : 0;
     extras.freeChoice = freeChoice_;
-    uiController->chooseSkillPanel->showChoices(choices, uiController->uiExp ? uiController->uiExp->nowShowLv : 1,
-                                                extras);
+    uiController->chooseSkillPanel->showChoices(
+        choices, uiController->uiExp ? uiController->uiExp->nowShowLv : 1, extras);
 }
 
 int GameController::rerollsLeft() const {
@@ -203,7 +206,8 @@ void GameController::summonRing(EnemyBase& boss, int count) {
     const platform::Vec3 at = boss.transform().position();
     for (int i = 0; i < count; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
-        enemyCreateController->CreateEnemyAt(kind, at + platform::Vec3{std::cos(a), 0.f, std::sin(a)} * kRingRadius);
+        enemyCreateController->CreateEnemyAt(
+            kind, at + platform::Vec3{std::cos(a), 0.f, std::sin(a)} * kRingRadius);
     }
     showBattleTip(BattleTexts::BossCallsKin);
 }

@@ -39,8 +39,9 @@ int32_t GroundController::tileCoordinate(float v, int32_t planeOffset) {
 
 void GroundController::onStart() {
     // bossBattleAreaPic is optional: a ground without the boss area shows none.
-    platform::checkSceneRefs(*this, "GroundController",
-                             {SCENE_REF(navBuilder), SCENE_REF(planeElementGroupTrans), SCENE_REF(planeGroup)});
+    platform::checkSceneRefs(
+        *this, "GroundController",
+        {SCENE_REF(navBuilder), SCENE_REF(planeElementGroupTrans), SCENE_REF(planeGroup)});
 }
 
 void GroundController::initGroundController() {

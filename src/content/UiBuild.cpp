@@ -4,7 +4,9 @@
 
 namespace content {
 
-std::string common(int id) { return game::GameUtils::getLanguageCommonString(id); }
+std::string common(int id) {
+    return game::GameUtils::getLanguageCommonString(id);
+}
 
 platform::UiRect& at(platform::UiRect& r, platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size) {
     r.anchorAt(anchor, size);

@@ -25,8 +25,8 @@ const std::string& key() {
 
 std::string BattleCheckpoint::encode() const {
     std::ostringstream out;
-    out << kVersion << ' ' << chapter << ' ' << wave << ' ' << hp << ' ' << exp << ' ' << gems << ' ' << coins << ' ' << kills
-        << ' ' << seconds << ' ';
+    out << kVersion << ' ' << chapter << ' ' << wave << ' ' << hp << ' ' << exp << ' ' << gems << ' ' << coins
+        << ' ' << kills << ' ' << seconds << ' ';
     for (std::size_t i = 0; i < skills.size(); ++i)
         out << (i ? "," : "") << static_cast<int>(skills[i].skillType) << ':' << skills[i].skillId;
     return out.str();
@@ -37,9 +37,10 @@ std::optional<BattleCheckpoint> BattleCheckpoint::decode(const std::string& text
     int version = 0;
     BattleCheckpoint c;
     if (!(in >> version) || version != kVersion) return std::nullopt;
-    if (!(in >> c.chapter >> c.wave >> c.hp >> c.exp >> c.gems >> c.coins >> c.kills >> c.seconds)) return std::nullopt;
-    if (c.chapter < 1 || c.wave < 1 || !std::isfinite(c.hp) || c.hp <= 0.f || c.exp < 0 || c.gems < 0 || c.coins < 0 ||
-        c.kills < 0 || !std::isfinite(c.seconds) || c.seconds < 0.f)
+    if (!(in >> c.chapter >> c.wave >> c.hp >> c.exp >> c.gems >> c.coins >> c.kills >> c.seconds))
+        return std::nullopt;
+    if (c.chapter < 1 || c.wave < 1 || !std::isfinite(c.hp) || c.hp <= 0.f || c.exp < 0 || c.gems < 0 ||
+        c.coins < 0 || c.kills < 0 || !std::isfinite(c.seconds) || c.seconds < 0.f)
         return std::nullopt;
     std::string list;
     in >> list;

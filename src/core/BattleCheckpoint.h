@@ -20,14 +20,14 @@ class SettingsStore;
 namespace game {
 
 struct BattleCheckpoint {
-    int32_t chapter = 0;  // the chapter played (a level table id)
-    int32_t wave = 0;     // the wave that was starting, from 1
-    float hp = 0.f;       // the hero's hit points
-    int32_t exp = 0;      // battle experience: the battle level reached
-    int32_t gems = 0;     // gems collected so far
-    int32_t coins = 0;    // coins picked up so far
-    int32_t kills = 0;    // enemies killed so far
-    float seconds = 0.f;  // game seconds since the battle started
+    int32_t chapter = 0;                // the chapter played (a level table id)
+    int32_t wave = 0;                   // the wave that was starting, from 1
+    float hp = 0.f;                     // the hero's hit points
+    int32_t exp = 0;                    // battle experience: the battle level reached
+    int32_t gems = 0;                   // gems collected so far
+    int32_t coins = 0;                  // coins picked up so far
+    int32_t kills = 0;                  // enemies killed so far
+    float seconds = 0.f;                // game seconds since the battle started
     std::vector<SkillLvUpInfo> skills;  // the upgrades taken, in order
 
     bool operator==(const BattleCheckpoint&) const = default;

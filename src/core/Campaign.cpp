@@ -123,7 +123,8 @@ NewRecords submit(int32_t chapter, bool won, float seconds, int32_t kills, platf
                                [s](int32_t best) { return best == 0 || s < best ? s : best; });
     }
     const int32_t k = std::max(0, kills);
-    if (k > 0) news.mostKills = update(SaveKeys::ChapterMostKills, [k](int32_t most) { return std::max(most, k); });
+    if (k > 0)
+        news.mostKills = update(SaveKeys::ChapterMostKills, [k](int32_t most) { return std::max(most, k); });
     return news;
 }
 
@@ -157,7 +158,9 @@ void addSpent(int32_t coins, platform::SettingsStore* store) {
     if (coins > 0) addCount(storeOr(store), SaveKeys::StatCoinsSpent, coins);
 }
 
-int hintText(Hint h) { return 640 + static_cast<int>(h); }
+int hintText(Hint h) {
+    return 640 + static_cast<int>(h);
+}
 
 bool hintsOpen(platform::SettingsStore* store) {
     platform::SettingsStore& st = storeOr(store);
@@ -178,7 +181,8 @@ bool takeHint(Hint h, platform::SettingsStore* store) {
 void closeHints(platform::SettingsStore* store) {
     platform::SettingsStore& st = storeOr(store);
     const int shown = std::max(0, st.getInt(std::string(SaveKeys::FirstRunHints.name), 0));
-    if (!(shown & kHintsClosedBit)) st.setInt(std::string(SaveKeys::FirstRunHints.name), shown | kHintsClosedBit);
+    if (!(shown & kHintsClosedBit))
+        st.setInt(std::string(SaveKeys::FirstRunHints.name), shown | kHintsClosedBit);
 }
 
 }  // namespace game::Campaign

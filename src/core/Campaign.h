@@ -28,9 +28,9 @@ bool isReplay(int32_t chapter, int32_t saved, int32_t maxLv, bool lastChapterWon
 
 // What a chapter pays on top of the coins picked up (its PayoutCfg row).
 struct PayoutRule {
-    int32_t winCoins = 0;       // a first win
+    int32_t winCoins = 0;         // a first win
     int32_t replayPercent = 100;  // a replay pays this share of what a first play pays
-    int32_t lossPercent = 0;    // a loss pays this share of winCoins, times the progress reached
+    int32_t lossPercent = 0;      // a loss pays this share of winCoins, times the progress reached
 };
 // The chapter's row, or a rule that pays only the coins picked up when the table has none.
 PayoutRule ruleOf(int32_t chapter);
@@ -58,8 +58,8 @@ struct NewRecords {
 
 ChapterRecord record(int32_t chapter, platform::SettingsStore* store = nullptr);
 // A battle of chapter ended: counts the win or loss, keeps a faster win (in whole seconds as the
-// clock shows them, at least 1) and more kills. The first win of a chapter is its best time; the first kills of
-// a chapter (more than 0) are its most kills.
+// clock shows them, at least 1) and more kills. The first win of a chapter is its best time; the first kills
+// of a chapter (more than 0) are its most kills.
 NewRecords submit(int32_t chapter, bool won, float seconds, int32_t kills,
                   platform::SettingsStore* store = nullptr);
 

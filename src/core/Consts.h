@@ -7,7 +7,7 @@ namespace game {
 
 // Pool names of the object pool; a pooled object carries its pool name as its object name.
 struct NodePoolNameConst {
-    static constexpr std::string_view PlaneBase = "PlaneBase";  // followed by the tile kind
+    static constexpr std::string_view PlaneBase = "PlaneBase";      // followed by the tile kind
     static constexpr std::string_view DEMAGE_TEXT = "DEMAGE_TEXT";  // damage text, so spelt in the design
     static constexpr std::string_view FLY_LABEL = "FLY_LABEL";
     static constexpr std::string_view EXP = "EXP";

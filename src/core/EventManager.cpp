@@ -40,7 +40,8 @@ void EventManager::RemoveAll() {
 }
 
 namespace {
-const platform::Singletons::Registration kEventsReset{platform::Singletons::Stage::Game, "EventManager listeners",
+const platform::Singletons::Registration kEventsReset{platform::Singletons::Stage::Game,
+                                                      "EventManager listeners",
                                                       [] { EventManager::Instance().RemoveAll(); }};
 }  // namespace
 

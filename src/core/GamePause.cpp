@@ -25,7 +25,8 @@ uint32_t battleMask() {
 void GamePause::hold(PauseReason reason, void* sender) {
     if (held(reason)) return;
     platform::Pause::hold(static_cast<int>(reason));
-    if (reason == PauseReason::LevelUpChoice) EventManager::Instance().SendEvent(sender, EventConst::OnGamePause);
+    if (reason == PauseReason::LevelUpChoice)
+        EventManager::Instance().SendEvent(sender, EventConst::OnGamePause);
 }
 
 bool GamePause::lift(PauseReason reason, void* sender) {

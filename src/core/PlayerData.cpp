@@ -155,7 +155,9 @@ PlayerData::ReadInt PlayerData::readInt(const platform::SettingsStore::Value& v)
     using Type = platform::SettingsStore::Value::Type;
     std::optional<int64_t> wide;
     switch (v.type) {
-        case Type::Int: wide = v.intValue; break;
+        case Type::Int:
+            wide = v.intValue;
+            break;
         case Type::Text:
             if (const auto narrow = parseInt32(v.bytes)) return {*narrow, true, false};
             wide = parseInt64(v.bytes);
@@ -165,7 +167,8 @@ PlayerData::ReadInt PlayerData::readInt(const platform::SettingsStore::Value& v)
                 std::fabs(v.realValue) < 9.2e18)
                 wide = static_cast<int64_t>(v.realValue);
             break;
-        case Type::Blob: break;
+        case Type::Blob:
+            break;
     }
     if (!wide) return {0, false, false};
     constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
@@ -182,7 +185,8 @@ int32_t PlayerData::readSavedInt(std::string_view valueKey) {
     // Whatever stands in the save's place is copied aside and replaced, so that the next
     // start reads a plain value (and does not copy it aside again).
     if (r.clamped) {
-        setAside(valueKey, fmt::format("is beyond the range of whole numbers the game keeps; using {}", r.value));
+        setAside(valueKey,
+                 fmt::format("is beyond the range of whole numbers the game keeps; using {}", r.value));
     } else {
         setAside(valueKey, "is no whole number");
     }
@@ -214,8 +218,8 @@ void PlayerData::setAside(std::string_view valueKey, const std::string& why) {
     for (int n = 2; s.hasKey(backup); ++n) backup = fmt::format("{}.broken.{}", valueKey, n);
     s.copyKey(key(valueKey), backup);
     const std::string note =
-        fmt::format("saved \"{}\" ({}) could not be read ({}); kept it as \"{}\" and started it over", valueKey,
-                    value ? value->describe() : std::string("absent"), why, backup);
+        fmt::format("saved \"{}\" ({}) could not be read ({}); kept it as \"{}\" and started it over",
+                    valueKey, value ? value->describe() : std::string("absent"), why, backup);
     platform::logError("{}", note);
     recoveryNotes_.push_back(note);
 }

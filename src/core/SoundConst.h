@@ -33,9 +33,9 @@ struct SoundConst {
     static constexpr std::string_view MusicBoss = "music_boss";
 
     static constexpr std::array<std::string_view, 23> All{
-        Shot,       EnemyHit,  EnemyDie,   HeroHurt,    HeroDie,       Gem,        Coin,        Prop,
-        BombTick,   BombBlast, BomberFuse, EnemyShot,   ChargerWindup, JumperLand, LevelUp,     BossWarning,
-        Victory,    Defeat,    UiTap,      Purchase,    MusicHome,     MusicBattle, MusicBoss};
+        Shot,     EnemyHit,  EnemyDie,   HeroHurt,  HeroDie,       Gem,         Coin,     Prop,
+        BombTick, BombBlast, BomberFuse, EnemyShot, ChargerWindup, JumperLand,  LevelUp,  BossWarning,
+        Victory,  Defeat,    UiTap,      Purchase,  MusicHome,     MusicBattle, MusicBoss};
 };
 
 }  // namespace game

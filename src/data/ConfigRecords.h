@@ -20,12 +20,12 @@ using FloatList = std::vector<float>;
 // The members and the field visitor of a record whose field list is FIELDS (see above).
 #define DATA_RECORD_MEMBER(type, name) type name{};
 #define DATA_RECORD_VISIT(type, name) v(#name, r.name);
-#define DATA_RECORD(FIELDS)                       \
-    FIELDS(DATA_RECORD_MEMBER)                    \
-    template <typename R, typename V>             \
-    static void Fields(R& r, V&& v) {             \
-        FIELDS(DATA_RECORD_VISIT)                 \
-    }                                             \
+#define DATA_RECORD(FIELDS)           \
+    FIELDS(DATA_RECORD_MEMBER)        \
+    template <typename R, typename V> \
+    static void Fields(R& r, V&& v) { \
+        FIELDS(DATA_RECORD_VISIT)     \
+    }                                 \
     void Deserialize(DynamicPacket& packet);
 
 // Attribute skills that level-up can offer.
@@ -62,7 +62,7 @@ struct BattlePropsCfg {
     F(std::string, Icon)                                                                        \
     F(int32_t, PropType)                                                                        \
     F(IntList, UnlockCosts) /* element n: price of level n to n + 1; element 0 is never read */ \
-    F(FloatList, Params) /* element (level - 1): the prop's strength at that level */           \
+    F(FloatList, Params)    /* element (level - 1): the prop's strength at that level */        \
     F(int32_t, Desc)                                                                            \
     F(int32_t, UnlockLevel)
     DATA_RECORD(DATA_FIELDS)
@@ -72,18 +72,18 @@ struct BattlePropsCfg {
 // Enemy kinds.
 struct EnemyConfigCfg {
     static constexpr const char* TableName = "EnemyConfigCfg";
-#define DATA_FIELDS(F)                                                              \
-    F(int32_t, ID)                                                                  \
-    F(std::string, Name)                                                            \
-    F(float, Hp)                                                                    \
-    F(float, Damage)                                                                \
-    F(float, MoveSpeed)                                                             \
-    F(float, AttackCd)                                                              \
-    F(float, AttackRange)                                                           \
-    F(float, DamageRange)                                                           \
-    F(float, CoinRate)                                                              \
-    F(IntList, CoinRange) /* [minimum, maximum) number of coins dropped */          \
-    F(bool, IsBoss)                                                                 \
+#define DATA_FIELDS(F)                                                     \
+    F(int32_t, ID)                                                         \
+    F(std::string, Name)                                                   \
+    F(float, Hp)                                                           \
+    F(float, Damage)                                                       \
+    F(float, MoveSpeed)                                                    \
+    F(float, AttackCd)                                                     \
+    F(float, AttackRange)                                                  \
+    F(float, DamageRange)                                                  \
+    F(float, CoinRate)                                                     \
+    F(IntList, CoinRange) /* [minimum, maximum) number of coins dropped */ \
+    F(bool, IsBoss)                                                        \
     F(FloatList, DiePartical) /* death effect ("Partical": particle) colour, RGB 0 to 1 */
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -126,10 +126,10 @@ struct LvConfigCfg {
 // Waves: how many enemies of which ids, released in WaveCount batches over TotalTime seconds.
 struct WaveConfigCfg {
     static constexpr const char* TableName = "WaveConfigCfg";
-#define DATA_FIELDS(F)                                             \
-    F(int32_t, ID)                                                 \
-    F(int32_t, WaveCount)                                          \
-    F(float, TotalTime)                                            \
+#define DATA_FIELDS(F)    \
+    F(int32_t, ID)        \
+    F(int32_t, WaveCount) \
+    F(float, TotalTime)   \
     F(IntMap, CfgDetail) /* enemy id to count, in written order */
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -155,10 +155,10 @@ struct PlayerConfigCfg {
 // Role skill descriptions for the role panel.
 struct PlayerSkillConfigCfg {
     static constexpr const char* TableName = "PlayerSkillConfigCfg";
-#define DATA_FIELDS(F)                                                                  \
-    F(int32_t, ID)                                                                      \
-    F(int32_t, Desc)                                                                    \
-    F(std::string, Icon)                                                                \
+#define DATA_FIELDS(F)   \
+    F(int32_t, ID)       \
+    F(int32_t, Desc)     \
+    F(std::string, Icon) \
     F(FloatList, SkillDatas) /* element k fills placeholder k + 1 of the description */
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -167,12 +167,12 @@ struct PlayerSkillConfigCfg {
 // Role values by role level.
 struct PlayerUpdateCfg {
     static constexpr const char* TableName = "PlayerUpdateCfg";
-#define DATA_FIELDS(F)                                           \
-    F(int32_t, ID)                                               \
-    F(int32_t, Lv)                                               \
-    F(float, Hp)                                                 \
-    F(float, Damage)                                             \
-    F(float, AttackSpeed)                                        \
+#define DATA_FIELDS(F)    \
+    F(int32_t, ID)        \
+    F(int32_t, Lv)        \
+    F(float, Hp)          \
+    F(float, Damage)      \
+    F(float, AttackSpeed) \
     F(int32_t, UpLvCost) /* coins from this level to the next */
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -193,10 +193,10 @@ struct SpecialSkillCfg {
 // Values of special skills; only the Lv 1 row of each is looked up.
 struct SpecialSkillUpdateCfg {
     static constexpr const char* TableName = "SpecialSkillUpdateCfg";
-#define DATA_FIELDS(F)   \
-    F(int32_t, ID)       \
-    F(int32_t, Lv)       \
-    F(float, Param1)     \
+#define DATA_FIELDS(F) \
+    F(int32_t, ID)     \
+    F(int32_t, Lv)     \
+    F(float, Param1)   \
     F(int32_t, LastTime)
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -206,8 +206,8 @@ struct SpecialSkillUpdateCfg {
 // one battle. Stored after the thirteen tables, where older readers stop reading.
 struct BattleLvCfg {
     static constexpr const char* TableName = "BattleLvCfg";
-#define DATA_FIELDS(F)  \
-    F(int32_t, ID)      \
+#define DATA_FIELDS(F) \
+    F(int32_t, ID)     \
     F(int32_t, NeedExp)
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -222,20 +222,20 @@ struct BattleLvCfg {
 // only enemy alive before it calls a ring of its kind. Stored after BattleLvCfg.
 struct ChapterRuleCfg {
     static constexpr const char* TableName = "ChapterRuleCfg";
-#define DATA_FIELDS(F)              \
-    F(int32_t, ID)                  \
-    F(float, EliteEvery)            \
-    F(float, EliteHpMul)            \
-    F(float, EliteDamageMul)        \
-    F(float, EliteScale)            \
-    F(int32_t, EliteExtra)          \
-    F(float, ElitePowerUpRate)      \
-    F(float, ChestPowerUpRate)      \
-    F(int32_t, Rerolls)             \
-    F(int32_t, Skips)               \
-    F(int32_t, SkipCoins)           \
-    F(int32_t, BossPhase)           \
-    F(int32_t, BossRing)            \
+#define DATA_FIELDS(F)         \
+    F(int32_t, ID)             \
+    F(float, EliteEvery)       \
+    F(float, EliteHpMul)       \
+    F(float, EliteDamageMul)   \
+    F(float, EliteScale)       \
+    F(int32_t, EliteExtra)     \
+    F(float, ElitePowerUpRate) \
+    F(float, ChestPowerUpRate) \
+    F(int32_t, Rerolls)        \
+    F(int32_t, Skips)          \
+    F(int32_t, SkipCoins)      \
+    F(int32_t, BossPhase)      \
+    F(int32_t, BossRing)       \
     F(float, BossLonelySeconds)
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -247,10 +247,10 @@ struct ChapterRuleCfg {
 // Stored after ChapterRuleCfg.
 struct EndlessCfg {
     static constexpr const char* TableName = "EndlessCfg";
-#define DATA_FIELDS(F)         \
-    F(int32_t, ID)             \
-    F(IntList, WaveConfig)     \
-    F(float, EnemyDamageAdd)   \
+#define DATA_FIELDS(F)       \
+    F(int32_t, ID)           \
+    F(IntList, WaveConfig)   \
+    F(float, EnemyDamageAdd) \
     F(float, EnemyHpAdd)
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -262,18 +262,18 @@ struct EndlessCfg {
 struct ChapterLookCfg {
     static constexpr const char* TableName = "ChapterLookCfg";
     // The scenery sets, in the order of the chapters they were made for.
-    static constexpr const char* kSceneries[] = {"forest", "wastes", "marsh", "canyon",
+    static constexpr const char* kSceneries[] = {"forest",  "wastes", "marsh", "canyon",
                                                  "plateau", "ruins",  "dunes", "hive"};
-#define DATA_FIELDS(F)                                                                    \
-    F(int32_t, ID)                                                                        \
-    F(std::string, Scenery)                                                               \
-    F(FloatList, Ground)     /* the ground's colour */                                    \
-    F(FloatList, GroundEdge) /* the faint seams between ground tiles */                   \
-    F(FloatList, Sky)        /* the sky behind everything and the fog it fades into */    \
-    F(float, FogStart)       /* distance from the camera where the fog begins */          \
-    F(float, FogEnd)         /* and where it hides everything; above FogStart */          \
-    F(FloatList, Light)      /* the sun's colour */                                       \
-    F(FloatList, Ambient)    /* the light in the shadows */                               \
+#define DATA_FIELDS(F)                                                                 \
+    F(int32_t, ID)                                                                     \
+    F(std::string, Scenery)                                                            \
+    F(FloatList, Ground)     /* the ground's colour */                                 \
+    F(FloatList, GroundEdge) /* the faint seams between ground tiles */                \
+    F(FloatList, Sky)        /* the sky behind everything and the fog it fades into */ \
+    F(float, FogStart)       /* distance from the camera where the fog begins */       \
+    F(float, FogEnd)         /* and where it hides everything; above FogStart */       \
+    F(FloatList, Light)      /* the sun's colour */                                    \
+    F(FloatList, Ambient)    /* the light in the shadows */                            \
     F(FloatList, Accent)     /* the glow of the scenery's marks (embers, crystals, runes) */
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS
@@ -284,10 +284,10 @@ struct ChapterLookCfg {
 // pays ReplayPercent % of either. Stored after ChapterLookCfg.
 struct PayoutCfg {
     static constexpr const char* TableName = "PayoutCfg";
-#define DATA_FIELDS(F)          \
-    F(int32_t, ID)              \
-    F(int32_t, WinCoins)        \
-    F(int32_t, ReplayPercent)   \
+#define DATA_FIELDS(F)        \
+    F(int32_t, ID)            \
+    F(int32_t, WinCoins)      \
+    F(int32_t, ReplayPercent) \
     F(int32_t, LossPercent)
     DATA_RECORD(DATA_FIELDS)
 #undef DATA_FIELDS

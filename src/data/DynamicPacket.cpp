@@ -112,7 +112,8 @@ std::string DynamicPacket::PackReadString() {
     if (count == 0) return {};
     if (count < 0) failAt(start, "negative string length " + std::to_string(count));
     const std::vector<uint8_t> bytes = PackReadBytes(count);
-    return platform::sanitizeUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return platform::sanitizeUtf8(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<uint8_t> DynamicPacket::PackReadBytes(int32_t count) {
@@ -131,7 +132,8 @@ std::vector<uint8_t> DynamicPacket::PackReadBytes(int32_t count) {
 
 bool DynamicPacket::PackReadTag(std::string_view tag) {
     const std::size_t at = memStream_.position();
-    if (memStream_.remaining() < tag.size() || memStream_.bytes().compare(at, tag.size(), tag) != 0) return false;
+    if (memStream_.remaining() < tag.size() || memStream_.bytes().compare(at, tag.size(), tag) != 0)
+        return false;
     memStream_.setPosition(at + tag.size());
     return true;
 }

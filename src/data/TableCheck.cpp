@@ -76,7 +76,7 @@ void checkLevelsAndWaves(Problems& p) {
                 waiting = true;
             }
         }
-            if (waiting) {
+        if (waiting) {
             p.at("LvConfigCfg", row, level.ID, "WaveConfig",
                  "a wave with WaveCount 0 or less holds enemies that no later wave releases; the level "
                  "cannot be won");
@@ -244,16 +244,19 @@ void checkChapterRules(Problems& p) {
     const auto& rules = ChapterRuleCfgMgr::Instance();
     for (int lv = 1; lv <= kMaxGameLv; ++lv) {
         if (!rules.GetDataByID(lv))
-            p.table("ChapterRuleCfg", "ID", "no row with ID " + std::to_string(lv) + "; every chapter needs its rules");
+            p.table("ChapterRuleCfg", "ID",
+                    "no row with ID " + std::to_string(lv) + "; every chapter needs its rules");
     }
     const auto fmt = [](float v) { return floatText(v); };
     eachRow(rules, [&](std::size_t row, const ChapterRuleCfg& r) {
         const auto bad = [&](const char* field, const std::string& what) {
             p.at("ChapterRuleCfg", row, r.ID, field, what);
         };
-        if (!(r.EliteEvery > 0.f)) bad("EliteEvery", "must be above 0 seconds (found " + fmt(r.EliteEvery) + ")");
-        for (const auto& [field, v] : {std::pair{"EliteHpMul", r.EliteHpMul}, std::pair{"EliteDamageMul", r.EliteDamageMul},
-                                       std::pair{"EliteScale", r.EliteScale}})
+        if (!(r.EliteEvery > 0.f))
+            bad("EliteEvery", "must be above 0 seconds (found " + fmt(r.EliteEvery) + ")");
+        for (const auto& [field, v] :
+             {std::pair{"EliteHpMul", r.EliteHpMul}, std::pair{"EliteDamageMul", r.EliteDamageMul},
+              std::pair{"EliteScale", r.EliteScale}})
             if (!(v > 0.f)) bad(field, "must be above 0 (found " + fmt(v) + ")");
         if (r.EliteExtra != 1 && r.EliteExtra != 2)
             bad("EliteExtra", "must be 1 (dash) or 2 (shield) (found " + std::to_string(r.EliteExtra) + ")");
@@ -264,7 +267,8 @@ void checkChapterRules(Problems& p) {
                                        std::pair{"SkipCoins", r.SkipCoins}})
             if (v < 0) bad(field, "must be 0 or more (found " + std::to_string(v) + ")");
         if (r.BossPhase != 1 && r.BossPhase != 2)
-            bad("BossPhase", "must be 1 (a ring of its kind) or 2 (enraged) (found " + std::to_string(r.BossPhase) + ")");
+            bad("BossPhase",
+                "must be 1 (a ring of its kind) or 2 (enraged) (found " + std::to_string(r.BossPhase) + ")");
         if (r.BossRing < 1) bad("BossRing", "must be 1 or more (found " + std::to_string(r.BossRing) + ")");
         if (!(r.BossLonelySeconds > 0.f))
             bad("BossLonelySeconds", "must be above 0 seconds (found " + fmt(r.BossLonelySeconds) + ")");
@@ -283,9 +287,11 @@ void checkEndless(Problems& p) {
         if (r.WaveConfig.empty()) p.at("EndlessCfg", row, r.ID, "WaveConfig", "the round has no waves");
         for (int32_t wave : r.WaveConfig)
             if (!WaveConfigCfgMgr::Instance().GetDataByID(wave))
-                p.at("EndlessCfg", row, r.ID, "WaveConfig", "wave " + std::to_string(wave) + " is not a WaveConfigCfg ID");
+                p.at("EndlessCfg", row, r.ID, "WaveConfig",
+                     "wave " + std::to_string(wave) + " is not a WaveConfigCfg ID");
         if (!(r.EnemyHpAdd > 0.f))
-            p.at("EndlessCfg", row, r.ID, "EnemyHpAdd", "must be above 0 (found " + floatText(r.EnemyHpAdd) + ")");
+            p.at("EndlessCfg", row, r.ID, "EnemyHpAdd",
+                 "must be above 0 (found " + floatText(r.EnemyHpAdd) + ")");
         if (!(r.EnemyDamageAdd > 0.f))
             p.at("EndlessCfg", row, r.ID, "EnemyDamageAdd",
                  "must be above 0 (found " + floatText(r.EnemyDamageAdd) + ")");
@@ -298,7 +304,8 @@ void checkChapterLooks(Problems& p) {
     const auto& looks = ChapterLookCfgMgr::Instance();
     for (int lv = 1; lv <= kMaxGameLv; ++lv) {
         if (!looks.GetDataByID(lv))
-            p.table("ChapterLookCfg", "ID", "no row with ID " + std::to_string(lv) + "; every chapter needs its look");
+            p.table("ChapterLookCfg", "ID",
+                    "no row with ID " + std::to_string(lv) + "; every chapter needs its look");
     }
     eachRow(looks, [&](std::size_t row, const ChapterLookCfg& l) {
         const auto bad = [&](const char* field, const std::string& what) {
@@ -317,12 +324,13 @@ void checkChapterLooks(Problems& p) {
             bool inRange = c->size() == 3;
             for (float v : *c) inRange = inRange && v >= 0.f && v <= 1.f;
             if (!inRange)
-                bad(field, "must be three values from 0 to 1, red;green;blue (found " + std::to_string(c->size()) +
-                               " values)");
+                bad(field, "must be three values from 0 to 1, red;green;blue (found " +
+                               std::to_string(c->size()) + " values)");
         }
         if (!(l.FogStart >= 0.f)) bad("FogStart", "must be 0 or more (found " + floatText(l.FogStart) + ")");
         if (!(l.FogEnd > l.FogStart))
-            bad("FogEnd", "must be above FogStart (found " + floatText(l.FogEnd) + " and " + floatText(l.FogStart) + ")");
+            bad("FogEnd", "must be above FogStart (found " + floatText(l.FogEnd) + " and " +
+                              floatText(l.FogStart) + ")");
     });
 }
 
@@ -332,13 +340,18 @@ void checkPayouts(Problems& p) {
     const auto& payouts = PayoutCfgMgr::Instance();
     for (int lv = 1; lv <= kMaxGameLv; ++lv) {
         if (!payouts.GetDataByID(lv))
-            p.table("PayoutCfg", "ID", "no row with ID " + std::to_string(lv) + "; every chapter needs its payout");
+            p.table("PayoutCfg", "ID",
+                    "no row with ID " + std::to_string(lv) + "; every chapter needs its payout");
     }
     eachRow(payouts, [&](std::size_t row, const PayoutCfg& r) {
-        const auto bad = [&](const char* field, const std::string& what) { p.at("PayoutCfg", row, r.ID, field, what); };
-        if (r.WinCoins < 1) bad("WinCoins", "a win must pay 1 or more (found " + std::to_string(r.WinCoins) + ")");
+        const auto bad = [&](const char* field, const std::string& what) {
+            p.at("PayoutCfg", row, r.ID, field, what);
+        };
+        if (r.WinCoins < 1)
+            bad("WinCoins", "a win must pay 1 or more (found " + std::to_string(r.WinCoins) + ")");
         if (r.ReplayPercent < 0 || r.ReplayPercent > 99)
-            bad("ReplayPercent", "a replay pays 0 to 99 % of a first play (found " + std::to_string(r.ReplayPercent) + ")");
+            bad("ReplayPercent",
+                "a replay pays 0 to 99 % of a first play (found " + std::to_string(r.ReplayPercent) + ")");
         if (r.LossPercent < 0 || r.LossPercent > 100)
             bad("LossPercent", "a percentage from 0 to 100 (found " + std::to_string(r.LossPercent) + ")");
     });
@@ -385,7 +398,8 @@ std::string floatText(float value) {
 namespace {
 
 std::string checkMessage(const std::vector<std::string>& problems) {
-    std::string m = "the tables are inconsistent: " + (problems.empty() ? std::string("?") : problems.front());
+    std::string m =
+        "the tables are inconsistent: " + (problems.empty() ? std::string("?") : problems.front());
     if (problems.size() > 1) m += " (and " + std::to_string(problems.size() - 1) + " more)";
     return m;
 }

@@ -2,8 +2,10 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
+#include "core/SoundConst.h"
 #include "enemies/EnemyBattle.h"
 #include "enemies/EnemyEffects.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
@@ -12,8 +14,6 @@
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/tween/Tween.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 
@@ -88,8 +88,8 @@ void Enemy10::doJumpAttack() {
 
 void Enemy10::setJumpNoticeEff() {
     platform::Transform* group = EnemyBattle::current().gameObjGroup();
-    platform::SceneObject* obj =
-        GameObjectPool::Instance().GetOrCreate(NodePoolNameConst::CircleNotice, PathConst::CircleNotice, group);
+    platform::SceneObject* obj = GameObjectPool::Instance().GetOrCreate(NodePoolNameConst::CircleNotice,
+                                                                        PathConst::CircleNotice, group);
     if (!obj) return;
     obj->transform().setPosition(jumpTargetPos);
     if (auto* notice = obj->getComponent<CircleNotice>()) {
@@ -102,7 +102,8 @@ void Enemy10::setJumpNoticeEff() {
 
 void Enemy10::onStart() {
     // Checked, not relied on: the decision tests drive bare kinds without their parts.
-    platform::checkSceneRefs(*this, "Enemy10", {SCENE_REF(col), SCENE_REF(jumpEff), SCENE_REF(normalAttackEff)});
+    platform::checkSceneRefs(*this, "Enemy10",
+                             {SCENE_REF(col), SCENE_REF(jumpEff), SCENE_REF(normalAttackEff)});
 }
 
 void Enemy10::attackMakeDamage() {
@@ -111,7 +112,8 @@ void Enemy10::attackMakeDamage() {
         isJumpAttacking = true;
         if (col) col->setEnabled(false);
         setAgentEnabled(false);
-        platform::Tweens::sequence(object()).append(platform::Tweens::move(object(), jumpTargetPos, jumpTime));
+        platform::Tweens::sequence(object()).append(
+            platform::Tweens::move(object(), jumpTargetPos, jumpTime));
         return;
     }
     if (enemyState == EnemyStates::Attack) {
@@ -125,8 +127,8 @@ void Enemy10::attackMakeDamage() {
 
 void Enemy10::showNormalAttackEff(const Vec3& playerPos) {
     platform::Transform* group = EnemyBattle::current().gameObjGroup();
-    platform::SceneObject* eff =
-        GameObjectPool::Instance().GetOrCreate(NodePoolNameConst::Enemy_10_Attack_Eff, normalAttackEff, group);
+    platform::SceneObject* eff = GameObjectPool::Instance().GetOrCreate(
+        NodePoolNameConst::Enemy_10_Attack_Eff, normalAttackEff, group);
     if (!eff) return;
     const Vec3 at = playerPos + platform::kUp;
     eff->transform().setPosition(at);

@@ -2,15 +2,15 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
+#include "core/SoundConst.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyBattle.h"
+#include "platform/audio/Audio.h"
 #include "platform/nav/Nav.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
 #include "platform/tween/Tween.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 #include "screen/GameSettings.h"
 
 namespace game {
@@ -23,8 +23,8 @@ void Enemy2::onActivated() {
 }
 
 void Enemy2::onStart() {
-    platform::checkSceneRefs(*this, "Enemy2",
-                             {SCENE_REF(attackNoticeGroup), SCENE_REF(noticeCircleTrans), SCENE_REF(effPrefab)});
+    platform::checkSceneRefs(
+        *this, "Enemy2", {SCENE_REF(attackNoticeGroup), SCENE_REF(noticeCircleTrans), SCENE_REF(effPrefab)});
 }
 
 void Enemy2::onDeactivated() {

@@ -22,8 +22,9 @@ void Enemy7::onActivated() {
 
 void Enemy7::onStart() {
     // Checked, not relied on: the decision tests drive bare kinds without their parts.
-    platform::checkSceneRefs(*this, "Enemy7",
-                             {SCENE_REF(bulletPrefab), SCENE_REF(bulletBornTransform), SCENE_REF(feipanAttackGroup)});
+    platform::checkSceneRefs(
+        *this, "Enemy7",
+        {SCENE_REF(bulletPrefab), SCENE_REF(bulletBornTransform), SCENE_REF(feipanAttackGroup)});
 }
 
 void Enemy7::onDeactivated() {
@@ -116,7 +117,8 @@ void Enemy7::doAttack() {
             return;
         }
         bullet->sourceKind = kindNumber();
-        const platform::Transform& muzzle = bulletBornTransform ? bulletBornTransform->transform() : transform();
+        const platform::Transform& muzzle =
+            bulletBornTransform ? bulletBornTransform->transform() : transform();
         bullet->initBullet(muzzle.position(), muzzle.forward(), aim, damage);
     }
 }

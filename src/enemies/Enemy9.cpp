@@ -1,13 +1,13 @@
 #include "enemies/Enemy9.h"
 
+#include "core/SoundConst.h"
 #include "data/ConfigManagers.h"
 #include "enemies/EnemyBattle.h"
+#include "platform/audio/Audio.h"
 #include "platform/nav/Nav.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 

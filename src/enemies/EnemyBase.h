@@ -102,7 +102,7 @@ public:
     // Hit points when configured (after an elite's raise).
     float fullHp = 0.f;
 
-    static constexpr float kExtraEvery = 5.f;        // seconds from one extra to the next
+    static constexpr float kExtraEvery = 5.f;         // seconds from one extra to the next
     static constexpr float kExtraWarnSeconds = 0.8f;  // the wind-up, warning ring shown
     static constexpr float kDashSeconds = 0.5f;
     static constexpr float kDashSpeedMul = 4.f;

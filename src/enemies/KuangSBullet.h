@@ -1,7 +1,7 @@
 #pragma once
-// The miner's shell ("Kuang", 矿: mine, marks the miner's things): launched along the muzzle with a little scatter, it falls under gravity,
-// bounces once off the floor and explodes at its second floor contact, hurting a player within
-// about 0.84 units; touching the player in either flight hurts at once and ends it.
+// The miner's shell ("Kuang", 矿: mine, marks the miner's things): launched along the muzzle with a little
+// scatter, it falls under gravity, bounces once off the floor and explodes at its second floor contact,
+// hurting a player within about 0.84 units; touching the player in either flight hurts at once and ends it.
 #include <string>
 
 #include "platform/scene/Component.h"

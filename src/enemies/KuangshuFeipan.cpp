@@ -39,7 +39,8 @@ void KuangshuFeipan::touch(platform::SceneObject& other) {
     if (!(now > lastHurtPlayerTime)) return;
     lastHurtPlayerTime = now + hurtCd;
     EnemyBattle& battle = EnemyBattle::current();
-    if (ksScript && battle.playerAlive()) battle.hitPlayer(ksScript->damage, SkillEffectType::Empty, ksScript->kindNumber());
+    if (ksScript && battle.playerAlive())
+        battle.hitPlayer(ksScript->damage, SkillEffectType::Empty, ksScript->kindNumber());
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #pragma once
-// One of the miner's flying discs ("Kuangshu": the miner's; "feipan", 飞盘: flying disc). It sits in the miner's disc group; each time the group is
-// shown the disc flies from its rest position out to its turning point and back (0.66 s each
-// way, in the group's frame), hurting a player it touches at most once every hurtCd seconds
-// with its miner's current damage.
+// One of the miner's flying discs ("Kuangshu": the miner's; "feipan", 飞盘: flying disc). It sits in the
+// miner's disc group; each time the group is shown the disc flies from its rest position out to its turning
+// point and back (0.66 s each way, in the group's frame), hurting a player it touches at most once every
+// hurtCd seconds with its miner's current damage.
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
 

@@ -2,14 +2,14 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
+#include "core/SoundConst.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyBattle.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 
@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view kAutoDestroy = "autoDestroy";
 }
 
-void StraightEnemyBullet::fire(EnemyBase& shooter, std::string_view poolName, const std::string& templatePath) {
+void StraightEnemyBullet::fire(EnemyBase& shooter, std::string_view poolName,
+                               const std::string& templatePath) {
     platform::SceneObject* obj = GameObjectPool::Instance().GetOrCreate(poolName, templatePath);
     if (!obj) return;
     platform::Audio::play(SoundConst::EnemyShot);
@@ -29,7 +30,8 @@ void StraightEnemyBullet::fire(EnemyBase& shooter, std::string_view poolName, co
     bullet->sourceKind = shooter.kindNumber();
     const platform::Vec3 origin = shooter.transform().position();
     const platform::SceneObject* target = shooter.targetTransform;
-    const platform::Vec3 aim = target ? target->transform().position() - origin : shooter.transform().forward();
+    const platform::Vec3 aim =
+        target ? target->transform().position() - origin : shooter.transform().forward();
     bullet->initBullet(origin, aim, shooter.damage);
 }
 

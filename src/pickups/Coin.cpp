@@ -3,11 +3,11 @@
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "core/GameUtils.h"
+#include "core/SoundConst.h"
 #include "pickups/PickupBattle.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 
@@ -15,13 +15,18 @@ void Coin::onCreated() {
     if (!colli) colli = object().getComponent<platform::Collider>();
 }
 
-void Coin::onStart() { object().setName(NodePoolNameConst::Coin); }
+void Coin::onStart() {
+    object().setName(NodePoolNameConst::Coin);
+}
 
-void Coin::onDeactivated() { isAutoFly = false; }
+void Coin::onDeactivated() {
+    isAutoFly = false;
+}
 
 void Coin::initCoinCount(const platform::Vec3& pos, int32_t count) {
     coinCount = count;
-    if (platform::Transform* group = PickupBattle::current().gameObjGroup()) transform().setParent(group, true);
+    if (platform::Transform* group = PickupBattle::current().gameObjGroup())
+        transform().setParent(group, true);
     transform().setPosition(pos);
     object().setActive(true);
     if (colli) colli->setEnabled(true);
@@ -36,7 +41,9 @@ void Coin::flyToPlayer(platform::SceneObject& playerTrans) {
     isAutoFly = true;
 }
 
-void Coin::RecycleObj() { GameObjectPool::Instance().RecycleObj(object()); }
+void Coin::RecycleObj() {
+    GameObjectPool::Instance().RecycleObj(object());
+}
 
 void Coin::onFixedStep() {
     if (!isAutoFly) return;

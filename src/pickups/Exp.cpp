@@ -2,12 +2,12 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
+#include "core/SoundConst.h"
 #include "pickups/PickupBattle.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/GameTime.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 
@@ -15,7 +15,9 @@ void Exp::onCreated() {
     if (!colli) colli = object().getComponent<platform::Collider>();
 }
 
-void Exp::onStart() { object().setName(NodePoolNameConst::EXP); }
+void Exp::onStart() {
+    object().setName(NodePoolNameConst::EXP);
+}
 
 void Exp::onActivated() {
     if (colli) colli->setEnabled(true);
@@ -24,7 +26,9 @@ void Exp::onActivated() {
     moveSpeed = originMoveSpeed;
 }
 
-void Exp::onDeactivated() { isAutoFly = false; }
+void Exp::onDeactivated() {
+    isAutoFly = false;
+}
 
 void Exp::flyToPlayer(platform::SceneObject& playerTrans) {
     state = ExpStates::Pool;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/GameObjectPool.h"
 #include "core/Consts.h"
+#include "core/GameObjectPool.h"
 #include "data/ConfigManagers.h"
 #include "pickups/PickupBattle.h"
 #include "pickups/Props.h"
@@ -23,7 +23,8 @@ void GamePropsController::initLv(int lv) {
 
 void GamePropsController::createNewProps(const platform::Vec3& pos) {
     if (nowExitPropsCount >= maxExitPropsCount || nowLvPropsIds.empty()) return;
-    const int id = nowLvPropsIds[static_cast<std::size_t>(platform::Random::range(0, static_cast<int>(nowLvPropsIds.size())))];
+    const int id = nowLvPropsIds[static_cast<std::size_t>(
+        platform::Random::range(0, static_cast<int>(nowLvPropsIds.size())))];
     const data::BattlePropsCfg* cfg = data::BattlePropsCfgMgr::Instance().GetDataByID(id);
     if (!cfg) return;
     platform::SceneObject* obj = GameObjectPool::Instance().GetObj(cfg->PrefabName);
@@ -32,7 +33,8 @@ void GamePropsController::createNewProps(const platform::Vec3& pos) {
         if (!obj) return;
         obj->setName(cfg->PrefabName);
     }
-    if (platform::Transform* group = PickupBattle::current().gamePropsGroup()) obj->transform().setParent(group, true);
+    if (platform::Transform* group = PickupBattle::current().gamePropsGroup())
+        obj->transform().setParent(group, true);
     const float x = platform::Random::range(-1.f, 1.f);
     const float z = platform::Random::range(-1.f, 1.f);
     obj->transform().setPosition(pos + platform::Vec3{x, 0.f, z});
@@ -52,7 +54,8 @@ platform::SceneObject* placeNear(const std::string& name, const platform::Vec3& 
         if (!obj) return nullptr;
         obj->setName(name);
     }
-    if (platform::Transform* group = PickupBattle::current().gamePropsGroup()) obj->transform().setParent(group, true);
+    if (platform::Transform* group = PickupBattle::current().gamePropsGroup())
+        obj->transform().setParent(group, true);
     const float x = platform::Random::range(-1.f, 1.f);
     const float z = platform::Random::range(-1.f, 1.f);
     obj->transform().setPosition(pos + platform::Vec3{x, 0.f, z});

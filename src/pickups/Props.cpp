@@ -4,21 +4,21 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
+#include "core/Hittable.h"
 #include "core/PlayerData.h"
 #include "core/SkillTypes.h"
+#include "core/SoundConst.h"
 #include "data/ConfigRecords.h"
-#include "core/Hittable.h"
 #include "pickups/Exp.h"
 #include "pickups/GamePropsController.h"
 #include "pickups/PickupBattle.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/WorldText.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 #include "screen/GameSettings.h"
 
 namespace game {
@@ -38,8 +38,9 @@ PropsType powerUpKind(int index) {
 }
 
 const char* propsTypeName(PropsType kind) {
-    static constexpr const char* kNames[] = {"ADD_HP", "GET_EXP", "BOOM",        "Shield",    "Immune", "Multi",
-                                             "Through", "Split",  "AttackSpeed", "MoveSpeed", "Attack"};
+    static constexpr const char* kNames[] = {"ADD_HP",      "GET_EXP",   "BOOM",    "Shield",
+                                             "Immune",      "Multi",     "Through", "Split",
+                                             "AttackSpeed", "MoveSpeed", "Attack"};
     const auto i = static_cast<std::size_t>(kind);
     return i < std::size(kNames) ? kNames[i] : "?";
 }
@@ -65,7 +66,8 @@ void PropsBase::onTriggerEnter(platform::SceneObject& other) {
 }
 
 void PropsBase::RecycleObj() {
-    if (GamePropsController* props = PickupBattle::current().gamePropsController()) props->handleGetProps(this);
+    if (GamePropsController* props = PickupBattle::current().gamePropsController())
+        props->handleGetProps(this);
     GameObjectPool::Instance().RecycleObj(object());
 }
 
@@ -92,7 +94,9 @@ void PropsBase::getProps() {
             RecycleObj();
             break;
         }
-        case PropsType::BOOM: getBoom(v); break;
+        case PropsType::BOOM:
+            getBoom(v);
+            break;
         case PropsType::Shield:
             battle.addPlayerShield(battle.playerMaxHp() * v * 0.01f);
             RecycleObj();
@@ -131,7 +135,8 @@ void Chest::onTriggerEnter(platform::SceneObject& other) {
 }
 
 void Chest::RecycleObj() {
-    if (GamePropsController* props = PickupBattle::current().gamePropsController()) props->handleGetChest(this);
+    if (GamePropsController* props = PickupBattle::current().gamePropsController())
+        props->handleGetChest(this);
     GameObjectPool::Instance().RecycleObj(object());
 }
 

@@ -8,7 +8,9 @@
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
+#include "core/SoundConst.h"
 #include "data/ConfigManagers.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
@@ -21,8 +23,6 @@
 #include "player/PlayerBattle.h"
 #include "player/PlayerEffects.h"
 #include "player/PlayerSkillController.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 #include "screen/GameSettings.h"
 
 namespace game {
@@ -36,11 +36,11 @@ const platform::Vec3 kFacingOnReset{0.f, 180.f, 0.f};
 void PlayerBase::onStart() {
     if (!rb) rb = object().getComponent<platform::NavAgent>();
     // The joystick is optional: a scene without one (the attack showcases) leaves the hero still.
-    platform::checkSceneRefs(*this, "PlayerBase",
-                             {SCENE_REF(playerAnimCtl), SCENE_REF(playerAddHp), SCENE_REF(playerUpLvEff),
-                              SCENE_REF(playerTransCtl), SCENE_REF(immuneEff), SCENE_REF(rb),
-                              SCENE_REF(playerSkillController), SCENE_REF(hpImg), SCENE_REF(hpGroup),
-                              SCENE_REF(pickUpCollider), SCENE_REF(hudunImg)});
+    platform::checkSceneRefs(
+        *this, "PlayerBase",
+        {SCENE_REF(playerAnimCtl), SCENE_REF(playerAddHp), SCENE_REF(playerUpLvEff),
+         SCENE_REF(playerTransCtl), SCENE_REF(immuneEff), SCENE_REF(rb), SCENE_REF(playerSkillController),
+         SCENE_REF(hpImg), SCENE_REF(hpGroup), SCENE_REF(pickUpCollider), SCENE_REF(hudunImg)});
 }
 
 void PlayerBase::initPlayer() {

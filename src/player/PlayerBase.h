@@ -90,7 +90,7 @@ public:
     float speed = 3.f;  // units per second, before the skill bonus
     float nowHp = 0.f;
     float maxHp = 0.f;
-    float nowHudun = 0.f;  // shield points ("hudun", 护盾: shield), spent before hit points
+    float nowHudun = 0.f;     // shield points ("hudun", 护盾: shield), spent before hit points
     float attackTimer = 1.f;  // game time after which the next volley is due
     platform::Vec3 hpScaleTemp{0.f, 1.f, 1.f};
     platform::Vec3 hudunScaleTemp{0.f, 1.f, 1.f};

@@ -1,7 +1,7 @@
 #include "player/PlayerEffects.h"
 
-#include "core/Consts.h"
 #include "core/Collectable.h"
+#include "core/Consts.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/SceneObject.h"
-#include "platform/audio/Audio.h"
 #include "core/SoundConst.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/SceneObject.h"
 
 namespace game {
 

@@ -5,8 +5,10 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
-#include "data/ConfigManagers.h"
 #include "core/Hittable.h"
+#include "core/SoundConst.h"
+#include "data/ConfigManagers.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -15,8 +17,6 @@
 #include "player/PlayerBattle.h"
 #include "player/PlayerPower.h"
 #include "player/WeaponBase.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 

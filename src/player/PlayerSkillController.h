@@ -6,10 +6,10 @@
 #include <map>
 #include <vector>
 
+#include "core/SkillTypes.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Math.h"
-#include "core/SkillTypes.h"
 
 namespace platform {
 class SceneObject;

@@ -44,8 +44,8 @@ GameSettings& GameSettings::Instance() {
 }
 
 namespace {
-const platform::Singletons::Registration kGameSettingsReset{platform::Singletons::Stage::Game, "GameSettings",
-                                                            [] { GameSettings::Instance() = GameSettings(); }};
+const platform::Singletons::Registration kGameSettingsReset{
+    platform::Singletons::Stage::Game, "GameSettings", [] { GameSettings::Instance() = GameSettings(); }};
 }  // namespace
 
 GameSettings::GameSettings(platform::SettingsStore* store) : store_(store) {}
@@ -82,7 +82,8 @@ void GameSettings::load() {
     textSize_ = 100;
     if (const auto v = s.findInt(key(GameSettingsKey::TextSize))) {
         textSize_ = nearestTextSize(*v);
-        if (textSize_ != *v) platform::logWarn("saved text size {} % is no choice; {} % is used", *v, textSize_);
+        if (textSize_ != *v)
+            platform::logWarn("saved text size {} % is no choice; {} % is used", *v, textSize_);
     }
     renderScale_ = 0;
     if (const auto v = s.findInt(key(GameSettingsKey::RenderScale))) {
@@ -93,7 +94,8 @@ void GameSettings::load() {
     frameRate_ = 60;
     if (const auto v = s.findInt(key(GameSettingsKey::FrameRate))) {
         frameRate_ = nearest(kFrameRates, *v);
-        if (frameRate_ != *v) platform::logWarn("saved frame rate {} is no choice; {} is used", *v, frameRate_);
+        if (frameRate_ != *v)
+            platform::logWarn("saved frame rate {} is no choice; {} is used", *v, frameRate_);
     }
     apply();
 }

@@ -7,8 +7,8 @@
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 #include "platform/log/Singletons.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/scene/ObjectRef.h"
+#include "platform/store/SettingsStore.h"
 #include "screen/GlobalController.h"
 
 namespace game {
@@ -44,7 +44,7 @@ void tell(int id) {
 }
 
 const platform::Singletons::Registration kSaveNoticeReset{platform::Singletons::Stage::Game, "SaveNotice",
-                                                         [] { SaveNotice::reset(); }};
+                                                          [] { SaveNotice::reset(); }};
 
 std::string joined(const std::vector<std::string>& keys) {
     std::string out;
@@ -66,10 +66,18 @@ void tellPageKeeping() {
     const KeptState kept = platform::Files::keptState();
     if (kept == s.kept && (kept == KeptState::Kept || canvas == s.keptToldOn)) return;
     switch (kept) {
-        case KeptState::Retrying: tell(SaveNotice::PageRetrying); break;
-        case KeptState::Full: tell(SaveNotice::PageFull); break;
-        case KeptState::NotKept: tell(SaveNotice::PageNotKept); break;
-        case KeptState::Kept: tell(SaveNotice::PageKept); break;
+        case KeptState::Retrying:
+            tell(SaveNotice::PageRetrying);
+            break;
+        case KeptState::Full:
+            tell(SaveNotice::PageFull);
+            break;
+        case KeptState::NotKept:
+            tell(SaveNotice::PageNotKept);
+            break;
+        case KeptState::Kept:
+            tell(SaveNotice::PageKept);
+            break;
     }
     s.kept = kept;
     s.keptToldOn = canvas;
@@ -83,7 +91,8 @@ void SaveNotice::frame() {
     if (!store) return;
     State& s = state();
     const bool behind = !store->retryPendingIfDue();
-    if (behind && (!s.behind || Clock::now() - s.told >= std::chrono::seconds(kRemindSeconds))) tell(NotSavedRetrying);
+    if (behind && (!s.behind || Clock::now() - s.told >= std::chrono::seconds(kRemindSeconds)))
+        tell(NotSavedRetrying);
     if (!behind && s.behind) tell(Saved);
     s.behind = behind;
 }

@@ -33,7 +33,8 @@ public:
     // betweenTries (or sleeping) in between; true when nothing is left unsaved. What is left is
     // logged as an error with its keys, and the player told. shown runs after each line is
     // told (a window draws it).
-    static bool finishRun(const std::function<void()>& betweenTries = {}, const std::function<void()>& shown = {});
+    static bool finishRun(const std::function<void()>& betweenTries = {},
+                          const std::function<void()>& shown = {});
     // Forgets whether the save was behind (a new run, a test).
     static void reset();
 };

@@ -23,9 +23,11 @@ bool chinese() {
 std::string keptAsideLine(const platform::Files::KeptAside& kept) {
     const std::string name = kept.original.filename().string();
     const std::string copy = kept.copy.filename().string();
-    if (name == platform::AccountService::kAccountFile) return startupText(StartupText::AccountKeptAside, copy);
+    if (name == platform::AccountService::kAccountFile)
+        return startupText(StartupText::AccountKeptAside, copy);
     if (name == platform::AccountService::kTokenFile) return startupText(StartupText::TokenKeptAside, copy);
-    if (name == platform::AntiAddictionKit::kSettingsFile) return startupText(StartupText::KitKeptAside, copy);
+    if (name == platform::AntiAddictionKit::kSettingsFile)
+        return startupText(StartupText::KitKeptAside, copy);
     return startupText(StartupText::FileKeptAside, name, copy);
 }
 
@@ -93,7 +95,8 @@ void LoaingScene::reportKeptAside(bool leaving) {
     for (const auto& kept : platform::Files::takeKeptAside()) {
         if (kept.original.filename() == platform::SettingsStore::kFileName) continue;
         const std::string line = keptAsideLine(kept);
-        const bool first = !startupNotice || !startupNotice->object().activeSelf() || startupNotice->text().empty();
+        const bool first =
+            !startupNotice || !startupNotice->object().activeSelf() || startupNotice->text().empty();
         showNotice(first ? line : startupNotice->text() + "\n" + line, false);
         if (leaving) toast(line);
     }

@@ -41,13 +41,20 @@ std::string saveNotice() {
 
 StartupText StartupFailure::text() const {
     switch (kind) {
-        case Kind::DataDirInUse: return StartupText::DataDirInUse;
-        case Kind::DataDirUnwritable: return StartupText::DataDirUnwritable;
-        case Kind::DataFileMissing: return StartupText::CopyFailed;
-        case Kind::DataFileBroken: return StartupText::DataFileBroken;
-        case Kind::SaveUnreadable: return StartupText::SaveUnreadable;
-        case Kind::SaveBusy: return StartupText::SaveBusy;
-        case Kind::SaveReadOnly: return StartupText::SaveReadOnly;
+        case Kind::DataDirInUse:
+            return StartupText::DataDirInUse;
+        case Kind::DataDirUnwritable:
+            return StartupText::DataDirUnwritable;
+        case Kind::DataFileMissing:
+            return StartupText::CopyFailed;
+        case Kind::DataFileBroken:
+            return StartupText::DataFileBroken;
+        case Kind::SaveUnreadable:
+            return StartupText::SaveUnreadable;
+        case Kind::SaveBusy:
+            return StartupText::SaveBusy;
+        case Kind::SaveReadOnly:
+            return StartupText::SaveReadOnly;
     }
     return StartupText::SaveUnreadable;
 }
@@ -75,7 +82,8 @@ StartupResult StartupPipeline::run() const {
     // Every later step writes into the data location; say so plainly when it cannot, or when
     // another copy of the game holds it.
     if (const auto* claim = platform::Files::dataDirClaim(); claim && !claim->ok)
-        return {StartupFailure{claim->inUse ? Kind::DataDirInUse : Kind::DataDirUnwritable, claim->problem}, {}};
+        return {StartupFailure{claim->inUse ? Kind::DataDirInUse : Kind::DataDirUnwritable, claim->problem},
+                {}};
     try {
         platform::Files::dataDir();
     } catch (const std::exception& e) {
@@ -93,7 +101,8 @@ StartupResult StartupPipeline::run() const {
     try {
         const std::filesystem::path dir = platform::Files::dataDir() / ConfigCopy::kConfigDirName;
         file = dir / ConfigCopy::kConfigFileName;
-        const auto copied = ConfigCopy::DownloadFile(ConfigCopy::kPackagedConfig, dir.string(), file.string());
+        const auto copied =
+            ConfigCopy::DownloadFile(ConfigCopy::kPackagedConfig, dir.string(), file.string());
         platform::logInfo("staged {} ({} bytes{})", file.string(), copied.bytes,
                           copied.createdDirectory ? ", new folder"
                           : copied.replacedOld    ? ", old copy replaced"

@@ -4,8 +4,8 @@
 // template is registered.
 #include <string_view>
 
-#include "screen/GlobalController.h"
 #include "platform/routines/Routine.h"
+#include "screen/GlobalController.h"
 
 namespace platform {
 class Label;

@@ -60,10 +60,13 @@ std::string chapterName(int chapter) {
 
 int choiceHintFor(platform::InputKind kind) {
     switch (kind) {
-        case platform::InputKind::Keys: return ChoiceKeysHint;
-        case platform::InputKind::Pad: return ChoicePadHint;
+        case platform::InputKind::Keys:
+            return ChoiceKeysHint;
+        case platform::InputKind::Pad:
+            return ChoicePadHint;
         case platform::InputKind::Touch:
-        case platform::InputKind::Mouse: break;
+        case platform::InputKind::Mouse:
+            break;
     }
     return ChoiceTapHint;
 }
@@ -103,7 +106,7 @@ ChoiceWords choiceWords(const SkillLvUpInfo& choice, const HeldAttriSkills* skil
     w.symbol = look.symbol;
     w.iconColor = look.color;
     w.icon = choice.skillId >= 1 && choice.skillId <= 5 ? "UI/Icons/Attri" + std::to_string(choice.skillId)
-                                                         : "UI/Icons/Special";
+                                                        : "UI/Icons/Special";
     const auto* row = data::AttriSkillCfgMgr::Instance().GetDataByID(choice.skillId);
     if (!row) return w;
     w.name = GameUtils::getLanguageString(row->Name);
@@ -111,12 +114,14 @@ ChoiceWords choiceWords(const SkillLvUpInfo& choice, const HeldAttriSkills* skil
     w.currentLv = heldLevel(choice.skillId, skills);
     w.nextLv = std::min(w.currentLv + 1, row->Maxlv);
     w.level = levelText(w.currentLv) + " → " + levelText(w.nextLv);
-    if (const auto* next = data::AttriSkillUpdateCfgMgr::Instance().GetDataByIDAndLv(choice.skillId, w.nextLv))
+    if (const auto* next =
+            data::AttriSkillUpdateCfgMgr::Instance().GetDataByIDAndLv(choice.skillId, w.nextLv))
         w.value = "+" + number(next->Value) + (look.percent ? "%" : "");
     return w;
 }
 
-std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken, const HeldAttriSkills* skills) {
+std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken,
+                                       const HeldAttriSkills* skills) {
     std::vector<std::string> out;
     std::vector<int32_t> seen;
     int coins = 0;
@@ -132,7 +137,8 @@ std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken, 
         out.push_back(w.name + " " + levelText(heldLevel(c.skillId, skills)));
     }
     if (coins > 0)
-        out.push_back(GameUtils::getLanguageCommonString(BattleTexts::CoinChoiceName) + " ×" + std::to_string(coins));
+        out.push_back(GameUtils::getLanguageCommonString(BattleTexts::CoinChoiceName) + " ×" +
+                      std::to_string(coins));
     return out;
 }
 

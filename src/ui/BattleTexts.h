@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/SkillTypes.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Math.h"
-#include "core/SkillTypes.h"
 
 namespace game {
-
 
 namespace BattleTexts {
 
@@ -84,8 +83,8 @@ std::string clock(float seconds);
 struct ChoiceWords {
     std::string name;
     std::string desc;
-    std::string level;  // "Lv.0 → Lv.1"; empty for a coin choice
-    std::string value;  // the bonus at the next level, "+10%"; "+10" coins for a coin choice
+    std::string level;   // "Lv.0 → Lv.1"; empty for a coin choice
+    std::string value;   // the bonus at the next level, "+10%"; "+10" coins for a coin choice
     std::string symbol;  // a short sign of the choice (for logs and the bot), not drawn
     platform::Vec4 iconColor{1.f};
     // The drawn icon's picture: "UI/Icons/Attri" + the attribute skill's id, "UI/Icons/Coins",
@@ -100,6 +99,7 @@ ChoiceWords choiceWords(const SkillLvUpInfo& choice, const HeldAttriSkills* skil
 
 // The result page's list of upgrades taken in a battle, one entry per skill in the order it was
 // first taken: "Attack Up Lv.3"; coin choices as one entry "Coin supply ×2".
-std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken, const HeldAttriSkills* skills);
+std::vector<std::string> upgradesTaken(const std::vector<SkillLvUpInfo>& taken,
+                                       const HeldAttriSkills* skills);
 
 }  // namespace game

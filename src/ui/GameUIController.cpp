@@ -5,16 +5,16 @@
 #include <string>
 
 #include "core/Consts.h"
+#include "core/GamePause.h"
 #include "core/SceneController.h"
+#include "core/SoundConst.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/scene/Scenes.h"
-#include "core/GamePause.h"
 #include "platform/ui/Graphics.h"
 #include "ui/ResultPage.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 
@@ -41,10 +41,11 @@ void GameUIController::onActivated() {
 }
 
 void GameUIController::onStart() {
-    platform::checkSceneRefs(*this, "GameUIController",
-                             {SCENE_REF(GameUIGroup), SCENE_REF(nowGetExpCountText), SCENE_REF(nowGetCoinCountText),
-                              SCENE_REF(uiExp), SCENE_REF(uiLv), SCENE_REF(resultPage), SCENE_REF(bossTip),
-                              SCENE_REF(pauseGamePanel), SCENE_REF(chooseSkillPanel), SCENE_REF(battleStatus)});
+    platform::checkSceneRefs(
+        *this, "GameUIController",
+        {SCENE_REF(GameUIGroup), SCENE_REF(nowGetExpCountText), SCENE_REF(nowGetCoinCountText),
+         SCENE_REF(uiExp), SCENE_REF(uiLv), SCENE_REF(resultPage), SCENE_REF(bossTip),
+         SCENE_REF(pauseGamePanel), SCENE_REF(chooseSkillPanel), SCENE_REF(battleStatus)});
 }
 
 void GameUIController::onDeactivated() {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "core/SkillTypes.h"
+#include "platform/scene/Component.h"
 #include "ui/UIChooseSkillPanel.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "ui/ResultPage.h"
 
-#include "core/EndlessRecord.h"
 #include "core/Campaign.h"
+#include "core/EndlessRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "analytics/TapTapEventManager.h"
 #include "core/Consts.h"
 #include "core/GameUtils.h"
-#include "core/SceneController.h"
-#include "platform/scene/Scenes.h"
-#include "platform/time/GameTime.h"
-#include "ui/BattleTexts.h"
-#include "ui/HudBattle.h"
 #include "core/GlobalData.h"
 #include "core/PlayerData.h"
+#include "core/SceneController.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
+#include "platform/scene/Scenes.h"
+#include "platform/time/GameTime.h"
 #include "platform/ui/Graphics.h"
-#include "analytics/TapTapEventManager.h"
+#include "ui/BattleTexts.h"
+#include "ui/HudBattle.h"
 
 namespace game {
 
@@ -39,10 +39,10 @@ int32_t addCoins(int32_t saved, int32_t earned) {
 }  // namespace
 
 void ResultPage::onStart() {
-    platform::checkSceneRefs(*this, "ResultPage",
-                             {SCENE_REF(failPanel), SCENE_REF(succPanel), SCENE_REF(coinCountText),
-                              SCENE_REF(chapterText), SCENE_REF(timeText), SCENE_REF(killText), SCENE_REF(levelText),
-                              SCENE_REF(upgradesText)});
+    platform::checkSceneRefs(
+        *this, "ResultPage",
+        {SCENE_REF(failPanel), SCENE_REF(succPanel), SCENE_REF(coinCountText), SCENE_REF(chapterText),
+         SCENE_REF(timeText), SCENE_REF(killText), SCENE_REF(levelText), SCENE_REF(upgradesText)});
 }
 
 void ResultPage::showResult(ResultType type, float progress) {
@@ -60,14 +60,17 @@ void ResultPage::showResult(ResultType type, float progress) {
     playedLevel_ = battle.inBattle() ? battle.levelId() : lv;
     const bool endless = battle.endless();
     if (pay) {
-        replay_ = !endless && Campaign::isReplay(playedLevel_, lv, GlobalData::Instance().maxLv, EndlessRecord::isOpen());
-        payout_ = endless ? coins : Campaign::payout(Campaign::ruleOf(playedLevel_), won, replay_, progress, coins);
+        replay_ = !endless &&
+                  Campaign::isReplay(playedLevel_, lv, GlobalData::Instance().maxLv, EndlessRecord::isOpen());
+        payout_ =
+            endless ? coins : Campaign::payout(Campaign::ruleOf(playedLevel_), won, replay_, progress, coins);
         data.setCoinCount(addCoins(data.CoinCount(), payout_));
         const float seconds = battle.inBattle() ? platform::GameTime::time() - battle.battleStartTime() : 0.f;
         data::IntMap kinds;
         for (const auto& [kind, n] : battle.killsByKind()) kinds.set(kind, n);
         Campaign::addBattle(won, seconds, payout_, kinds);
-        if (!endless && battle.inBattle()) newRecords_ = Campaign::submit(playedLevel_, won, seconds, battle.killCount());
+        if (!endless && battle.inBattle())
+            newRecords_ = Campaign::submit(playedLevel_, won, seconds, battle.killCount());
         // The first battle's hints are over.
         Campaign::closeHints();
     }
@@ -99,7 +102,8 @@ void ResultPage::showCampaign(bool won, float progress, int32_t picked, bool new
     const int32_t extra = Campaign::bonus(rule, won, replay_, progress);
     const auto text = [](int id) { return GameUtils::getLanguageCommonString(id); };
     const auto pct = [](float p) {
-        return std::to_string(static_cast<int>(std::floor(std::clamp(std::isfinite(p) ? p : 0.f, 0.f, 1.f) * 100.f)));
+        return std::to_string(
+            static_cast<int>(std::floor(std::clamp(std::isfinite(p) ? p : 0.f, 0.f, 1.f) * 100.f)));
     };
     if (payoutText) {
         std::string line;
@@ -108,10 +112,11 @@ void ResultPage::showCampaign(bool won, float progress, int32_t picked, bool new
         else if (won)
             line = GameUtils::getFormatString(text(604), extra, rule.replayPercent);
         else if (!replay_)
-            line = GameUtils::getFormatString(text(605), extra, rule.winCoins, rule.lossPercent, pct(progress));
+            line =
+                GameUtils::getFormatString(text(605), extra, rule.winCoins, rule.lossPercent, pct(progress));
         else
-            line = GameUtils::getFormatString(text(617), extra, rule.winCoins, rule.lossPercent, pct(progress),
-                                              rule.replayPercent);
+            line = GameUtils::getFormatString(text(617), extra, rule.winCoins, rule.lossPercent,
+                                              pct(progress), rule.replayPercent);
         payoutText->setText(line);
     }
     if (recordText) {
@@ -119,8 +124,9 @@ void ResultPage::showCampaign(bool won, float progress, int32_t picked, bool new
         const std::string best =
             r.bestSeconds > 0 ? BattleTexts::clock(static_cast<float>(r.bestSeconds)) : std::string("-");
         // A new record leads the line, with the records alone.
-        const std::string line = newRecord ? text(606) + " · " + GameUtils::getFormatString(text(616), best, r.mostKills)
-                                           : GameUtils::getFormatString(text(601), best, r.mostKills, r.wins, r.losses);
+        const std::string line =
+            newRecord ? text(606) + " · " + GameUtils::getFormatString(text(616), best, r.mostKills)
+                      : GameUtils::getFormatString(text(601), best, r.mostKills, r.wins, r.losses);
         recordText->setText(line);
     }
 }
@@ -128,7 +134,8 @@ void ResultPage::showCampaign(bool won, float progress, int32_t picked, bool new
 void ResultPage::showChoices(ResultType type) {
     const bool won = type != ResultType::Fail;
     if (playAgainLabel)
-        playAgainLabel->setText(GameUtils::getLanguageCommonString(won ? BattleTexts::PlayAgain : BattleTexts::TryAgain));
+        playAgainLabel->setText(
+            GameUtils::getLanguageCommonString(won ? BattleTexts::PlayAgain : BattleTexts::TryAgain));
     if (continueButton) continueButton->setActive(won);
     if (exitButton) exitButton->setActive(!won);
     if (exitLabel) exitLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::GoHome));

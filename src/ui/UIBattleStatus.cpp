@@ -6,21 +6,20 @@
 
 #include "core/BattleSettings.h"
 #include "core/GamePause.h"
-#include "screen/GameSettings.h"
+#include "core/GameUtils.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/time/GameTime.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/UiRect.h"
+#include "screen/GameSettings.h"
 #include "ui/BattleTexts.h"
 #include "ui/GameUIController.h"
 #include "ui/HudBattle.h"
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIPausePanel.h"
-#include "core/GameUtils.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Graphics.h"
 
 namespace game {
 namespace {
@@ -46,10 +45,10 @@ void UIBattleStatus::onActivated() {
 }
 
 void UIBattleStatus::onStart() {
-    platform::checkSceneRefs(*this, "UIBattleStatus",
-                             {SCENE_REF(ui), SCENE_REF(timerText), SCENE_REF(killText), SCENE_REF(bossBar),
-                              SCENE_REF(bossFill), SCENE_REF(lowHpWarning), SCENE_REF(resumeHint),
-                              SCENE_REF(resumeHintText)});
+    platform::checkSceneRefs(
+        *this, "UIBattleStatus",
+        {SCENE_REF(ui), SCENE_REF(timerText), SCENE_REF(killText), SCENE_REF(bossBar), SCENE_REF(bossFill),
+         SCENE_REF(lowHpWarning), SCENE_REF(resumeHint), SCENE_REF(resumeHintText)});
     // The parts' own strengths, read here: the scene adds them after the first activation.
     baseAlpha_.clear();
     for (const platform::Image* part : lowHpParts) baseAlpha_.push_back(part->color.w);
@@ -115,8 +114,8 @@ void UIBattleStatus::freshLowHp() {
     }
     // Real time, so the warning keeps pulsing over a paused battle.
     pulseClock_ += platform::GameTime::unscaledDeltaTime();
-    strength_ = steady_ ? 0.75f
-                        : 0.45f + 0.55f * (0.5f + 0.5f * std::cos(pulseClock_ * lowHpPulse * 6.2831853f));
+    strength_ =
+        steady_ ? 0.75f : 0.45f + 0.55f * (0.5f + 0.5f * std::cos(pulseClock_ * lowHpPulse * 6.2831853f));
     for (std::size_t i = 0; i < lowHpParts.size() && i < baseAlpha_.size(); ++i)
         lowHpParts[i]->color.w = baseAlpha_[i] * strength_;
 }

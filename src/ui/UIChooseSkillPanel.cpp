@@ -20,8 +20,14 @@ void UIChooseSkillPanel::onStart() {
         const Card& c = cards[i];
         const std::string type = "UIChooseSkillPanel.cards[" + std::to_string(i) + "]";
         platform::checkSceneRefs(*this, type,
-                                 {{"button", c.button}, {"face", c.face}, {"icon", c.icon}, {"symbol", c.symbol},
-                                  {"name", c.name}, {"desc", c.desc}, {"level", c.level}, {"value", c.value}});
+                                 {{"button", c.button},
+                                  {"face", c.face},
+                                  {"icon", c.icon},
+                                  {"symbol", c.symbol},
+                                  {"name", c.name},
+                                  {"desc", c.desc},
+                                  {"level", c.level},
+                                  {"value", c.value}});
     }
 }
 
@@ -36,8 +42,11 @@ void UIChooseSkillPanel::showChoices(const std::vector<SkillLvUpInfo>& choices, 
         titleLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::FreeUpgrade));
     else
         titleLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::LevelUp) + "  " +
-                            GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) + std::to_string(lv));
-    if (hintLabel) hintLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::choiceHintFor(platform::Input::lastKind())));
+                            GameUtils::getLanguageCommonString(BattleTexts::LevelPrefix) +
+                            std::to_string(lv));
+    if (hintLabel)
+        hintLabel->setText(
+            GameUtils::getLanguageCommonString(BattleTexts::choiceHintFor(platform::Input::lastKind())));
     if (rerollButton) rerollButton->object().setActive(extras.rerollsLeft > 0);
     if (rerollLabel)
         rerollLabel->setText(GameUtils::getLanguageCommonString(BattleTexts::Reroll) + " (" +
@@ -80,8 +89,7 @@ void UIChooseSkillPanel::select(int index) {
     const int n = static_cast<int>(choices_.size());
     if (n == 0) return;
     selected_ = ((index % n) + n) % n;
-    for (int i = 0; i < kCards; ++i)
-        cards[i].face->color = i == selected_ ? selectedColor : cardColor;
+    for (int i = 0; i < kCards; ++i) cards[i].face->color = i == selected_ ? selectedColor : cardColor;
 }
 
 void UIChooseSkillPanel::onClickChoice(int index) {

@@ -7,8 +7,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "core/SkillTypes.h"
+#include "platform/scene/Component.h"
 
 namespace platform {
 class Button;

@@ -82,8 +82,8 @@ void UIEnemyPointer::onFrame() {
             const HudHero hero;
             const int quiet;
             int inView = 0;
-            Sight(std::vector<PointerTarget>& t, const platform::Render::ScreenProjection& p, Vec2 s, const HudHero& h,
-                  int q)
+            Sight(std::vector<PointerTarget>& t, const platform::Render::ScreenProjection& p, Vec2 s,
+                  const HudHero& h, int q)
                 : targets(t), projection(p), screen(s), hero(h), quiet(q) {}
             bool see(const Vec3& p) override {
                 Vec2 at;
@@ -92,7 +92,8 @@ void UIEnemyPointer::onFrame() {
                     targets.clear();
                     return false;
                 }
-                const float away = hero.present ? std::hypot(p.x - hero.position.x, p.z - hero.position.z) : 0.f;
+                const float away =
+                    hero.present ? std::hypot(p.x - hero.position.x, p.z - hero.position.z) : 0.f;
                 targets.push_back({at, away});
                 return true;
             }

@@ -69,9 +69,7 @@ void UIExp::FreshPlayerExp(int lv, float p) {
             seq.appendCallback([this] { showLevelGained(); });
             from = 0.f;
         }
-        seq.appendCallback([] {
-            HudBattle::current().upLv();
-        });
+        seq.appendCallback([] { HudBattle::current().upLv(); });
         expDelta.x = width;
         seq.append(fillTween(0.f, width, kAfterLevelSeconds));
     } else {

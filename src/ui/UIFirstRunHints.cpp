@@ -32,7 +32,8 @@ void UIFirstRunHints::onFrame() {
         setEnabled(false);
         return;
     }
-    const Moment m{now - battle.battleStartTime(), battle.killCount(), battle.coinCount(), battle.propsOnGround()};
+    const Moment m{now - battle.battleStartTime(), battle.killCount(), battle.coinCount(),
+                   battle.propsOnGround()};
     const std::optional<Campaign::Hint> due = dueHint(m, shownMask_);
     if (!due) return;
     shownMask_ |= 1 << static_cast<int>(*due);

@@ -2,15 +2,15 @@
 
 #include "ui/HudBattle.h"
 
+#include "analytics/TapTapEventManager.h"
 #include "core/BattleSettings.h"
 #include "core/GamePause.h"
-#include "screen/GameSettings.h"
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/ui/Controls.h"
-#include "analytics/TapTapEventManager.h"
+#include "screen/GameSettings.h"
 #include "ui/GameUIController.h"
 
 namespace game {
@@ -19,14 +19,16 @@ void UIPausePanel::onActivated() {
     showPage(mainPage);
     if (vibrateToggle) vibrateToggle->setIsOnWithoutNotify(PlayerData::Instance().AllowVibrate());
     if (chooseUpgradeToggle) chooseUpgradeToggle->setIsOnWithoutNotify(BattleSettings::chooseUpgrades());
-    if (reducedFlashingToggle) reducedFlashingToggle->setIsOnWithoutNotify(GameSettings::Instance().reducedFlashing());
+    if (reducedFlashingToggle)
+        reducedFlashingToggle->setIsOnWithoutNotify(GameSettings::Instance().reducedFlashing());
 }
 
 void UIPausePanel::onStart() {
-    platform::checkSceneRefs(*this, "UIPausePanel",
-                             {SCENE_REF(ui), SCENE_REF(mainPage), SCENE_REF(settingsPage), SCENE_REF(confirmPage),
-                              SCENE_REF(vibrateToggle), SCENE_REF(chooseUpgradeToggle),
-                              SCENE_REF(reducedFlashingToggle), SCENE_REF(pressGuard)});
+    platform::checkSceneRefs(
+        *this, "UIPausePanel",
+        {SCENE_REF(ui), SCENE_REF(mainPage), SCENE_REF(settingsPage), SCENE_REF(confirmPage),
+         SCENE_REF(vibrateToggle), SCENE_REF(chooseUpgradeToggle), SCENE_REF(reducedFlashingToggle),
+         SCENE_REF(pressGuard)});
 }
 
 void UIPausePanel::showPage(platform::SceneObject* page) {

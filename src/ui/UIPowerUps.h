@@ -17,7 +17,7 @@ namespace game {
 class UIPowerUps : public platform::Component {
 public:
     struct Badge {
-        platform::UiRect* rect = nullptr;   // the badge, moved to its slot
+        platform::UiRect* rect = nullptr;  // the badge, moved to its slot
         platform::Label* name = nullptr;
         platform::Label* seconds = nullptr;  // whole seconds left, rounded up ("7s")
         platform::UiRect* fill = nullptr;    // width = share left x fillWidth

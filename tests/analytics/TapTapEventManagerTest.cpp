@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "analytics/TapTapEventManager.h"
 #include "platform/files/Files.h"
 #include "platform/services/Analytics.h"
-#include "analytics/TapTapEventManager.h"
 
 using namespace game;
 
@@ -93,7 +93,8 @@ TEST_F(TapTapEventTest, ALostLevelTwoAtHalfProgressIsThirtyThreeCharacters) {
 
 // The local service writes one JSON line per event in the data location.
 TEST(AnalyticsFile, TheLocalServiceAppendsEachEventAsOneLine) {
-    const auto dir = std::filesystem::temp_directory_path() / ("analytics-test-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("analytics-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     platform::Files::setDataDir(dir);
     platform::Analytics::setService(nullptr);

@@ -27,7 +27,9 @@ struct DodgeCase {
     Vec2 expected;  // zero: no push; else the way the push must point
 };
 // Listings and failure traces name the row.
-void PrintTo(const DodgeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DodgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BotDodge : public ::testing::TestWithParam<DodgeCase> {};
 
@@ -43,9 +45,15 @@ TEST_P(BotDodge, StepsOutOfWhatIsComingAndIgnoresWhatIsNot) {
     EXPECT_GT(glm::dot(glm::normalize(push), c.expected), 0.9f) << "(" << push.x << ", " << push.y << ")";
 }
 
-Hazards circle(Vec2 centre, float r) { return Hazards{{GroundCircle{centre, r}}, {}, {}}; }
-Hazards lane(Vec2 start, Vec2 dir, float length) { return Hazards{{}, {GroundLane{start, dir, length, 0.6f}}, {}}; }
-Hazards shot(Vec3 pos, Vec3 v) { return Hazards{{}, {}, {Shot{pos, v}}}; }
+Hazards circle(Vec2 centre, float r) {
+    return Hazards{{GroundCircle{centre, r}}, {}, {}};
+}
+Hazards lane(Vec2 start, Vec2 dir, float length) {
+    return Hazards{{}, {GroundLane{start, dir, length, 0.6f}}, {}};
+}
+Hazards shot(Vec3 pos, Vec3 v) {
+    return Hazards{{}, {}, {Shot{pos, v}}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BotDodge,
@@ -57,11 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
         DodgeCase{"OffTheLaneToTheOtherSide", {-0.5f, 4.f}, lane({0.f, 0.f}, {0.f, 1.f}, 8.8f), {-1.f, 0.f}},
         DodgeCase{"BesideTheLaneNothing", {3.f, 4.f}, lane({0.f, 0.f}, {0.f, 1.f}, 8.8f), {0.f, 0.f}},
         DodgeCase{"BeyondTheLanesEndNothing", {0.f, 12.f}, lane({0.f, 0.f}, {0.f, 1.f}, 8.8f), {0.f, 0.f}},
-        DodgeCase{"AsideFromAShellComingStraight", {0.3f, 0.f}, shot({0.f, 1.f, -6.f}, {0.f, 0.f, 10.f}),
+        DodgeCase{"AsideFromAShellComingStraight",
+                  {0.3f, 0.f},
+                  shot({0.f, 1.f, -6.f}, {0.f, 0.f, 10.f}),
                   {1.f, 0.f}},
         DodgeCase{"AShellGoingAwayNothing", {0.f, 0.f}, shot({0.f, 1.f, 3.f}, {0.f, 0.f, 10.f}), {0.f, 0.f}},
-        DodgeCase{"AShellPassingWideNothing", {0.f, 0.f}, shot({4.f, 1.f, -6.f}, {0.f, 0.f, 10.f}), {0.f, 0.f}},
-        DodgeCase{"AShellTooFarToArriveSoonNothing", {0.f, 0.f}, shot({0.f, 1.f, -30.f}, {0.f, 0.f, 10.f}),
+        DodgeCase{
+            "AShellPassingWideNothing", {0.f, 0.f}, shot({4.f, 1.f, -6.f}, {0.f, 0.f, 10.f}), {0.f, 0.f}},
+        DodgeCase{"AShellTooFarToArriveSoonNothing",
+                  {0.f, 0.f},
+                  shot({0.f, 1.f, -30.f}, {0.f, 0.f, 10.f}),
                   {0.f, 0.f}}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -15,7 +15,9 @@ struct SteeringCase {
     Vec2 expectedDirection;  // the way the push must mostly point
 };
 // Listings and failure traces name the row.
-void PrintTo(const SteeringCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SteeringCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BotSteeringTest : public ::testing::TestWithParam<SteeringCase> {};
 
@@ -34,15 +36,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BotSteeringTest,
     ::testing::Values(
         SteeringCase{"walks to a lone gem", BotView{{0, 0, 0}, {}, {{0, 0, 6}}, {}}, {0.f, 1.f}},
-        SteeringCase{"runs from an enemy at arm's length", BotView{{0, 0, 0}, {{2, 0, 0}}, {}, {}}, {-1.f, 0.f}},
+        SteeringCase{
+            "runs from an enemy at arm's length", BotView{{0, 0, 0}, {{2, 0, 0}}, {}, {}}, {-1.f, 0.f}},
         SteeringCase{"prefers the gem away from the pack",
-                     BotView{{0, 0, 0}, {{6, 0, 0}, {6.5f, 0, 0.5f}}, {{5, 0, 0}, {-5, 0, 0}}, {}}, {-1.f, 0.f}},
-        SteeringCase{"goes for a prop before a nearer gem", BotView{{0, 0, 0}, {}, {{0, 0, -3}}, {{0, 0, 6}}},
+                     BotView{{0, 0, 0}, {{6, 0, 0}, {6.5f, 0, 0.5f}}, {{5, 0, 0}, {-5, 0, 0}}, {}},
+                     {-1.f, 0.f}},
+        SteeringCase{"goes for a prop before a nearer gem",
+                     BotView{{0, 0, 0}, {}, {{0, 0, -3}}, {{0, 0, 6}}},
                      {0.f, 1.f}},
         // With nothing in sight the HUD's arrows lead to the enemies left out of it.
-        SteeringCase{"follows the arrow to enemies out of sight", BotView{{0, 0, 0}, {}, {}, {}, {{-1.f, 0.f}}},
+        SteeringCase{"follows the arrow to enemies out of sight",
+                     BotView{{0, 0, 0}, {}, {}, {}, {{-1.f, 0.f}}},
                      {-1.f, 0.f}},
-        SteeringCase{"takes a gem in sight before the arrows", BotView{{0, 0, 0}, {}, {{0, 0, 6}}, {}, {{-1.f, 0.f}}},
+        SteeringCase{"takes a gem in sight before the arrows",
+                     BotView{{0, 0, 0}, {}, {{0, 0, 6}}, {}, {{-1.f, 0.f}}},
                      {0.f, 1.f}}),
     [](const auto& row) {
         std::string n = row.param.name;

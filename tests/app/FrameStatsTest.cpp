@@ -28,8 +28,8 @@ TEST(FrameStatsTest, PercentilesAreWithinOnePercentAndTheMaximumIsExact) {
     for (int i = 0; i < 20000; ++i) spiky.push_back(i % 500 == 0 ? 40.0 + i * 0.001 : typical(rng));
     std::vector<double> tiny(1000, 0.0004);  // below the first bucket
     tiny.push_back(2.5);
-    const Case cases[] = {{"one frame", {16.7}}, {"lognormal with spikes", spiky}, {"tiny", tiny},
-                          {"two values", {1.0, 3.0}}};
+    const Case cases[] = {
+        {"one frame", {16.7}}, {"lognormal with spikes", spiky}, {"tiny", tiny}, {"two values", {1.0, 3.0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::FrameStats stats;

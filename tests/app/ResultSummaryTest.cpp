@@ -7,9 +7,9 @@
 #include "app/RunReport.h"
 #include "core/BattleSettings.h"
 #include "data/ConfigManagers.h"
+#include "support/GameControllerAccess.h"
 #include "ui/BattleHudFixture.h"
 #include "ui/ResultPage.h"
-#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ TEST_F(ResultSummaryTest, TheSummarysFiguresAreTheReports) {
     app::BattleWatch watch;
     platform::Engine::addSystem(platform::Phase::EndOfFrame, "watch", [&watch] { watch.observe(); });
     game::BattleSettings::setChooseUpgrades(false);
-    game::GameControllerTestAccess::lvLastTime(*gc) = -1.f;  // no more enemies: the figures come from the test
+    game::GameControllerTestAccess::lvLastTime(*gc) =
+        -1.f;  // no more enemies: the figures come from the test
     for (int i = 0; i < 20; ++i) {
         gc->AddExp(6, nullptr);
         frames(40);  // each pickup's count-up ends before the next gem

@@ -16,11 +16,11 @@
 #include "platform/ui/WorldText.h"
 #include "player/PlayerEffects.h"
 #include "support/BattleWorldFixture.h"
+#include "support/GameControllerAccess.h"
 #include "ui/DamageText.h"
 #include "ui/GameUIController.h"
 #include "ui/ResultPage.h"
 #include "ui/UIExp.h"
-#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ TEST_F(BattleFlowTest, FloatingTextEventsBecomeTextsUnderTheObjectGroupInAnyStat
     auto shownTexts = [&] {
         std::vector<game::DamageText*> out;
         for (platform::Transform* c : gc->gameObjGroup->children())
-            if (auto* t = c->object().getComponent<game::DamageText>(); t && c->object().activeSelf()) out.push_back(t);
+            if (auto* t = c->object().getComponent<game::DamageText>(); t && c->object().activeSelf())
+                out.push_back(t);
         return out;
     };
     send("-42", game::FlyTextType::HurtText);
@@ -184,7 +185,8 @@ TEST_F(BattleFlowTest, FloatingTextEventsBecomeTextsUnderTheObjectGroupInAnyStat
 
 TEST_F(BattleFlowTest, TheControllersHandlersLeaveTheBusWithIt) {
     const auto& handlers = bus().pool();
-    const EventConst events[] = {EventConst::ShowDamageText, EventConst::OnGamePause, EventConst::OnGameResume};
+    const EventConst events[] = {EventConst::ShowDamageText, EventConst::OnGamePause,
+                                 EventConst::OnGameResume};
     std::vector<std::size_t> before;
     for (EventConst e : events) before.push_back(handlers.handlerCount(static_cast<int32_t>(e)));
     openBattle();
@@ -197,12 +199,14 @@ TEST_F(BattleFlowTest, TheControllersHandlersLeaveTheBusWithIt) {
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(handlers.handlerCount(static_cast<int32_t>(events[i])), before[i]) << i;
     // Nothing answers any more: no text is made and resuming touches nothing.
-    const int pooledBefore = game::GameObjectPool::Instance().GetObjCount(game::NodePoolNameConst::DEMAGE_TEXT);
+    const int pooledBefore =
+        game::GameObjectPool::Instance().GetObjCount(game::NodePoolNameConst::DEMAGE_TEXT);
     game::ShowDamageTextData data(Vec3{0.f}, "-3", game::FlyTextType::HurtText);
     bus().SendEvent(nullptr, EventConst::ShowDamageText, data);
     bus().SendEvent(nullptr, EventConst::OnGameResume);
     EXPECT_EQ(platform::SceneObject::find(game::NodePoolNameConst::DEMAGE_TEXT), nullptr);
-    EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(game::NodePoolNameConst::DEMAGE_TEXT), pooledBefore);
+    EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(game::NodePoolNameConst::DEMAGE_TEXT),
+              pooledBefore);
 }
 
 TEST_F(BattleFlowTest, TheGrantIsSkillTwoOnAnOddShownLevelAndSkillOneOnAnEvenOne) {
@@ -211,8 +215,11 @@ TEST_F(BattleFlowTest, TheGrantIsSkillTwoOnAnOddShownLevelAndSkillOneOnAnEvenOne
     const struct {
         int shown;    // the level the bar shows
         int granted;  // the attribute skill the level-up grants
-    } cases[] = {{.shown = 1, .granted = 2}, {.shown = 2, .granted = 1}, {.shown = 3, .granted = 2},
-                 {.shown = 4, .granted = 1}, {.shown = 7, .granted = 2}};
+    } cases[] = {{.shown = 1, .granted = 2},
+                 {.shown = 2, .granted = 1},
+                 {.shown = 3, .granted = 2},
+                 {.shown = 4, .granted = 1},
+                 {.shown = 7, .granted = 2}};
     for (const auto& [shown, granted] : cases) {
         SCOPED_TRACE(testing::Message() << "shown level " << shown);
         skills->initLv();
@@ -254,7 +261,8 @@ TEST_F(BattleFlowTest, TheLevelBarCountsUpWithTheLevelUpEffectAndEndsInOneGrant)
     EXPECT_EQ(skills->attriSkills.at(2).skillLv, 1);
     EXPECT_FLOAT_EQ(bar.expImg->size().x, 245.f);
     int levelUps = 0;
-    for (const auto& call : platform::VibrationBridge::instance().calls()) levelUps += call.milliseconds == 60;
+    for (const auto& call : platform::VibrationBridge::instance().calls())
+        levelUps += call.milliseconds == 60;
     EXPECT_EQ(levelUps, 2);
 }
 
@@ -264,8 +272,7 @@ TEST_F(BattleFlowTest, AKillsBurstTakesTheRowsColourAndGoesBackToItsPool) {
     // Rows 1 and 2 have different death colours.
     for (int id : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "enemy " << id);
-        const std::vector<float>& c =
-            data::EnemyConfigCfgMgr::Instance().GetDataByID(id)->DiePartical;
+        const std::vector<float>& c = data::EnemyConfigCfgMgr::Instance().GetDataByID(id)->DiePartical;
         game::EnemyBase& e = addEnemy(id, Vec3{6.f, 0.f, 0.f});
         e.beAttacked(1e9f, game::SkillEffectType::Empty);
         platform::SceneObject* burst = platform::SceneObject::find(game::NodePoolNameConst::EnemyDieParticle);

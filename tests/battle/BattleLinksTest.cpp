@@ -5,8 +5,8 @@
 #include "BattleFixture.h"
 #include "battle/BattleLinks.h"
 #include "battle/BattleMusic.h"
-#include "core/SoundConst.h"
 #include "core/Hittable.h"
+#include "core/SoundConst.h"
 #include "enemies/EnemyBattle.h"
 #include "pickups/PickupBattle.h"
 #include "player/PlayerBattle.h"
@@ -155,7 +155,8 @@ TEST_F(BattleLinksTest, TheHudSeesWhereTheLiveEnemiesAndTheHeroStand) {
     Recorder one;
     one.wanted = 1;
     HudBattle::current().liveEnemies(one);
-    EXPECT_EQ(one.seen, (std::vector<Vec3>{Vec3{9.f, 0.f, 0.f}})) << "the battle stops when no more are wanted";
+    EXPECT_EQ(one.seen, (std::vector<Vec3>{Vec3{9.f, 0.f, 0.f}}))
+        << "the battle stops when no more are wanted";
     EXPECT_EQ(gc->enemyScripts(), before) << "reading leaves the battle's list as it was";
     const game::HudHero hero = HudBattle::current().hero();
     EXPECT_TRUE(hero.present);
@@ -220,7 +221,8 @@ TEST_F(BossTrackTest, TheBarAndTheMusicFollowTheFirstLiveBossThroughArrivalsKill
          {{"the boss", bring(101, Vec3{8.f, 0.f, 0.f}), 0},
           {"it dies", killAt(0), -1},
           {"it comes back", bring(101, Vec3{5.f, 0.f, 0.f}), 1},
-          {"the same object", [this] { EXPECT_EQ(cast[0], cast[1]) << "the pool gave the dead boss back"; }, 1}}},
+          {"the same object", [this] { EXPECT_EQ(cast[0], cast[1]) << "the pool gave the dead boss back"; },
+           1}}},
         {"a boss that leaves without dying is gone from the bar",
          {{"the boss", bring(101, Vec3{8.f, 0.f, 0.f}), 0},
           {"back to the pool while still listed", [this] { cast[0]->RecycleEnemy(); }, -1},
@@ -248,7 +250,8 @@ TEST_F(BossTrackTest, TheBarAndTheMusicFollowTheFirstLiveBossThroughArrivalsKill
         for (const Step& step : c.steps) {
             SCOPED_TRACE(step.what);
             step.act();
-            const game::EnemyBase* expected = step.boss < 0 ? nullptr : cast.at(static_cast<std::size_t>(step.boss));
+            const game::EnemyBase* expected =
+                step.boss < 0 ? nullptr : cast.at(static_cast<std::size_t>(step.boss));
             const game::HudBoss bar = HudBattle::current().boss();
             EXPECT_EQ(bar.who, expected);
             if (expected) {

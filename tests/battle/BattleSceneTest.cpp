@@ -10,40 +10,40 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
-#include "support/GameControllerAccess.h"
 #include "battle/GroundController.h"
 #include "content/Content.h"
 #include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
+#include "core/BattleSettings.h"
+#include "core/Consts.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
 #include "core/GamePause.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
 #include "data/ConfigManagers.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Render.h"
 #include "enemies/EnemyBase.h"
-#include "platform/log/Singletons.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
 #include "platform/input/Input.h"
 #include "platform/input/Joystick.h"
+#include "platform/log/Singletons.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Render.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
-#include "core/BattleSettings.h"
-#include "core/Consts.h"
 #include "player/PlayerBase.h"
+#include "support/EnumNames.h"
+#include "support/GameControllerAccess.h"
+#include "tablegen/TableBuild.h"
 #include "ui/GameUIController.h"
 #include "ui/ResultPage.h"
-#include "tablegen/TableBuild.h"
-#include "support/EnumNames.h"
 
 namespace {
 
@@ -116,9 +116,18 @@ TEST_F(BattleSceneTest, AJoystickTouchGoesOnOnlyWhereTheBattleWaitsForSteering) 
     };
     const Case cases[] = {
         {.name = "not paused", .held = {}, .closedWithResume = false, .goesOn = false},
-        {.name = "panel closed with resume", .held = {PauseReason::PausePanel}, .closedWithResume = true, .goesOn = true},
-        {.name = "panel still up", .held = {PauseReason::PausePanel}, .closedWithResume = false, .goesOn = false},
-        {.name = "level-up choice", .held = {PauseReason::LevelUpChoice}, .closedWithResume = false, .goesOn = false},
+        {.name = "panel closed with resume",
+         .held = {PauseReason::PausePanel},
+         .closedWithResume = true,
+         .goesOn = true},
+        {.name = "panel still up",
+         .held = {PauseReason::PausePanel},
+         .closedWithResume = false,
+         .goesOn = false},
+        {.name = "level-up choice",
+         .held = {PauseReason::LevelUpChoice},
+         .closedWithResume = false,
+         .goesOn = false},
         {.name = "waiting, window upright",
          .held = {PauseReason::PausePanel, PauseReason::Upright},
          .closedWithResume = true,
@@ -252,8 +261,8 @@ TEST_F(BattleSceneTest, EachChapterWearsTheLookOfItsTableRow) {
         int chapter;
         const char* treePart;  // a part only that set's tree has
     };
-    for (const Case c : {Case{1, "Spore1"}, Case{2, "Branch1"}, Case{3, "Top"}, Case{4, "Crown"}, Case{5, "Shard"},
-                         Case{6, "Rune"}, Case{7, "Bloom"}, Case{8, "Vent1"}}) {
+    for (const Case c : {Case{1, "Spore1"}, Case{2, "Branch1"}, Case{3, "Top"}, Case{4, "Crown"},
+                         Case{5, "Shard"}, Case{6, "Rune"}, Case{7, "Bloom"}, Case{8, "Vent1"}}) {
         SCOPED_TRACE(c.chapter);
         game::PlayerData::Instance().setGameLv(c.chapter);
         platform::Scenes::loadNow(content::kBattleSceneName);
@@ -270,7 +279,8 @@ TEST_F(BattleSceneTest, EachChapterWearsTheLookOfItsTableRow) {
         platform::SceneObject* tile = platform::Templates::instantiate(content::kPlaneTilePath);
         ASSERT_NE(tile, nullptr);
         auto* ground = tile->transform().find("Grass")->object().getComponent<platform::MeshRenderer>();
-        EXPECT_EQ(ground->material.color, platform::Vec4(row->Ground[0], row->Ground[1], row->Ground[2], 1.f));
+        EXPECT_EQ(ground->material.color,
+                  platform::Vec4(row->Ground[0], row->Ground[1], row->Ground[2], 1.f));
 
         platform::SceneObject* tree = platform::Templates::instantiate(content::kBigDecorations[1]);
         platform::SceneObject* rock = platform::Templates::instantiate(content::kBigDecorations[0]);

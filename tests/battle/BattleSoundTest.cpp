@@ -15,25 +15,23 @@
 #include "battle/BattleMusic.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
-#include "support/GameControllerAccess.h"
 #include "content/Content.h"
 #include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
 #include "content/enemies/AttackArena.h"
 #include "content/enemies/ShooterContent.h"
-#include "data/ConfigRecords.h"
-#include "enemies/EnemyBase.h"
 #include "core/EventManager.h"
 #include "core/GameObjectPool.h"
-#include "screen/GameSettings.h"
 #include "core/PlayerData.h"
 #include "core/SoundConst.h"
 #include "data/ConfigManager.h"
-#include "platform/log/Singletons.h"
+#include "data/ConfigRecords.h"
+#include "enemies/EnemyBase.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/files/Files.h"
+#include "platform/log/Singletons.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
 #include "platform/random/Random.h"
@@ -42,12 +40,14 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/WorldText.h"
 #include "player/PlayerBase.h"
+#include "screen/GameSettings.h"
+#include "support/GameControllerAccess.h"
 #include "tablegen/TableBuild.h"
 #include "ui/GameUIController.h"
 #include "ui/UIBattleStatus.h"
-#include "platform/ui/UiRect.h"
 
 namespace {
 
@@ -125,8 +125,9 @@ TEST_F(BattleSoundTest, AVolleyIsHeardAndTheSameMomentAtVolumeZeroIsSilent) {
         double sum = 0.0;
         int peak = 0;
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const int v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                               static_cast<uint16_t>(static_cast<uint8_t>(bytes[i + 1])) << 8);
+            const int v =
+                static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                     static_cast<uint16_t>(static_cast<uint8_t>(bytes[i + 1])) << 8);
             peak = std::max(peak, std::abs(v));
             sum += static_cast<double>(v) * v;
         }
@@ -180,9 +181,11 @@ TEST_F(BattleSoundTest, ABossFromTheSpawnerTurnsTheMusicAndTheBarAndItsKillTurns
         auto* e = obj->getComponent<game::EnemyBase>();
         if (!e) return nullptr;
         gc->addEnemy(e);
-        obj->transform().setPosition(gc->playerScript->transform().position() + platform::Vec3{6.f, 0.f, 0.f});
+        obj->transform().setPosition(gc->playerScript->transform().position() +
+                                     platform::Vec3{6.f, 0.f, 0.f});
         obj->transform().setParent(gc->enemyGroup, true);
-        e->initCfg(101, gc->enemyCreateController->nowLvEnemyHpAdd, gc->enemyCreateController->nowLvEnemyDamageAdd);
+        e->initCfg(101, gc->enemyCreateController->nowLvEnemyHpAdd,
+                   gc->enemyCreateController->nowLvEnemyDamageAdd);
         return e;
     };
     for (int round = 0; round < 2; ++round) {
@@ -197,7 +200,8 @@ TEST_F(BattleSoundTest, ABossFromTheSpawnerTurnsTheMusicAndTheBarAndItsKillTurns
         EXPECT_NEAR(bar->bossFill->size().x, bar->bossFillWidth, 0.5f) << "a fresh boss's bar is full";
         boss->beAttacked(boss->nowHp * 0.5f, game::SkillEffectType::Empty);
         frames(1);
-        EXPECT_NEAR(bar->bossFill->size().x, bar->bossFillWidth * 0.5f, 0.5f) << "half its hit points, half a bar";
+        EXPECT_NEAR(bar->bossFill->size().x, bar->bossFillWidth * 0.5f, 0.5f)
+            << "half its hit points, half a bar";
         boss->beAttacked(1e9f, game::SkillEffectType::Empty);
         frames(1);
         EXPECT_EQ(Audio::music(), SoundConst::MusicBattle);
@@ -264,7 +268,8 @@ TEST_F(BattleSoundTest, EveryAttackThatGivesWarningIsHeard) {
         const char* scene;
         std::vector<std::string_view> sounds;
     } cases[] = {
-        {content::kAttackShowcaseScene, {SoundConst::BomberFuse, SoundConst::BombBlast, SoundConst::EnemyShot}},
+        {content::kAttackShowcaseScene,
+         {SoundConst::BomberFuse, SoundConst::BombBlast, SoundConst::EnemyShot}},
         {content::kAttackArenaScene, {SoundConst::ChargerWindup, SoundConst::JumperLand}},
     };
     for (const Case& c : cases) {

@@ -37,12 +37,9 @@ TEST_F(EndlessTest, RoundsScaleByTheTableAndBeyondIt) {
         float hp, damage;
     };
     const Case cases[] = {
-        {1, {201}, 2.f, 1.5f},
-        {2, {201, 202}, 3.f, 2.f},
-        {3, {202}, 5.f, 3.f},
-        {4, {202}, 7.f, 4.f},    // the last row again, one more step of (+2 hp, +1 damage)
-        {6, {202}, 11.f, 6.f},
-        {0, {201}, 2.f, 1.5f},   // below 1 counts as round 1
+        {1, {201}, 2.f, 1.5f}, {2, {201, 202}, 3.f, 2.f}, {3, {202}, 5.f, 3.f},
+        {4, {202}, 7.f, 4.f},  // the last row again, one more step of (+2 hp, +1 damage)
+        {6, {202}, 11.f, 6.f}, {0, {201}, 2.f, 1.5f},  // below 1 counts as round 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "round " << c.round);

@@ -2,9 +2,9 @@
 
 #include "BattleFixture.h"
 #include "platform/routines/Routine.h"
+#include "support/GameControllerAccess.h"
 #include "ui/GameUIController.h"
 #include "ui/UILv.h"
-#include "support/GameControllerAccess.h"
 
 using game::EnemyStates;
 using game::GameStates;

@@ -160,7 +160,8 @@ TEST_F(ControllerTest, SeveralTargetsSortTheLiveListInPlaceNearestFirst) {
     nearest->enemyState = EnemyStates::Die;  // this form does not skip the dying
     EXPECT_EQ(gc->getNearestEnemys(2), (std::vector<game::EnemyBase*>{nearest, near}));
     // A count of 0 or less gives nothing, but the list is sorted all the same.
-    std::swap(game::GameControllerTestAccess::enemyScripts(*gc)[0], game::GameControllerTestAccess::enemyScripts(*gc)[2]);
+    std::swap(game::GameControllerTestAccess::enemyScripts(*gc)[0],
+              game::GameControllerTestAccess::enemyScripts(*gc)[2]);
     EXPECT_TRUE(gc->getNearestEnemys(0).empty());
     EXPECT_EQ(gc->enemyScripts(), (std::vector<game::EnemyBase*>{nearest, near, far}));
 }
@@ -309,7 +310,8 @@ TEST_F(ControllerTest, ADrawOffersUpToTwoDifferentSkillsAndFillsUpWithCoins) {
     for (std::size_t poolSize : {5u, 2u, 1u, 0u}) {
         Access::intSkillIdPool(*gc, 4);
         Access::canUseAttriSkillIds(*gc).resize(poolSize);
-        const std::multiset<int32_t> before(gc->canUseAttriSkillIds().begin(), gc->canUseAttriSkillIds().end());
+        const std::multiset<int32_t> before(gc->canUseAttriSkillIds().begin(),
+                                            gc->canUseAttriSkillIds().end());
         for (int draw = 0; draw < 20; ++draw) {
             const std::vector<SkillLvUpInfo> choices = gc->getNewSkillsIdToChoose();
             ASSERT_EQ(choices.size(), 3u);
@@ -329,8 +331,9 @@ TEST_F(ControllerTest, ADrawOffersUpToTwoDifferentSkillsAndFillsUpWithCoins) {
             EXPECT_EQ(attribute.size(), offered);
             EXPECT_EQ(coins, static_cast<int>(3 - offered));
             // The draw shuffles the pool but takes nothing out of it.
-            EXPECT_EQ(std::multiset<int32_t>(gc->canUseAttriSkillIds().begin(), gc->canUseAttriSkillIds().end()),
-                      before);
+            EXPECT_EQ(
+                std::multiset<int32_t>(gc->canUseAttriSkillIds().begin(), gc->canUseAttriSkillIds().end()),
+                before);
         }
     }
 }
@@ -354,8 +357,8 @@ TEST_F(ControllerTest, ASkillLeavesThePoolWithTheApplicationThatMaxesIt) {
     for (int32_t lv = 1; lv <= maxLv; ++lv) {
         skills->addPlayerSkill(SkillType::Attribute, 3);
         ASSERT_EQ(skills->attriSkills.at(3).skillLv, lv);
-        const bool inPool = std::find(gc->canUseAttriSkillIds().begin(), gc->canUseAttriSkillIds().end(), 3) !=
-                            gc->canUseAttriSkillIds().end();
+        const bool inPool = std::find(gc->canUseAttriSkillIds().begin(), gc->canUseAttriSkillIds().end(),
+                                      3) != gc->canUseAttriSkillIds().end();
         EXPECT_EQ(inPool, lv < maxLv) << "level " << lv;
     }
     EXPECT_EQ(gc->canUseAttriSkillIds(), (std::vector<int32_t>{1, 2, 4, 5}));
@@ -421,7 +424,8 @@ TEST_F(ControllerTest, AKillDropsAPropOneTimeInTenOrOneInTwentyFiveWhenMoreThanF
                                                   return o;
                                               });
     }
-    auto& props = platform::SceneObject::create("GamePropsController").addComponent<game::GamePropsController>();
+    auto& props =
+        platform::SceneObject::create("GamePropsController").addComponent<game::GamePropsController>();
     gc->gamePropsController = &props;
     props.initLv(8);
     game::GameControllerTestAccess::gameState(*gc) = GameStates::Playing;

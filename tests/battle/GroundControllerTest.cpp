@@ -7,8 +7,8 @@
 
 #include "battle/GroundController.h"
 #include "core/GameObjectPool.h"
-#include "platform/nav/Nav.h"
 #include "platform/core/EngineFixture.h"
+#include "platform/nav/Nav.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -277,11 +277,12 @@ TEST_F(GroundWithBuilderTest, ABossArenaLowersTheBuildersBoxItself) {
 
 TEST_F(GroundTest, TilesLieUnturnedAndDecorationsTurnOnlyAboutTheVertical) {
     // A tile template that comes turned: the ground must lay it flat and square to the grid.
-    platform::Templates::registerTemplate("Prefabs/Plane/PlaneBase1", [](platform::Transform* parent) -> SceneObject& {
-        SceneObject& tile = SceneObject::create("tile", parent);
-        tile.transform().setLocalRotation(platform::eulerToQuat(Vec3{10.f, 45.f, 0.f}));
-        return tile;
-    });
+    platform::Templates::registerTemplate(
+        "Prefabs/Plane/PlaneBase1", [](platform::Transform* parent) -> SceneObject& {
+            SceneObject& tile = SceneObject::create("tile", parent);
+            tile.transform().setLocalRotation(platform::eulerToQuat(Vec3{10.f, 45.f, 0.f}));
+            return tile;
+        });
     ground->initGroundController();
     updateAfter(0.1f);
     ASSERT_EQ(ground->tilePlane.size(), 9u);

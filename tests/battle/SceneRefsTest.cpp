@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "content/enemies/MultiPhaseContent.h"
+#include "content/enemies/ShooterContent.h"
+#include "core/Consts.h"
 #include "enemies/Enemy9.h"
 #include "platform/ui/Graphics.h"
 #include "support/BattleWorldFixture.h"
 #include "support/LogCapture.h"
-#include "content/enemies/MultiPhaseContent.h"
-#include "content/enemies/ShooterContent.h"
-#include "core/Consts.h"
 #include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
+#include "ui/UIBattleStatus.h"
+#include "ui/UIChooseSkillPanel.h"
 #include "ui/home/HomeUI.h"
 #include "ui/home/NowUseRoleDetail.h"
 #include "ui/home/UIFeelSettings.h"
 #include "ui/home/UIManager.h"
-#include "ui/ResultPage.h"
-#include "ui/UIChooseSkillPanel.h"
-#include "ui/UIBattleStatus.h"
 
 namespace {
 
@@ -41,8 +41,9 @@ TEST_F(SceneRefsTest, TheBattleSceneAndEveryEnemyTemplateSetAllTheirReferences) 
     for (int kind = 1; kind <= 10; ++kind) {
         for (int id : {kind, 100 + kind}) {
             SCOPED_TRACE(id);
-            ASSERT_NE(platform::Templates::instantiate("Prefabs/Enemy/Enemy" + std::to_string(id), gc->enemyGroup),
-                      nullptr);
+            ASSERT_NE(
+                platform::Templates::instantiate("Prefabs/Enemy/Enemy" + std::to_string(id), gc->enemyGroup),
+                nullptr);
         }
     }
     for (std::string_view bullet : {std::string_view(content::kDaozeiBulletPath),

@@ -26,19 +26,20 @@ protected:
                                                   o.addComponent<game::TestEnemy>();
                                                   return o;
                                               });
-        platform::Templates::registerTemplate("Prefabs/Props/Chest", [](platform::Transform* parent) -> platform::SceneObject& {
-            auto& o = platform::SceneObject::create("Chest", parent);
-            o.addComponent<game::Chest>();
-            return o;
-        });
+        platform::Templates::registerTemplate("Prefabs/Props/Chest",
+                                              [](platform::Transform* parent) -> platform::SceneObject& {
+                                                  auto& o = platform::SceneObject::create("Chest", parent);
+                                                  o.addComponent<game::Chest>();
+                                                  return o;
+                                              });
         for (int i = 0; i < game::kPowerUpKinds; ++i) {
             const std::string name = std::string("PowerUp_") + game::propsTypeName(game::powerUpKind(i));
-            platform::Templates::registerTemplate("Prefabs/Props/" + name,
-                                                  [name](platform::Transform* parent) -> platform::SceneObject& {
-                                                      auto& o = platform::SceneObject::create(name, parent);
-                                                      o.addComponent<game::PropsBase>();
-                                                      return o;
-                                                  });
+            platform::Templates::registerTemplate(
+                "Prefabs/Props/" + name, [name](platform::Transform* parent) -> platform::SceneObject& {
+                    auto& o = platform::SceneObject::create(name, parent);
+                    o.addComponent<game::PropsBase>();
+                    return o;
+                });
         }
         auto& propsObj = platform::SceneObject::create("GamePropsController");
         props = &propsObj.addComponent<game::GamePropsController>();
@@ -74,12 +75,11 @@ TEST_F(VarietyTest, AnEliteComesHalfAPeriodInAndThenOncePerPeriod) {
         bool elite;
     };
     const Arrival arrivals[] = {
-        {10.f, 1, false},   // too early
-        {31.f, 101, false}, // due, but a boss is never made an elite
-        {32.f, 1, true},    // the first elite
-        {40.f, 2, false},   // the next is a whole period later
-        {91.f, 2, false},
-        {93.f, 1, true},
+        {10.f, 1, false},    // too early
+        {31.f, 101, false},  // due, but a boss is never made an elite
+        {32.f, 1, true},     // the first elite
+        {40.f, 2, false},    // the next is a whole period later
+        {91.f, 2, false},   {93.f, 1, true},
     };
     int elites = 0;
     for (const Arrival& a : arrivals) {
@@ -225,7 +225,8 @@ TEST_F(VarietyTest, AtHalfItsHitPointsTheBossCallsItsKinOrFliesIntoARage) {
         boss.beAttacked(boss.fullHp * (1.f - c.share), game::SkillEffectType::Empty);
         frames(2);
         EXPECT_EQ(liveCount(), 2 + c.ring);
-        EXPECT_EQ(spawner->maxEnemyCount, levelEnemies + c.ring) << "the called ones must be killed to win too";
+        EXPECT_EQ(spawner->maxEnemyCount, levelEnemies + c.ring)
+            << "the called ones must be killed to win too";
         for (std::size_t i = 2; i < gc->enemyScripts().size(); ++i)
             EXPECT_EQ(gc->enemyScripts()[i]->kindNumber(), 1) << "its own kind";
         EXPECT_EQ(boss.isEnraged(), c.enraged);

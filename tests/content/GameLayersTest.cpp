@@ -30,9 +30,14 @@ TEST_F(GameLayersTest, EveryLayerHasItsName) {
         int layer;
         const char* name;
     };
-    const Named layers[] = {{L::kDefault, "Default"}, {L::kPlayer, "Player"},         {L::kEnemy, "Enemy"},
-                            {L::kExp, "exp"},         {L::kCoin, "coin"},             {L::kProps, "props"},
-                            {L::kPlayerBullet, "PlayerBullet"}, {L::kEnemyBullet, "EnemyBullet"}};
+    const Named layers[] = {{L::kDefault, "Default"},
+                            {L::kPlayer, "Player"},
+                            {L::kEnemy, "Enemy"},
+                            {L::kExp, "exp"},
+                            {L::kCoin, "coin"},
+                            {L::kProps, "props"},
+                            {L::kPlayerBullet, "PlayerBullet"},
+                            {L::kEnemyBullet, "EnemyBullet"}};
     for (const Named& n : layers) {
         EXPECT_EQ(Layers::nameToLayer(n.name), n.layer) << n.name;
         EXPECT_EQ(Layers::layerToName(n.layer), n.name);
@@ -45,15 +50,24 @@ TEST_F(GameLayersTest, TheMatrixLetsOnlyTheGamesPairsMeet) {
         bool meet;
     };
     const Pair pairs[] = {
-        {L::kPlayerBullet, L::kEnemy, true},   {L::kEnemyBullet, L::kPlayer, true},
-        {L::kPlayer, L::kExp, true},           {L::kPlayer, L::kCoin, true},
-        {L::kPlayer, L::kProps, true},         {L::kPlayer, L::kEnemy, true},
-        {L::kDefault, L::kPlayerBullet, true}, {L::kEnemy, L::kEnemy, false},
-        {L::kExp, L::kCoin, false},            {L::kCoin, L::kCoin, false},
-        {L::kProps, L::kExp, false},           {L::kEnemy, L::kExp, false},
-        {L::kPlayerBullet, L::kCoin, false},   {L::kEnemyBullet, L::kProps, false},
-        {L::kPlayerBullet, L::kPlayerBullet, false}, {L::kPlayerBullet, L::kPlayer, false},
-        {L::kPlayerBullet, L::kEnemyBullet, false},  {L::kEnemyBullet, L::kEnemyBullet, false},
+        {L::kPlayerBullet, L::kEnemy, true},
+        {L::kEnemyBullet, L::kPlayer, true},
+        {L::kPlayer, L::kExp, true},
+        {L::kPlayer, L::kCoin, true},
+        {L::kPlayer, L::kProps, true},
+        {L::kPlayer, L::kEnemy, true},
+        {L::kDefault, L::kPlayerBullet, true},
+        {L::kEnemy, L::kEnemy, false},
+        {L::kExp, L::kCoin, false},
+        {L::kCoin, L::kCoin, false},
+        {L::kProps, L::kExp, false},
+        {L::kEnemy, L::kExp, false},
+        {L::kPlayerBullet, L::kCoin, false},
+        {L::kEnemyBullet, L::kProps, false},
+        {L::kPlayerBullet, L::kPlayerBullet, false},
+        {L::kPlayerBullet, L::kPlayer, false},
+        {L::kPlayerBullet, L::kEnemyBullet, false},
+        {L::kEnemyBullet, L::kEnemyBullet, false},
         {L::kEnemyBullet, L::kEnemy, false},
     };
     for (const Pair& p : pairs) {

@@ -48,11 +48,11 @@ TEST_F(BattleCheckpointTest, ALineThatDoesNotReadBackWholeIsDroppedAndTheRestOfT
     ASSERT_TRUE(BattleCheckpoint::decode(good));
     const std::string broken[] = {
         "",
-        "2 3 5 87.5 240 40 17 63 151.25 0:2",   // another version
-        "1 3 5 87.5 240 40 17 63",               // cut short
-        "1 0 5 87.5 240 40 17 63 151.25 0:2",   // no chapter 0
-        "1 3 0 87.5 240 40 17 63 151.25 0:2",   // no wave 0
-        "1 3 5 0 240 40 17 63 151.25 0:2",      // a hero already down
+        "2 3 5 87.5 240 40 17 63 151.25 0:2",  // another version
+        "1 3 5 87.5 240 40 17 63",             // cut short
+        "1 0 5 87.5 240 40 17 63 151.25 0:2",  // no chapter 0
+        "1 3 0 87.5 240 40 17 63 151.25 0:2",  // no wave 0
+        "1 3 5 0 240 40 17 63 151.25 0:2",     // a hero already down
         "1 3 5 nan 240 40 17 63 151.25 0:2",
         "1 3 5 87.5 -1 40 17 63 151.25 0:2",    // negative experience
         "1 3 5 87.5 240 40 -17 63 151.25 0:2",  // negative coins

@@ -17,11 +17,11 @@ TEST(ChapterChoice, StaysWithinTheChaptersOpen) {
         int wanted, saved, maxLv, played;
     };
     const Case cases[] = {
-        {1, 1, 8, 1},  {0, 1, 8, 1},   {2, 1, 8, 1},   // a new save has chapter 1 only
-        {3, 5, 8, 3},  {5, 5, 8, 5},   {6, 5, 8, 5},   // below, at and past the saved chapter
-        {-4, 5, 8, 1}, {0, 5, 8, 1},                   // below the first
-        {8, 8, 8, 8},  {9, 8, 8, 8},                   // the last chapter
-        {8, 12, 8, 8}, {10, 12, 8, 8}, {3, 0, 8, 1},   // a saved value out of range
+        {1, 1, 8, 1},  {0, 1, 8, 1},   {2, 1, 8, 1},  // a new save has chapter 1 only
+        {3, 5, 8, 3},  {5, 5, 8, 5},   {6, 5, 8, 5},  // below, at and past the saved chapter
+        {-4, 5, 8, 1}, {0, 5, 8, 1},                  // below the first
+        {8, 8, 8, 8},  {9, 8, 8, 8},                  // the last chapter
+        {8, 12, 8, 8}, {10, 12, 8, 8}, {3, 0, 8, 1},  // a saved value out of range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wanted " << c.wanted << ", saved " << c.saved);
@@ -35,9 +35,9 @@ TEST(ChapterChoice, AReplayIsOfAChapterWonBefore) {
         bool lastWon, replay;
     };
     const Case cases[] = {
-        {1, 1, false, false}, {1, 2, false, true}, {4, 5, false, true}, {5, 5, false, false},
-        {8, 8, false, false}, {8, 8, true, true},  {7, 8, false, true},
-        {3, 3, true, false},  // only the last chapter stays the saved one after its win
+        {1, 1, false, false}, {1, 2, false, true},  {4, 5, false, true},
+        {5, 5, false, false}, {8, 8, false, false}, {8, 8, true, true},
+        {7, 8, false, true},  {3, 3, true, false},  // only the last chapter stays the saved one after its win
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "chapter " << c.chapter << ", saved " << c.saved);
@@ -93,8 +93,9 @@ TEST_F(CampaignSave, RecordsFollowEachBattle) {
         int best, most, wins, losses;  // chapter 2's record after it
     };
     const Battle battles[] = {
-        {2, false, 120.f, 30, false, true, 0, 30, 0, 1},    // a loss sets no time
-        {2, true, 300.7f, 25, true, false, 300, 30, 1, 1},  // the first win is the best time, as the clock shows it
+        {2, false, 120.f, 30, false, true, 0, 30, 0, 1},  // a loss sets no time
+        {2, true, 300.7f, 25, true, false, 300, 30, 1,
+         1},  // the first win is the best time, as the clock shows it
         {2, true, 280.f, 60, true, true, 280, 60, 2, 1},
         {2, true, 290.f, 60, false, false, 280, 60, 3, 1},  // slower, as many kills: nothing new
         {3, true, 100.f, 500, true, true, 280, 60, 3, 1},   // another chapter keeps its own

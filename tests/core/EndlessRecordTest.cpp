@@ -20,12 +20,11 @@ TEST_F(EndlessRecordTest, KeepsTheLongestRun) {
         int bestSeconds, bestKills;
     };
     const Run runs[] = {
-        {95.7f, 40, true, 95, 40},    // the first run is the best so far; whole seconds kept
-        {80.f, 90, false, 95, 40},    // shorter: more kills do not make it better
-        {95.2f, 41, true, 95, 41},    // as long, more kills
-        {95.9f, 41, false, 95, 41},   // as long, as many
-        {300.f, 10, true, 300, 10},
-        {-3.f, -1, false, 300, 10},   // nonsense counts as nothing
+        {95.7f, 40, true, 95, 40},   // the first run is the best so far; whole seconds kept
+        {80.f, 90, false, 95, 40},   // shorter: more kills do not make it better
+        {95.2f, 41, true, 95, 41},   // as long, more kills
+        {95.9f, 41, false, 95, 41},  // as long, as many
+        {300.f, 10, true, 300, 10}, {-3.f, -1, false, 300, 10},  // nonsense counts as nothing
     };
     for (const Run& r : runs) {
         SCOPED_TRACE(testing::Message() << r.seconds << " s, " << r.kills << " kills");

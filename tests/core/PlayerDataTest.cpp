@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/EventManager.h"
-#include "support/LogCapture.h"
 #include "core/PlayerData.h"
 #include "core/SaveFixture.h"
+#include "support/LogCapture.h"
 
 using namespace game;
 
@@ -366,19 +366,22 @@ TEST(PlayerDataTicks, CountFromWholeSecondsInTheLocalZone) {
         platform::WallTime utc;
         int64_t ticks;
     } cases[] = {
-        {"UTC0", {0, 0}, 621355968000000000LL},                          // 1970-01-01
-        {"UTC0", {1700000000, 500}, 638355968000000005LL},               // 2023-11-14 22:13:20, 500 ns
-        {"UTC0", {10413792000LL, 0}, 725493888000000000LL},              // 2300-01-01
-        {"CST-8", {0, 0}, 621356256000000000LL},                         // eight hours east
-        {"CST-8", {10413792000LL, 999999999}, 725494176009999999LL},     // 2300, just before the next second
-        {"UTC0", {-86400, 0}, 621355104000000000LL},                     // 1969-12-31
+        {"UTC0", {0, 0}, 621355968000000000LL},                       // 1970-01-01
+        {"UTC0", {1700000000, 500}, 638355968000000005LL},            // 2023-11-14 22:13:20, 500 ns
+        {"UTC0", {10413792000LL, 0}, 725493888000000000LL},           // 2300-01-01
+        {"CST-8", {0, 0}, 621356256000000000LL},                      // eight hours east
+        {"CST-8", {10413792000LL, 999999999}, 725494176009999999LL},  // 2300, just before the next second
+        {"UTC0", {-86400, 0}, 621355104000000000LL},                  // 1969-12-31
     };
     for (const auto& c : cases) {
         ::setenv("TZ", c.tz, 1);
         ::tzset();
         EXPECT_EQ(PlayerData::ticksAt(c.utc), c.ticks) << c.tz << " " << c.utc.seconds;
     }
-    if (oldTz) ::setenv("TZ", keptTz.c_str(), 1); else ::unsetenv("TZ");
+    if (oldTz)
+        ::setenv("TZ", keptTz.c_str(), 1);
+    else
+        ::unsetenv("TZ");
     ::tzset();
 }
 

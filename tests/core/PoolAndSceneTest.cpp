@@ -6,12 +6,12 @@
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "core/SceneController.h"
-#include "support/LogCapture.h"
 #include "platform/core/EngineFixture.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
+#include "support/LogCapture.h"
 
 using namespace game;
 using platform::SceneObject;
@@ -68,7 +68,9 @@ struct StaleCase {
     std::vector<int> expected;    // index of the object each request gets, -1 for none
 };
 // Listings and failure traces name the row.
-void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PoolStaleEntries : public PoolTest, public ::testing::WithParamInterface<StaleCase> {};
 

@@ -12,16 +12,16 @@
 #include "core/GameUtils.h"
 #include "core/GlobalData.h"
 #include "core/LanguageTables.h"
-#include "support/EnumNames.h"
-#include "support/LogCapture.h"
 #include "core/NumberText.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
 #include "platform/files/Files.h"
 #include "platform/random/Random.h"
-#include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vibration/VibrationBridge.h"
+#include "support/EnumNames.h"
 #include "support/FreshProcess.h"
+#include "support/LogCapture.h"
 
 using namespace game;
 

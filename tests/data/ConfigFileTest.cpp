@@ -159,8 +159,8 @@ TEST_F(ConfigFile, TheBattleLevelsFollowTheThirteenTablesUnderTheirName) {
     EXPECT_EQ(BattleLvCfgMgr::Instance().size(), 0u) << "other bytes are ignored";
 
     ConfigManager::Clear();
-    const ConfigFormatError e =
-        loadFails(datatest::fileOf(datatest::payload({}) + "BattleLvCfg" + Bytes().i32(2).i32(1).i32(18).bytes()));
+    const ConfigFormatError e = loadFails(
+        datatest::fileOf(datatest::payload({}) + "BattleLvCfg" + Bytes().i32(2).i32(1).i32(18).bytes()));
     EXPECT_EQ(e.table(), "BattleLvCfg") << "a table under its name that breaks off is a broken file";
     EXPECT_EQ(e.row(), 2);
 }

@@ -24,7 +24,11 @@ protected:
     void SetUp() override {
         EnemyTest::SetUp();
         platform::Animator::install();
-        loadEnemyRows({EnemyRow{.id = 2, .hp = 15.f, .damage = 14.f, .attackCd = 1.f, .attackRange = 2.f,
+        loadEnemyRows({EnemyRow{.id = 2,
+                                .hp = 15.f,
+                                .damage = 14.f,
+                                .attackCd = 1.f,
+                                .attackRange = 2.f,
                                 .damageRange = kReach}});
         content::registerEnemiesContent();
         battle.group = &platform::SceneObject::create("GameObjGroup").transform();
@@ -36,7 +40,8 @@ protected:
 
     // A configured bomber from its template at z on the +z axis, the player at the origin.
     game::Enemy2& bomberAt(float z) {
-        platform::SceneObject* obj = platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + "2");
+        platform::SceneObject* obj =
+            platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + "2");
         auto* e = obj->getComponent<game::Enemy2>();
         e->navigation->warp(Vec3{0.f, 0.f, z});
         e->initCfg(2, 1.f, 1.f);
@@ -73,8 +78,8 @@ TEST_F(BomberTest, TheWarningAtFullSizeShowsTheBlastsReachForBomberAndBoss) {
     } cases[] = {{2, kReach}, {102, 4.5f}};
     for (auto [id, reach] : cases) {
         SCOPED_TRACE(id);
-        platform::SceneObject* obj =
-            platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + std::to_string(id));
+        platform::SceneObject* obj = platform::Templates::instantiate(
+            std::string(game::PathConst::EnemyPathBase) + std::to_string(id));
         auto* e = obj->getComponent<game::Enemy2>();
         ASSERT_NE(e, nullptr);
         ASSERT_NE(e->attackNoticeGroup, nullptr);
@@ -97,7 +102,9 @@ struct DecisionCase {
     bool fuse;
 };
 // Listings and failure traces name the row.
-void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecisionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BomberDecision : public BomberTest, public ::testing::WithParamInterface<DecisionCase> {};
 
@@ -128,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Bomber, BomberDecision,
                          ::testing::Values(DecisionCase{"JustInside", 3.999f, true},
                                            DecisionCase{"ExactlyAtRangeIsOut", 4.f, false},
                                            DecisionCase{"FarAway", 100.f, false}),
-                         [](const ::testing::TestParamInfo<DecisionCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<DecisionCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 struct BlastCase {
     const char* name;
@@ -136,7 +145,9 @@ struct BlastCase {
     bool playerAlive;
     int hits;
 };
-void PrintTo(const BlastCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BlastCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BomberBlast : public BomberTest, public ::testing::WithParamInterface<BlastCase> {};
 

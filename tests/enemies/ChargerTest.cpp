@@ -23,7 +23,9 @@ struct ChargerCase {
     ChargerOutcome outcome;
 };
 // Listings and failure traces name the row.
-void PrintTo(const ChargerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChargerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChargerDecision : public PhaseTest, public ::testing::WithParamInterface<ChargerCase> {};
 
@@ -38,7 +40,8 @@ TEST_P(ChargerDecision, DistanceAndCooldownChooseTheWindUpBackingOffOrTheChase) 
     if (c.setup == ChargerSetup::Throttled) e.navTimer = now + 1.f;
     if (c.setup == ChargerSetup::WindingUp || c.setup == ChargerSetup::Recovering) {
         e.isAttacking = true;
-        e.setEnemyState(c.setup == ChargerSetup::WindingUp ? EnemyStates::PreAttack : EnemyStates::AfterAttack);
+        e.setEnemyState(c.setup == ChargerSetup::WindingUp ? EnemyStates::PreAttack
+                                                           : EnemyStates::AfterAttack);
     }
     const Vec3 target{2.f, 0.f, 3.f};
     player->transform().setPosition(target);
@@ -85,7 +88,8 @@ TEST_P(ChargerDecision, DistanceAndCooldownChooseTheWindUpBackingOffOrTheChase) 
     }
     const bool inRange = c.sqrDistance < 64.f;
     if (inRange && (c.outcome == ChargerOutcome::WindUp || c.outcome == ChargerOutcome::BackOff)) {
-        EXPECT_NEAR(glm::dot(e.transform().forward(), toTarget), 1.f, 1e-3f) << "in range it faces the player";
+        EXPECT_NEAR(glm::dot(e.transform().forward(), toTarget), 1.f, 1e-3f)
+            << "in range it faces the player";
     }
 }
 
@@ -99,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChargerCase{"ExactlyAtRangeChases", 64.f, ChargerSetup::Free, ChargerOutcome::Chase},
         ChargerCase{"OutOfRangeThrottledWaits", 80.f, ChargerSetup::Throttled, ChargerOutcome::Nothing},
         ChargerCase{"WindingUpNeitherTurnsNorMoves", 30.f, ChargerSetup::WindingUp, ChargerOutcome::Nothing},
-        ChargerCase{"RecoveringNeitherTurnsNorMoves", 30.f, ChargerSetup::Recovering, ChargerOutcome::Nothing},
+        ChargerCase{"RecoveringNeitherTurnsNorMoves", 30.f, ChargerSetup::Recovering,
+                    ChargerOutcome::Nothing},
         ChargerCase{"RecoveringOutOfRangeStaysPut", 80.f, ChargerSetup::Recovering, ChargerOutcome::Nothing}),
     [](const ::testing::TestParamInfo<ChargerCase>& row) { return std::string(row.param.name); });
 
@@ -142,7 +147,9 @@ struct ContactCase {
     float sqrDistance;  // DamageRange 1.5: 2.25
     bool expectHit;
 };
-void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ContactCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChargerContact : public PhaseTest, public ::testing::WithParamInterface<ContactCase> {};
 
@@ -199,9 +206,9 @@ TEST_F(PhaseTest, ADeadPlayerIsNotHurtByADashThatStillEnds) {
 class ChargerCycle : public PhaseTest {
 protected:
     struct Cycle {
-        float windUp = -1.f;     // seconds from the decision to the dash
-        float dash = -1.f;       // seconds of the dash
-        float recovery = -1.f;   // seconds from the dash's end to Move
+        float windUp = -1.f;    // seconds from the decision to the dash
+        float dash = -1.f;      // seconds of the dash
+        float recovery = -1.f;  // seconds from the dash's end to Move
         bool laneDuringWindUp = false;
         bool laneAfter = true;
     };
@@ -222,7 +229,8 @@ protected:
         float dashAt = -1.f, endAt = -1.f;
         while (GameTime::time() - start < 5.f) {
             frame();
-            if (e.enemyState == EnemyStates::PreAttack && lane && lane->activeSelf()) out.laneDuringWindUp = true;
+            if (e.enemyState == EnemyStates::PreAttack && lane && lane->activeSelf())
+                out.laneDuringWindUp = true;
             if (dashAt < 0.f && e.enemyState == EnemyStates::Attack) dashAt = GameTime::time();
             if (endAt < 0.f && e.enemyState == EnemyStates::AfterAttack) endAt = GameTime::time();
             if (e.enemyState == EnemyStates::Move && !e.isAttacking) {

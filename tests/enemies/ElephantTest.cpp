@@ -19,8 +19,8 @@ class ElephantTest : public EnemyTest {
 protected:
     void SetUp() override {
         EnemyTest::SetUp();
-        loadEnemyRows({EnemyRow{.id = 6, .hp = 60.f, .damage = 1.f, .attackCd = 1.5f, .attackRange = 1.2f,
-                                .damageRange = 1.2f}});
+        loadEnemyRows({EnemyRow{
+            .id = 6, .hp = 60.f, .damage = 1.f, .attackCd = 1.5f, .attackRange = 1.2f, .damageRange = 1.2f}});
     }
 
     game::Enemy6& elephantAt(const Vec3& pos, bool withAnimator = false) {
@@ -47,7 +47,9 @@ struct AppearanceCase {
     bool appears;
 };
 // Listings and failure traces name the row.
-void PrintTo(const AppearanceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AppearanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ElephantAppearance : public ElephantTest, public ::testing::WithParamInterface<AppearanceCase> {};
 
@@ -85,7 +87,9 @@ struct BiteCase {
     ExpStates gemStateAtBite;
     bool eaten;
 };
-void PrintTo(const BiteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BiteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ElephantBite : public ElephantTest, public ::testing::WithParamInterface<BiteCase> {};
 
@@ -113,7 +117,9 @@ TEST_P(ElephantBite, TheBiteEatsAGemStillOnTheGroundAndPicksTheNext) {
 INSTANTIATE_TEST_SUITE_P(Elephant, ElephantBite,
                          ::testing::Values(BiteCase{"GemOnTheGround", ExpStates::CanCollect, true},
                                            BiteCase{"GemFlyingToThePlayer", ExpStates::Pool, false}),
-                         [](const ::testing::TestParamInfo<BiteCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<BiteCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(ElephantTest, AGemTakenByThePlayerIsReplacedAtMostThreeTenthsOfASecondLater) {
     auto& first = gemAt(Vec3{2.f, 0.f, 2.f});
@@ -157,7 +163,9 @@ struct LastGemCase {
     bool goneFromTheGround;
     bool backToThePlayer;
 };
-void PrintTo(const LastGemCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LastGemCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ElephantLastGem : public ElephantTest, public ::testing::WithParamInterface<LastGemCase> {};
 
@@ -201,14 +209,17 @@ INSTANTIATE_TEST_SUITE_P(Elephant, ElephantLastGem,
                          ::testing::Values(LastGemCase{"EatenByItsBite", true, true, true},
                                            LastGemCase{"PickedUpByThePlayer", false, true, true},
                                            LastGemCase{"StillOnTheGround", false, false, false}),
-                         [](const ::testing::TestParamInfo<LastGemCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<LastGemCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 // Whatever happens near the player, the elephant's bites never hurt: a whole fight with the
 // clips, gems or none, the player standing next to it.
 TEST_F(ElephantTest, ItNeverHurtsThePlayerAndIsNeverBroughtBack) {
     platform::Animator::install();
     content::registerEnemiesContent();
-    platform::SceneObject* obj = platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + "6");
+    platform::SceneObject* obj =
+        platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + "6");
     auto* e = obj->getComponent<game::Enemy6>();
     ASSERT_NE(e, nullptr);
     e->navigation->warp(Vec3{0.f, 0.f, 1.f});

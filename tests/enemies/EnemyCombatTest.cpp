@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "enemies/EnemyFixture.h"
 #include "content/GameLayers.h"
+#include "enemies/EnemyFixture.h"
 
 namespace enemytest {
 namespace {
@@ -25,7 +25,9 @@ struct DecisionCase {
     bool expectDestinationOnPlayer;
 };
 // Listings and failure traces name the row.
-void PrintTo(const DecisionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecisionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AttackDecision : public EnemyTest, public ::testing::WithParamInterface<DecisionCase> {};
 
@@ -97,7 +99,9 @@ struct FanCase {
     float playerRadius;
     bool expectHit;
 };
-void PrintTo(const FanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RayFan : public EnemyTest, public ::testing::WithParamInterface<FanCase> {};
 
@@ -161,7 +165,9 @@ struct ThrottleCase {
     int minRefreshes;
     int maxRefreshes;
 };
-void PrintTo(const ThrottleCase& c, std::ostream* os) { *os << "refresh_" << c.navRefreshTime << "s"; }
+void PrintTo(const ThrottleCase& c, std::ostream* os) {
+    *os << "refresh_" << c.navRefreshTime << "s";
+}
 
 class ChaseThrottle : public EnemyTest, public ::testing::WithParamInterface<ThrottleCase> {};
 
@@ -267,7 +273,8 @@ TEST_F(EnemyTest, AStragglerLandsBesideThoseAheadAndWaitsWhenTheyFillTheCone) {
         EXPECT_LE(dist, 22.f + 0.05f) << "within the straggler range: not warped again next frame";
         EXPECT_GT(at.z, 0.f) << "ahead of the player";
         float nearest = 1e9f;
-        for (const platform::NavAgent* b : loose) nearest = std::min(nearest, glm::length(b->transform().position() - at));
+        for (const platform::NavAgent* b : loose)
+            nearest = std::min(nearest, glm::length(b->transform().position() - at));
         EXPECT_GE(nearest, 0.8f) << "beside the others, not inside one (draw " << i << ")";
     }
     for (platform::NavAgent* b : loose) platform::SceneObject::destroy(b->object());
@@ -320,7 +327,9 @@ struct IntakeCase {
     float stunLeft;  // lastDizzTimer after the hit
     float speedMul;
 };
-void PrintTo(const IntakeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IntakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamageIntake : public EnemyTest, public ::testing::WithParamInterface<IntakeCase> {};
 
@@ -443,7 +452,9 @@ struct BeatBackCase {
     bool withSource;
     Vec3 expectedMove;
 };
-void PrintTo(const BeatBackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BeatBackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BeatBack : public EnemyTest, public ::testing::WithParamInterface<BeatBackCase> {};
 

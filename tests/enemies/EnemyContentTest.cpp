@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "content/enemies/EnemiesContent.h"
 #include "content/GameLayers.h"
+#include "content/enemies/EnemiesContent.h"
 #include "core/Consts.h"
+#include "enemies/Enemy10.h"
 #include "enemies/Enemy2.h"
 #include "enemies/Enemy3.h"
 #include "enemies/Enemy5.h"
 #include "enemies/Enemy6.h"
-#include "enemies/Enemy10.h"
 #include "enemies/Enemy7.h"
 #include "enemies/Enemy9.h"
 #include "enemies/EnemyFixture.h"
@@ -44,7 +44,9 @@ struct KindCase {
     const char* kind;  // the behaviour the template carries
 };
 // Listings and failure traces name the row.
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.kind; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.kind;
+}
 
 class TemplateKinds : public EnemyTemplates, public ::testing::WithParamInterface<KindCase> {};
 
@@ -101,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{4, "Enemy4"}, KindCase{5, "Enemy5"}, KindCase{6, "Enemy6"},
                       KindCase{7, "Enemy7"}, KindCase{8, "Enemy8"}, KindCase{9, "Enemy9"},
                       KindCase{10, "Enemy10"}, KindCase{101, "Enemy1"}, KindCase{103, "Enemy3"},
-                      KindCase{104, "Enemy4"}, KindCase{105, "Enemy5"},
-                      KindCase{108, "Enemy8"}, KindCase{110, "Enemy10"}),
+                      KindCase{104, "Enemy4"}, KindCase{105, "Enemy5"}, KindCase{108, "Enemy8"},
+                      KindCase{110, "Enemy10"}),
     [](const ::testing::TestParamInfo<KindCase>& row) { return "Id" + std::to_string(row.param.id); });
 
 TEST_F(EnemyTemplates, EveryKindAndItsBossIsBuiltWithItsOwnBehaviour) {

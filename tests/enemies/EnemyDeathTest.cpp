@@ -55,7 +55,9 @@ struct CoinCase {
     std::set<int> allowed;  // every count seen must be one of these; all must be seen
 };
 // Listings and failure traces name the row.
-void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CoinDrop : public EnemyTest, public ::testing::WithParamInterface<CoinCase> {};
 

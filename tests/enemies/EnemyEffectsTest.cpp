@@ -89,7 +89,9 @@ struct OnceCase {
     bool expectDestroyed;
 };
 // Listings and failure traces name the row.
-void PrintTo(const OnceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OnceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OneShot : public EffectTest, public ::testing::WithParamInterface<OnceCase> {};
 

@@ -30,7 +30,9 @@ protected:
 TEST_F(EnemySoundTest, AHundredDeathsInOneFramePlayAsAFewVoices) {
     loadEnemyRows({EnemyRow{.id = 1, .hp = 10.f}});
     std::vector<game::Enemy1*> horde;
-    for (int i = 0; i < 100; ++i) horde.push_back(&spawn(Vec3{static_cast<float>(i % 10) * 2.f, 0.f, 10.f + static_cast<float>(i / 10)}));
+    for (int i = 0; i < 100; ++i)
+        horde.push_back(
+            &spawn(Vec3{static_cast<float>(i % 10) * 2.f, 0.f, 10.f + static_cast<float>(i / 10)}));
     frame();
     Audio::resetCounts();
     for (game::Enemy1* e : horde) e->beAttacked(10.f, SkillEffectType::Empty);

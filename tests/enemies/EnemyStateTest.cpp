@@ -18,7 +18,9 @@ struct StateCase {
     EnemyStates expected;
 };
 // Listings and failure traces name the row.
-void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StateAcceptance : public EnemyTest, public ::testing::WithParamInterface<StateCase> {};
 

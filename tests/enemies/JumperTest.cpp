@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "content/enemies/AttackArena.h"
 #include "enemies/Enemy10.h"
 #include "enemies/EnemyEffects.h"
-#include "content/enemies/AttackArena.h"
 #include "enemies/MultiPhaseFixture.h"
 #include "platform/scene/Scenes.h"
 #include "support/LogCapture.h"
@@ -28,7 +28,9 @@ struct JumperCase {
     JumperOutcome outcome;
 };
 // Listings and failure traces name the row.
-void PrintTo(const JumperCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JumperCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JumperDecision : public PhaseTest, public ::testing::WithParamInterface<JumperCase> {};
 
@@ -38,7 +40,8 @@ TEST_P(JumperDecision, RangeAndTimersChooseTheStrikeTheWalkOrTheLeap) {
     frame();
     frame();
     const float now = GameTime::time();
-    if (c.setup == JumperSetup::Cooling || c.setup == JumperSetup::CoolingThrottled) e.attackTimer = now + 1.f;
+    if (c.setup == JumperSetup::Cooling || c.setup == JumperSetup::CoolingThrottled)
+        e.attackTimer = now + 1.f;
     if (c.setup == JumperSetup::JumpCooling || c.setup == JumperSetup::JumpCoolingThrottled)
         e.nextJumpTimer = now + 1.f;
     if (c.setup == JumperSetup::CoolingThrottled || c.setup == JumperSetup::JumpCoolingThrottled)
@@ -94,18 +97,19 @@ TEST_P(JumperDecision, RangeAndTimersChooseTheStrikeTheWalkOrTheLeap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Jumper, JumperDecision,
-    ::testing::Values(
-        JumperCase{"InRangeStrikes", 3.f, JumperSetup::Free, JumperOutcome::Strike},
-        JumperCase{"InRangeCoolingFollowsThePlayer", 3.f, JumperSetup::CoolingThrottled,
-                   JumperOutcome::FollowEveryFrame},
-        JumperCase{"AtMeleeRangeWalks", 3.24f, JumperSetup::Free, JumperOutcome::Walk},
-        JumperCase{"At5Point9UnitsWalks", 34.81f, JumperSetup::Free, JumperOutcome::Walk},
-        JumperCase{"At6UnitsLeaps", 36.f, JumperSetup::Free, JumperOutcome::Jump},
-        JumperCase{"FarAwayLeaps", 400.f, JumperSetup::Free, JumperOutcome::Jump},
-        JumperCase{"LeapCoolingWalks", 50.f, JumperSetup::JumpCooling, JumperOutcome::Walk},
-        JumperCase{"LeapCoolingThrottledWaits", 50.f, JumperSetup::JumpCoolingThrottled, JumperOutcome::Nothing},
-        JumperCase{"AirborneDecidesNothing", 50.f, JumperSetup::Airborne, JumperOutcome::Nothing},
-        JumperCase{"AttackingDecidesNothing", 3.f, JumperSetup::Busy, JumperOutcome::Nothing}),
+    ::testing::Values(JumperCase{"InRangeStrikes", 3.f, JumperSetup::Free, JumperOutcome::Strike},
+                      JumperCase{"InRangeCoolingFollowsThePlayer", 3.f, JumperSetup::CoolingThrottled,
+                                 JumperOutcome::FollowEveryFrame},
+                      JumperCase{"AtMeleeRangeWalks", 3.24f, JumperSetup::Free, JumperOutcome::Walk},
+                      JumperCase{"At5Point9UnitsWalks", 34.81f, JumperSetup::Free, JumperOutcome::Walk},
+                      JumperCase{"At6UnitsLeaps", 36.f, JumperSetup::Free, JumperOutcome::Jump},
+                      JumperCase{"FarAwayLeaps", 400.f, JumperSetup::Free, JumperOutcome::Jump},
+                      JumperCase{"LeapCoolingWalks", 50.f, JumperSetup::JumpCooling, JumperOutcome::Walk},
+                      JumperCase{"LeapCoolingThrottledWaits", 50.f, JumperSetup::JumpCoolingThrottled,
+                                 JumperOutcome::Nothing},
+                      JumperCase{"AirborneDecidesNothing", 50.f, JumperSetup::Airborne,
+                                 JumperOutcome::Nothing},
+                      JumperCase{"AttackingDecidesNothing", 3.f, JumperSetup::Busy, JumperOutcome::Nothing}),
     [](const ::testing::TestParamInfo<JumperCase>& row) { return std::string(row.param.name); });
 
 TEST_F(PhaseTest, SixLeapsInTenLandOnThePlayerTheOthersFourToSixUnitsBeyondIt) {
@@ -164,7 +168,9 @@ struct LandingCase {
     bool playerAlive;
     bool expectHit;
 };
-void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LandingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JumperLanding : public PhaseTest, public ::testing::WithParamInterface<LandingCase> {};
 
@@ -239,7 +245,9 @@ struct MeleeCase {
     float angleDeg;
     bool expectHit;
 };
-void PrintTo(const MeleeCase& c, std::ostream* os) { *os << c.angleDeg << "deg"; }
+void PrintTo(const MeleeCase& c, std::ostream* os) {
+    *os << c.angleDeg << "deg";
+}
 
 class JumperMelee : public PhaseTest, public ::testing::WithParamInterface<MeleeCase> {};
 
@@ -267,12 +275,14 @@ TEST_P(JumperMelee, TheMeleeFanIsNinetyDegreesAndAHitShowsItsEffectAtThePlayer) 
     const Vec3 line = glm::normalize(p - Vec3{0.f, 0.f, 10.f});
     Vec3 f = eff->transform().forward();
     f.y = 0.f;
-    EXPECT_GT(glm::dot(glm::normalize(f), line), 0.99f) << "along the line from the jumper through the player";
+    EXPECT_GT(glm::dot(glm::normalize(f), line), 0.99f)
+        << "along the line from the jumper through the player";
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumper, JumperMelee,
-                         ::testing::Values(MeleeCase{0.f, true}, MeleeCase{33.75f, true}, MeleeCase{-45.f, true},
-                                           MeleeCase{52.f, false}, MeleeCase{180.f, false}));
+                         ::testing::Values(MeleeCase{0.f, true}, MeleeCase{33.75f, true},
+                                           MeleeCase{-45.f, true}, MeleeCase{52.f, false},
+                                           MeleeCase{180.f, false}));
 
 TEST_F(PhaseTest, AStrayJumperIsNeverBroughtBack) {
     auto& e = spawn<Enemy10>(Vec3{0.f, 0.f, 30.f}, 10);

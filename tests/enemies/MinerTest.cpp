@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "enemies/Enemy7.h"
 #include "content/GameLayers.h"
+#include "enemies/Enemy7.h"
 #include "enemies/KuangSBullet.h"
 #include "enemies/KuangshuFeipan.h"
 #include "enemies/MultiPhaseFixture.h"
@@ -20,7 +20,15 @@ using platform::GameTime;
 
 // ---- decisions --------------------------------------------------------------------------------
 
-enum class MinerSetup { Free, DiscsCooling, ShellsCooling, ShellsCoolingThrottled, Busy, Throttled, DiscsOut };
+enum class MinerSetup {
+    Free,
+    DiscsCooling,
+    ShellsCooling,
+    ShellsCoolingThrottled,
+    Busy,
+    Throttled,
+    DiscsOut
+};
 enum class Outcome { Shells, Discs, BackOff, Chase, Nothing };
 
 struct MinerCase {
@@ -30,7 +38,9 @@ struct MinerCase {
     Outcome outcome;
 };
 // Listings and failure traces name the row.
-void PrintTo(const MinerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MinerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MinerDecision : public PhaseTest, public ::testing::WithParamInterface<MinerCase> {};
 
@@ -41,8 +51,10 @@ TEST_P(MinerDecision, DistanceAndCooldownsChooseShellsDiscsBackingOffOrTheChase)
     frame();
     const float now = GameTime::time();
     if (c.setup == MinerSetup::DiscsCooling) e.feipanTimer = now + 1.f;
-    if (c.setup == MinerSetup::ShellsCooling || c.setup == MinerSetup::ShellsCoolingThrottled) e.attackTimer = now + 1.f;
-    if (c.setup == MinerSetup::Throttled || c.setup == MinerSetup::ShellsCoolingThrottled) e.navTimer = now + 1.f;
+    if (c.setup == MinerSetup::ShellsCooling || c.setup == MinerSetup::ShellsCoolingThrottled)
+        e.attackTimer = now + 1.f;
+    if (c.setup == MinerSetup::Throttled || c.setup == MinerSetup::ShellsCoolingThrottled)
+        e.navTimer = now + 1.f;
     if (c.setup == MinerSetup::Busy) e.isAttacking = true;
     if (c.setup == MinerSetup::DiscsOut) e.setEnemyState(EnemyStates::Attack2);
     const Vec3 target{2.f, 0.f, 3.f};
@@ -94,7 +106,8 @@ TEST_P(MinerDecision, DistanceAndCooldownsChooseShellsDiscsBackingOffOrTheChase)
             break;
     }
     if (c.setup == MinerSetup::DiscsOut) {
-        EXPECT_NEAR(glm::dot(e.transform().forward(), glm::normalize(target - Vec3{0.f, 0.f, 7.f})), 1.f, 1e-3f)
+        EXPECT_NEAR(glm::dot(e.transform().forward(), glm::normalize(target - Vec3{0.f, 0.f, 7.f})), 1.f,
+                    1e-3f)
             << "while the discs are out the miner keeps facing the player";
     }
 }
@@ -279,7 +292,9 @@ struct CadenceCase {
     float contactSeconds;
     int expectedHits;
 };
-void PrintTo(const CadenceCase& c, std::ostream* os) { *os << "contact_" << c.contactSeconds << "s"; }
+void PrintTo(const CadenceCase& c, std::ostream* os) {
+    *os << "contact_" << c.contactSeconds << "s";
+}
 
 class DiscCadence : public DiscTest, public ::testing::WithParamInterface<CadenceCase> {};
 

@@ -14,15 +14,30 @@ namespace enemytest {
 
 // The rows of the design table for the three kinds.
 inline EnemyRow minerRow() {
-    return EnemyRow{.id = 7, .hp = 45.f, .damage = 8.f, .moveSpeed = 1.6f, .attackCd = 3.f, .attackRange = 10.f,
+    return EnemyRow{.id = 7,
+                    .hp = 45.f,
+                    .damage = 8.f,
+                    .moveSpeed = 1.6f,
+                    .attackCd = 3.f,
+                    .attackRange = 10.f,
                     .damageRange = 1.5f};
 }
 inline EnemyRow chargerRow() {
-    return EnemyRow{.id = 9, .hp = 40.f, .damage = 12.f, .moveSpeed = 2.2f, .attackCd = 4.f, .attackRange = 8.f,
+    return EnemyRow{.id = 9,
+                    .hp = 40.f,
+                    .damage = 12.f,
+                    .moveSpeed = 2.2f,
+                    .attackCd = 4.f,
+                    .attackRange = 8.f,
                     .damageRange = 1.5f};
 }
 inline EnemyRow jumperRow() {
-    return EnemyRow{.id = 10, .hp = 45.f, .damage = 9.f, .moveSpeed = 2.f, .attackCd = 2.f, .attackRange = 1.8f,
+    return EnemyRow{.id = 10,
+                    .hp = 45.f,
+                    .damage = 9.f,
+                    .moveSpeed = 2.f,
+                    .attackCd = 2.f,
+                    .attackRange = 1.8f,
                     .damageRange = 2.f};
 }
 
@@ -46,8 +61,8 @@ protected:
     // The enemy of table id as its template builds it, configured at pos facing +z.
     template <typename Kind>
     Kind& fromTemplate(int id, const Vec3& pos) {
-        platform::SceneObject* obj =
-            platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + std::to_string(id));
+        platform::SceneObject* obj = platform::Templates::instantiate(
+            std::string(game::PathConst::EnemyPathBase) + std::to_string(id));
         EXPECT_NE(obj, nullptr);
         auto* e = obj->getComponent<Kind>();
         EXPECT_NE(e, nullptr);

@@ -2,8 +2,8 @@
 // at the second, and a touch on the player in either flight.
 #include <string>
 
-#include "enemies/KuangSBullet.h"
 #include "content/GameLayers.h"
+#include "enemies/KuangSBullet.h"
 #include "enemies/MultiPhaseFixture.h"
 #include "platform/physics/Physics.h"
 
@@ -69,7 +69,9 @@ struct FloorCase {
     bool expectHurt;
 };
 // Listings and failure traces name the row.
-void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FloorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShellFloor : public ShellTest, public ::testing::WithParamInterface<FloorCase> {};
 
@@ -141,7 +143,9 @@ struct TouchCase {
     int state;
     bool playerAlive;
 };
-void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TouchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShellTouch : public ShellTest, public ::testing::WithParamInterface<TouchCase> {};
 
@@ -162,7 +166,9 @@ INSTANTIATE_TEST_SUITE_P(Shell, ShellTouch,
                          ::testing::Values(TouchCase{"InTheFirstFlight", 1, true},
                                            TouchCase{"AfterTheBounce", 2, true},
                                            TouchCase{"ADeadPlayer", 1, false}),
-                         [](const ::testing::TestParamInfo<TouchCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<TouchCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(ShellTest, AnythingButThePlayerIsFlownThrough) {
     player->transform().setPosition(Vec3{10.f, 0.f, 0.f});

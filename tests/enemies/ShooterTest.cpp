@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/enemies/EnemiesContent.h"
 #include "content/GameLayers.h"
+#include "content/enemies/EnemiesContent.h"
 #include "content/enemies/ShooterContent.h"
 #include "core/Consts.h"
 #include "enemies/DaozeiBullet.h"
@@ -39,8 +39,8 @@ protected:
 
     template <typename Kind>
     Kind& shooterAt(int id, const Vec3& pos) {
-        platform::SceneObject* obj =
-            platform::Templates::instantiate(std::string(game::PathConst::EnemyPathBase) + std::to_string(id));
+        platform::SceneObject* obj = platform::Templates::instantiate(
+            std::string(game::PathConst::EnemyPathBase) + std::to_string(id));
         auto* e = obj->getComponent<Kind>();
         e->navigation->warp(pos);
         e->initCfg(id, 1.f, 1.f);
@@ -75,7 +75,9 @@ struct NinjaCase {
     Expect expect;
 };
 // Listings and failure traces name the row.
-void PrintTo(const NinjaCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NinjaCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NinjaDecision : public ShooterTest, public ::testing::WithParamInterface<NinjaCase> {};
 
@@ -155,7 +157,8 @@ TEST_F(ShooterTest, ABackingNinjaPicksANewSpotAtMostEverySixTenthsOfASecond) {
 TEST_F(ShooterTest, AnAttackingShooterOutOfRangeKeepsStill) {
     auto& ninja = shooterAt<game::Enemy5>(5, Vec3{0.f, 0.f, 5.f});
     auto& thief = shooterAt<game::Enemy3>(3, Vec3{4.f, 0.f, 0.f});
-    for (game::EnemyBase* e : {static_cast<game::EnemyBase*>(&ninja), static_cast<game::EnemyBase*>(&thief)}) {
+    for (game::EnemyBase* e :
+         {static_cast<game::EnemyBase*>(&ninja), static_cast<game::EnemyBase*>(&thief)}) {
         e->isAttacking = true;
         const Vec3 before = e->navigation->destination();
         player->transform().setPosition(Vec3{0.f, 0.f, -30.f});
@@ -209,14 +212,17 @@ struct BulletCase {
     std::string_view effectPool;  // crossed: each shooter's hit effect under the other's name
     float damage;
 };
-void PrintTo(const BulletCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BulletCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShooterBullets : public ShooterTest, public ::testing::WithParamInterface<BulletCase> {};
 
 TEST_P(ShooterBullets, TheAttackClipFiresOneBulletThatHurtsOnceAndGoesBackToItsPool) {
     const BulletCase& c = GetParam();
-    game::EnemyBase* shooter = c.shooterId == 3 ? static_cast<game::EnemyBase*>(&shooterAt<game::Enemy3>(3, Vec3{0.f, 0.f, 7.f}))
-                                                : &shooterAt<game::Enemy5>(5, Vec3{0.f, 0.f, 7.f});
+    game::EnemyBase* shooter =
+        c.shooterId == 3 ? static_cast<game::EnemyBase*>(&shooterAt<game::Enemy3>(3, Vec3{0.f, 0.f, 7.f}))
+                         : &shooterAt<game::Enemy5>(5, Vec3{0.f, 0.f, 7.f});
     shooter->doUpdate();
     ASSERT_EQ(shooter->enemyState, EnemyStates::Attack);
 
@@ -242,7 +248,8 @@ TEST_P(ShooterBullets, TheAttackClipFiresOneBulletThatHurtsOnceAndGoesBackToItsP
     EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(c.bulletPool), 1);
     EXPECT_EQ(effectsUnder(c.effectPool), 1);
     runFor(1.f);
-    EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(c.effectPool), 1) << "the one-shot effect went back";
+    EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount(c.effectPool), 1)
+        << "the one-shot effect went back";
     EXPECT_EQ(battle.hits.size(), 1u);
 
     // The next shot reuses the pooled bullet.
@@ -255,13 +262,14 @@ TEST_P(ShooterBullets, TheAttackClipFiresOneBulletThatHurtsOnceAndGoesBackToItsP
     EXPECT_TRUE(bullet->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shooter, ShooterBullets,
-    ::testing::Values(BulletCase{"Thief", 3, game::NodePoolNameConst::Enemy_3_Bullet,
-                                 game::NodePoolNameConst::Enemy_5_Bullet_Eff, 6.f},
-                      BulletCase{"Ninja", 5, game::NodePoolNameConst::Enemy_5_Bullet,
-                                 game::NodePoolNameConst::Enemy_3_Bullet_Eff, 7.f}),
-    [](const ::testing::TestParamInfo<BulletCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shooter, ShooterBullets,
+                         ::testing::Values(BulletCase{"Thief", 3, game::NodePoolNameConst::Enemy_3_Bullet,
+                                                      game::NodePoolNameConst::Enemy_5_Bullet_Eff, 6.f},
+                                           BulletCase{"Ninja", 5, game::NodePoolNameConst::Enemy_5_Bullet,
+                                                      game::NodePoolNameConst::Enemy_3_Bullet_Eff, 7.f}),
+                         [](const ::testing::TestParamInfo<BulletCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 struct FlightCase {
     const char* name;
@@ -270,7 +278,9 @@ struct FlightCase {
     bool playerAlive;
     bool touchesPlayer;
 };
-void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BulletFlight : public ShooterTest, public ::testing::WithParamInterface<FlightCase> {};
 
@@ -301,15 +311,17 @@ TEST_P(BulletFlight, ABulletThatHitsNothingIsRecycledThreeSecondsAfterLaunch) {
     EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount("TestBullet"), 1) << "recycled once";
     EXPECT_EQ(battle.hits.size(), c.touchesPlayer && c.playerAlive ? 1u : 0u);
     runFor(3.f);
-    EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount("TestBullet"), 1) << "its lifetime wait was stopped";
+    EXPECT_EQ(game::GameObjectPool::Instance().GetObjCount("TestBullet"), 1)
+        << "its lifetime wait was stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bullet, BulletFlight,
-    ::testing::Values(FlightCase{"ThiefAway", content::kDaozeiBulletPath, {0.f, 0.f, 3.f}, true, false},
-                      FlightCase{"NinjaZeroDirection", content::kRenzheBulletPath, {0.f, 0.f, 0.f}, true, false},
-                      FlightCase{"ThiefAtThePlayer", content::kDaozeiBulletPath, {0.f, 0.f, -1.f}, true, true},
-                      FlightCase{"NinjaAtADeadPlayer", content::kRenzheBulletPath, {0.f, 0.f, -2.f}, false, true}),
+    ::testing::Values(
+        FlightCase{"ThiefAway", content::kDaozeiBulletPath, {0.f, 0.f, 3.f}, true, false},
+        FlightCase{"NinjaZeroDirection", content::kRenzheBulletPath, {0.f, 0.f, 0.f}, true, false},
+        FlightCase{"ThiefAtThePlayer", content::kDaozeiBulletPath, {0.f, 0.f, -1.f}, true, true},
+        FlightCase{"NinjaAtADeadPlayer", content::kRenzheBulletPath, {0.f, 0.f, -2.f}, false, true}),
     [](const ::testing::TestParamInfo<FlightCase>& row) { return std::string(row.param.name); });
 
 // Taken from the pool an effect is activated, and so bursts, before it is placed: its particles

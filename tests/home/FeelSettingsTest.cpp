@@ -8,21 +8,21 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
-#include "screen/GameSettings.h"
+#include "core/BattleSettings.h"
 #include "home/HomeFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/ui/Graphics.h"
+#include "screen/GameSettings.h"
 #include "support/TextFit.h"
 #include "ui/home/HomeUI.h"
-#include "ui/home/UIFeelSettings.h"
-#include "core/BattleSettings.h"
-#include "ui/home/UISettingPanel.h"
 #include "ui/home/NowUseRoleDetail.h"
+#include "ui/home/UIFeelSettings.h"
 #include "ui/home/UIManager.h"
+#include "ui/home/UISettingPanel.h"
 
 namespace {
 
@@ -77,19 +77,26 @@ TEST_F(FeelSettingsTest, EachControlSavesItsKeyAndAppliesAtOnce) {
         int stored;
         std::function<bool()> applied;
     } steps[] = {
-        {"Up0", GameSettingsKey::MusicVolume, 80, [] { return std::abs(platform::Audio::musicVolume() - 0.8f) < 1e-5f; }},
-        {"Down1", GameSettingsKey::SoundVolume, 90, [] { return std::abs(platform::Audio::soundVolume() - 0.9f) < 1e-5f; }},
+        {"Up0", GameSettingsKey::MusicVolume, 80,
+         [] { return std::abs(platform::Audio::musicVolume() - 0.8f) < 1e-5f; }},
+        {"Down1", GameSettingsKey::SoundVolume, 90,
+         [] { return std::abs(platform::Audio::soundVolume() - 0.9f) < 1e-5f; }},
         {"Toggle2", GameSettingsKey::ScreenShake, -1, [] { return !GameSettings::Instance().screenShake(); }},
-        {"Toggle3", GameSettingsKey::DamageNumbers, -1, [] { return !GameSettings::Instance().damageNumbers(); }},
+        {"Toggle3", GameSettingsKey::DamageNumbers, -1,
+         [] { return !GameSettings::Instance().damageNumbers(); }},
         {"PageTab1", {}, 0, nullptr},  // the display page: its controls are hidden until then
         {"Toggle4", GameSettingsKey::ReducedFlashing, 1,
          [] { return platform::ParticleEffect::flashLimit() == GameSettings::kReducedFlashShare; }},
         {"TextSize150", GameSettingsKey::TextSize, 150, [] { return platform::Label::textScale() == 1.5f; }},
         {"TextSize125", GameSettingsKey::TextSize, 125, [] { return platform::Label::textScale() == 1.25f; }},
-        {"RenderScale50", GameSettingsKey::RenderScale, 50, [] { return platform::Render::renderScaleSetting() == 0.5f; }},
-        {"RenderScale100", GameSettingsKey::RenderScale, 100, [] { return platform::Render::renderScaleSetting() == 1.f; }},
-        {"RenderScale0", GameSettingsKey::RenderScale, 0, [] { return platform::Render::renderScaleSetting() == 0.f; }},
-        {"RenderScale75", GameSettingsKey::RenderScale, 75, [] { return platform::Render::renderScaleSetting() == 0.75f; }},
+        {"RenderScale50", GameSettingsKey::RenderScale, 50,
+         [] { return platform::Render::renderScaleSetting() == 0.5f; }},
+        {"RenderScale100", GameSettingsKey::RenderScale, 100,
+         [] { return platform::Render::renderScaleSetting() == 1.f; }},
+        {"RenderScale0", GameSettingsKey::RenderScale, 0,
+         [] { return platform::Render::renderScaleSetting() == 0.f; }},
+        {"RenderScale75", GameSettingsKey::RenderScale, 75,
+         [] { return platform::Render::renderScaleSetting() == 0.75f; }},
         {"FrameRate30", GameSettingsKey::FrameRate, 30, [] { return platform::Render::frameRate() == 30; }},
     };
     for (const Step& s : steps) {
@@ -198,7 +205,8 @@ TEST_F(FeelSettingsTest, SavedValuesOutOfRangeComeBackIntoRange) {
 
 // Every home screen at every text size, in both languages: no label's text leaves its box, no
 // box its panel.
-class FeelSettingsLanguageTest : public FeelSettingsTest, public ::testing::WithParamInterface<game::LanguageEnum> {};
+class FeelSettingsLanguageTest : public FeelSettingsTest,
+                                 public ::testing::WithParamInterface<game::LanguageEnum> {};
 
 TEST_P(FeelSettingsLanguageTest, EveryTextSizeKeepsEveryHomeLabelInsideItsPanel) {
     game::GlobalData::Instance().language = GetParam();

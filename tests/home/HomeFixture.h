@@ -6,11 +6,11 @@
 
 #include "content/home/HomeContent.h"
 #include "core/Consts.h"
-#include "screen/GlobalController.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/store/SettingsStore.h"
+#include "screen/GlobalController.h"
 #include "support/EnumNames.h"
 #include "support/GameWorldFixture.h"
 

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
-#include "player/PlayerBase.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Render.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/scene/Resources.h"
-#include "ui/BattleTexts.h"
-#include "content/home/HomePictures.h"
 #include <set>
+#include "content/home/HomePictures.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Render.h"
+#include "platform/scene/Resources.h"
+#include "player/PlayerBase.h"
+#include "ui/BattleTexts.h"
 
 #include <algorithm>
 #include <string>
 
+#include "core/Campaign.h"
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
-#include "core/Campaign.h"
 #include "core/PlayerData.h"
 #include "data/ConfigManagers.h"
 #include "home/HomeFixture.h"
@@ -433,7 +433,8 @@ TEST_F(RoleTest, EveryUpgradeStatPropAndCoinHasADrawnIconOfItsOwn) {
         paths.push_back(game::choiceWords(game::SkillLvUpInfo(game::SkillType::Attribute, id), nullptr).icon);
     paths.push_back(game::choiceWords(game::SkillLvUpInfo(game::SkillType::Coin, 0), nullptr).icon);
     paths.push_back(game::choiceWords(game::SkillLvUpInfo(game::SkillType::Special, 1), nullptr).icon);
-    for (const char* p : {content::kCoinPicture, content::kGemIcon, content::kKillsIcon, "RoleIcon/roleIcon1"})
+    for (const char* p :
+         {content::kCoinPicture, content::kGemIcon, content::kKillsIcon, "RoleIcon/roleIcon1"})
         paths.emplace_back(p);
     data::BattlePropsCfgMgr::Instance().forEachRecord(
         [&](const data::BattlePropsCfg& prop) { paths.push_back("MagicIcon/" + prop.Icon); });
@@ -458,7 +459,8 @@ TEST_F(RoleTest, TheHomeScreenStandsTheHeroInTheSavedChaptersScene) {
         const data::ChapterLookCfg* row = data::ChapterLookCfgMgr::Instance().GetDataByID(chapter);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(platform::Render::settings().fogStart, row->FogStart);
-        EXPECT_EQ(platform::Render::settings().clearColor, platform::Vec3(row->Sky[0], row->Sky[1], row->Sky[2]));
+        EXPECT_EQ(platform::Render::settings().clearColor,
+                  platform::Vec3(row->Sky[0], row->Sky[1], row->Sky[2]));
         platform::SceneObject* hero = platform::SceneObject::find("HomeHero");
         ASSERT_NE(hero, nullptr);
         std::vector<platform::MeshRenderer*> parts;
@@ -502,7 +504,8 @@ TEST_F(HomeTest, TheChapterChoiceRunsFromOneToTheSavedChapter) {
     home.onClickChapterStep(1);
     EXPECT_NE(home.chapterRecord->text().find("1:40"), std::string::npos) << home.chapterRecord->text();
     home.onClickChapterStep(1);
-    EXPECT_EQ(home.chapterRecord->text(), game::GameUtils::getLanguageCommonString(602)) << "chapter 3 unplayed";
+    EXPECT_EQ(home.chapterRecord->text(), game::GameUtils::getLanguageCommonString(602))
+        << "chapter 3 unplayed";
     EXPECT_EQ(game::PlayerData::Instance().GameLv(), 3) << "choosing changes nothing saved";
 }
 

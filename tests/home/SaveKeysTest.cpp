@@ -1,11 +1,11 @@
 // The table of the save's keys against the save as players have it on their devices: a file
 // written in the stored form loads unchanged into every owner, and every key an owner writes has
 // its row, with the store type its encoding gives.
-#include "core/BattleCheckpoint.h"
-#include "core/EndlessRecord.h"
-#include "core/Campaign.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include "core/BattleCheckpoint.h"
+#include "core/Campaign.h"
+#include "core/EndlessRecord.h"
 
 #include <map>
 #include <set>
@@ -55,9 +55,10 @@ void writeRaw(const std::filesystem::path& file, const std::map<std::string, Sto
     ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
     for (const auto& [key, value] : rows) {
         sqlite3_stmt* st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, ivalue, svalue) VALUES(?, ?, ?)", -1,
-                                     &st, nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, ivalue, svalue) VALUES(?, ?, ?)", -1,
+                               &st, nullptr),
+            SQLITE_OK);
         sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (const int* i = std::get_if<int>(&value)) {
             sqlite3_bind_int(st, 2, *i);

@@ -16,9 +16,9 @@
 #include "pickups/Props.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/WorldText.h"
-#include "ui/GameUIController.h"
 #include "support/BattleWorldFixture.h"
 #include "support/GameControllerAccess.h"
+#include "ui/GameUIController.h"
 
 namespace {
 
@@ -149,7 +149,8 @@ TEST_F(BattlePropsTest, TheMagnetPullsInTheGemsWithinItsRadiusOnly) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         save().updateMagicInfo(2, level);
         auto gemAt = [&](const Vec3& at) {
-            platform::SceneObject* o = platform::Templates::instantiate(content::kExpPrefabPath, gc->gameObjGroup);
+            platform::SceneObject* o =
+                platform::Templates::instantiate(content::kExpPrefabPath, gc->gameObjGroup);
             o->transform().setPosition(at);
             return o->getComponent<game::Exp>();
         };

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "content/pickups/PickupsContent.h"
 #include "content/GameLayers.h"
+#include "content/pickups/PickupsContent.h"
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
 #include "core/PlayerData.h"
@@ -15,14 +15,14 @@
 #include "pickups/Exp.h"
 #include "pickups/GamePropsController.h"
 #include "pickups/Props.h"
-#include "platform/log/Singletons.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
+#include "platform/log/Singletons.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/vibration/VibrationBridge.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "support/EnumNames.h"
 
 using namespace platform;
@@ -100,7 +100,9 @@ struct CoinCase {
     bool allowVibrate;
     int expectedVibrations;
 };
-void PrintTo(const CoinCase& c, std::ostream* os) { *os << (c.allowVibrate ? "vibration_on" : "vibration_off"); }
+void PrintTo(const CoinCase& c, std::ostream* os) {
+    *os << (c.allowVibrate ? "vibration_on" : "vibration_off");
+}
 
 class CoinVibrationTest : public PickupsTest, public ::testing::WithParamInterface<CoinCase> {};
 
@@ -122,19 +124,23 @@ TEST_P(CoinVibrationTest, ACoinOfThreeVibratesOnceWhenAllowed) {
     }
     ASSERT_FALSE(obj->activeSelf());
     EXPECT_LT(zs[6], 0.f) << "it backs off for the first seven steps";
-    EXPECT_EQ(VibrationBridge::instance().calls().size(), static_cast<std::size_t>(GetParam().expectedVibrations));
+    EXPECT_EQ(VibrationBridge::instance().calls().size(),
+              static_cast<std::size_t>(GetParam().expectedVibrations));
     if (GetParam().expectedVibrations > 0) {
         EXPECT_EQ(VibrationBridge::instance().calls()[0].milliseconds, 10);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, CoinVibrationTest, ::testing::Values(CoinCase{true, 1}, CoinCase{false, 0}));
+INSTANTIATE_TEST_SUITE_P(Settings, CoinVibrationTest,
+                         ::testing::Values(CoinCase{true, 1}, CoinCase{false, 0}));
 
 struct UnlockCase {
     int level;
     std::vector<int32_t> ids;
 };
-void PrintTo(const UnlockCase& c, std::ostream* os) { *os << "level_" << c.level; }
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+    *os << "level_" << c.level;
+}
 
 class PropUnlockTest : public PickupsTest, public ::testing::WithParamInterface<UnlockCase> {};
 
@@ -147,8 +153,8 @@ TEST_P(PropUnlockTest, ALevelDropsOnlyThePropsUnlockedByIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PropUnlockTest,
-                         ::testing::Values(UnlockCase{1, {1, 2}}, UnlockCase{2, {1, 2, 3}}, UnlockCase{4, {1, 2, 3, 4}},
-                                           UnlockCase{8, {1, 2, 3, 4, 5}}));
+                         ::testing::Values(UnlockCase{1, {1, 2}}, UnlockCase{2, {1, 2, 3}},
+                                           UnlockCase{4, {1, 2, 3, 4}}, UnlockCase{8, {1, 2, 3, 4, 5}}));
 
 TEST_F(PickupsTest, APropsStrengthFollowsTheSavedLevel) {
     const data::BattlePropsCfg* heal = data::BattlePropsCfgMgr::Instance().GetDataByID(1);

@@ -8,7 +8,6 @@
 #include "PlayerFixture.h"
 #include "battle/BattleLinks.h"
 #include "battle/GameController.h"
-#include "support/GameControllerAccess.h"
 #include "content/GameLayers.h"
 #include "core/Consts.h"
 #include "enemies/EnemyBase.h"
@@ -17,6 +16,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "player/WeaponBase.h"
+#include "support/GameControllerAccess.h"
 
 namespace playertest {
 namespace {
@@ -354,8 +354,8 @@ TEST_F(BattleTest, ABulletHurtsALiveEnemyWithItsEffectAndOnlyTouchesADeadOne) {
     SceneObject* b = platform::Templates::instantiate(content::kBulletPath);
     auto* bullet = b->getComponent<game::WeaponBase>();
     texts().clear();
-    bullet->initBullet(&group_->transform(), Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, 5.f, game::SkillEffectType::SlowDown,
-                       1);
+    bullet->initBullet(&group_->transform(), Vec3{0.f}, Vec3{0.f, 0.f, 1.f}, 5.f,
+                       game::SkillEffectType::SlowDown, 1);
     runSeconds(0.6f);
 
     EXPECT_FLOAT_EQ(live.nowHp, 15.f);

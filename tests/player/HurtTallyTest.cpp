@@ -1,14 +1,14 @@
 // What the report counts by enemy kind, through the live link between the enemies and the battle
 // controller: the hits and hit points the hero really lost (after shield and immunity), and kills
 // the controller counted.
-#include "battle/GameController.h"
-#include "support/GameControllerAccess.h"
 #include "battle/BattleLinks.h"
+#include "battle/GameController.h"
 #include "data/ConfigRecords.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyBattle.h"
 #include "enemies/EnemyTally.h"
 #include "player/PlayerFixture.h"
+#include "support/GameControllerAccess.h"
 
 namespace playertest {
 namespace {

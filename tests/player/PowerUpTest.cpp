@@ -15,7 +15,7 @@ protected:
         Tables t = standardTables();
         for (int id : {1, 3, 4, 5, 6, 7}) t.special.push_back(special(id));
         // Bullets +2 for 10 s, pierce +1 for 6 s, targets +2 for 8 s, attack speed +50 for 4 s.
-        t.specialUpdate = {specialLevel1(1, 2.f, 10), specialLevel1(3, 1.f, 6), specialLevel1(4, 2.f, 8),
+        t.specialUpdate = {specialLevel1(1, 2.f, 10), specialLevel1(3, 1.f, 6),  specialLevel1(4, 2.f, 8),
                            specialLevel1(5, 50.f, 4), specialLevel1(6, 20.f, 5), specialLevel1(7, 30.f, 5)};
         makePlayer(t);
     }
@@ -41,7 +41,15 @@ TEST_F(PowerUpTest, TimersRunDownRenewAndRunSideBySide) {
     const TimerCase cases[] = {
         {"one power-up, half way", {{0.f, 1}}, 5.f, 5.f, 0.f, 0.f, 2, 0, 0},
         {"one power-up, run out", {{0.f, 1}}, 12.f, 0.f, 0.f, 0.f, 0, 0, 0},
-        {"taken again: renewed to its full length, not added", {{0.f, 1}, {6.f, 1}}, 8.f, 8.f, 0.f, 0.f, 2, 0, 0},
+        {"taken again: renewed to its full length, not added",
+         {{0.f, 1}, {6.f, 1}},
+         8.f,
+         8.f,
+         0.f,
+         0.f,
+         2,
+         0,
+         0},
         {"renewed after it ran out", {{0.f, 3}, {9.f, 3}}, 10.f, 0.f, 5.f, 0.f, 0, 1, 0},
         {"two kinds side by side", {{0.f, 1}, {1.f, 4}}, 7.f, 3.f, 0.f, 2.f, 2, 0, 2},
         {"one of two ran out", {{0.f, 3}, {0.f, 4}}, 7.f, 0.f, 0.f, 1.f, 0, 0, 2},

@@ -16,20 +16,20 @@
 #include "core/PlayerData.h"
 #include "data/ConfigManager.h"
 #include "data/ConfigManagers.h"
+#include "enemies/EnemyTally.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
-#include "platform/log/Singletons.h"
-#include "enemies/EnemyTally.h"
 #include "platform/fx/ParticleEffect.h"
+#include "platform/log/Singletons.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 #include "platform/services/Account.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/AnalyticsUser.h"
 #include "platform/services/AntiAddiction.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Graphics.h"
-#include "platform/scene/World.h"
-#include "platform/store/SettingsStore.h"
 #include "platform/vibration/VibrationBridge.h"
 #include "screen/GameSettings.h"
 #include "support/FreshProcess.h"
@@ -95,14 +95,10 @@ struct OrderCase {
 
 TEST_F(SingletonsTest, InstancesGoBackStageByStage) {
     const std::vector<std::string> names = Singletons::names();
-    auto at = [&](const char* name) {
-        return std::find(names.begin(), names.end(), name) - names.begin();
-    };
+    auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     const OrderCase cases[] = {
-        {.first = "engine", .then = "GameObjectPool"},
-        {.first = "engine", .then = "PlayerData"},
-        {.first = "PlayerData", .then = "SettingsStore"},
-        {.first = "GameSettings", .then = "SettingsStore"},
+        {.first = "engine", .then = "GameObjectPool"},    {.first = "engine", .then = "PlayerData"},
+        {.first = "PlayerData", .then = "SettingsStore"}, {.first = "GameSettings", .then = "SettingsStore"},
         {.first = "SettingsStore", .then = "tables"},
     };
     for (const OrderCase& c : cases) {
@@ -152,15 +148,16 @@ TEST_F(SingletonsTest, NothingOneTestLeavesBehindReachesTheNext) {
     static fs::path otherDir;
     otherDir = dir_ / "next";
     static const LeftBehindCase cases[] = {
-        {"engine", "a scene object",
-         [] { leftObject() = platform::SceneObject::create("left over").ref(); },
+        {"engine", "a scene object", [] { leftObject() = platform::SceneObject::create("left over").ref(); },
          [] { return leftObject().get() != nullptr; }},
-        {"engine", "a pause reason",
-         [] { game::GamePause::hold(game::PauseReason::Upright); },
+        {"engine", "a pause reason", [] { game::GamePause::hold(game::PauseReason::Upright); },
          [] { return game::GamePause::paused() || platform::GameTime::timeScale() != 1.f; }},
         {"EventManager listeners", "a listener",
          [] { game::EventManager::Instance().AddEvent(game::EventConst::OnGamePause, pauseListener()); },
-         [] { return game::EventManager::Instance().pool().handlerCount(static_cast<int32_t>(game::EventConst::OnGamePause)) > 0; }},
+         [] {
+             return game::EventManager::Instance().pool().handlerCount(
+                        static_cast<int32_t>(game::EventConst::OnGamePause)) > 0;
+         }},
         {"Analytics service", "a service set in place of the events file",
          [] { platform::Analytics::setService(std::make_unique<CountingService>()); },
          [] {
@@ -180,15 +177,16 @@ TEST_F(SingletonsTest, NothingOneTestLeavesBehindReachesTheNext) {
              platform::Files::setDataDir(otherDir);
              return !game::BattleSettings::chooseUpgrades();
          }},
-        {"tables", "a table loaded",
-         [] { data::ConfigManager::LoadConfig(GAME_CONFIG_DATA); },
+        {"tables", "a table loaded", [] { data::ConfigManager::LoadConfig(GAME_CONFIG_DATA); },
          [] { return data::LvConfigCfgMgr::Instance().size() > 0; }},
         {"PlayerData", "coins", [] { game::PlayerData::Instance().setCoinCount(500); },
          [] { return game::PlayerData::Instance().CoinCount() != 0; }},
         {"GlobalData", "the language", [] { game::GlobalData::Instance().language = game::LanguageEnum::EN; },
          [] { return game::GlobalData::Instance().language != game::LanguageEnum::CN; }},
         {"GameSettings", "the music volume", [] { game::GameSettings::Instance().setMusicVolume(10); },
-         [] { return game::GameSettings::Instance().musicVolume() != game::GameSettings::kDefaultMusicVolume; }},
+         [] {
+             return game::GameSettings::Instance().musicVolume() != game::GameSettings::kDefaultMusicVolume;
+         }},
         {"GameObjectPool", "a pooled object",
          [] { game::GameObjectPool::Instance().RecycleObj(platform::SceneObject::create("coin")); },
          [] { return game::GameObjectPool::Instance().GetObjCount("coin") > 0; }},
@@ -196,16 +194,21 @@ TEST_F(SingletonsTest, NothingOneTestLeavesBehindReachesTheNext) {
          [] { return game::EnemyTally::Instance().kills[5] != 0; }},
         {"AnalyticsUser", "the player", [] { platform::AnalyticsUser::set("player-1"); },
          [] { return !platform::AnalyticsUser::current().empty(); }},
-        {"VibrationBridge calls", "a vibration", [] { platform::VibrationBridge::instance().VibrateForGivenDuration(30); },
+        {"VibrationBridge calls", "a vibration",
+         [] { platform::VibrationBridge::instance().VibrateForGivenDuration(30); },
          [] { return platform::VibrationBridge::instance().callCount() != 0; }},
         {"text scale", "a larger text size", [] { platform::Label::setTextScale(1.5f); },
          [] { return platform::Label::textScale() != 1.f; }},
         {"flash limit", "reduced flashing", [] { platform::ParticleEffect::setFlashLimit(0.3f); },
          [] { return platform::ParticleEffect::flashLimit() != 1.f; }},
-        {"AccountService", "the platform set up", [] { platform::AccountService::instance().initPlatform({}); },
+        {"AccountService", "the platform set up",
+         [] { platform::AccountService::instance().initPlatform({}); },
          [] { return platform::AccountService::instance().platformReady(); }},
         {"AntiAddictionKit", "the kit set up",
-         [] { platform::AntiAddictionKit::instance().init({}, [](int) {}, [](const std::string&) {}); },
+         [] {
+             platform::AntiAddictionKit::instance().init(
+                 {}, [](int) {}, [](const std::string&) {});
+         },
          [] { return platform::AntiAddictionKit::instance().initialised(); }},
     };
 

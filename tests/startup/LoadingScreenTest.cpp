@@ -3,13 +3,13 @@
 
 #include "StartupFixture.h"
 #include "content/startup/StartupContent.h"
-#include "screen/GameSettings.h"
-#include "support/ScreenRules.h"
 #include "core/PlayerData.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "screen/GameSettings.h"
 #include "startup/ToastText.h"
 #include "support/FrameCapture.h"
+#include "support/ScreenRules.h"
 #include "support/TestWindow.h"
 #include "support/VirtualDisplay.h"
 
@@ -305,7 +305,8 @@ TEST_P(LoadingScreenRulesTest, TheLoginAndPrivacyScreensKeepTheRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LoadingScreenRulesTest, testing::Values(LanguageEnum::CN, LanguageEnum::EN),
+INSTANTIATE_TEST_SUITE_P(Languages, LoadingScreenRulesTest,
+                         testing::Values(LanguageEnum::CN, LanguageEnum::EN),
                          [](const auto& row) { return row.param == LanguageEnum::EN ? "EN" : "CN"; });
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include "StartupFixture.h"
 #include "content/startup/StartupContent.h"
-#include "screen/GameSettings.h"
 #include "platform/services/TapLoginPanel.h"
 #include "platform/ui/Ui.h"
+#include "screen/GameSettings.h"
 #include "startup/LoaingScene.h"
 #include "support/TextFit.h"
 

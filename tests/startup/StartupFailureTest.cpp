@@ -39,7 +39,8 @@ const FailureCase kFailures[] = {
          std::filesystem::remove(p / "Config" / "Config.data");
      },
      LanguageEnum::EN,
-     "Start-up failed: the game data file Config.data could not be copied. Please reinstall the game.", Kind::DataFileMissing},
+     "Start-up failed: the game data file Config.data could not be copied. Please reinstall the game.",
+     Kind::DataFileMissing},
     {"BrokenDataFileCN",
      [](const std::filesystem::path& p, const std::filesystem::path&) {
          platform::Files::writeFile(p / "Config" / "Config.data",
@@ -51,14 +52,16 @@ const FailureCase kFailures[] = {
          platform::Files::writeFile(p / "Config" / "Config.data", std::string("\x04\x00\x00\x00\x01", 5));
      },
      LanguageEnum::EN,
-     "Start-up failed: the game data file Config.data is broken. Please reinstall the game.", Kind::DataFileBroken},
+     "Start-up failed: the game data file Config.data is broken. Please reinstall the game.",
+     Kind::DataFileBroken},
     {"DataLocationUnwritableCN",
      [](const std::filesystem::path&, const std::filesystem::path& d) { blockDataDir(d); }, LanguageEnum::CN,
      "启动失败：无法写入游戏数据目录，请检查存储空间与权限。", Kind::DataDirUnwritable},
     {"DataLocationUnwritableEN",
      [](const std::filesystem::path&, const std::filesystem::path& d) { blockDataDir(d); }, LanguageEnum::EN,
      "Start-up failed: the game's data folder cannot be written. Check the free space and the folder's "
-     "permissions.", Kind::DataDirUnwritable},
+     "permissions.",
+     Kind::DataDirUnwritable},
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {

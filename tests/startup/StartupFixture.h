@@ -11,10 +11,7 @@
 
 #include "core/Consts.h"
 #include "core/GameObjectPool.h"
-#include "screen/GlobalController.h"
 #include "core/GlobalData.h"
-#include "support/FreshProcess.h"
-#include "support/LogCapture.h"
 #include "core/SceneController.h"
 #include "data/ConfigManager.h"
 #include "platform/files/Files.h"
@@ -26,7 +23,10 @@
 #include "platform/services/TapLoginPanel.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiFixture.h"
+#include "screen/GlobalController.h"
 #include "startup/LoaingScene.h"
+#include "support/FreshProcess.h"
+#include "support/LogCapture.h"
 
 // Records every toast instead of drawing it.
 class RecordingToast : public game::ToastLabel {

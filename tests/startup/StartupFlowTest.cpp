@@ -1,5 +1,5 @@
-#include <algorithm>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <fstream>
 
@@ -172,7 +172,8 @@ TEST_F(StartupTest, ABrokenKitSettingsFileIsKeptAsideAndTheDefaultsCheckThePlaye
     EXPECT_TRUE(rules.adult);
     EXPECT_TRUE(atHome());
     const std::string line = "防沉迷设置文件已损坏，已另存为 anti_addiction.json.broken 并恢复默认设置。";
-    EXPECT_NE(std::find(RecordingToast::shown.begin(), RecordingToast::shown.end(), line), RecordingToast::shown.end());
+    EXPECT_NE(std::find(RecordingToast::shown.begin(), RecordingToast::shown.end(), line),
+              RecordingToast::shown.end());
     EXPECT_EQ(log.countContaining("on screen: " + line), 1);
 }
 

@@ -15,11 +15,11 @@ using namespace game;
 namespace {
 
 constexpr StartupText kEveryText[] = {
-    StartupText::CopyFailed,       StartupText::DataFileBroken,   StartupText::SaveUnreadable,
-    StartupText::DataDirUnwritable, StartupText::DataDirInUse,    StartupText::SaveBusy,
-    StartupText::SaveReadOnly,     StartupText::SavedValuesReset, StartupText::SaveKeptAside,
-    StartupText::AccountKeptAside, StartupText::TokenKeptAside,   StartupText::KitKeptAside,
-    StartupText::FileKeptAside,    StartupText::LoginExpired,
+    StartupText::CopyFailed,        StartupText::DataFileBroken,   StartupText::SaveUnreadable,
+    StartupText::DataDirUnwritable, StartupText::DataDirInUse,     StartupText::SaveBusy,
+    StartupText::SaveReadOnly,      StartupText::SavedValuesReset, StartupText::SaveKeptAside,
+    StartupText::AccountKeptAside,  StartupText::TokenKeptAside,   StartupText::KitKeptAside,
+    StartupText::FileKeptAside,     StartupText::LoginExpired,
 };
 
 class StartupTexts : public ::testing::Test {
@@ -69,7 +69,8 @@ TEST_F(StartupTexts, LinesShowWithoutTheTablesInTheCurrentLanguageWithTheirNames
         if (withTables) loadTables();
         for (const auto& c : cases) {
             GlobalData::Instance().language = c.language;
-            EXPECT_EQ(startupText(c.id, c.arg1, c.arg2), c.shown) << (withTables ? "tables: " : "built in: ") << c.shown;
+            EXPECT_EQ(startupText(c.id, c.arg1, c.arg2), c.shown)
+                << (withTables ? "tables: " : "built in: ") << c.shown;
         }
     }
 }

@@ -8,10 +8,10 @@
 
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
-#include "support/GameControllerAccess.h"
 #include "content/Content.h"
 #include "content/GameLayers.h"
 #include "content/battle/BattleContent.h"
+#include "core/BattleSettings.h"
 #include "core/GameObjectPool.h"
 #include "enemies/EnemyBase.h"
 #include "pickups/GamePropsController.h"
@@ -24,17 +24,18 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/vibration/VibrationBridge.h"
 #include "platform/time/GameTime.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
 #include "support/EnumNames.h"
+#include "support/GameControllerAccess.h"
 #include "support/GameWorldFixture.h"
-#include "core/BattleSettings.h"
 
 class BattleWorldTest : public GameWorldTest {
 protected:
-    explicit BattleWorldTest(std::string folderPrefix = "battle-world") : GameWorldTest(std::move(folderPrefix)) {}
+    explicit BattleWorldTest(std::string folderPrefix = "battle-world")
+        : GameWorldTest(std::move(folderPrefix)) {}
 
     void SetUp() override {
         GameWorldTest::SetUp();

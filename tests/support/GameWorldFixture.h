@@ -21,11 +21,11 @@
 #include "platform/files/Files.h"
 #include "platform/input/Devices.h"
 #include "platform/input/Input.h"
-#include "support/FreshProcess.h"
 #include "platform/render/Render.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Ui.h"
+#include "support/FreshProcess.h"
 
 struct RecordedEvent {
     std::string name;

@@ -35,13 +35,14 @@ struct Element {
     platform::Label* label = nullptr;
     platform::Selectable* control = nullptr;
     platform::Image* image = nullptr;
-    platform::UiBox box;   // screen pixels: the rectangle, or for a text the ink of its lines
-    int order = 0;         // drawing order: later draws over earlier
+    platform::UiBox box;  // screen pixels: the rectangle, or for a text the ink of its lines
+    int order = 0;        // drawing order: later draws over earlier
 };
 
 inline std::string describe(const platform::SceneObject& o) {
     std::string name = o.name();
-    if (auto* l = o.getComponent<platform::Label>(); l && !l->text().empty()) name += " \"" + l->text() + "\"";
+    if (auto* l = o.getComponent<platform::Label>(); l && !l->text().empty())
+        name += " \"" + l->text() + "\"";
     else if (auto* lc = o.getComponentInChildren<platform::Label>(); lc && !lc->text().empty())
         name += " \"" + lc->text() + "\"";
     return name;
@@ -83,7 +84,8 @@ inline void gather(platform::SceneObject& o, std::vector<Element>& out, int& ord
     e.object = &o;
     e.order = order++;
     e.box = r->screenBox();
-    if (auto* l = o.getComponent<Label>(); l && l->enabled() && !l->text().empty() && l->color.w > 0.f) e.label = l;
+    if (auto* l = o.getComponent<Label>(); l && l->enabled() && !l->text().empty() && l->color.w > 0.f)
+        e.label = l;
     if (auto* s = o.getComponent<Selectable>(); s && s->enabled() && s->interactable) e.control = s;
     if (auto* i = o.getComponent<Image>(); i && i->enabled() && i->color.w > 0.f) e.image = i;
     out.push_back(e);
@@ -143,16 +145,20 @@ inline std::vector<std::string> brokenRules(const std::string& where, TextSizeRe
         };
         if (reaches(e.box.centre())) controls.push_back(&e);
         const Vec2 in = glm::min(Vec2{3.f}, e.box.size() * 0.25f);
-        const Vec2 points[] = {e.box.centre(), e.box.min + in, e.box.max - in, Vec2{e.box.min.x + in.x, e.box.max.y - in.y},
+        const Vec2 points[] = {e.box.centre(), e.box.min + in, e.box.max - in,
+                               Vec2{e.box.min.x + in.x, e.box.max.y - in.y},
                                Vec2{e.box.max.x - in.x, e.box.min.y + in.y}};
         int reached = 0;
         SceneObject* over = nullptr;
         for (Vec2 p : points) {
-            if (reaches(p)) ++reached;
-            else if (!over) over = UiSystem::hitTest(p);
+            if (reaches(p))
+                ++reached;
+            else if (!over)
+                over = UiSystem::hitTest(p);
         }
         if (reached > 0 && reached < 5)
-            out.push_back(describe(*e.object) + ": partly covered by " + (over ? describe(*over) : std::string("nothing")));
+            out.push_back(describe(*e.object) + ": partly covered by " +
+                          (over ? describe(*over) : std::string("nothing")));
     }
     auto covered = [&](const Element& a, const Element& b, const UiBox& meet) {
         const Vec2 p = meet.centre();
@@ -195,15 +201,15 @@ inline std::vector<std::string> brokenRules(const std::string& where, TextSizeRe
         } else if (auto it = base.find(key); it != base.end()) {
             const float want = it->second * (1.f + (scale - 1.f) * 0.5f);
             if (heightCss < want - 0.05f)
-                out.push_back(name + ": text does not follow the text size (" + num(heightCss) + " CSS px at " +
-                              num(scale * 100.f) + " %, " + num(it->second) + " at 100 %)");
+                out.push_back(name + ": text does not follow the text size (" + num(heightCss) +
+                              " CSS px at " + num(scale * 100.f) + " %, " + num(it->second) + " at 100 %)");
         }
     }
     for (Element* c : controls) {
         const Vec2 s = c->box.size() * css;
         if (s.x < kMinTargetCss - 0.05f || s.y < kMinTargetCss - 0.05f)
-            out.push_back(describe(*c->object) + ": target " + num(s.x) + " x " + num(s.y) + " CSS px, under " +
-                          num(kMinTargetCss));
+            out.push_back(describe(*c->object) + ": target " + num(s.x) + " x " + num(s.y) +
+                          " CSS px, under " + num(kMinTargetCss));
     }
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {

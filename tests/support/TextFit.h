@@ -36,16 +36,16 @@ inline std::vector<std::string> labelsOutOfPlace(platform::SceneObject& canvas) 
         const Vec2 extent = l->extentAt(l->fittedSize(boxUnits), boxUnits.x);
         const std::string name = o.name() + " \"" + l->text() + "\"";
         if (extent.x > boxUnits.x + kSlack || extent.y > boxUnits.y + kSlack)
-            out.push_back(name + ": the text (" + std::to_string(extent.x) + " x " + std::to_string(extent.y) +
-                          ") leaves its box (" + std::to_string(boxUnits.x) + " x " + std::to_string(boxUnits.y) +
-                          ")");
+            out.push_back(name + ": the text (" + std::to_string(extent.x) + " x " +
+                          std::to_string(extent.y) + ") leaves its box (" + std::to_string(boxUnits.x) +
+                          " x " + std::to_string(boxUnits.y) + ")");
         for (Transform* p = o.transform().parent(); p; p = p->parent()) {
             const Image* panel = p->object().getComponent<Image>();
             const UiRect* pr = p->object().getComponent<UiRect>();
             if (!panel || !pr) continue;
             const UiBox& pb = pr->screenBox();
-            if (box.min.x < pb.min.x - kSlack || box.min.y < pb.min.y - kSlack || box.max.x > pb.max.x + kSlack ||
-                box.max.y > pb.max.y + kSlack)
+            if (box.min.x < pb.min.x - kSlack || box.min.y < pb.min.y - kSlack ||
+                box.max.x > pb.max.x + kSlack || box.max.y > pb.max.y + kSlack)
                 out.push_back(name + ": its box leaves the panel " + p->object().name());
             break;
         }

@@ -8,10 +8,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "GameProcess.h"
@@ -57,7 +57,8 @@ TEST_P(BattleResumeTest, TheNextStartGoesOnFromTheSavedWaveAndTheFinishedBattleL
     const CutShort& c = GetParam();
     TempDataDir dir(std::string("battle-resume-") + c.name);
     const std::string folder = " --data-dir '" + dir.path.string() + "'";
-    const std::string play = std::string(GAME_EXECUTABLE) + " --headless --bot --seed 3 --scene BattleScene --battles 1";
+    const std::string play =
+        std::string(GAME_EXECUTABLE) + " --headless --bot --seed 3 --scene BattleScene --battles 1";
     if (!c.killed) {
         (void)std::system((play + " --max-seconds 75" + folder + " >/dev/null 2>&1").c_str());
     } else {
@@ -69,7 +70,8 @@ TEST_P(BattleResumeTest, TheNextStartGoesOnFromTheSavedWaveAndTheFinishedBattleL
             ::_exit(127);
         }
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (versionAndWave(savedCheckpoint(dir.path)).second < 2 && std::chrono::steady_clock::now() < giveUp)
+        while (versionAndWave(savedCheckpoint(dir.path)).second < 2 &&
+               std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -89,7 +91,8 @@ TEST_P(BattleResumeTest, TheNextStartGoesOnFromTheSavedWaveAndTheFinishedBattleL
     ASSERT_EQ(again.exitCode, 0) << again.out.substr(0, 400);
     const auto report = nlohmann::json::parse(again.out);
     const std::string log = readAll(dir.path / "game.log");
-    EXPECT_NE(log.find("the battle goes on from wave " + std::to_string(wave) + " of chapter 1"), std::string::npos)
+    EXPECT_NE(log.find("the battle goes on from wave " + std::to_string(wave) + " of chapter 1"),
+              std::string::npos)
         << checkpoint;
     ASSERT_EQ(report["battles"].size(), 1u);
     const auto& battle = report["battles"][0];
@@ -98,7 +101,8 @@ TEST_P(BattleResumeTest, TheNextStartGoesOnFromTheSavedWaveAndTheFinishedBattleL
     EXPECT_GE(battle["kills"].get<int>(), kills) << "the kills so far are kept";
     EXPECT_GE(battle["coins"].get<int>(), coins) << "the coins so far are kept";
     EXPECT_FALSE(report["save"].contains("BattleCheckpoint")) << "a finished battle is nothing to go on from";
-    EXPECT_EQ(report["save"]["CoinCount"].get<int>(), battle["payout"].get<int>()) << "the coins and the win's bonus";
+    EXPECT_EQ(report["save"]["CoinCount"].get<int>(), battle["payout"].get<int>())
+        << "the coins and the win's bonus";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BattleResumeTest,

@@ -11,7 +11,8 @@ namespace {
 using nlohmann::json;
 
 json runBattle(const TempDataDir& data, const std::string& args) {
-    const GameRun run = runGame("--headless --scene BattleScene --report - --data-dir " + data.path.string() + " " + args);
+    const GameRun run =
+        runGame("--headless --scene BattleScene --report - --data-dir " + data.path.string() + " " + args);
     EXPECT_EQ(run.exitCode, 0) << run.out;
     return json::parse(run.out);
 }
@@ -46,8 +47,9 @@ TEST(BattleRunTest, ASeededHeadlessBattleEndsTheSameWayEveryTime) {
 TEST(BattleRunTest, ASeededCampaignFromAFreshSavePlaysTheSameWayEveryTime) {
     TempDataDir first("campaign-seed-a"), second("campaign-seed-b");
     auto campaign = [](const TempDataDir& data) {
-        const GameRun run = runGame("--headless --bot --seed 3 --battles 2 --max-seconds 1000 --report - --data-dir " +
-                                    data.path.string());
+        const GameRun run =
+            runGame("--headless --bot --seed 3 --battles 2 --max-seconds 1000 --report - --data-dir " +
+                    data.path.string());
         EXPECT_EQ(run.exitCode, 0) << run.out;
         return json::parse(run.out);
     };
@@ -55,7 +57,8 @@ TEST(BattleRunTest, ASeededCampaignFromAFreshSavePlaysTheSameWayEveryTime) {
     const json b = campaign(second);
     ASSERT_EQ(a["battles"].size(), 2u);
     EXPECT_GT(a["save"]["StatBattles"].get<int>(), 0) << "the totals were kept";
-    for (const json& battle : a["battles"]) EXPECT_GE(battle["payout"].get<int>(), battle["coins"].get<int>());
+    for (const json& battle : a["battles"])
+        EXPECT_GE(battle["payout"].get<int>(), battle["coins"].get<int>());
     EXPECT_EQ(a["state_hash"], b["state_hash"]);
     EXPECT_EQ(comparable(a), comparable(b));
 }

@@ -22,9 +22,10 @@ std::vector<json> analyticsEvents(const TempDataDir& data) {
 // The bot plays chapter 1 from a fresh save to its result, headless.
 TEST(BotChapterTest, ChapterOneFromAFreshSaveKeepsTheReportsPromises) {
     TempDataDir data("bot-chapter-1");
-    const GameRun run = runGame("--headless --bot --seed 1 --scene BattleScene --battles 1 --max-seconds 900 "
-                                "--report - --data-dir " +
-                                data.path.string());
+    const GameRun run = runGame(
+        "--headless --bot --seed 1 --scene BattleScene --battles 1 --max-seconds 900 "
+        "--report - --data-dir " +
+        data.path.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const json report = json::parse(run.out);
     ASSERT_EQ(report["battles"].size(), 1u) << run.out;
@@ -64,9 +65,10 @@ TEST(BotChapterTest, ChapterOneFromAFreshSaveKeepsTheReportsPromises) {
 // chapter 1; the report lists the level reached and every upgrade taken.
 TEST(BotChapterTest, TheBotChoosesUpgradesThroughChapterOne) {
     TempDataDir data("bot-chapter-1-choosing");
-    const GameRun run = runGame("--headless --bot --seed 2 --scene BattleScene --battles 1 --max-seconds 900 "
-                                "--report - --data-dir " +
-                                data.path.string());
+    const GameRun run = runGame(
+        "--headless --bot --seed 2 --scene BattleScene --battles 1 --max-seconds 900 "
+        "--report - --data-dir " +
+        data.path.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const json report = json::parse(run.out);
     ASSERT_EQ(report["battles"].size(), 1u) << run.out;
@@ -78,7 +80,8 @@ TEST(BotChapterTest, TheBotChoosesUpgradesThroughChapterOne) {
     const int skips = b["skips"];
     const int fromChests = b["free_upgrades"];
     ASSERT_EQ(choices.size(), static_cast<std::size_t>(reached - 1 - skips + fromChests))
-        << "one choice per level gained (bar the skipped ones) and one per chest that gave an upgrade: " << choices;
+        << "one choice per level gained (bar the skipped ones) and one per chest that gave an upgrade: "
+        << choices;
     int attributes = 0;
     for (const json& c : choices) {
         const std::string type = c["type"];
@@ -99,9 +102,10 @@ TEST(BotChapterTest, TheBotChoosesUpgradesThroughChapterOne) {
 // boss never stands alone with the hero for long: the report counts all of it.
 TEST(BotChapterTest, ChapterOneHasElitesChestsAndNoLonelyBoss) {
     TempDataDir data("bot-chapter-1-variety");
-    const GameRun run = runGame("--headless --bot --seed 1 --scene BattleScene --battles 1 --max-seconds 900 "
-                                "--report - --data-dir " +
-                                data.path.string());
+    const GameRun run = runGame(
+        "--headless --bot --seed 1 --scene BattleScene --battles 1 --max-seconds 900 "
+        "--report - --data-dir " +
+        data.path.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const json b = json::parse(run.out)["battles"].at(0);
     EXPECT_FALSE(b["endless"].get<bool>());
@@ -112,7 +116,8 @@ TEST(BotChapterTest, ChapterOneHasElitesChestsAndNoLonelyBoss) {
         ASSERT_TRUE(b["power_ups"].contains(kind)) << b["power_ups"];
         powerUps += b["power_ups"][kind].get<int>();
     }
-    EXPECT_LE(powerUps, 2 * b["elites"].get<int>()) << "one beside an elite's chest at most, and one from the chest";
+    EXPECT_LE(powerUps, 2 * b["elites"].get<int>())
+        << "one beside an elite's chest at most, and one from the chest";
     EXPECT_LT(b["boss_alone_seconds"].get<double>(), 20.0);
     EXPECT_LE(b["rerolls"].get<int>(), 1) << "chapter 1 allows one";
     EXPECT_LE(b["skips"].get<int>(), 1);
@@ -121,9 +126,10 @@ TEST(BotChapterTest, ChapterOneHasElitesChestsAndNoLonelyBoss) {
 // Endless mode plays until the hero falls; the run's time and kills become the saved record.
 TEST(BotChapterTest, AnEndlessRunEndsWhenTheHeroFallsAndIsKeptAsTheRecord) {
     TempDataDir data("bot-endless");
-    const GameRun run = runGame("--headless --bot --seed 1 --scene EndlessBattle --battles 1 --max-seconds 900 "
-                                "--report - --data-dir " +
-                                data.path.string());
+    const GameRun run = runGame(
+        "--headless --bot --seed 1 --scene EndlessBattle --battles 1 --max-seconds 900 "
+        "--report - --data-dir " +
+        data.path.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const json report = json::parse(run.out);
     const json& b = report["battles"].at(0);

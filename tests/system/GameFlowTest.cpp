@@ -12,8 +12,9 @@ namespace {
 using nlohmann::json;
 
 json playFlow(const TempDataDir& data, const std::string& lang, int battles) {
-    const GameRun run = runGame("--headless --bot --seed 4 --lang " + lang + " --battles " + std::to_string(battles) +
-                                " --max-seconds 1500 --report - --data-dir " + data.path.string());
+    const GameRun run =
+        runGame("--headless --bot --seed 4 --lang " + lang + " --battles " + std::to_string(battles) +
+                " --max-seconds 1500 --report - --data-dir " + data.path.string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     return json::parse(run.out);
 }

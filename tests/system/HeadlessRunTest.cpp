@@ -8,7 +8,8 @@ namespace {
 
 TEST(HeadlessRunTest, AFiveSecondRunReportsItsFramesAndTime) {
     TempDataDir data("headless-run");
-    const GameRun run = runGame("--headless --seed 11 --max-seconds 5 --report - --data-dir " + data.path.string());
+    const GameRun run =
+        runGame("--headless --seed 11 --max-seconds 5 --report - --data-dir " + data.path.string());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(report["seed"], 11);
@@ -24,7 +25,8 @@ TEST(HeadlessRunTest, AFiveSecondRunReportsItsFramesAndTime) {
 
 TEST(HeadlessRunTest, BadArgumentsExitWithAnErrorAndNoReport) {
     TempDataDir data("headless-bad-args");
-    for (const char* args : {"--max-seconds -3", "--seed notanumber", "--no-such-option", "--scene NoSuchScene"}) {
+    for (const char* args :
+         {"--max-seconds -3", "--seed notanumber", "--no-such-option", "--scene NoSuchScene"}) {
         const GameRun run =
             runGame(std::string("--headless --report - --data-dir ") + data.path.string() + " " + args);
         EXPECT_EQ(run.exitCode, 2) << args;

@@ -14,9 +14,11 @@ using nlohmann::json;
 
 constexpr const char* kFolderCN = "启动失败：无法写入游戏数据目录，请检查存储空间与权限。";
 constexpr const char* kFolderEN =
-    "Start-up failed: the game's data folder cannot be written. Check the free space and the folder's permissions.";
+    "Start-up failed: the game's data folder cannot be written. Check the free space and the folder's "
+    "permissions.";
 constexpr const char* kSaveReadOnlyCN = "启动失败：存档无法写入，存档未被改动。请检查存储空间与权限。";
-constexpr const char* kSaveBusyCN = "启动失败：存档正被另一个程序使用，存档未被改动。请关闭该程序后重新启动游戏。";
+constexpr const char* kSaveBusyCN =
+    "启动失败：存档正被另一个程序使用，存档未被改动。请关闭该程序后重新启动游戏。";
 constexpr const char* kInUseCN = "启动失败：另一个游戏窗口正在使用此数据目录。请关闭它后重新启动游戏。";
 
 void expectSaveAsWritten(const fs::path& db) {
@@ -49,22 +51,29 @@ std::pair<fs::path, fs::path> savedIn(const fs::path& dir) {
 }
 
 const FolderCase kFolders[] = {
-    {"ReadOnlyFolderHoldingASave", true,
+    {"ReadOnlyFolderHoldingASave",
+     true,
      [](const fs::path& root) {
          auto r = savedIn(root / "data");
          makeReadOnly(r.first);
          return r;
      },
-     {}, 1, kFolderCN},
-    {"ReadOnlyFolderInEnglish", true,
+     {},
+     1,
+     kFolderCN},
+    {"ReadOnlyFolderInEnglish",
+     true,
      [](const fs::path& root) {
          auto r = savedIn(root / "data");
          makeReadOnly(r.first);
          return r;
      },
-     {"--lang", "en"}, 1, kFolderEN},
+     {"--lang", "en"},
+     1,
+     kFolderEN},
     // Everything but the save's own folder can be written.
-    {"ReadOnlyFolderOfAnEarlierRun", true,
+    {"ReadOnlyFolderOfAnEarlierRun",
+     true,
      [](const fs::path& root) {
          auto r = savedIn(root / "data");
          std::ofstream(r.first / "game.lock") << "1\n";
@@ -73,42 +82,59 @@ const FolderCase kFolders[] = {
          makeReadOnly(r.first);
          return r;
      },
-     {}, 1, kSaveReadOnlyCN},
-    {"ReadOnlySaveFile", true,
+     {},
+     1,
+     kSaveReadOnlyCN},
+    {"ReadOnlySaveFile",
+     true,
      [](const fs::path& root) {
          auto r = savedIn(root / "data");
          SQLite::Database(r.second.string(), SQLite::OPEN_READWRITE).exec("PRAGMA wal_checkpoint(TRUNCATE)");
          fs::permissions(r.second, fs::perms::owner_read);
          return r;
      },
-     {}, 1, kSaveReadOnlyCN},
-    {"SubFolderOfAReadOnlyFolder", true,
+     {},
+     1,
+     kSaveReadOnlyCN},
+    {"SubFolderOfAReadOnlyFolder",
+     true,
      [](const fs::path& root) {
          auto r = savedIn(root / "parent");
          makeReadOnly(r.first);
          return std::make_pair(r.first / "sub", r.second);
      },
-     {}, 1, kFolderCN},
-    {"NameTooLong", false,
+     {},
+     1,
+     kFolderCN},
+    {"NameTooLong",
+     false,
      [](const fs::path& root) {
          auto r = savedIn(root / "data");
          return std::make_pair(root / std::string(300, 'x'), r.second);
      },
-     {}, 1, kFolderCN},
-    {"UnderAPlainFile", false,
+     {},
+     1,
+     kFolderCN},
+    {"UnderAPlainFile",
+     false,
      [](const fs::path& root) {
          auto r = savedIn(root / "data");
          std::ofstream(root / "plain") << "a file, not a folder";
          return std::make_pair(root / "plain" / "data", r.second);
      },
-     {}, 1, kFolderCN},
-    {"ReadOnlyFolderStraightToBattle", true,
+     {},
+     1,
+     kFolderCN},
+    {"ReadOnlyFolderStraightToBattle",
+     true,
      [](const fs::path& root) {
          auto r = savedIn(root / "data");
          makeReadOnly(r.first);
          return r;
      },
-     {"--scene", "BattleScene"}, 1, "start-up failed: the data folder"},
+     {"--scene", "BattleScene"},
+     1,
+     "start-up failed: the data folder"},
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os) {
@@ -122,8 +148,8 @@ TEST_P(HostileDataFolder, EndsWithALineAndKeepsTheSave) {
     if (c.needsPermissions && !permissionsHold()) GTEST_SKIP() << "permission bits do not bind here";
     Folder root(std::string("folder-") + c.name);
     const auto [dataDir, save] = c.lay(root.path);
-    std::vector<std::string> args{"--headless", "--bot", "--battles", "1", "--report", "-", "--data-dir",
-                                  dataDir.string()};
+    std::vector<std::string> args{"--headless", "--bot", "--battles",  "1",
+                                  "--report",   "-",     "--data-dir", dataDir.string()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     RunOptions o;
     o.honourPermissions = true;
@@ -150,8 +176,8 @@ namespace {
 using namespace hostile;
 
 std::vector<std::string> flowArgs(const fs::path& data, const std::string& report = "-") {
-    return {"--headless", "--bot", "--seed", "7", "--max-seconds", "4", "--report", report, "--data-dir",
-            data.string()};
+    return {"--headless", "--bot",    "--seed", "7",          "--max-seconds",
+            "4",          "--report", report,   "--data-dir", data.string()};
 }
 
 // Another program holds the save: the game waits a while, then says so and leaves the file;
@@ -226,7 +252,8 @@ TEST(HostileSave, OnlyWhatIsNoDatabaseIsSetAside) {
     fs::create_directories(root.path / "settings.db" / "inside");
     const Outcome r = run(flowArgs(root.path));
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("on screen: 存档无法读取，已另存为 settings.db.broken 并开始新的存档。"), std::string::npos)
+    EXPECT_NE(r.err.find("on screen: 存档无法读取，已另存为 settings.db.broken 并开始新的存档。"),
+              std::string::npos)
         << r.err;
     EXPECT_TRUE(fs::is_directory(root.path / "settings.db.broken" / "inside"));
     EXPECT_EQ(json::parse(r.out)["save"]["CoinCount"], 0);

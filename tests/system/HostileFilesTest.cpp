@@ -16,8 +16,8 @@ using nlohmann::json;
 
 std::vector<std::string> shortRun(const fs::path& data, const std::string& seed = "4",
                                   const std::string& report = "-") {
-    return {"--headless", "--bot", "--seed", seed, "--max-seconds", "3", "--report", report, "--data-dir",
-            data.string()};
+    return {"--headless", "--bot",    "--seed", seed,         "--max-seconds",
+            "3",          "--report", report,   "--data-dir", data.string()};
 }
 
 struct ReportCase {
@@ -30,7 +30,8 @@ struct ReportCase {
 const ReportCase kReports[] = {
     {"StdoutClosed", RunOptions::Stdout::Closed, "-",
      "cannot write the report to stdout: it was closed when the game started"},
-    {"StdoutFull", RunOptions::Stdout::DevFull, "-", "cannot write the report to stdout: No space left on device"},
+    {"StdoutFull", RunOptions::Stdout::DevFull, "-",
+     "cannot write the report to stdout: No space left on device"},
     {"StdoutPipeWithoutReader", RunOptions::Stdout::PipeWithoutReader, "-",
      "cannot write the report to stdout: Broken pipe"},
     {"FileWhereAFolderStands", RunOptions::Stdout::Captured, "report-folder", "cannot write the report"},
@@ -107,7 +108,8 @@ TEST(HostileLeftovers, AStartThatFailsOnAFullDiskLeavesNoTemporaryFile) {
         const Outcome r = run(shortRun(root.path), o);
         ASSERT_FALSE(r.timedOut) << r.err;
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_NE(r.err.find("启动失败：无法写入游戏数据目录，请检查存储空间与权限。"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("启动失败：无法写入游戏数据目录，请检查存储空间与权限。"), std::string::npos)
+            << r.err;
     }
     std::vector<std::string> left;
     for (const auto& e : fs::recursive_directory_iterator(root.path))
@@ -134,12 +136,14 @@ TEST(HostileLeftovers, TheLastRunsLogIsKeptAtTheNextStart) {
 TEST(HostileLeftovers, TheEventsFileStaysBounded) {
     Folder root("events-cap");
     SaveWriter(root.path / "settings.db").healthy();
-    const std::string line = R"({"event":"#startLv","properties":"{\"#lvId\":\"1\"}","time":"2026-05-01T12:00:00.000Z"})" "\n";
+    const std::string line =
+        R"({"event":"#startLv","properties":"{\"#lvId\":\"1\"}","time":"2026-05-01T12:00:00.000Z"})"
+        "\n";
     std::string full;
     while (full.size() + line.size() <= (1u << 20)) full += line;
     std::ofstream(root.path / "analytics.jsonl", std::ios::binary) << full;
-    const Outcome r = run({"--headless", "--bot", "--seed", "5", "--scene", "BattleScene", "--max-seconds", "2",
-                           "--report", "-", "--data-dir", root.path.string()});
+    const Outcome r = run({"--headless", "--bot", "--seed", "5", "--scene", "BattleScene", "--max-seconds",
+                           "2", "--report", "-", "--data-dir", root.path.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string now = readAll(root.path / "analytics.jsonl");
     EXPECT_LT(now.size(), 1000u) << "a new file started";
@@ -159,11 +163,15 @@ struct OddFileCase {
 };
 
 const OddFileCase kOddFiles[] = {
-    {"LogIsAFifo", "game.log", Odd::Fifo, "game.log was not a regular file; it was kept as", "game.log.broken"},
-    {"LogIsALink", "game.log", Odd::LinkToAFile, "game.log was not a regular file; it was kept as", "game.log.broken"},
-    {"LogIsAFolder", "game.log", Odd::Folder, "game.log was not a regular file; it was kept as", "game.log.broken"},
+    {"LogIsAFifo", "game.log", Odd::Fifo, "game.log was not a regular file; it was kept as",
+     "game.log.broken"},
+    {"LogIsALink", "game.log", Odd::LinkToAFile, "game.log was not a regular file; it was kept as",
+     "game.log.broken"},
+    {"LogIsAFolder", "game.log", Odd::Folder, "game.log was not a regular file; it was kept as",
+     "game.log.broken"},
     {"EventsAreAFifo", "analytics.jsonl", Odd::Fifo, "analytics.jsonl: it is not a regular file", nullptr},
-    {"EventsAreAFolder", "analytics.jsonl", Odd::Folder, "analytics.jsonl: it is not a regular file", nullptr},
+    {"EventsAreAFolder", "analytics.jsonl", Odd::Folder, "analytics.jsonl: it is not a regular file",
+     nullptr},
     {"LockIsALink", "game.lock", Odd::LinkToAFile, "start: seed 5", "game.lock.broken"},
     {"LockIsAFifo", "game.lock", Odd::Fifo, "start: seed 5", "game.lock.broken"},
     {"SaveIsAFifo", "settings.db", Odd::Fifo, "is unreadable (it is not a regular file); moved it to",
@@ -188,17 +196,21 @@ TEST_P(HostileOddFile, NeverHoldsTheGame) {
         for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
     }
     switch (c.odd) {
-        case Odd::Fifo: ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); break;
+        case Odd::Fifo:
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+            break;
         case Odd::LinkToAFile:
             std::ofstream(target) << "someone else's file";
             fs::create_symlink(target, file);
             break;
-        case Odd::Folder: fs::create_directories(file / "inside"); break;
+        case Odd::Folder:
+            fs::create_directories(file / "inside");
+            break;
     }
     RunOptions o;
     o.timeoutSeconds = 30;
-    const Outcome r = run({"--headless", "--bot", "--seed", "5", "--scene", "BattleScene", "--max-seconds", "2",
-                           "--report", "-", "--data-dir", root.path.string()},
+    const Outcome r = run({"--headless", "--bot", "--seed", "5", "--scene", "BattleScene", "--max-seconds",
+                           "2", "--report", "-", "--data-dir", root.path.string()},
                           o);
     ASSERT_FALSE(r.timedOut) << "the run was held\n" << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -61,9 +61,15 @@ void breakFile(const fs::path& path, Breakage b) {
     fs::remove(path);
     const std::string name = path.filename().string();
     switch (b) {
-        case Breakage::RandomBytes: std::ofstream(path, std::ios::binary) << std::string("\x89\xff\x00{\x01garbage", 12); break;
-        case Breakage::Empty: std::ofstream{path}; break;
-        case Breakage::Null: std::ofstream(path) << "null"; break;
+        case Breakage::RandomBytes:
+            std::ofstream(path, std::ios::binary) << std::string("\x89\xff\x00{\x01garbage", 12);
+            break;
+        case Breakage::Empty:
+            std::ofstream{path};
+            break;
+        case Breakage::Null:
+            std::ofstream(path) << "null";
+            break;
         case Breakage::WrongTypes:
             if (name == "anti_addiction.json")
                 std::ofstream(path) << R"({"realNameVerified": "yes", "adult": 1})";
@@ -72,8 +78,12 @@ void breakFile(const fs::path& path, Breakage b) {
             else
                 std::ofstream(path) << R"({"openid": 5, "name": false})";
             break;
-        case Breakage::Folder: fs::create_directories(path / "inside"); break;
-        case Breakage::Fifo: ::mkfifo(path.c_str(), 0600); break;
+        case Breakage::Folder:
+            fs::create_directories(path / "inside");
+            break;
+        case Breakage::Fifo:
+            ::mkfifo(path.c_str(), 0600);
+            break;
     }
 }
 
@@ -84,8 +94,10 @@ TEST_P(HostilePlatformFile, IsKeptAsideReplacedAndThePlayerGetsIn) {
     Folder root(std::string("platform-") + c.name);
     SaveWriter(root.path / "settings.db").healthy();
     // An earlier start logged in and passed the anti-addiction check.
-    std::ofstream(root.path / "taptap_account.json") << json{{"openid", kOpenid}, {"name", "TapPlayer-0123"}}.dump();
-    std::ofstream(root.path / "taptap_token.json") << json{{"access_token", std::string(40, 'a')}, {"openid", kOpenid}}.dump();
+    std::ofstream(root.path / "taptap_account.json")
+        << json{{"openid", kOpenid}, {"name", "TapPlayer-0123"}}.dump();
+    std::ofstream(root.path / "taptap_token.json")
+        << json{{"access_token", std::string(40, 'a')}, {"openid", kOpenid}}.dump();
     std::ofstream(root.path / "anti_addiction.json") << R"({"realNameVerified": true, "adult": true})";
     const fs::path file = root.path / c.file;
     breakFile(file, c.breakage);
@@ -93,8 +105,8 @@ TEST_P(HostilePlatformFile, IsKeptAsideReplacedAndThePlayerGetsIn) {
 
     RunOptions o;
     o.timeoutSeconds = 60;
-    const Outcome r = run({"--headless", "--bot", "--seed", "3", "--lang", c.lang, "--max-seconds", "20", "--report",
-                           "-", "--data-dir", root.path.string()},
+    const Outcome r = run({"--headless", "--bot", "--seed", "3", "--lang", c.lang, "--max-seconds", "20",
+                           "--report", "-", "--data-dir", root.path.string()},
                           o);
     ASSERT_FALSE(r.timedOut) << "the run was held\n" << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -127,8 +139,10 @@ struct TwiceCase {
 };
 
 const TwiceCase kTwice[] = {
-    {"Kit", "anti_addiction.json", "防沉迷设置文件已损坏，已另存为 anti_addiction.json.broken.2 并恢复默认设置。"},
-    {"Account", "taptap_account.json", "TapTap 账号文件已损坏，已另存为 taptap_account.json.broken.2，请重新登录。"},
+    {"Kit", "anti_addiction.json",
+     "防沉迷设置文件已损坏，已另存为 anti_addiction.json.broken.2 并恢复默认设置。"},
+    {"Account", "taptap_account.json",
+     "TapTap 账号文件已损坏，已另存为 taptap_account.json.broken.2，请重新登录。"},
     {"Token", "taptap_token.json", "登录记录已损坏，已另存为 taptap_token.json.broken.2，请重新登录。"},
 };
 
@@ -144,8 +158,10 @@ TEST_P(HostilePlatformFileTwice, KeepsEveryBrokenCopy) {
     const TwiceCase& c = GetParam();
     Folder root(std::string("platform-twice-") + c.name);
     SaveWriter(root.path / "settings.db").healthy();
-    std::ofstream(root.path / "taptap_account.json") << json{{"openid", kOpenid}, {"name", "TapPlayer-0123"}}.dump();
-    std::ofstream(root.path / "taptap_token.json") << json{{"access_token", std::string(40, 'a')}, {"openid", kOpenid}}.dump();
+    std::ofstream(root.path / "taptap_account.json")
+        << json{{"openid", kOpenid}, {"name", "TapPlayer-0123"}}.dump();
+    std::ofstream(root.path / "taptap_token.json")
+        << json{{"access_token", std::string(40, 'a')}, {"openid", kOpenid}}.dump();
     std::ofstream(root.path / "anti_addiction.json") << R"({"realNameVerified": true, "adult": true})";
     const fs::path file = root.path / c.file;
     const std::string first = "broken at the first start \x01\xff", second = "and again at the second \x02";

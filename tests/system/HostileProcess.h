@@ -15,12 +15,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <map>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -31,8 +31,8 @@ namespace hostile {
 namespace fs = std::filesystem;
 
 struct Outcome {
-    int exitCode = -1;   // -1 when the process did not exit by itself
-    int killedBy = 0;    // the signal that ended it, if any
+    int exitCode = -1;  // -1 when the process did not exit by itself
+    int killedBy = 0;   // the signal that ended it, if any
     bool timedOut = false;
     std::string out, err;
     double seconds = 0.0;
@@ -81,9 +81,15 @@ inline Outcome run(const std::vector<std::string>& args, const RunOptions& o = {
         const int devnull = ::open("/dev/null", O_RDONLY);
         ::dup2(devnull, 0);
         switch (o.stdoutTo) {
-            case RunOptions::Stdout::Captured: ::dup2(out, 1); break;
-            case RunOptions::Stdout::Closed: ::close(1); break;
-            case RunOptions::Stdout::DevFull: ::dup2(::open("/dev/full", O_WRONLY), 1); break;
+            case RunOptions::Stdout::Captured:
+                ::dup2(out, 1);
+                break;
+            case RunOptions::Stdout::Closed:
+                ::close(1);
+                break;
+            case RunOptions::Stdout::DevFull:
+                ::dup2(::open("/dev/full", O_WRONLY), 1);
+                break;
             case RunOptions::Stdout::PipeWithoutReader: {
                 int ends[2];
                 if (::pipe(ends) != 0) ::_exit(126);
@@ -115,10 +121,11 @@ inline Outcome run(const std::vector<std::string>& args, const RunOptions& o = {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const bool due = o.signalWhenRaised
-                             ? o.signalWhenRaised->load()
-                             : t >= o.signalAfterSeconds && (o.signalWhenSeen.empty() ||
-                                                             readAll(errFile).find(o.signalWhenSeen) != std::string::npos);
+        const bool due =
+            o.signalWhenRaised
+                ? o.signalWhenRaised->load()
+                : t >= o.signalAfterSeconds && (o.signalWhenSeen.empty() ||
+                                                readAll(errFile).find(o.signalWhenSeen) != std::string::npos);
         if (o.watch) o.watch(pid, readAll(errFile));
         if (!signalled && due) {
             ::kill(pid, o.signal);
@@ -222,12 +229,23 @@ struct SaveWriter {
             "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, ivalue INTEGER, svalue TEXT, "
             "CHECK ((ivalue IS NULL) <> (svalue IS NULL)))");
     }
-    void i(const std::string& key, long long v) { put(key, [&](SQLite::Statement& st) { st.bind(2, static_cast<int64_t>(v)); }, true); }
-    void s(const std::string& key, const std::string& v) { put(key, [&](SQLite::Statement& st) { st.bind(2, v); }, false); }
-    void blob(const std::string& key, const std::string& bytes) {
-        put(key, [&](SQLite::Statement& st) { st.bind(2, bytes.data(), static_cast<int>(bytes.size())); }, false);
+    void i(const std::string& key, long long v) {
+        put(
+            key, [&](SQLite::Statement& st) { st.bind(2, static_cast<int64_t>(v)); }, true);
     }
-    void real(const std::string& key, double v) { put(key, [&](SQLite::Statement& st) { st.bind(2, v); }, true); }
+    void s(const std::string& key, const std::string& v) {
+        put(
+            key, [&](SQLite::Statement& st) { st.bind(2, v); }, false);
+    }
+    void blob(const std::string& key, const std::string& bytes) {
+        put(
+            key, [&](SQLite::Statement& st) { st.bind(2, bytes.data(), static_cast<int>(bytes.size())); },
+            false);
+    }
+    void real(const std::string& key, double v) {
+        put(
+            key, [&](SQLite::Statement& st) { st.bind(2, v); }, true);
+    }
 
     // A played save: chapter 3, role level 2, magic 1 at level 2, and 29 coins: one short of the
     // cheapest upgrade, so that a bot at home buys nothing and the coins stay as they are.

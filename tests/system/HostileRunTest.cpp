@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "HostileProcess.h"
-#include "tablegen/TableBuild.h"
 #include "support/VirtualDisplay.h"
+#include "tablegen/TableBuild.h"
 
 namespace {
 
@@ -50,9 +50,15 @@ const ConfigCase kConfigs[] = {
     {"RandomBytes", "\x13\x37\xfe\xff\x00\x01garbage", 13, {}, kBroken},
     {"NegativeLength", "\xff\xff\xff\xff", 4, {}, kBroken},
     {"EndsInsideATable", "\x10\x00\x00\x00\x05\x00\x00\x00\x01", 9, {}, kBroken},
-    {"MissingInEnglish", nullptr, 0, {"--lang", "en"},
+    {"MissingInEnglish",
+     nullptr,
+     0,
+     {"--lang", "en"},
      "Start-up failed: the game data file Config.data could not be copied. Please reinstall the game."},
-    {"BrokenStraightToBattle", "\x10\x00\x00\x00\x05", 5, {"--scene", "BattleScene"},
+    {"BrokenStraightToBattle",
+     "\x10\x00\x00\x00\x05",
+     5,
+     {"--scene", "BattleScene"},
      "start-up failed: cannot load the data file"},
 };
 
@@ -66,11 +72,13 @@ class HostileConfigData : public ::testing::TestWithParam<ConfigCase> {};
 TEST_P(HostileConfigData, EndsTheRunWithTheLineAndKeepsTheSave) {
     const ConfigCase& c = GetParam();
     Install install(c.name);
-    if (c.bytes) std::ofstream(install.config(), std::ios::binary).write(c.bytes, static_cast<std::streamsize>(c.size));
+    if (c.bytes)
+        std::ofstream(install.config(), std::ios::binary)
+            .write(c.bytes, static_cast<std::streamsize>(c.size));
     Folder data(std::string("config-") + c.name);
     SaveWriter(data.path / "settings.db").healthy();
-    std::vector<std::string> args{"--headless", "--bot", "--battles", "1", "--report", "-", "--data-dir",
-                                  data.path.string()};
+    std::vector<std::string> args{"--headless", "--bot", "--battles",  "1",
+                                  "--report",   "-",     "--data-dir", data.path.string()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     RunOptions o;
     o.executable = install.exe.string();
@@ -128,16 +136,24 @@ struct InconsistentCase {
 // that never ended (a hero without hit points), a level-up that never came or a level bar
 // that ran past the table.
 const InconsistentCase kInconsistent[] = {
-    {"RoleWithoutItsFirstLevel", {"PlayerUpdateCfg.tsv", "1\t1\t100\t10\t0\t25", "9\t1\t100\t10\t0\t25"}, {}, kBroken,
+    {"RoleWithoutItsFirstLevel",
+     {"PlayerUpdateCfg.tsv", "1\t1\t100\t10\t0\t25", "9\t1\t100\t10\t0\t25"},
+     {},
+     kBroken,
      "PlayerUpdateCfg has no row for role 1 at Lv 1"},
     {"RoleWithoutItsFirstLevelStraightToBattle",
      {"PlayerUpdateCfg.tsv", "1\t1\t100\t10\t0\t25", "9\t1\t100\t10\t0\t25"},
      {"--scene", "BattleScene"},
      "start-up failed: cannot load the data file",
      "PlayerUpdateCfg has no row for role 1 at Lv 1"},
-    {"SpecialSkillWithoutItsLevel", {"SpecialSkillUpdateCfg.tsv", "2\t1\t1\t10", ""}, {}, kBroken,
+    {"SpecialSkillWithoutItsLevel",
+     {"SpecialSkillUpdateCfg.tsv", "2\t1\t1\t10", ""},
+     {},
+     kBroken,
      "SpecialSkillUpdateCfg has no row for skill 2 at Lv 1"},
-    {"BattleLevelNeedingNoExperience", {"BattleLvCfg.tsv", "3\t42", "3\t0"}, {"--lang", "en"},
+    {"BattleLevelNeedingNoExperience",
+     {"BattleLvCfg.tsv", "3\t42", "3\t0"},
+     {"--lang", "en"},
      "Start-up failed: the game data file Config.data is broken. Please reinstall the game.",
      "BattleLvCfg row 3 (ID 3), NeedExp: must be 1 or more"},
 };
@@ -156,8 +172,8 @@ TEST_P(HostileInconsistentTables, AreRefusedAsABrokenFileAndKeepTheSave) {
     std::ofstream(install.config(), std::ios::binary) << bytes;
     Folder data(std::string("tables-") + c.name);
     SaveWriter(data.path / "settings.db").healthy();
-    std::vector<std::string> args{"--headless", "--bot", "--battles", "1", "--report", "-", "--data-dir",
-                                  data.path.string()};
+    std::vector<std::string> args{"--headless", "--bot", "--battles",  "1",
+                                  "--report",   "-",     "--data-dir", data.path.string()};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     RunOptions o;
     o.executable = install.exe.string();
@@ -182,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileInconsistentTables, ::testing::ValuesIn(k
 // once as lost (it used to go on for ever with the hero at 0), and the run goes on.
 TEST(HostileTables, AHeroWithoutHitPointsLosesTheBattleAtOnce) {
     Install install("hero-without-hp");
-    const std::string bytes =
-        tablesWith({"PlayerUpdateCfg.tsv", "1\t2\t107\t10.8\t2\t30", "1\t2\t0\t10.8\t2\t30"}, "hero-without-hp");
+    const std::string bytes = tablesWith(
+        {"PlayerUpdateCfg.tsv", "1\t2\t107\t10.8\t2\t30", "1\t2\t0\t10.8\t2\t30"}, "hero-without-hp");
     ASSERT_FALSE(bytes.empty());
     std::ofstream(install.config(), std::ios::binary) << bytes;
     Folder data("hero-without-hp");
@@ -212,30 +228,42 @@ struct ArgumentCase {
 };
 
 const ArgumentCase kArguments[] = {
-    {"MissingValueBeforeAnOption", {"--scene", "--data-dir", "@DATA"},
+    {"MissingValueBeforeAnOption",
+     {"--scene", "--data-dir", "@DATA"},
      "--scene: needs a scene name, but the next word is the option --data-dir"},
     {"MissingValueAtTheEnd", {"--data-dir", "@DATA", "--report"}, "--report: needs a file name or -"},
-    {"ZeroBattles", {"--battles", "0", "--data-dir", "@DATA"},
+    {"ZeroBattles",
+     {"--battles", "0", "--data-dir", "@DATA"},
      "--battles: expected a whole number of battles from 1 to 1000000, got \"0\""},
-    {"BattlesNoNumber", {"--battles", "abc", "--data-dir", "@DATA"},
+    {"BattlesNoNumber",
+     {"--battles", "abc", "--data-dir", "@DATA"},
      "--battles: expected a whole number of battles from 1 to 1000000, got \"abc\""},
-    {"NegativeSeed", {"--seed", "-1", "--data-dir", "@DATA"},
+    {"NegativeSeed",
+     {"--seed", "-1", "--data-dir", "@DATA"},
      "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
-    {"SeedBeyond64Bits", {"--seed", "18446744073709551616", "--data-dir", "@DATA"},
+    {"SeedBeyond64Bits",
+     {"--seed", "18446744073709551616", "--data-dir", "@DATA"},
      "--seed: expected a whole number from 0 to 18446744073709551615"},
-    {"MaxSecondsNan", {"--max-seconds", "nan", "--data-dir", "@DATA"},
+    {"MaxSecondsNan",
+     {"--max-seconds", "nan", "--data-dir", "@DATA"},
      "--max-seconds: expected a number of seconds, 0 or more, got \"nan\""},
-    {"MaxSecondsInfinite", {"--max-seconds", "inf", "--data-dir", "@DATA"},
+    {"MaxSecondsInfinite",
+     {"--max-seconds", "inf", "--data-dir", "@DATA"},
      "--max-seconds: expected a number of seconds, 0 or more, got \"inf\""},
-    {"MaxSecondsNegative", {"--max-seconds", "-3", "--data-dir", "@DATA"},
+    {"MaxSecondsNegative",
+     {"--max-seconds", "-3", "--data-dir", "@DATA"},
      "--max-seconds: expected a number of seconds, 0 or more, got \"-3\""},
     {"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"},
     {"EmptyReport", {"--report", "", "--data-dir", "@DATA"}, "--report: needs a file name or -"},
     {"UnknownLanguage", {"--lang", "fr", "--data-dir", "@DATA"}, "--lang"},
-    {"WindowSizeNoSize", {"--window", "big", "--data-dir", "@DATA"},
+    {"WindowSizeNoSize",
+     {"--window", "big", "--data-dir", "@DATA"},
      "--window: expected a size WIDTHxHEIGHT, each from 64 to 16384, such as 1280x720, got \"big\""},
-    {"WindowSizeTooSmall", {"--window", "10x10", "--data-dir", "@DATA"}, "--window: expected a size WIDTHxHEIGHT"},
-    {"ScreenshotIntoNoFolder", {"--screenshot", "@DATA/no/such/folder/shot.png", "--data-dir", "@DATA"},
+    {"WindowSizeTooSmall",
+     {"--window", "10x10", "--data-dir", "@DATA"},
+     "--window: expected a size WIDTHxHEIGHT"},
+    {"ScreenshotIntoNoFolder",
+     {"--screenshot", "@DATA/no/such/folder/shot.png", "--data-dir", "@DATA"},
      "--screenshot: the folder"},
 };
 
@@ -320,8 +348,9 @@ TEST_P(HostileSignals, EndAHeadlessRunWithItsReport) {
     EXPECT_EQ(readSave(root.path / "settings.db").at("CoinCount"), "i:29");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, HostileSignals, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& row) { return std::string(row.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+INSTANTIATE_TEST_SUITE_P(Signals, HostileSignals, ::testing::Values(SIGINT, SIGTERM), [](const auto& row) {
+    return std::string(row.param == SIGINT ? "SIGINT" : "SIGTERM");
+});
 
 }  // namespace
 
@@ -339,8 +368,8 @@ TEST(HostileWindowedRun, AScreenshotThatCannotBeWrittenEndsTheRun) {
     RunOptions o;
     o.timeoutSeconds = 60;
     o.windowed = true;
-    const Outcome r = run({"--fixed-frames", "--seed", "1", "--screenshot", shot.string(), "--screenshot-at", "0.5",
-                           "--data-dir", (root.path / "data").string()},
+    const Outcome r = run({"--fixed-frames", "--seed", "1", "--screenshot", shot.string(), "--screenshot-at",
+                           "0.5", "--data-dir", (root.path / "data").string()},
                           o);
     ASSERT_FALSE(r.timedOut) << r.err;
     EXPECT_EQ(r.exitCode, 1) << r.err;
@@ -373,9 +402,13 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {"UprightAsksToTurnTheDevice", "450x750", {450, 750},
+    {"UprightAsksToTurnTheDevice",
+     "450x750",
+     {450, 750},
      "the window is upright (450x750): asking to turn the device"},
-    {"LargerThanTheScreenIsShrunk", "1600x900", {1152, 648},
+    {"LargerThanTheScreenIsShrunk",
+     "1600x900",
+     {1152, 648},
      "the screen's usable area is 1280x800: the window opens at 1152x648 instead of 1600x900"},
 };
 
@@ -393,8 +426,8 @@ TEST_P(HostileWindow, OpensToFitAndAnUprightOneAsksToTurn) {
     RunOptions o;
     o.timeoutSeconds = 60;
     o.windowed = true;
-    const Outcome r = run({"--fixed-frames", "--seed", "1", "--window", c.window, "--screenshot", shot.string(),
-                           "--data-dir", (root.path / "data").string()},
+    const Outcome r = run({"--fixed-frames", "--seed", "1", "--window", c.window, "--screenshot",
+                           shot.string(), "--data-dir", (root.path / "data").string()},
                           o);
     ASSERT_FALSE(r.timedOut) << r.err;
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -16,7 +16,8 @@ using namespace hostile;
 using nlohmann::json;
 
 std::vector<std::string> flowArgs(const fs::path& data) {
-    return {"--headless", "--bot", "--seed", "5", "--max-seconds", "3", "--report", "-", "--data-dir", data.string()};
+    return {"--headless", "--bot",    "--seed", "5",          "--max-seconds",
+            "3",          "--report", "-",      "--data-dir", data.string()};
 }
 
 std::set<std::string> brokenKeys(const SaveOnDisk& s) {
@@ -37,41 +38,61 @@ struct ValueCase {
 const std::string kBlob("\x00\x01\xfe\xff", 4);
 
 const ValueCase kValues[] = {
-    {"CoinsAsText", [](SaveWriter& w) { w.s("CoinCount", "abc"); },
+    {"CoinsAsText",
+     [](SaveWriter& w) { w.s("CoinCount", "abc"); },
      {{"CoinCount", "i:0"}, {"CoinCount.broken", "s:abc"}, {"GameLv", "i:3"}, {"RoleInfo", "s:1,2"}},
      "saved \"CoinCount\" (abc) could not be read (is no whole number); kept it as \"CoinCount.broken\""},
-    {"CoinsBeyond32Bits", [](SaveWriter& w) { w.i("CoinCount", 99999999999LL); },
+    {"CoinsBeyond32Bits",
+     [](SaveWriter& w) { w.i("CoinCount", 99999999999LL); },
      {{"CoinCount", "i:2147483647"}, {"CoinCount.broken", "i:99999999999"}, {"GameLv", "i:3"}},
      "saved \"CoinCount\" (99999999999) could not be read (is beyond the range"},
-    {"CoinsAsTextBeyond32Bits", [](SaveWriter& w) { w.s("CoinCount", "-99999999999"); },
+    {"CoinsAsTextBeyond32Bits",
+     [](SaveWriter& w) { w.s("CoinCount", "-99999999999"); },
      {{"CoinCount", "i:0"}, {"CoinCount.broken", "s:-99999999999"}},
      "saved \"CoinCount\" (-99999999999) could not be read (is beyond the range"},
-    {"CoinsAsBlob", [](SaveWriter& w) { w.blob("CoinCount", kBlob); },
+    {"CoinsAsBlob",
+     [](SaveWriter& w) { w.blob("CoinCount", kBlob); },
      {{"CoinCount", "i:0"}, {"CoinCount.broken", "b:4 bytes"}, {"GameLv", "i:3"}},
      "saved \"CoinCount\" (a blob of 4 bytes) could not be read"},
-    {"CoinsAsFraction", [](SaveWriter& w) { w.real("CoinCount", 12.5); },
-     {{"CoinCount", "i:0"}, {"CoinCount.broken", "r:12.500000"}}, "saved \"CoinCount\" (12.5) could not be read"},
-    {"RoleInfoAsNumber", [](SaveWriter& w) { w.i("RoleInfo", 5); },
+    {"CoinsAsFraction",
+     [](SaveWriter& w) { w.real("CoinCount", 12.5); },
+     {{"CoinCount", "i:0"}, {"CoinCount.broken", "r:12.500000"}},
+     "saved \"CoinCount\" (12.5) could not be read"},
+    {"RoleInfoAsNumber",
+     [](SaveWriter& w) { w.i("RoleInfo", 5); },
      {{"RoleInfo", "s:1,1"}, {"RoleInfo.broken", "i:5"}, {"CoinCount", "i:29"}},
      "saved \"RoleInfo\" (5) could not be read (is no level list)"},
-    {"MagicInfoAsBlob", [](SaveWriter& w) { w.blob("MagicInfo", kBlob); },
+    {"MagicInfoAsBlob",
+     [](SaveWriter& w) { w.blob("MagicInfo", kBlob); },
      {{"MagicInfo", "s:1,1;2,1;3,1;4,1;5,1"}, {"MagicInfo.broken", "b:4 bytes"}, {"CoinCount", "i:29"}},
      "saved \"MagicInfo\" (a blob of 4 bytes) could not be read"},
-    {"FormatFlagUnreadable", [](SaveWriter& w) { w.s("Is20221010ver", "x"); },
-     {{"Is20221010ver", "i:1"}, {"Is20221010ver.broken", "s:x"}, {"CoinCount", "i:29"}, {"GameLv", "i:3"},
+    {"FormatFlagUnreadable",
+     [](SaveWriter& w) { w.s("Is20221010ver", "x"); },
+     {{"Is20221010ver", "i:1"},
+      {"Is20221010ver.broken", "s:x"},
+      {"CoinCount", "i:29"},
+      {"GameLv", "i:3"},
       {"RoleInfo", "s:1,2"}},
      "saved \"Is20221010ver\" (x) could not be read"},
-    {"FormatFlagAsBlob", [](SaveWriter& w) { w.blob("Is20221010ver", kBlob); },
+    {"FormatFlagAsBlob",
+     [](SaveWriter& w) { w.blob("Is20221010ver", kBlob); },
      {{"Is20221010ver", "i:1"}, {"Is20221010ver.broken", "b:4 bytes"}, {"CoinCount", "i:29"}},
      "saved \"Is20221010ver\" (a blob of 4 bytes) could not be read"},
     // The described wipe of a save of an earlier format stays.
-    {"FormatFlagZeroWipes", [](SaveWriter& w) { w.i("Is20221010ver", 0); },
-     {{"Is20221010ver", "i:1"}, {"CoinCount", "i:0"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}}, "新号初始化"},
-    {"CoinsNegative", [](SaveWriter& w) { w.i("CoinCount", -100); }, {{"CoinCount", "i:0"}, {"GameLv", "i:3"}},
+    {"FormatFlagZeroWipes",
+     [](SaveWriter& w) { w.i("Is20221010ver", 0); },
+     {{"Is20221010ver", "i:1"}, {"CoinCount", "i:0"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}},
+     "新号初始化"},
+    {"CoinsNegative",
+     [](SaveWriter& w) { w.i("CoinCount", -100); },
+     {{"CoinCount", "i:0"}, {"GameLv", "i:3"}},
      "saved coin count -100 is below 0; starting from 0 coins"},
-    {"CoinsNegativeAsText", [](SaveWriter& w) { w.s("CoinCount", "-1"); }, {{"CoinCount", "i:0"}},
+    {"CoinsNegativeAsText",
+     [](SaveWriter& w) { w.s("CoinCount", "-1"); },
+     {{"CoinCount", "i:0"}},
      "saved coin count -1 is below 0; starting from 0 coins"},
-    {"CreationTimeAsBlob", [](SaveWriter& w) { w.blob("CreateTime", kBlob); },
+    {"CreationTimeAsBlob",
+     [](SaveWriter& w) { w.blob("CreateTime", kBlob); },
      {{"CreateTime.broken", "b:4 bytes"}, {"CoinCount", "i:29"}, {"GameLv", "i:3"}},
      "saved \"CreateTime\" (a blob of 4 bytes) could not be read"},
 };
@@ -116,18 +137,36 @@ struct RangeCase {
 };
 
 const RangeCase kRanges[] = {
-    {"ChapterAboveTheLast", [](SaveWriter& w) { w.i("GameLv", 9); }, 8,
-     "saved chapter 9 is not in the level table; playing chapter 8", {"GameLv", "i:9"}},
-    {"ChapterFarAboveTheLast", [](SaveWriter& w) { w.i("GameLv", 999); }, 8,
-     "saved chapter 999 is not in the level table; playing chapter 8", {"GameLv", "i:999"}},
-    {"RoleLevelAboveTheTable", [](SaveWriter& w) { w.s("RoleInfo", "1,99"); }, 3,
-     "saved level 99 of role 1 is outside 1 to 30; playing level 30", {"RoleInfo", "s:1,99"}},
-    {"RoleLevelBelowOne", [](SaveWriter& w) { w.s("RoleInfo", "1,-4"); }, 3,
-     "saved level -4 of role 1 is outside 1 to 30; playing level 1", {"RoleInfo", "s:1,-4"}},
-    {"RoleNotInTheTable", [](SaveWriter& w) { w.i("RoleId", 7); }, 3,
-     "saved role 7 is not in the role table; playing role 1", {"RoleId", "i:7"}},
-    {"MagicLevelAboveTheTable", [](SaveWriter& w) { w.s("MagicInfo", "1,9;2,1;3,1;4,1;5,1"); }, 3,
-     "saved level 9 of magic 1 is outside 1 to 5; using level 5", {"MagicInfo", "s:1,9;2,1;3,1;4,1;5,1"}},
+    {"ChapterAboveTheLast",
+     [](SaveWriter& w) { w.i("GameLv", 9); },
+     8,
+     "saved chapter 9 is not in the level table; playing chapter 8",
+     {"GameLv", "i:9"}},
+    {"ChapterFarAboveTheLast",
+     [](SaveWriter& w) { w.i("GameLv", 999); },
+     8,
+     "saved chapter 999 is not in the level table; playing chapter 8",
+     {"GameLv", "i:999"}},
+    {"RoleLevelAboveTheTable",
+     [](SaveWriter& w) { w.s("RoleInfo", "1,99"); },
+     3,
+     "saved level 99 of role 1 is outside 1 to 30; playing level 30",
+     {"RoleInfo", "s:1,99"}},
+    {"RoleLevelBelowOne",
+     [](SaveWriter& w) { w.s("RoleInfo", "1,-4"); },
+     3,
+     "saved level -4 of role 1 is outside 1 to 30; playing level 1",
+     {"RoleInfo", "s:1,-4"}},
+    {"RoleNotInTheTable",
+     [](SaveWriter& w) { w.i("RoleId", 7); },
+     3,
+     "saved role 7 is not in the role table; playing role 1",
+     {"RoleId", "i:7"}},
+    {"MagicLevelAboveTheTable",
+     [](SaveWriter& w) { w.s("MagicInfo", "1,9;2,1;3,1;4,1;5,1"); },
+     3,
+     "saved level 9 of magic 1 is outside 1 to 5; using level 5",
+     {"MagicInfo", "s:1,9;2,1;3,1;4,1;5,1"}},
 };
 
 void PrintTo(const RangeCase& c, std::ostream* os) {
@@ -145,8 +184,8 @@ TEST_P(HostileSavedRange, IsPlayedAtTheNearestTableValueAndTheBattleCanEnd) {
         w.healthy();
         c.write(w);
     }
-    const Outcome r = run({"--headless", "--bot", "--seed", "5", "--scene", "BattleScene", "--max-seconds", "30",
-                           "--report", "-", "--data-dir", root.path.string()});
+    const Outcome r = run({"--headless", "--bot", "--seed", "5", "--scene", "BattleScene", "--max-seconds",
+                           "30", "--report", "-", "--data-dir", root.path.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find(c.logLine), std::string::npos) << r.err;
     const json report = json::parse(r.out);
@@ -173,7 +212,10 @@ TEST(HostileSavedCoins, ABattlesCoinsAreAddedToACountThatIsNeverBelowZero) {
         long long saved;
         int before;  // the count the battle's coins are added to
     };
-    const Case cases[] = {{"Minus100", -100, 0}, {"Minus1", -1, 0}, {"Lowest", -2147483648LL, 0}, {"Zero", 0, 0},
+    const Case cases[] = {{"Minus100", -100, 0},
+                          {"Minus1", -1, 0},
+                          {"Lowest", -2147483648LL, 0},
+                          {"Zero", 0, 0},
                           {"TwentyNine", 29, 29}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,14 +226,15 @@ TEST(HostileSavedCoins, ABattlesCoinsAreAddedToACountThatIsNeverBelowZero) {
             w.i("CoinCount", c.saved);
             w.i("GameLv", 1);
         }
-        const Outcome r = run({"--headless", "--bot", "--seed", "1", "--scene", "BattleScene", "--battles", "1",
-                               "--report", "-", "--data-dir", root.path.string()});
+        const Outcome r = run({"--headless", "--bot", "--seed", "1", "--scene", "BattleScene", "--battles",
+                               "1", "--report", "-", "--data-dir", root.path.string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const json report = json::parse(r.out);
         ASSERT_EQ(report["battles"].size(), 1u);
         const int coins = report["battles"][0]["payout"].get<int>();  // picked up and the chapter's bonus
         ASSERT_GT(coins, 0);
-        EXPECT_EQ(readSave(root.path / "settings.db").at("CoinCount"), "i:" + std::to_string(c.before + coins));
+        EXPECT_EQ(readSave(root.path / "settings.db").at("CoinCount"),
+                  "i:" + std::to_string(c.before + coins));
     }
 }
 
@@ -206,10 +249,13 @@ TEST(HostileSavedText, AHugeSavedTextIsKeptAsideButShownAndLoggedOnlyAsAPrefix) 
     const std::size_t size = 5u << 20;
     const Case cases[] = {
         {"CoinCount", std::string(size, '7'),
-         "saved \"CoinCount\" (7777777777777777777777777777777777777777... (5242880 bytes)) could not be read"},
-        {"RoleInfo", "1," + std::string(size, 'x'), "could not be read (entry 1 \"1,xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
+         "saved \"CoinCount\" (7777777777777777777777777777777777777777... (5242880 bytes)) could not be "
+         "read"},
+        {"RoleInfo", "1," + std::string(size, 'x'),
+         "could not be read (entry 1 \"1,xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx..."},
         {"CreateTime", std::string(size, 'z'),
-         "saved \"CreateTime\" (zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz... (5242880 bytes)) could not be read"},
+         "saved \"CreateTime\" (zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz... (5242880 bytes)) could not be "
+         "read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -23,8 +23,8 @@ constexpr const char* kSaved = "Progress saved";
 constexpr const char* kLost = "Not saved: this run's progress is lost";
 
 std::vector<std::string> battleArgs(const fs::path& data) {
-    return {"--headless", "--bot",    "--seed",  "1", "--scene",    "BattleScene", "--battles",
-            "1",          "--lang",   "en",      "--report", "-", "--data-dir", data.string()};
+    return {"--headless", "--bot",  "--seed", "1",        "--scene", "BattleScene", "--battles",
+            "1",          "--lang", "en",     "--report", "-",       "--data-dir",  data.string()};
 }
 
 // What keeps the save from taking writes, put in place while the game is stopped mid-battle.
@@ -88,8 +88,14 @@ struct Case {
 
 const Case kCases[] = {
     {"LockReleasedAfterTwoSeconds", false, 2.0, 0, {kRetrying, kSaved}, {kLost}, true},
-    {"LockNeverReleased", false, -1.0, 1, {kRetrying, kLost, "not saved at the end of the run: BattleCheckpoint, CoinCount, ", ", GameLv (database is locked)"},
-     {}, false},
+    {"LockNeverReleased",
+     false,
+     -1.0,
+     1,
+     {kRetrying, kLost, "not saved at the end of the run: BattleCheckpoint, CoinCount, ",
+      ", GameLv (database is locked)"},
+     {},
+     false},
     {"DiskSpaceFreedAfterTwoSeconds", true, 2.0, 0, {kRetrying, kSaved}, {kLost}, true},
     {"DiskNeverFreed", true, -1.0, 1, {kRetrying, kLost, "database or disk is full"}, {}, false},
 };
@@ -140,7 +146,8 @@ TEST_P(RefusedSave, KeepsTheBattlesCoinsInMemoryRetriesAndTellsThePlayer) {
             started = refusal->start();
             ::kill(pid, SIGCONT);
         }
-        if (started && !retryingSince && err.find(kRetrying) != std::string::npos) retryingSince = Clock::now();
+        if (started && !retryingSince && err.find(kRetrying) != std::string::npos)
+            retryingSince = Clock::now();
         if (retryingSince && !ended && c.endAfter >= 0 &&
             std::chrono::duration<double>(Clock::now() - *retryingSince).count() >= c.endAfter) {
             refusal->end();
@@ -152,8 +159,10 @@ TEST_P(RefusedSave, KeepsTheBattlesCoinsInMemoryRetriesAndTellsThePlayer) {
     ASSERT_TRUE(started) << r.err;
     ASSERT_FALSE(r.timedOut) << r.err;
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    for (const char* line : c.linesShown) EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
-    for (const char* line : c.linesNotShown) EXPECT_EQ(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+    for (const char* line : c.linesShown)
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+    for (const char* line : c.linesNotShown)
+        EXPECT_EQ(r.err.find(line), std::string::npos) << line << "\n" << r.err;
 
     const json report = json::parse(r.out);
     ASSERT_EQ(report["battles"].size(), 1u);

@@ -35,9 +35,9 @@ json runScript(const std::string& name, const std::string& script) {
     std::ofstream(scriptFile) << script;
     const auto reportFile = data.path / "report.json";
     // The script ends the run with its quit; the timeout only guards against a hang.
-    const GameRun run = runGame("--scene BattleScene --fixed-frames --seed 3 --lang en --window 640x360 --input-script " +
-                                scriptFile.string() + " --report " + reportFile.string() + " --data-dir " +
-                                data.path.string());
+    const GameRun run = runGame(
+        "--scene BattleScene --fixed-frames --seed 3 --lang en --window 640x360 --input-script " +
+        scriptFile.string() + " --report " + reportFile.string() + " --data-dir " + data.path.string());
     EXPECT_EQ(run.exitCode, 0) << run.out;
     std::ifstream in(reportFile);
     if (!in) {
@@ -87,8 +87,10 @@ TEST(SteeringRunTest, EveryDirectionHeldFromTheSpawnMovesTheHeroThatWay) {
         {"S and A", "0.1 key S down\n0.1 key A down\n", -1, -1},
         {"S and D", "0.1 key S down\n0.1 key D down\n", 1, -1},
         {"the pad's stick down and left", "0.05 pad attach\n0.1 pad stick -0.7 -0.7\n", -1, -1},
-        {"a touch dragged left", "0.1 touch 0 down 0.5 0.6\n0.12 touch 0 move 0.4 0.6\n0.14 touch 0 move 0.3 0.6\n", -1, 0},
-        {"the mouse dragged down", "0.1 mouse down 0.5 0.5\n0.12 mouse move 0.5 0.7\n0.14 mouse move 0.5 0.9\n", 0, -1},
+        {"a touch dragged left",
+         "0.1 touch 0 down 0.5 0.6\n0.12 touch 0 move 0.4 0.6\n0.14 touch 0 move 0.3 0.6\n", -1, 0},
+        {"the mouse dragged down",
+         "0.1 mouse down 0.5 0.5\n0.12 mouse move 0.5 0.7\n0.14 mouse move 0.5 0.9\n", 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +100,8 @@ TEST(SteeringRunTest, EveryDirectionHeldFromTheSpawnMovesTheHeroThatWay) {
         const double moveX = end.hero.x - start.hero.x, moveZ = end.hero.z - start.hero.z;
         const double along = (moveX * c.dx + moveZ * c.dz) / len;
         const double across = std::fabs(moveX * c.dz - moveZ * c.dx) / len;
-        EXPECT_GT(along, kFreeRun) << "from (" << start.hero.x << ", " << start.hero.z << ") to (" << end.hero.x
-                                   << ", " << end.hero.z << ")";
+        EXPECT_GT(along, kFreeRun) << "from (" << start.hero.x << ", " << start.hero.z << ") to ("
+                                   << end.hero.x << ", " << end.hero.z << ")";
         EXPECT_LT(across, 1.0) << "the way it was steered";
         EXPECT_EQ(report.value("errors", json::array()), json::array());
     }
@@ -119,8 +121,8 @@ TEST(SteeringRunTest, PauseAndResumeByEveryInput) {
     const Way ways[] = {
         {"keys", "0.3 key Escape down\n0.32 key Escape up\n", "0.9 key Escape down\n0.92 key Escape up\n",
          "1.5 key W down\n"},
-        {"pad", "0 pad attach\n0.3 pad Start down\n0.32 pad Start up\n", "0.9 pad Start down\n0.92 pad Start up\n",
-         "1.5 pad stick 0 1\n"},
+        {"pad", "0 pad attach\n0.3 pad Start down\n0.32 pad Start up\n",
+         "0.9 pad Start down\n0.92 pad Start up\n", "1.5 pad stick 0 1\n"},
         {"mouse", "0.3 mouse down " + pauseBtn + "\n0.32 mouse up " + pauseBtn + "\n",
          "0.9 mouse down " + resumeBtn + "\n0.92 mouse up " + resumeBtn + "\n",
          "1.5 mouse down 0.5 0.6\n1.52 mouse move 0.5 0.4\n1.54 mouse move 0.5 0.2\n"},
@@ -130,8 +132,8 @@ TEST(SteeringRunTest, PauseAndResumeByEveryInput) {
     };
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
-        const json report = runScript(w.name, w.open + "0.6 note paused\n" + w.close + "1.4 note waiting\n" + w.steer +
-                                                   "3.0 note steered\n3.05 quit\n");
+        const json report = runScript(w.name, w.open + "0.6 note paused\n" + w.close + "1.4 note waiting\n" +
+                                                  w.steer + "3.0 note steered\n3.05 quit\n");
         const Note paused = noteOf(report, "paused"), waiting = noteOf(report, "waiting"),
                    steered = noteOf(report, "steered");
         EXPECT_LT(paused.gameSeconds, 0.4) << "the panel stopped the battle";
@@ -150,7 +152,8 @@ TEST(SteeringRunTest, AnInputStormEndsWithTheBattleMovingOn) {
     std::mt19937 rng(23);
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     auto share = [&rng] { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); };
-    const char* keys[] = {"W", "A", "S", "D", "Up", "Down", "Left", "Right", "Space", "Escape", "Enter", "1", "2", "3"};
+    const char* keys[] = {"W",     "A",     "S",      "D",     "Up", "Down", "Left",
+                          "Right", "Space", "Escape", "Enter", "1",  "2",    "3"};
     const char* padButtons[] = {"A", "B", "Start", "DpadLeft", "DpadRight"};
     const char* windows[] = {"640 360", "360 640", "800 450", "500 500", "320 200"};
     std::ostringstream s;
@@ -165,11 +168,18 @@ TEST(SteeringRunTest, AnInputStormEndsWithTheBattleMovingOn) {
                 s << "key " << keys[pick(14)] << (pick(2) ? " down" : " up");
                 break;
             case 3:
-                s << "mouse " << (pick(3) == 0 ? "move" : pick(2) ? "down" : "up") << ' ' << share() << ' ' << share();
+                s << "mouse "
+                  << (pick(3) == 0 ? "move"
+                      : pick(2)    ? "down"
+                                   : "up")
+                  << ' ' << share() << ' ' << share();
                 break;
             case 4:
-                s << "touch " << pick(3) << ' ' << (pick(3) == 0 ? "move" : pick(2) ? "down" : "up") << ' ' << share()
-                  << ' ' << share();
+                s << "touch " << pick(3) << ' '
+                  << (pick(3) == 0 ? "move"
+                      : pick(2)    ? "down"
+                                   : "up")
+                  << ' ' << share() << ' ' << share();
                 break;
             case 5:
                 s << "pad " << padButtons[pick(5)] << (pick(2) ? " down" : " up");
@@ -222,8 +232,8 @@ TEST(SteeringRunTest, AScriptThatCannotBePlayedIsRefusedAtTheStart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const GameRun run = runGame(c.args + " --scene BattleScene --report " + report.string() + " --data-dir " +
-                                    data.path.string());
+        const GameRun run = runGame(c.args + " --scene BattleScene --report " + report.string() +
+                                    " --data-dir " + data.path.string());
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_FALSE(std::filesystem::exists(report)) << "nothing ran";
     }

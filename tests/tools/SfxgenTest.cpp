@@ -61,7 +61,8 @@ TEST(Sfxgen, DescriptionsOutOfFormAreRefusedWithTheirLine) {
         {"kind effect\nlayer sine\n", "an effect needs its length"},
         {"kind music\nsteps 8\nlayer sine\n", "line 3: music has tracks, not layers"},
         {"kind music\nsteps 8\ntrack sine\n  notes C4 . H2 .\n", "line 4: \"H2\" is no note"},
-        {"kind music\nsteps 8\ntrack sine\n  notes C4 . E4\n", "track 1 has 3 steps, which do not fill the loop of 8"},
+        {"kind music\nsteps 8\ntrack sine\n  notes C4 . E4\n",
+         "track 1 has 3 steps, which do not fill the loop of 8"},
         {"kind effect\nlength 0.1\nlayer sine\n  vibrato 5\n", "line 4: vibrato takes 2 value(s)"},
         {"kind loud\n", "line 1: kind is effect or music"},
     };
@@ -76,15 +77,17 @@ TEST(Sfxgen, DescriptionsOutOfFormAreRefusedWithTheirLine) {
 }
 
 TEST(Sfxgen, NotesReadAsPitchesAndSharpsAreNoComments) {
-    const SoundDesc d = parseDesc("kind music\nsteps 4\ntrack sine  # the tune\n  notes A4 C#5 Bb3 x  # end\n");
+    const SoundDesc d =
+        parseDesc("kind music\nsteps 4\ntrack sine  # the tune\n  notes A4 C#5 Bb3 x  # end\n");
     ASSERT_EQ(d.tracks.size(), 1u);
     EXPECT_EQ(d.tracks[0].steps, (std::vector<int>{69, 73, 58, Track::kHit}));
 }
 
 TEST(Sfxgen, MusicLoopsInWholeBlocksAndATailComesBackAtTheStart) {
     // One long note on the last of 16 steps: its tail must sound at the loop's start.
-    const SoundDesc d =
-        parseDesc("kind music\ntempo 120\nsteps 16\ntrack sine\n  decay 0.5\n  notes . . . . . . . . . . . . . . . A4\n");
+    const SoundDesc d = parseDesc(
+        "kind music\ntempo 120\nsteps 16\ntrack sine\n  decay 0.5\n  notes . . . . . . . . . . . . . . . "
+        "A4\n");
     const std::vector<float> s = render(d);
     EXPECT_EQ(s.size() % kSamplesPerBlock, 0u);
     EXPECT_NEAR(static_cast<double>(s.size()) / kSampleRate, 2.0, 0.03);  // 16 sixteenths at 120
@@ -126,7 +129,9 @@ protected:
         fs::create_directories(dir_ / "in");
     }
     void TearDown() override { fs::remove_all(dir_); }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / "in" / name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / "in" / name) << text;
+    }
     fs::path dir_;
 };
 

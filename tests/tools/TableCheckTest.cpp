@@ -62,8 +62,8 @@ const std::string kRoleLevels = "ID\tLv\tHp\tDamage\tAttackSpeed\tUpLvCost\n";
 const std::string kLooks = "ID\tScenery\tGround\tGroundEdge\tSky\tFogStart\tFogEnd\tLight\tAmbient\tAccent\n";
 std::string lookRow(int id, const std::string& scenery = "forest", const std::string& ground = "0.4;0.5;0.3",
                     const std::string& fog = "30\t70", const std::string& light = "1;1;0.9") {
-    return std::to_string(id) + "\t" + scenery + "\t" + ground + "\t0.3;0.4;0.2\t0.5;0.7;0.8\t" + fog + "\t" + light +
-           "\t0.4;0.5;0.5\t0.8;0.3;0.9\n";
+    return std::to_string(id) + "\t" + scenery + "\t" + ground + "\t0.3;0.4;0.2\t0.5;0.7;0.8\t" + fog + "\t" +
+           light + "\t0.4;0.5;0.5\t0.8;0.3;0.9\n";
 }
 std::string otherLooks() {
     std::string rows;
@@ -192,16 +192,19 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"ChapterLookMissing",
                {{"ChapterLookCfg", kLooks + otherLooks()}},
                {"ChapterLookCfg, ID: no row with ID 1; every chapter needs its look"}},
-        Broken{"ChapterLookUnknownScenery",
-               {{"ChapterLookCfg", kLooks + lookRow(1, "jungle") + otherLooks()}},
-               {"ChapterLookCfg row 1 (ID 1), Scenery: must be one of forest, wastes, marsh, canyon, plateau, "
-                "ruins, dunes, hive (found \"jungle\")"}},
-        Broken{"ChapterLookColoursOutOfRange",
-               {{"ChapterLookCfg", kLooks + lookRow(1, "forest", "0.4;0.5", "30\t70", "1;1.5;0.9") + otherLooks()}},
-               {"ChapterLookCfg row 1 (ID 1), Ground: must be three values from 0 to 1, red;green;blue (found 2 "
-                "values)",
-                "ChapterLookCfg row 1 (ID 1), Light: must be three values from 0 to 1, red;green;blue (found 3 "
-                "values)"}},
+        Broken{
+            "ChapterLookUnknownScenery",
+            {{"ChapterLookCfg", kLooks + lookRow(1, "jungle") + otherLooks()}},
+            {"ChapterLookCfg row 1 (ID 1), Scenery: must be one of forest, wastes, marsh, canyon, plateau, "
+             "ruins, dunes, hive (found \"jungle\")"}},
+        Broken{
+            "ChapterLookColoursOutOfRange",
+            {{"ChapterLookCfg",
+              kLooks + lookRow(1, "forest", "0.4;0.5", "30\t70", "1;1.5;0.9") + otherLooks()}},
+            {"ChapterLookCfg row 1 (ID 1), Ground: must be three values from 0 to 1, red;green;blue (found 2 "
+             "values)",
+             "ChapterLookCfg row 1 (ID 1), Light: must be three values from 0 to 1, red;green;blue (found 3 "
+             "values)"}},
         Broken{"ChapterLookFogEndsBeforeItBegins",
                {{"ChapterLookCfg", kLooks + lookRow(1, "forest", "0.4;0.5;0.3", "70\t30") + otherLooks()}},
                {"ChapterLookCfg row 1 (ID 1), FogEnd: must be above FogStart (found 30 and 70)"}}),

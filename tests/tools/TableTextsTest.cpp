@@ -34,16 +34,18 @@ protected:
         writeFile(dir / "Lang.tsv", tsv);
         out.str("");
         err.str("");
-        return tablegen::runTexts((dir / "Lang.tsv").string(), first, last, "texts::rows", header().string(), out,
-                                  err);
+        return tablegen::runTexts((dir / "Lang.tsv").string(), first, last, "texts::rows", header().string(),
+                                  out, err);
     }
     std::filesystem::path header() const { return root / "Rows.h"; }
     std::ostringstream out, err;
 };
 
 TEST_F(TableTexts, WritesTheRowsOfTheRangeInTableOrder) {
-    ASSERT_EQ(run("ID\tCN\tEN\n1\t一\tone\n352\t二\t\"two, \"\"quoted\"\"\"\n350\t三 \tthree\n450\t四\tfour\n", 350, 449),
-              0)
+    ASSERT_EQ(
+        run("ID\tCN\tEN\n1\t一\tone\n352\t二\t\"two, \"\"quoted\"\"\"\n350\t三 \tthree\n450\t四\tfour\n", 350,
+            449),
+        0)
         << err.str();
     const std::string text = platform::Files::readFile(header());
     EXPECT_NE(text.find("namespace texts::rows {"), std::string::npos) << text;

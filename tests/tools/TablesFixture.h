@@ -50,13 +50,27 @@ inline std::map<std::string, std::string> goodTables() {
         {"SpecialSkillUpdateCfg", "ID\tLv\tParam1\tLastTime\n1\t1\t1.5\t10\n"},
         {"BattleLvCfg", "ID\tNeedExp\n1\t18\n2\t30\n"},
         {"ChapterRuleCfg",
-         "ID\tEliteEvery\tEliteHpMul\tEliteDamageMul\tEliteScale\tEliteExtra\tElitePowerUpRate\tChestPowerUpRate\tRerolls\tSkips\tSkipCoins\tBossPhase\tBossRing\tBossLonelySeconds\n"
-         "1\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n2\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n3\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n4\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n5\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n6\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n7\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n8\t60\t6\t1.5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n"},
+         "ID\tEliteEvery\tEliteHpMul\tEliteDamageMul\tEliteScale\tEliteExtra\tElitePowerUpRate\tChestPowerUpR"
+         "ate\tRerolls\tSkips\tSkipCoins\tBossPhase\tBossRing\tBossLonelySeconds\n"
+         "1\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n2\t60\t6\t1.5\t1.6\t2\t0.5\t0."
+         "6\t1\t1\t20\t2\t6\t8\n3\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n4\t60\t6\t1.5\t1.6\t2\t0."
+         "5\t0.6\t1\t1\t20\t2\t6\t8\n5\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n6\t60\t6\t1.5\t1."
+         "6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n7\t60\t6\t1.5\t1.6\t1\t0.5\t0.6\t1\t1\t20\t1\t6\t8\n8\t60\t6\t1."
+         "5\t1.6\t2\t0.5\t0.6\t1\t1\t20\t2\t6\t8\n"},
         {"EndlessCfg", "ID\tWaveConfig\tEnemyDamageAdd\tEnemyHpAdd\n1\t101;102\t1.7\t1.7\n2\t102\t2\t2.5\n"},
         {"ChapterLookCfg",
          "ID\tScenery\tGround\tGroundEdge\tSky\tFogStart\tFogEnd\tLight\tAmbient\tAccent\n"
-         "1\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n2\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n3\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n4\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n5\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n6\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n7\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n8\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n"},
-        {"PayoutCfg", "ID\tWinCoins\tReplayPercent\tLossPercent\n1\t40\t50\t60\n2\t60\t50\t60\n3\t80\t50\t60\n4\t100\t50\t60\n5\t120\t50\t60\n6\t140\t50\t60\n7\t160\t50\t60\n8\t180\t50\t60\n"},
+         "1\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0."
+         "9\n2\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0."
+         "9\n3\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0."
+         "9\n4\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0."
+         "9\n5\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0."
+         "9\n6\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0."
+         "9\n7\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0."
+         "9\n8\tforest\t0.4;0.5;0.3\t0.3;0.4;0.2\t0.5;0.7;0.8\t30\t70\t1;1;0.9\t0.4;0.5;0.5\t0.8;0.3;0.9\n"},
+        {"PayoutCfg",
+         "ID\tWinCoins\tReplayPercent\tLossPercent\n1\t40\t50\t60\n2\t60\t50\t60\n3\t80\t50\t60\n4\t100\t50\t"
+         "60\n5\t120\t50\t60\n6\t140\t50\t60\n7\t160\t50\t60\n8\t180\t50\t60\n"},
     };
 }
 

@@ -63,4 +63,3 @@ protected:
 private:
     uint64_t seed_;
 };
-

@@ -5,7 +5,6 @@
 
 #include "BattleHudFixture.h"
 #include "battle/GameController.h"
-#include "support/GameControllerAccess.h"
 #include "content/Content.h"
 #include "content/battle/BattleContent.h"
 #include "platform/anim/Animator.h"
@@ -14,6 +13,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Controls.h"
+#include "support/GameControllerAccess.h"
 #include "ui/ResultPage.h"
 
 namespace {

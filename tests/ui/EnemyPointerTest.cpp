@@ -9,11 +9,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Graphics.h"
-#include "ui/HudBattle.h"
-#include "ui/UIEnemyPointer.h"
 #include "support/FrameCapture.h"
 #include "support/TestWindow.h"
 #include "support/VirtualDisplay.h"
+#include "ui/HudBattle.h"
+#include "ui/UIEnemyPointer.h"
 
 namespace {
 
@@ -31,10 +31,14 @@ enum class Edge { Left, Right, Top, Bottom };
 
 bool onEdge(const PointerArrow& a, Edge e) {
     switch (e) {
-        case Edge::Left: return std::fabs(a.tip.x - 30.f) < 0.01f;
-        case Edge::Right: return std::fabs(a.tip.x - 1250.f) < 0.01f;
-        case Edge::Top: return std::fabs(a.tip.y - 84.f) < 0.01f;
-        case Edge::Bottom: return std::fabs(a.tip.y - 690.f) < 0.01f;
+        case Edge::Left:
+            return std::fabs(a.tip.x - 30.f) < 0.01f;
+        case Edge::Right:
+            return std::fabs(a.tip.x - 1250.f) < 0.01f;
+        case Edge::Top:
+            return std::fabs(a.tip.y - 84.f) < 0.01f;
+        case Edge::Bottom:
+            return std::fabs(a.tip.y - 690.f) < 0.01f;
     }
     return false;
 }
@@ -55,8 +59,10 @@ TEST(EnemyPointerRule, AnEnemyOutOfSightGetsAnArrowOnTheEdgeFacingIt) {
         Vec2 at;
         Edge edge;
     };
-    const Case cases[] = {{"right", {2600.f, 380.f}, Edge::Right},    {"left", {-900.f, 300.f}, Edge::Left},
-                          {"above", {700.f, -800.f}, Edge::Top},      {"below", {560.f, 2400.f}, Edge::Bottom},
+    const Case cases[] = {{"right", {2600.f, 380.f}, Edge::Right},
+                          {"left", {-900.f, 300.f}, Edge::Left},
+                          {"above", {700.f, -800.f}, Edge::Top},
+                          {"below", {560.f, 2400.f}, Edge::Bottom},
                           {"just past the right", {1290.f, 400.f}, Edge::Right},
                           {"far up and right", {3000.f, -2000.f}, Edge::Top}};
     for (const Case& c : cases) {
@@ -79,7 +85,9 @@ TEST(EnemyPointerRule, EnemiesInViewGetNoArrowAndACrowdInViewHidesThemAll) {
         {"one in view", {{{640.f, 360.f}, 5.f}}, 0},
         {"in view at the very corner", {{{0.f, 720.f}, 5.f}}, 0},
         {"two in view, one away", {{{100.f, 100.f}, 5.f}, {{900.f, 500.f}, 6.f}, away}, 1},
-        {"three in view, one away", {{{100.f, 100.f}, 5.f}, {{900.f, 500.f}, 6.f}, {{640.f, 300.f}, 7.f}, away}, 0},
+        {"three in view, one away",
+         {{{100.f, 100.f}, 5.f}, {{900.f, 500.f}, 6.f}, {{640.f, 300.f}, 7.f}, away},
+         0},
         {"nobody", {}, 0},
     };
     for (const Case& c : cases) {
@@ -104,7 +112,8 @@ TEST(EnemyPointerRule, AtMostThreeArrowsForTheNearestAndNoneOnTopOfANearerOne) {
     expectPointsAt(arrows[2], five[4].screen);
 
     // A pack in one direction is one arrow, for its nearest; the next direction still gets one.
-    const std::vector<PointerTarget> pack{{{2000.f, 380.f}, 9.f}, {{2100.f, 400.f}, 8.f}, {{-600.f, 380.f}, 20.f}};
+    const std::vector<PointerTarget> pack{
+        {{2000.f, 380.f}, 9.f}, {{2100.f, 400.f}, 8.f}, {{-600.f, 380.f}, 20.f}};
     const auto merged = game::pointerArrows(pack, kScreen, kInsets, {2, 3, 90.f});
     ASSERT_EQ(merged.size(), 2u);
     expectPointsAt(merged[0], pack[1].screen);
@@ -195,7 +204,8 @@ TEST_F(EnemyPointerHudTest, ACrowdInViewKeepsTheEdgesClear) {
     field_.enemies = {Vec3{1.f, 0.f, 0.f}, Vec3{-1.f, 0.f, 0.f}, Vec3{0.f, 1.f, 0.f}, Vec3{60.f, 0.f, 0.f}};
     runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.5f);
     EXPECT_TRUE(pointer_->arrows().empty());
-    EXPECT_EQ(field_.shown, 3u) << "the third enemy in view settles it: the rest of the crowd is not looked at";
+    EXPECT_EQ(field_.shown, 3u)
+        << "the third enemy in view settles it: the rest of the crowd is not looked at";
     // Two fall: the screen is quiet, the one out of sight gets its arrow.
     field_.enemies.erase(field_.enemies.begin(), field_.enemies.begin() + 2);
     runUntil(platform::GameTime::time(), pointer_->quietSeconds + 0.1f);

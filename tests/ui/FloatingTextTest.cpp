@@ -2,9 +2,9 @@
 
 #include "HudFixture.h"
 #include "core/Consts.h"
-#include "screen/GlobalController.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/WorldText.h"
+#include "screen/GlobalController.h"
 #include "ui/DamageText.h"
 #include "ui/FlyLabel.h"
 

@@ -83,15 +83,24 @@ TEST_F(HudTest, OverlappingFlashesEachEndAtTheirOwnTime) {
     };
     const std::vector<Turn> turns{
         {"the first is hit", [&] { hit(0); }},
-        {"two more", [&] { hit(1); hit(2); }},
+        {"two more",
+         [&] {
+             hit(1);
+             hit(2);
+         }},
         {"a fourth", [&] { hit(3); }},
         {"the first goes back to the pool mid-flash", [&] { pool(0); }},
         {"and the last one hit", [&] { pool(3); }},
-        {"the second is destroyed mid-flash", [&] {
+        {"the second is destroyed mid-flash",
+         [&] {
              SceneObject::destroy(*crowd[1].obj);
              crowd[1].obj = nullptr;
          }},
-        {"the third and the fifth are hit together", [&] { hit(2); hit(4); }},
+        {"the third and the fifth are hit together",
+         [&] {
+             hit(2);
+             hit(4);
+         }},
     };
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.what);

@@ -14,9 +14,9 @@
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "platform/vibration/VibrationBridge.h"
 #include "platform/time/GameTime.h"
 #include "platform/ui/Ui.h"
+#include "platform/vibration/VibrationBridge.h"
 #include "support/EnumNames.h"
 #include "support/GameWorldFixture.h"
 #include "ui/GameUIController.h"
@@ -65,7 +65,8 @@ protected:
     }
     // A key or pad button held for one frame (fed in the frame's input phase), then released.
     static void pressKey(platform::Key key) {
-        platform::Engine::addSystem(platform::Phase::Input, "test-key", [key] { platform::Input::feedKey(key, true); });
+        platform::Engine::addSystem(platform::Phase::Input, "test-key",
+                                    [key] { platform::Input::feedKey(key, true); });
         frames(1);
         platform::Engine::removeSystem("test-key");
         platform::Input::feedKey(key, false);

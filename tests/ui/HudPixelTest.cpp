@@ -6,11 +6,11 @@
 
 #include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
-#include "support/GameControllerAccess.h"
-#include "ui/UILv.h"
 #include "support/FrameCapture.h"
+#include "support/GameControllerAccess.h"
 #include "support/TestWindow.h"
 #include "support/VirtualDisplay.h"
+#include "ui/UILv.h"
 
 namespace {
 

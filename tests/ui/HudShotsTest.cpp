@@ -13,14 +13,14 @@
 #include "enemies/EnemyBase.h"
 #include "player/PlayerBase.h"
 #include "support/FrameCapture.h"
+#include "support/GameControllerAccess.h"
+#include "support/TestWindow.h"
+#include "support/VirtualDisplay.h"
 #include "ui/ResultPage.h"
 #include "ui/UIBattleStatus.h"
-#include "ui/UIExp.h"
 #include "ui/UIChooseSkillPanel.h"
+#include "ui/UIExp.h"
 #include "ui/UIPausePanel.h"
-#include "support/TestWindow.h"
-#include "support/GameControllerAccess.h"
-#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -35,9 +35,12 @@ struct Screen {
 };
 
 std::string nameOf(const Screen& s) {
-    return std::string(s.lang == game::LanguageEnum::EN ? "en" : "cn") + (s.width == 1280 ? "_16x9" : "_20x9");
+    return std::string(s.lang == game::LanguageEnum::EN ? "en" : "cn") +
+           (s.width == 1280 ? "_16x9" : "_20x9");
 }
-void PrintTo(const Screen& s, std::ostream* os) { *os << nameOf(s); }
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << nameOf(s);
+}
 
 class HudShotsTest : public BattleHudTest, public testing::WithParamInterface<Screen> {
 protected:
@@ -162,7 +165,8 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
     for (int y = 4; y < static_cast<int>(page.max.y) - 4; y += 16)
         for (int x = 4; x < static_cast<int>(page.max.x) - 4; x += 16) {
             const platform::Vec2 at{static_cast<float>(x), static_cast<float>(y)};
-            if (at.x >= panel.min.x && at.x <= panel.max.x && at.y >= panel.min.y && at.y <= panel.max.y) continue;
+            if (at.x >= panel.min.x && at.x <= panel.max.x && at.y >= panel.min.y && at.y <= panel.max.y)
+                continue;
             ++all;
             battle += near(pixel(summary, x, y), Vec3{18.f, 20.f, 31.f}, 4.f) ? 0 : 1;
         }
@@ -172,8 +176,10 @@ TEST_P(HudShotsTest, TheCrowdTheChoiceAndTheSummary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudShotsTest,
-                         testing::Values(Screen{game::LanguageEnum::CN, 1280}, Screen{game::LanguageEnum::EN, 1280},
-                                         Screen{game::LanguageEnum::CN, 1600}, Screen{game::LanguageEnum::EN, 1600}),
+                         testing::Values(Screen{game::LanguageEnum::CN, 1280},
+                                         Screen{game::LanguageEnum::EN, 1280},
+                                         Screen{game::LanguageEnum::CN, 1600},
+                                         Screen{game::LanguageEnum::EN, 1600}),
                          [](const auto& row) { return nameOf(row.param); });
 
 }  // namespace

@@ -60,9 +60,10 @@ TEST_F(HudStatusTest, TheTimerShowsWholeSecondsSinceTheStartNeverRoundedUp) {
         float elapsed;
         const char* shown;
     } cases[] = {
-        {0.3f, "0:00"},   {0.95f, "0:00"},  {1.05f, "0:01"},  {1.6f, "0:01"},    {9.5f, "0:09"},
-        {59.9f, "0:59"},  {60.2f, "1:00"},  {125.5f, "2:05"}, {3599.5f, "59:59"}, {3600.5f, "60:00"},
-        {-0.5f, "0:00"},  // a start stamped a moment ahead of the clock
+        {0.3f, "0:00"},     {0.95f, "0:00"},    {1.05f, "0:01"}, {1.6f, "0:01"},
+        {9.5f, "0:09"},     {59.9f, "0:59"},    {60.2f, "1:00"}, {125.5f, "2:05"},
+        {3599.5f, "59:59"}, {3600.5f, "60:00"}, {-0.5f, "0:00"},  // a start stamped a moment ahead of the
+                                                                  // clock
     };
     for (const auto& c : cases) {
         startedAgo(c.elapsed);

@@ -45,7 +45,8 @@ TEST_F(HudTextSizeTest, EveryTextSizeKeepsEveryHudLabelInsideItsPanel) {
             frames(1);
             for (const std::string& problem : labelsOutOfPlace(canvas)) {
                 if (size == GameSettings::kTextSizes[0]) {
-                    EXPECT_NE(problem.find("leaves the panel"), std::string::npos) << screen << ": " << problem;
+                    EXPECT_NE(problem.find("leaves the panel"), std::string::npos)
+                        << screen << ": " << problem;
                     atOwnSize[screen].insert(problem);
                 } else if (!atOwnSize[screen].count(problem)) {
                     ADD_FAILURE() << size << " %, " << screen << ": " << problem;

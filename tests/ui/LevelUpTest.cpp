@@ -12,11 +12,11 @@
 #include "platform/engine/Engine.h"
 #include "player/PlayerBase.h"
 #include "player/PlayerSkillController.h"
+#include "support/GameControllerAccess.h"
 #include "ui/BattleTexts.h"
 #include "ui/UIBattleTip.h"
 #include "ui/UIChooseSkillPanel.h"
 #include "ui/UIExp.h"
-#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -93,7 +93,9 @@ protected:
     }
     // The bar's count-up: 0.2 s a level, then 0.3 s of fill (0.5 s without a level).
     // Counted in frames: game time stops once a panel is up.
-    void countUp(int levels) { frames(static_cast<int>((0.2f * static_cast<float>(levels) + 0.55f) * 60.f) + 1); }
+    void countUp(int levels) {
+        frames(static_cast<int>((0.2f * static_cast<float>(levels) + 0.55f) * 60.f) + 1);
+    }
     // A key or pad button held for one frame, fed after the frame's input has begun.
     static void press(Key key) {
         platform::Engine::addSystem(platform::Phase::Input, "test-press",
@@ -137,9 +139,11 @@ TEST_F(LevelUpTest, TheBarCountsUpEveryLevelOfAPickupAndGrantsOnceAtTheEnd) {
         EXPECT_TRUE(gc->takenSkills().empty()) << "no grant before the bar has counted up";
         countUp(c.lv - 1);
         EXPECT_EQ(ui_->uiExp->nowShowLv, c.lv);
-        EXPECT_EQ(ui_->uiExp->lvLabel->text(), game::GameUtils::getLanguageCommonString(2) + std::to_string(c.lv));
+        EXPECT_EQ(ui_->uiExp->lvLabel->text(),
+                  game::GameUtils::getLanguageCommonString(2) + std::to_string(c.lv));
         const float share = game::battleLevelForExp(gc->playerExp()).share();
-        EXPECT_NEAR(ui_->uiExp->expImg->size().x, share * 490.f, 0.5f) << "the fill shows the share of the level";
+        EXPECT_NEAR(ui_->uiExp->expImg->size().x, share * 490.f, 0.5f)
+            << "the fill shows the share of the level";
         if (c.lv == 1) {
             EXPECT_TRUE(gc->takenSkills().empty());
             continue;
@@ -161,8 +165,7 @@ TEST_F(LevelUpTest, ALevelUpPausesForAChoiceTakenByTapKeysOrGamepad) {
         std::function<void(LevelUpTest&)> take;
     };
     const Way ways[] = {
-        {"tap on the second card", 1,
-         [](LevelUpTest& t) { tap(centreOf(*t.panel().cards[1].button)); }},
+        {"tap on the second card", 1, [](LevelUpTest& t) { tap(centreOf(*t.panel().cards[1].button)); }},
         {"key 3", 2, [](LevelUpTest&) { press(Key::Num3); }},
         {"key 1", 0, [](LevelUpTest&) { press(Key::Num1); }},
         {"arrow right twice, left once, Enter", 1,
@@ -190,15 +193,17 @@ TEST_F(LevelUpTest, ALevelUpPausesForAChoiceTakenByTapKeysOrGamepad) {
         EXPECT_EQ(gc->gameState(), game::GameStates::Playing_Pause);
         ASSERT_EQ(panel().choices().size(), 3u);
         for (int i = 0; i < 3; ++i) {
-            const game::ChoiceWords w = game::choiceWords(panel().choices()[i], &skills().getNowAttriSkills());
+            const game::ChoiceWords w =
+                game::choiceWords(panel().choices()[i], &skills().getNowAttriSkills());
             EXPECT_EQ(panel().cards[i].name->text(), w.name);
             EXPECT_FALSE(w.name.empty());
             EXPECT_EQ(panel().cards[i].level->text(), w.level);
         }
         const SkillLvUpInfo wanted = panel().choices()[way.card];
-        const int before = wanted.skillType == SkillType::Attribute && skills().attriSkills.count(wanted.skillId)
-                               ? skills().attriSkills.at(wanted.skillId).skillLv
-                               : 0;
+        const int before =
+            wanted.skillType == SkillType::Attribute && skills().attriSkills.count(wanted.skillId)
+                ? skills().attriSkills.at(wanted.skillId).skillLv
+                : 0;
         const int coinsBefore = gc->getCoinCount();
         const std::size_t taken = gc->takenSkills().size();
         const float frozen = GameTime::time();
@@ -229,7 +234,9 @@ TEST_F(LevelUpTest, InputFromBeforeOrAtTheMomentThePanelShowsChoosesNothing) {
         std::function<void(LevelUpTest&)> atOnce;  // in the frames right after the cards show
     };
     const platform::Vec2 ground{640.f, 650.f};
-    auto cardCentre = [](LevelUpTest& t, int i) { return centreOf(*t.panel().cards[static_cast<std::size_t>(i)].button); };
+    auto cardCentre = [](LevelUpTest& t, int i) {
+        return centreOf(*t.panel().cards[static_cast<std::size_t>(i)].button);
+    };
     // A key pressed afresh in every frame until the cards show, then held.
     auto mashed = [](Key k) {
         return [k](LevelUpTest& t) {
@@ -247,14 +254,15 @@ TEST_F(LevelUpTest, InputFromBeforeOrAtTheMomentThePanelShowsChoosesNothing) {
         {"D held from before", [](LevelUpTest&) { Input::feedKey(Key::D, true); }, nullptr},
         {"Enter held from before", [](LevelUpTest&) { Input::feedKey(Key::Enter, true); }, nullptr},
         {"a drag from the ground released on a card",
-         [ground](LevelUpTest&) { Input::feedPointer({PointerPhase::Down, 1, ground}); },
+         [ground](LevelUpTest&) {
+             Input::feedPointer({PointerPhase::Down, 1, ground});
+         },
          [cardCentre](LevelUpTest& t) {
              Input::feedPointer({PointerPhase::Move, 1, cardCentre(t, 0)});
              Input::feedPointer({PointerPhase::Up, 1, cardCentre(t, 0)});
          }},
         {"a tap on a card as it shows", nullptr, [cardCentre](LevelUpTest& t) { tapNow(cardCentre(t, 0)); }},
-        {"a press as it shows, released after the guard",
-         nullptr,
+        {"a press as it shows, released after the guard", nullptr,
          [cardCentre](LevelUpTest& t) {
              Input::feedPointer({PointerPhase::Down, 1, cardCentre(t, 1)});
              frames(30);
@@ -314,7 +322,8 @@ TEST_F(LevelUpTest, WithNothingLeftToDrawTheGrantStandsIn) {
     countUp(1);
     EXPECT_FALSE(panel().isShown()) << "an empty pool offers nothing";
     ASSERT_EQ(gc->takenSkills().size(), 1u);
-    EXPECT_EQ(gc->takenSkills().front(), SkillLvUpInfo(SkillType::Attribute, 1)) << "level 2 is even: skill 1";
+    EXPECT_EQ(gc->takenSkills().front(), SkillLvUpInfo(SkillType::Attribute, 1))
+        << "level 2 is even: skill 1";
     EXPECT_EQ(GameTime::timeScale(), 1.f);
 }
 
@@ -327,7 +336,11 @@ TEST_F(LevelUpTest, TheHintNamesTheInputUsedLast) {
         int text;
     };
     const Case cases[] = {
-        {"a touch", [] { tapNow(platform::Vec2{20.f, 700.f}); }, game::BattleTexts::ChoiceTapHint},
+        {"a touch",
+         [] {
+             tapNow(platform::Vec2{20.f, 700.f});
+         },
+         game::BattleTexts::ChoiceTapHint},
         {"a key", [] { press(Key::W); }, game::BattleTexts::ChoiceKeysHint},
         {"the gamepad", [] { press(Key::PadDown); }, game::BattleTexts::ChoicePadHint},
         {"the mouse",
@@ -385,7 +398,8 @@ TEST_P(ChoiceLimitTest, RerollsAndSkipsStopAtTheChaptersCounts) {
     for (int i = 0; i < rerolls; ++i) {
         SCOPED_TRACE(testing::Message() << "reroll " << i + 1);
         ASSERT_TRUE(panel().rerollButton->object().activeInHierarchy());
-        EXPECT_NE(panel().rerollLabel->text().find("(" + std::to_string(rerolls - i) + ")"), std::string::npos)
+        EXPECT_NE(panel().rerollLabel->text().find("(" + std::to_string(rerolls - i) + ")"),
+                  std::string::npos)
             << panel().rerollLabel->text();
         tap(centreOf(*panel().rerollButton));
         EXPECT_TRUE(panel().isShown()) << "a new draw for the same level-up";

@@ -9,17 +9,17 @@
 #include "BattleHudFixture.h"
 #include "battle/EnemyCreateController.h"
 #include "core/BattleSettings.h"
+#include "core/Campaign.h"
 #include "core/GamePause.h"
 #include "core/GameUtils.h"
-#include "screen/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "player/PlayerBase.h"
+#include "screen/GameSettings.h"
+#include "support/GameControllerAccess.h"
 #include "ui/BattleTexts.h"
 #include "ui/ResultPage.h"
-#include "core/Campaign.h"
 #include "ui/UIBattleStatus.h"
 #include "ui/UIPausePanel.h"
-#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ protected:
         game::GameControllerTestAccess::lvLastTime(*gc) = -1.f;  // the spawner's gate: no enemies come
     }
     static void loseFocus() {
-        platform::Engine::addSystem(platform::Phase::Input, "test-focus", [] { platform::Input::feedFocusLost(); });
+        platform::Engine::addSystem(platform::Phase::Input, "test-focus",
+                                    [] { platform::Input::feedFocusLost(); });
         frames(1);
         platform::Engine::removeSystem("test-focus");
     }
@@ -115,7 +116,8 @@ TEST_F(PausePanelTest, EscapeAndStartOpenAndCloseThePanelAndTheHintNamesTheInput
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         way.open();
-        ASSERT_TRUE(ui_->pauseGamePanel->activeSelf()) << "the panel opens, and the same press does not close it";
+        ASSERT_TRUE(ui_->pauseGamePanel->activeSelf())
+            << "the panel opens, and the same press does not close it";
         EXPECT_EQ(GameTime::timeScale(), 0.f);
         EXPECT_EQ(gc->gameState(), GameStates::Playing) << "the panel's pause keeps the state";
         way.close();
@@ -300,7 +302,8 @@ TEST_F(PausePanelTest, TheResultPageSumsUpTheBattle) {
     EXPECT_EQ(page.payout(), 21 + game::Campaign::ruleOf(gc->nowLevelId()).winCoins)
         << "the coins picked up and a first win's bonus";
     EXPECT_EQ(page.coinCountText->text(), std::to_string(page.payout()));
-    EXPECT_EQ(page.levelText->text(), game::GameUtils::getLanguageCommonString(2) + std::to_string(gc->battleLv()));
+    EXPECT_EQ(page.levelText->text(),
+              game::GameUtils::getLanguageCommonString(2) + std::to_string(gc->battleLv()));
     EXPECT_EQ(page.timeText->text(), game::BattleTexts::clock(GameTime::time() - gc->battleStartTime()));
     EXPECT_EQ(page.timeText->text().substr(0, 2), "1:") << "over a minute";
     const std::string upgrades = page.upgradesText->text();

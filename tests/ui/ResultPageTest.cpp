@@ -1,14 +1,14 @@
 #include <string>
 
 #include "HudFixture.h"
-#include "ui/BattleTexts.h"
-#include "platform/ui/Graphics.h"
-#include "ui/ResultPage.h"
 #include "core/EndlessRecord.h"
 #include "data/ConfigManagers.h"
+#include "platform/ui/Graphics.h"
+#include "support/GameControllerAccess.h"
+#include "ui/BattleTexts.h"
+#include "ui/ResultPage.h"
 #include "ui/UIExp.h"
 #include "ui/UILv.h"
-#include "support/GameControllerAccess.h"
 
 namespace {
 
@@ -167,7 +167,8 @@ TEST_F(ResultButtonsTest, AfterAWinPlayAgainOrContinueHome) {
 }
 
 TEST_F(ResultButtonsTest, AfterADefeatTryAgainOrGoHome) {
-    check({ResultType::Fail, "ExitBtn", "ContinueBtn", game::BattleTexts::TryAgain, game::BattleTexts::GoHome});
+    check(
+        {ResultType::Fail, "ExitBtn", "ContinueBtn", game::BattleTexts::TryAgain, game::BattleTexts::GoHome});
 }
 
 }  // namespace
@@ -183,8 +184,9 @@ TEST_F(HudTest, EnglishModeFillsTheHudFromTheEnglishTexts) {
     EXPECT_EQ(
         hudPart<platform::Button>("ContinueBtn").object().getComponentInChildren<platform::Label>()->text(),
         "Continue");
-    EXPECT_EQ(hudPart<platform::Button>("PlayAgainBtn").object().getComponentInChildren<platform::Label>()->text(),
-              "Play again");
+    EXPECT_EQ(
+        hudPart<platform::Button>("PlayAgainBtn").object().getComponentInChildren<platform::Label>()->text(),
+        "Play again");
     std::vector<platform::Label*> titles;
     ui.resultPage->succPanel->getComponentsInChildren<platform::Label>(titles, true);
     ASSERT_EQ(titles.size(), 1u);

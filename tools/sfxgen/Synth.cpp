@@ -44,7 +44,8 @@ int noteOf(const std::string& t, int line) {
     if (t == ".") return Track::kRest;
     if (t == "x") return Track::kHit;
     static const int semis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    if (t.size() < 2 || t[0] < 'A' || t[0] > 'G') fail(line, "\"" + t + "\" is no note (C4, F#3, Bb2, . or x)");
+    if (t.size() < 2 || t[0] < 'A' || t[0] > 'G')
+        fail(line, "\"" + t + "\" is no note (C4, F#3, Bb2, . or x)");
     int semi = semis[t[0] - 'A'];
     std::size_t i = 1;
     if (t[i] == '#') {
@@ -93,7 +94,8 @@ double voiceSeconds(const Voice& v) {
 
 // Adds one voice at `pitch` Hz (the sweep keeps its ratio) starting at sample `start`; sample
 // indices wrap at `wrap` when it is not 0.
-void addVoice(std::vector<float>& out, const Voice& v, double pitch, int64_t start, std::size_t wrap, double gain) {
+void addVoice(std::vector<float>& out, const Voice& v, double pitch, int64_t start, std::size_t wrap,
+              double gain) {
     const double total = voiceSeconds(v);
     const int64_t n = static_cast<int64_t>(std::ceil(total * kSampleRate));
     const double ratio = v.freqEnd > 0.0 ? v.freqEnd / v.freq : 1.0;
@@ -116,7 +118,9 @@ void addVoice(std::vector<float>& out, const Voice& v, double pitch, int64_t sta
             f *= std::pow(2.0, v.vibratoDepth / 12.0 * std::sin(2.0 * kPi * v.vibratoRate * t));
         double s = 0.0;
         switch (v.wave) {
-            case Wave::Sine: s = std::sin(2.0 * kPi * phase); break;
+            case Wave::Sine:
+                s = std::sin(2.0 * kPi * phase);
+                break;
             // Square and saw edges are smoothed over a sample (polyBLEP), so they neither alias
             // nor leave the ADPCM steps too coarse after each jump.
             case Wave::Square: {
@@ -126,9 +130,15 @@ void addVoice(std::vector<float>& out, const Voice& v, double pitch, int64_t sta
                 s = (phase < v.duty ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(q, dt);
                 break;
             }
-            case Wave::Saw: s = 2.0 * phase - 1.0 - polyBlep(phase, std::min(f / kSampleRate, 0.5)); break;
-            case Wave::Triangle: s = 4.0 * std::abs(phase - 0.5) - 1.0; break;
-            case Wave::Noise: s = held; break;
+            case Wave::Saw:
+                s = 2.0 * phase - 1.0 - polyBlep(phase, std::min(f / kSampleRate, 0.5));
+                break;
+            case Wave::Triangle:
+                s = 4.0 * std::abs(phase - 0.5) - 1.0;
+                break;
+            case Wave::Noise:
+                s = held;
+                break;
         }
         phase += f / kSampleRate;
         if (phase >= 1.0) {
@@ -145,13 +155,13 @@ void addVoice(std::vector<float>& out, const Voice& v, double pitch, int64_t sta
 
 // --- IMA ADPCM ------------------------------------------------------------------------------
 
-const int kSteps[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
-                        25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
-                        88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
-                        307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
-                        1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
-                        3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
-                        12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+const int kSteps[89] = {
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 const int kIndexShift[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
 struct AdpcmState {
@@ -260,9 +270,10 @@ SoundDesc parseDesc(std::string_view text) {
         const std::size_t args = w.size() - 1;
         auto need = [&](std::size_t lo, std::size_t hi) {
             if (args < lo || args > hi)
-                fail(lineNo, key + " takes " + (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " +
-                                                                                     std::to_string(hi)) +
-                                 " value(s)");
+                fail(lineNo,
+                     key + " takes " +
+                         (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)) +
+                         " value(s)");
         };
         auto num = [&](std::size_t i, double lo, double hi) { return number(w[i], lineNo, key, lo, hi); };
 
@@ -349,7 +360,10 @@ SoundDesc parseDesc(std::string_view text) {
             need(1, 1024);
             for (std::size_t i = 1; i < w.size(); ++i) track->steps.push_back(noteOf(w[i], lineNo));
         } else {
-            fail(lineNo, "unknown key \"" + key + "\"" + (layer ? " in a layer" : track ? " in a track" : ""));
+            fail(lineNo, "unknown key \"" + key + "\"" +
+                             (layer   ? " in a layer"
+                              : track ? " in a track"
+                                      : ""));
         }
     }
     if (!kindSeen) throw DescError("the description says no kind (kind effect or kind music)");
@@ -398,7 +412,8 @@ std::vector<float> render(const SoundDesc& d) {
             const int note = t.steps[static_cast<std::size_t>(s) % n];
             if (note == Track::kRest) continue;
             const double pitch = note == Track::kHit ? t.voice.freq : midiHz(note);
-            const int64_t start = std::llround(static_cast<double>(s) * static_cast<double>(total) / d.loopSteps);
+            const int64_t start =
+                std::llround(static_cast<double>(s) * static_cast<double>(total) / d.loopSteps);
             addVoice(out, t.voice, pitch, start, total, d.gain);
         }
     }
@@ -442,8 +457,9 @@ std::vector<std::string> checkRendered(const SoundDesc& desc, const std::vector<
     }
     err = samples.empty() ? 0.0 : std::sqrt(err / static_cast<double>(samples.size()));
     if (err > 0.25 * m.rms + 0.002) {
-        std::snprintf(line, sizeof line, "the encoded file strays from the render (error %.4f against a level of %.4f)",
-                      err, m.rms);
+        std::snprintf(line, sizeof line,
+                      "the encoded file strays from the render (error %.4f against a level of %.4f)", err,
+                      m.rms);
         problems.emplace_back(line);
     }
     return problems;
@@ -503,7 +519,8 @@ std::vector<float> decodeWav(std::string_view b) {
         if (id == "data") data = b.substr(at + 8, size);
         at += 8 + size + (size & 1);
     }
-    if (!ima || data.size() % kBlockAlign != 0) throw DescError("not a mono IMA ADPCM file of 256-byte blocks");
+    if (!ima || data.size() % kBlockAlign != 0)
+        throw DescError("not a mono IMA ADPCM file of 256-byte blocks");
     std::vector<float> out;
     out.reserve(data.size() / kBlockAlign * kSamplesPerBlock);
     for (std::size_t blk = 0; blk < data.size(); blk += kBlockAlign) {

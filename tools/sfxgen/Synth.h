@@ -26,13 +26,13 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 // One voice's sound: a waveform with a pitch sweep, an envelope and a filter.
 struct Voice {
     Wave wave = Wave::Sine;
-    double freq = 440.0, freqEnd = 0.0;  // Hz; freqEnd 0 keeps the pitch (a sweep otherwise)
-    double duty = 0.5;                   // square waves: share of the period high
+    double freq = 440.0, freqEnd = 0.0;              // Hz; freqEnd 0 keeps the pitch (a sweep otherwise)
+    double duty = 0.5;                               // square waves: share of the period high
     double attack = 0.005, hold = 0.0, decay = 0.2;  // seconds
     double gain = 0.5;
     double vibratoRate = 0.0, vibratoDepth = 0.0;  // Hz, semitones
-    double lowpass = 0.0;                           // Hz of a one-pole low-pass; 0 for none
-    uint32_t seed = 1;                              // noise
+    double lowpass = 0.0;                          // Hz of a one-pole low-pass; 0 for none
+    uint32_t seed = 1;                             // noise
 };
 
 // An effect layer: a voice started at `delay`, retriggered `repeat` times every `interval`.
@@ -55,10 +55,10 @@ struct Track {
 
 struct SoundDesc {
     enum class Kind { Effect, Music } kind = Kind::Effect;
-    double length = 0.0;  // effects: seconds
-    double gain = 1.0;    // over everything
-    double tempo = 120.0; // music: beats a minute; a step is a sixteenth note
-    int loopSteps = 0;    // music: steps in the loop
+    double length = 0.0;   // effects: seconds
+    double gain = 1.0;     // over everything
+    double tempo = 120.0;  // music: beats a minute; a step is a sixteenth note
+    int loopSteps = 0;     // music: steps in the loop
     std::vector<Layer> layers;
     std::vector<Track> tracks;
 };

@@ -7,8 +7,8 @@
 
 #include "data/ConfigManagers.h"
 #include "data/SheetGenCommonFunc.h"
-#include "platform/text/Utf8.h"
 #include "platform/files/Files.h"
+#include "platform/text/Utf8.h"
 #include "tablegen/Tsv.h"
 
 namespace tablegen {

@@ -60,7 +60,8 @@ int runTexts(const std::string& tsv, int first, int last, const std::string& spa
             stdErr << "tablegen texts: " << tsv << ": row " << row.number << ": id " << id << " repeats\n";
             return 1;
         }
-        body << "    {" << id << ", " << cppLiteral(row.cells[1]) << ", " << cppLiteral(row.cells[2]) << "},\n";
+        body << "    {" << id << ", " << cppLiteral(row.cells[1]) << ", " << cppLiteral(row.cells[2])
+             << "},\n";
     }
     if (seen.empty()) {
         stdErr << "tablegen texts: " << tsv << ": no row with an id from " << first << " to " << last << '\n';

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
 
     std::string tsv, space;
     int first = 0, last = 0;
-    auto* texts = app.add_subcommand("texts", "write the rows FIRST to LAST of an ID/CN/EN table as a C++ header");
+    auto* texts =
+        app.add_subcommand("texts", "write the rows FIRST to LAST of an ID/CN/EN table as a C++ header");
     texts->add_option("TSV", tsv, "the language table (.tsv)")->required();
     texts->add_option("FIRST", first, "the first id")->required();
     texts->add_option("LAST", last, "the last id")->required();

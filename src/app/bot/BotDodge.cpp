@@ -25,12 +25,14 @@ constexpr float kMinerReach = 6.f;
 
 constexpr float kHeroRadius = 0.5f;
 constexpr float kCircleMargin = 0.8f;
-constexpr float kLaneMargin = 1.4f;   // the charger's own width and the hero's
-constexpr float kShotReach = 1.6f;    // a shell's burst and the hero's width
+constexpr float kLaneMargin = 1.4f;     // the charger's own width and the hero's
+constexpr float kShotReach = 1.6f;      // a shell's burst and the hero's width
 constexpr float kShotLookAhead = 1.2f;  // seconds of a shot's path a player reads
-constexpr float kMaxJump = 4.f;       // farther than this between looks is a different shot
+constexpr float kMaxJump = 4.f;         // farther than this between looks is a different shot
 
-Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
+Vec2 flat(const Vec3& v) {
+    return {v.x, v.z};
+}
 
 Vec2 normalizedOr(Vec2 v, Vec2 fallback) {
     const float len = glm::length(v);
@@ -127,7 +129,8 @@ void HazardWatch::look(const Vec3& hero, float radius, float seconds) {
             float wide = 0.f;
             meshes.clear();
             o.getComponentsInChildren<MeshRenderer>(meshes);
-            for (MeshRenderer* m : meshes) wide = std::max(wide, 0.5f * m->scale.x * o.transform().lossyScale().x);
+            for (MeshRenderer* m : meshes)
+                wide = std::max(wide, 0.5f * m->scale.x * o.transform().lossyScale().x);
             lane.halfWidth = wide > 0.f ? wide : 0.6f;
             hazards_.lanes.push_back(lane);
             return;

@@ -5,22 +5,22 @@
 #include <cmath>
 
 #include "battle/GameController.h"
-#include "ui/UIEnemyPointer.h"
-#include "ui/BattleTexts.h"
-#include "ui/GameUIController.h"
-#include "ui/ResultPage.h"
 #include "core/BattleCheckpoint.h"
 #include "core/GameUtils.h"
 #include "core/PlayerData.h"
-#include "platform/scene/Scenes.h"
-#include "platform/services/TapLoginPanel.h"
-#include "ui/home/HomeTexts.h"
 #include "platform/input/Input.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
 #include "platform/scene/World.h"
+#include "platform/services/TapLoginPanel.h"
 #include "platform/time/GameTime.h"
+#include "ui/BattleTexts.h"
+#include "ui/GameUIController.h"
+#include "ui/ResultPage.h"
+#include "ui/UIEnemyPointer.h"
+#include "ui/home/HomeTexts.h"
 
 namespace app {
 using namespace platform;
@@ -32,7 +32,9 @@ constexpr const char* kHomeScene = "HomeScene";
 constexpr const char* kLoginButton = "tapLoginBtn";
 constexpr int kContinueText = 16;  // the result page's continue button
 
-Vec2 flat(const Vec3& v) { return {v.x, v.z}; }
+Vec2 flat(const Vec3& v) {
+    return {v.x, v.z};
+}
 
 Vec2 normalizedOrZero(Vec2 v) {
     const float len = glm::length(v);
@@ -49,7 +51,8 @@ int chooseChapterStep(int lossesInRow, int savedChapter) {
 int cheapestWithin(const std::vector<int>& prices, int limit) {
     int best = -1;
     for (std::size_t i = 0; i < prices.size(); ++i)
-        if (prices[i] >= 0 && prices[i] <= limit && (best < 0 || prices[i] < prices[static_cast<std::size_t>(best)]))
+        if (prices[i] >= 0 && prices[i] <= limit &&
+            (best < 0 || prices[i] < prices[static_cast<std::size_t>(best)]))
             best = static_cast<int>(i);
     return best;
 }
@@ -123,7 +126,8 @@ Vec2 chooseSteering(const BotView& view, float rotation) {
     }
     // Nothing in sight and nothing to pick up: follow the arrows to the enemies left, as a player
     // would, so that a battle whose last enemies stand out of sight still ends.
-    if (view.enemies.empty() && !haveGoal && !view.arrows.empty()) dir = normalizedOrZero(view.arrows.front());
+    if (view.enemies.empty() && !haveGoal && !view.arrows.empty())
+        dir = normalizedOrZero(view.arrows.front());
     const float len = glm::length(dir);
     return len > 1.f ? dir / len : dir;
 }
@@ -136,7 +140,8 @@ int chooseUpgradeCard(const std::vector<std::vector<std::string>>& cardTexts,
         std::size_t rank = preference.size();  // a card with no known name: a coin card
         for (const std::string& text : cardTexts[c]) {
             const auto at = std::find(preference.begin(), preference.end(), text);
-            if (at != preference.end()) rank = std::min(rank, static_cast<std::size_t>(at - preference.begin()));
+            if (at != preference.end())
+                rank = std::min(rank, static_cast<std::size_t>(at - preference.begin()));
         }
         if (rank < bestRank) {
             bestRank = rank;
@@ -154,7 +159,8 @@ UpgradeAction chooseUpgradeAction(const std::vector<std::vector<std::string>>& c
     if (pick >= 0) {
         for (const std::string& text : cardTexts[static_cast<std::size_t>(pick)]) {
             const auto at = std::find(preference.begin(), preference.end(), text);
-            if (at != preference.end()) bestRank = std::min(bestRank, static_cast<std::size_t>(at - preference.begin()));
+            if (at != preference.end())
+                bestRank = std::min(bestRank, static_cast<std::size_t>(at - preference.begin()));
         }
     }
     if (rerollShown && bestRank >= wanted) return {UpgradeAction::Reroll, 0};
@@ -198,11 +204,13 @@ bool BotPlayer::planUpgradeChoice() {
     if (texts.empty()) return false;
     // Damage first, then attack speed, hit points, reach and speed (the skills' names as shown).
     std::vector<std::string> preference;
-    for (int id : {1001, 1003, 1002, 1005, 1004}) preference.push_back(game::GameUtils::getLanguageString(id));
+    for (int id : {1001, 1003, 1002, 1005, 1004})
+        preference.push_back(game::GameUtils::getLanguageString(id));
     const UpgradeAction action = chooseUpgradeAction(texts, preference, rerollShown, skipCoins);
     const std::string target = action.kind == UpgradeAction::Reroll ? "Reroll"
-                               : action.kind == UpgradeAction::Skip ? "Skip"
-                                                                    : names[static_cast<std::size_t>(action.card)];
+                               : action.kind == UpgradeAction::Skip
+                                   ? "Skip"
+                                   : names[static_cast<std::size_t>(action.card)];
     screen_.plan({{0.6f, ScreenReader::named(target)}});
     return true;
 }
@@ -224,7 +232,8 @@ void BotPlayer::look() {
     }
     if (SceneObject* p = pointer_.get()) {
         if (const auto* pointer = p->getComponent<game::UIEnemyPointer>())
-            for (const game::PointerArrow& a : pointer->arrows()) view_.arrows.push_back(Vec2{a.dir.x, -a.dir.y});
+            for (const game::PointerArrow& a : pointer->arrows())
+                view_.arrows.push_back(Vec2{a.dir.x, -a.dir.y});
     }
     SceneObject* hero = SceneObject::findWithTag("Player");
     if (!hero) return;
@@ -329,13 +338,15 @@ void BotPlayer::planHome() {
     // coins left; back to the home page, a step down the chapters after two losses in a row at
     // the top, and into the next battle.
     const std::string magic = game::GameUtils::getLanguageCommonString(game::HomeTexts::TabMagic);
-    const ScreenReader::Choice cheapestProp = [](const std::vector<ScreenButton>& all) -> const ScreenButton* {
+    const ScreenReader::Choice cheapestProp =
+        [](const std::vector<ScreenButton>& all) -> const ScreenButton* {
         std::vector<int> prices;
         std::vector<const ScreenButton*> buttons;
         for (const ScreenButton& b : all) {
             if (b.object->name() != "UpLvBtn") continue;
             for (const std::string& t : b.texts)
-                if (!t.empty() && t.size() < 9 && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+                if (!t.empty() && t.size() < 9 &&
+                    std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
                     prices.push_back(std::stoi(t));
                     buttons.push_back(&b);
                     break;
@@ -356,6 +367,8 @@ void BotPlayer::planHome() {
     screen_.plan(std::move(steps));
 }
 
-void BotPlayer::onDeactivated() { Input::clearScriptedAxes(); }
+void BotPlayer::onDeactivated() {
+    Input::clearScriptedAxes();
+}
 
 }  // namespace app

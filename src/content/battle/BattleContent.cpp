@@ -1,5 +1,6 @@
 #include "content/battle/BattleContent.h"
 
+#include "battle/BattleMusic.h"
 #include "battle/EnemyCreateController.h"
 #include "battle/GameController.h"
 #include "battle/GroundController.h"
@@ -7,21 +8,20 @@
 #include "content/battle/Scenery.h"
 #include "content/player/PlayerContent.h"
 #include "core/Consts.h"
+#include "core/GamePause.h"
+#include "enemies/EnemyBase.h"
 #include "pickups/GamePropsController.h"
+#include "pickups/Props.h"
 #include "platform/input/Joystick.h"
 #include "platform/log/Log.h"
 #include "platform/nav/Nav.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
-#include "core/GamePause.h"
-#include "player/PlayerBase.h"
-#include "ui/GameUIController.h"
-#include "battle/BattleMusic.h"
-#include "enemies/EnemyBase.h"
-#include "pickups/Props.h"
-#include "ui/BattleTexts.h"
 #include "platform/time/GameTime.h"
+#include "player/PlayerBase.h"
+#include "ui/BattleTexts.h"
+#include "ui/GameUIController.h"
 
 namespace content {
 
@@ -129,7 +129,8 @@ protected:
                 }
             }
             if (gc->gamePropsController) gc->gamePropsController->createChest(hero + Vec3{-4.f, 0.f, -1.f});
-            for (game::PropsType k : {game::PropsType::Multi, game::PropsType::Split, game::PropsType::Attack})
+            for (game::PropsType k :
+                 {game::PropsType::Multi, game::PropsType::Split, game::PropsType::Attack})
                 gc->takePowerUp(k);
         }
         if (step_ == 1 && platform::GameTime::time() >= 3.f) {

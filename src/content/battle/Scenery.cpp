@@ -22,7 +22,6 @@ using platform::Vec4;
 
 namespace {
 
-
 enum class Set { Forest, Wastes, Marsh, Canyon, Plateau, Ruins, Dunes, Hive };
 
 // The colours a set's small things wear (the table gives the ground, the light and the glow).
@@ -31,27 +30,59 @@ struct SetColours {
     Vec4 stone;   // pebbles and boulders
     Vec4 stone2;  // the boulder's chip, a second stone
     Vec4 trunk;
-    Vec4 crown;   // the big plant's body
+    Vec4 crown;  // the big plant's body
     Vec4 crown2;
 };
 
 constexpr std::array<SetColours, 8> kSets{{
-    {{0.30f, 0.55f, 0.22f, 1.f}, {0.52f, 0.55f, 0.50f, 1.f}, {0.40f, 0.48f, 0.36f, 1.f}, {0.40f, 0.28f, 0.18f, 1.f},
-     {0.14f, 0.40f, 0.20f, 1.f}, {0.20f, 0.50f, 0.26f, 1.f}},
-    {{0.46f, 0.42f, 0.36f, 1.f}, {0.22f, 0.21f, 0.21f, 1.f}, {0.30f, 0.28f, 0.27f, 1.f}, {0.16f, 0.13f, 0.12f, 1.f},
-     {0.20f, 0.17f, 0.15f, 1.f}, {0.26f, 0.22f, 0.20f, 1.f}},
-    {{0.62f, 0.72f, 0.62f, 1.f}, {0.66f, 0.74f, 0.80f, 1.f}, {0.55f, 0.80f, 0.95f, 1.f}, {0.28f, 0.24f, 0.22f, 1.f},
-     {0.82f, 0.90f, 0.96f, 1.f}, {0.94f, 0.97f, 1.f, 1.f}},
-    {{0.72f, 0.56f, 0.30f, 1.f}, {0.56f, 0.30f, 0.18f, 1.f}, {0.46f, 0.26f, 0.16f, 1.f}, {0.42f, 0.24f, 0.14f, 1.f},
-     {0.66f, 0.36f, 0.20f, 1.f}, {0.52f, 0.28f, 0.16f, 1.f}},
-    {{0.30f, 0.52f, 0.50f, 1.f}, {0.26f, 0.28f, 0.32f, 1.f}, {0.34f, 0.36f, 0.42f, 1.f}, {0.20f, 0.22f, 0.26f, 1.f},
-     {0.30f, 0.33f, 0.40f, 1.f}, {0.40f, 0.44f, 0.52f, 1.f}},
-    {{0.40f, 0.30f, 0.48f, 1.f}, {0.42f, 0.40f, 0.46f, 1.f}, {0.34f, 0.32f, 0.38f, 1.f}, {0.46f, 0.44f, 0.50f, 1.f},
-     {0.52f, 0.50f, 0.56f, 1.f}, {0.40f, 0.38f, 0.44f, 1.f}},
-    {{0.78f, 0.66f, 0.34f, 1.f}, {0.78f, 0.50f, 0.32f, 1.f}, {0.66f, 0.40f, 0.26f, 1.f}, {0.30f, 0.52f, 0.26f, 1.f},
-     {0.28f, 0.56f, 0.30f, 1.f}, {0.36f, 0.64f, 0.36f, 1.f}},
-    {{0.56f, 0.20f, 0.26f, 1.f}, {0.30f, 0.18f, 0.20f, 1.f}, {0.44f, 0.22f, 0.26f, 1.f}, {0.26f, 0.14f, 0.16f, 1.f},
-     {0.48f, 0.26f, 0.24f, 1.f}, {0.60f, 0.34f, 0.30f, 1.f}},
+    {{0.30f, 0.55f, 0.22f, 1.f},
+     {0.52f, 0.55f, 0.50f, 1.f},
+     {0.40f, 0.48f, 0.36f, 1.f},
+     {0.40f, 0.28f, 0.18f, 1.f},
+     {0.14f, 0.40f, 0.20f, 1.f},
+     {0.20f, 0.50f, 0.26f, 1.f}},
+    {{0.46f, 0.42f, 0.36f, 1.f},
+     {0.22f, 0.21f, 0.21f, 1.f},
+     {0.30f, 0.28f, 0.27f, 1.f},
+     {0.16f, 0.13f, 0.12f, 1.f},
+     {0.20f, 0.17f, 0.15f, 1.f},
+     {0.26f, 0.22f, 0.20f, 1.f}},
+    {{0.62f, 0.72f, 0.62f, 1.f},
+     {0.66f, 0.74f, 0.80f, 1.f},
+     {0.55f, 0.80f, 0.95f, 1.f},
+     {0.28f, 0.24f, 0.22f, 1.f},
+     {0.82f, 0.90f, 0.96f, 1.f},
+     {0.94f, 0.97f, 1.f, 1.f}},
+    {{0.72f, 0.56f, 0.30f, 1.f},
+     {0.56f, 0.30f, 0.18f, 1.f},
+     {0.46f, 0.26f, 0.16f, 1.f},
+     {0.42f, 0.24f, 0.14f, 1.f},
+     {0.66f, 0.36f, 0.20f, 1.f},
+     {0.52f, 0.28f, 0.16f, 1.f}},
+    {{0.30f, 0.52f, 0.50f, 1.f},
+     {0.26f, 0.28f, 0.32f, 1.f},
+     {0.34f, 0.36f, 0.42f, 1.f},
+     {0.20f, 0.22f, 0.26f, 1.f},
+     {0.30f, 0.33f, 0.40f, 1.f},
+     {0.40f, 0.44f, 0.52f, 1.f}},
+    {{0.40f, 0.30f, 0.48f, 1.f},
+     {0.42f, 0.40f, 0.46f, 1.f},
+     {0.34f, 0.32f, 0.38f, 1.f},
+     {0.46f, 0.44f, 0.50f, 1.f},
+     {0.52f, 0.50f, 0.56f, 1.f},
+     {0.40f, 0.38f, 0.44f, 1.f}},
+    {{0.78f, 0.66f, 0.34f, 1.f},
+     {0.78f, 0.50f, 0.32f, 1.f},
+     {0.66f, 0.40f, 0.26f, 1.f},
+     {0.30f, 0.52f, 0.26f, 1.f},
+     {0.28f, 0.56f, 0.30f, 1.f},
+     {0.36f, 0.64f, 0.36f, 1.f}},
+    {{0.56f, 0.20f, 0.26f, 1.f},
+     {0.30f, 0.18f, 0.20f, 1.f},
+     {0.44f, 0.22f, 0.26f, 1.f},
+     {0.26f, 0.14f, 0.16f, 1.f},
+     {0.48f, 0.26f, 0.24f, 1.f},
+     {0.60f, 0.34f, 0.30f, 1.f}},
 }};
 
 struct Look {
@@ -83,7 +114,8 @@ SceneObject& part(SceneObject& parent, const char* name, Shape shape, Vec4 color
 }
 
 // A small glowing mark in the chapter's accent colour (embers, crystals, runes, spores).
-void glow(SceneObject& parent, const char* name, Shape shape, Vec3 scale, Vec3 offset, Vec3 euler = Vec3{0.f}) {
+void glow(SceneObject& parent, const char* name, Shape shape, Vec3 scale, Vec3 offset,
+          Vec3 euler = Vec3{0.f}) {
     const Vec3 a = look().accent;
     SceneObject& o = child(parent, name, Vec3{0.f}, euler);
     mesh(o, shape, Vec4{a, 1.f}, scale, offset, a * 0.7f);
@@ -167,8 +199,8 @@ SceneObject& buildPebble(Transform* parent) {
 SceneObject& buildFlower(Transform* parent) {
     // A small glowing thing of the chapter: a mutant bloom, an ember, an ice bud, a spark.
     SceneObject& root = SceneObject::create("Flower", parent);
-    part(root, "Stem", Shape::Cylinder, colours().blade * 0.8f + Vec4{0.f, 0.f, 0.f, 0.2f}, Vec3{0.05f, 0.5f, 0.05f},
-         Vec3{0.f, 0.25f, 0.f});
+    part(root, "Stem", Shape::Cylinder, colours().blade * 0.8f + Vec4{0.f, 0.f, 0.f, 0.2f},
+         Vec3{0.05f, 0.5f, 0.05f}, Vec3{0.f, 0.25f, 0.f});
     glow(root, "Bloom", Shape::Sphere, Vec3{0.22f}, Vec3{0.f, 0.55f, 0.f});
     return root;
 }
@@ -179,11 +211,14 @@ void rockModel(SceneObject& root) {
     const SetColours& c = colours();
     switch (look().set) {
         case Set::Marsh:  // an ice block, tilted
-            part(root, "Boulder", Shape::Box, c.stone2, Vec3{2.2f, 1.5f, 1.8f}, Vec3{0.f, 0.6f, 0.f}, {8.f, 25.f, 6.f});
-            part(root, "Chip", Shape::Box, c.crown2, Vec3{0.9f, 0.9f, 0.8f}, Vec3{1.2f, 0.35f, 0.6f}, {0.f, -20.f, 12.f});
+            part(root, "Boulder", Shape::Box, c.stone2, Vec3{2.2f, 1.5f, 1.8f}, Vec3{0.f, 0.6f, 0.f},
+                 {8.f, 25.f, 6.f});
+            part(root, "Chip", Shape::Box, c.crown2, Vec3{0.9f, 0.9f, 0.8f}, Vec3{1.2f, 0.35f, 0.6f},
+                 {0.f, -20.f, 12.f});
             break;
         case Set::Ruins:  // a fallen block with a rune
-            part(root, "Boulder", Shape::Box, c.stone, Vec3{2.4f, 1.2f, 1.6f}, Vec3{0.f, 0.6f, 0.f}, {0.f, 18.f, 0.f});
+            part(root, "Boulder", Shape::Box, c.stone, Vec3{2.4f, 1.2f, 1.6f}, Vec3{0.f, 0.6f, 0.f},
+                 {0.f, 18.f, 0.f});
             part(root, "Chip", Shape::Box, c.stone2, Vec3{0.9f, 0.6f, 0.8f}, Vec3{1.3f, 0.3f, 0.7f});
             glow(root, "Rune", Shape::Box, Vec3{0.9f, 0.08f, 0.5f}, Vec3{0.f, 1.22f, 0.f}, {0.f, 18.f, 0.f});
             break;
@@ -195,13 +230,15 @@ void rockModel(SceneObject& root) {
             break;
         default: {  // a boulder and a chip; embers in the ashes, a crystal on the plateau
             const bool flat = look().set == Set::Canyon || look().set == Set::Dunes;
-            part(root, "Boulder", Shape::Sphere, c.stone, Vec3{2.4f, flat ? 1.1f : 1.5f, 2.0f}, Vec3{0.f, 0.5f, 0.f});
+            part(root, "Boulder", Shape::Sphere, c.stone, Vec3{2.4f, flat ? 1.1f : 1.5f, 2.0f},
+                 Vec3{0.f, 0.5f, 0.f});
             part(root, "Chip", Shape::Box, c.stone2, Vec3{0.8f, 0.6f, 0.7f}, Vec3{1.1f, 0.25f, 0.5f});
             if (look().set == Set::Wastes) {
                 glow(root, "Ember1", Shape::Sphere, Vec3{0.35f}, Vec3{-0.7f, 0.15f, 0.9f});
                 glow(root, "Ember2", Shape::Sphere, Vec3{0.25f}, Vec3{0.9f, 0.1f, -0.8f});
             } else if (look().set == Set::Plateau) {
-                glow(root, "Crystal", Shape::Cone, Vec3{0.4f, 1.4f, 0.4f}, Vec3{-0.3f, 1.5f, 0.f}, {0.f, 0.f, 14.f});
+                glow(root, "Crystal", Shape::Cone, Vec3{0.4f, 1.4f, 0.4f}, Vec3{-0.3f, 1.5f, 0.f},
+                     {0.f, 0.f, 14.f});
             } else if (look().set == Set::Forest) {
                 glow(root, "Spore", Shape::Sphere, Vec3{0.3f, 0.18f, 0.3f}, Vec3{-0.9f, 0.1f, 0.8f});
             }
@@ -225,27 +262,34 @@ void treeModel(SceneObject& root) {
             break;
         case Set::Wastes:  // a dead, burnt tree: bare branches, embers at its foot
             part(root, "Trunk", Shape::Cylinder, c.trunk, Vec3{0.5f, 3.2f, 0.5f}, Vec3{0.f, 1.6f, 0.f});
-            part(root, "Branch1", Shape::Cylinder, c.crown, Vec3{0.2f, 1.6f, 0.2f}, Vec3{0.f, 0.8f, 0.f}, {0.f, 0.f, 50.f});
+            part(root, "Branch1", Shape::Cylinder, c.crown, Vec3{0.2f, 1.6f, 0.2f}, Vec3{0.f, 0.8f, 0.f},
+                 {0.f, 0.f, 50.f});
             root.transform().find("Branch1")->setLocalPosition(Vec3{0.f, 2.4f, 0.f});
-            part(root, "Branch2", Shape::Cylinder, c.crown, Vec3{0.16f, 1.3f, 0.16f}, Vec3{0.f, 0.65f, 0.f}, {35.f, 0.f, -40.f});
+            part(root, "Branch2", Shape::Cylinder, c.crown, Vec3{0.16f, 1.3f, 0.16f}, Vec3{0.f, 0.65f, 0.f},
+                 {35.f, 0.f, -40.f});
             root.transform().find("Branch2")->setLocalPosition(Vec3{0.f, 2.9f, 0.f});
             glow(root, "Ember", Shape::Sphere, Vec3{0.3f}, Vec3{0.4f, 0.12f, 0.3f});
             break;
         case Set::Canyon:  // a rust-red rock pillar in bands
-            part(root, "Trunk", Shape::Box, c.crown, Vec3{1.4f, 2.2f, 1.3f}, Vec3{0.f, 1.1f, 0.f}, {0.f, 15.f, 0.f});
-            part(root, "Crown", Shape::Box, c.crown2, Vec3{1.8f, 0.5f, 1.6f}, Vec3{0.f, 2.45f, 0.f}, {0.f, 30.f, 0.f});
-            part(root, "Top", Shape::Box, c.crown, Vec3{1.2f, 1.4f, 1.1f}, Vec3{0.f, 3.4f, 0.f}, {0.f, 5.f, 0.f});
+            part(root, "Trunk", Shape::Box, c.crown, Vec3{1.4f, 2.2f, 1.3f}, Vec3{0.f, 1.1f, 0.f},
+                 {0.f, 15.f, 0.f});
+            part(root, "Crown", Shape::Box, c.crown2, Vec3{1.8f, 0.5f, 1.6f}, Vec3{0.f, 2.45f, 0.f},
+                 {0.f, 30.f, 0.f});
+            part(root, "Top", Shape::Box, c.crown, Vec3{1.2f, 1.4f, 1.1f}, Vec3{0.f, 3.4f, 0.f},
+                 {0.f, 5.f, 0.f});
             break;
         case Set::Plateau:  // a crystal spire crackling with light
             part(root, "Trunk", Shape::Cylinder, c.stone, Vec3{1.3f, 0.8f, 1.3f}, Vec3{0.f, 0.4f, 0.f});
             glow(root, "Crown", Shape::Cone, Vec3{0.8f, 3.6f, 0.8f}, Vec3{0.f, 2.6f, 0.f});
             glow(root, "Top", Shape::Cone, Vec3{0.5f, 2.2f, 0.5f}, Vec3{0.6f, 1.8f, 0.2f}, {0.f, 0.f, -18.f});
-            part(root, "Shard", Shape::Cone, c.crown2, Vec3{0.5f, 1.8f, 0.5f}, Vec3{-0.5f, 1.5f, -0.2f}, {0.f, 0.f, 16.f});
+            part(root, "Shard", Shape::Cone, c.crown2, Vec3{0.5f, 1.8f, 0.5f}, Vec3{-0.5f, 1.5f, -0.2f},
+                 {0.f, 0.f, 16.f});
             break;
         case Set::Ruins:  // a broken column with a glowing rune band
             part(root, "Trunk", Shape::Cylinder, c.crown, Vec3{1.1f, 3.4f, 1.1f}, Vec3{0.f, 1.7f, 0.f});
             part(root, "Crown", Shape::Box, c.trunk, Vec3{1.6f, 0.4f, 1.6f}, Vec3{0.f, 0.2f, 0.f});
-            part(root, "Top", Shape::Box, c.crown2, Vec3{1.4f, 0.35f, 1.4f}, Vec3{0.f, 3.5f, 0.f}, {0.f, 0.f, 6.f});
+            part(root, "Top", Shape::Box, c.crown2, Vec3{1.4f, 0.35f, 1.4f}, Vec3{0.f, 3.5f, 0.f},
+                 {0.f, 0.f, 6.f});
             glow(root, "Rune", Shape::Cylinder, Vec3{1.14f, 0.14f, 1.14f}, Vec3{0.f, 2.2f, 0.f});
             break;
         case Set::Dunes:  // a cactus with two arms

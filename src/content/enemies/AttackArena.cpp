@@ -94,8 +94,8 @@ void buildArena() {
     hero.setLayer(content::GameLayers::kPlayer);
     hero.addComponent<platform::Collider>(platform::ShapeDef::capsule(0.45f, 1.8f, {0.f, 0.9f, 0.f}));
     SceneObject& role = child(hero, "Role");
-    mesh(role, Shape::Capsule, {0.18f, 0.45f, 0.95f, 1.f}, {0.8f, 0.9f, 0.8f}, {0.f, 0.9f, 0.f}).groundShadow =
-        true;
+    mesh(role, Shape::Capsule, {0.18f, 0.45f, 0.95f, 1.f}, {0.8f, 0.9f, 0.8f}, {0.f, 0.9f, 0.f})
+        .groundShadow = true;
 
     arenaBattle.hero = &hero;
     arenaBattle.role = &role;
@@ -105,8 +105,8 @@ void buildArena() {
     SceneObject& driverObj = SceneObject::create("ArenaDriver");
     auto& driver = driverObj.addComponent<ArenaDriver>();
     for (const Placement& p : kLineUp) {
-        SceneObject* obj = platform::Templates::instantiate(
-            fmt::format("{}{}", game::PathConst::EnemyPathBase, p.id));
+        SceneObject* obj =
+            platform::Templates::instantiate(fmt::format("{}{}", game::PathConst::EnemyPathBase, p.id));
         auto* e = obj ? obj->getComponent<game::EnemyBase>() : nullptr;
         if (!e) continue;
         if (e->navigation) e->navigation->warp(p.pos);

@@ -11,8 +11,8 @@
 #include "enemies/EnemyBase.h"
 #include "platform/nav/Nav.h"
 #include "platform/physics/Physics.h"
-#include "platform/scene/Scenes.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Scenes.h"
 
 namespace content {
 

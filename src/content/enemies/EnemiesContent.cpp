@@ -1,10 +1,10 @@
 #include "content/enemies/EnemiesContent.h"
-#include "enemies/EliteMark.h"
 #include "content/Build.h"
 #include "content/GameLayers.h"
 #include "content/Palette.h"
 #include "content/enemies/MultiPhaseContent.h"
 #include "content/enemies/ShooterContent.h"
+#include "enemies/EliteMark.h"
 
 #include <fmt/format.h>
 
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/Consts.h"
-#include "enemies/HitFlash.h"
 #include "enemies/EnemyAnimCtl.h"
 #include "enemies/EnemyEffects.h"
 #include "enemies/EnemyKinds.h"
+#include "enemies/HitFlash.h"
 #include "platform/anim/Animator.h"
 #include "platform/fx/ParticleEffect.h"
 #include "platform/log/Assert.h"
@@ -373,7 +373,8 @@ SceneObject& buildEliteMark(Transform* parent) {
     SceneObject& root = SceneObject::create("EliteMark", parent);
     auto& mark = root.addComponent<game::EliteMark>();
     SceneObject& ring = child(root, "Ring", {0.f, 0.03f, 0.f});
-    mesh(ring, Shape::Cylinder, {1.f, 0.8f, 0.2f, 0.9f}, {1.5f, 0.04f, 1.5f}, Vec3{0.f}, {0.6f, 0.45f, 0.05f});
+    mesh(ring, Shape::Cylinder, {1.f, 0.8f, 0.2f, 0.9f}, {1.5f, 0.04f, 1.5f}, Vec3{0.f},
+         {0.6f, 0.45f, 0.05f});
     mark.ring = &ring;
     SceneObject& bar = child(root, "Bar", {0.f, 1.7f, 0.f});
     mesh(bar, Shape::Box, {0.08f, 0.08f, 0.1f, 1.f}, {mark.barWidth + 0.1f, 0.12f, 0.22f});
@@ -383,7 +384,8 @@ SceneObject& buildEliteMark(Transform* parent) {
     mark.bar = &bar;
     mark.barFill = &fill.transform();
     SceneObject& warn = child(root, "Telegraph", {0.f, 0.05f, 0.f});
-    mesh(warn, Shape::Cylinder, {1.f, 0.15f, 0.1f, 0.8f}, {2.4f, 0.05f, 2.4f}, Vec3{0.f}, {0.9f, 0.1f, 0.05f});
+    mesh(warn, Shape::Cylinder, {1.f, 0.15f, 0.1f, 0.8f}, {2.4f, 0.05f, 2.4f}, Vec3{0.f},
+         {0.9f, 0.1f, 0.05f});
     mark.telegraph = &warn;
     SceneObject& bubble = child(root, "Bubble", {0.f, 0.8f, 0.f});
     mesh(bubble, Shape::Sphere, {0.55f, 0.8f, 1.f, 0.45f}, Vec3{2.f}, Vec3{0.f}, {0.2f, 0.35f, 0.6f});

@@ -49,16 +49,16 @@ constexpr float kMuzzleHeight = 1.3f;
 
 // Seconds of the clips, and where their events sit.
 constexpr float kShellClip = 0.9f;
-constexpr float kShellAt = 0.45f;     // the volley, after the swing-up
+constexpr float kShellAt = 0.45f;  // the volley, after the swing-up
 constexpr float kDiscClip = 2.1f;
-constexpr float kDiscsOut = 0.35f;    // preAttackEnd: the discs fly
-constexpr float kDiscsIn = 1.75f;     // attackMakeDamage: the discs are back (1.4 s > 1.32 s flight)
-constexpr float kWindUpClip = 0.8f;   // the charger paws the ground, its lane shown
+constexpr float kDiscsOut = 0.35f;   // preAttackEnd: the discs fly
+constexpr float kDiscsIn = 1.75f;    // attackMakeDamage: the discs are back (1.4 s > 1.32 s flight)
+constexpr float kWindUpClip = 0.8f;  // the charger paws the ground, its lane shown
 constexpr float kRecoverClip = 0.6f;
 constexpr float kMeleeClip = 0.8f;
 constexpr float kMeleeAt = 0.4f;
-constexpr float kJumpClip = 1.45f;    // landing, within the 1.5 s of the warning circle
-constexpr float kTakeOffAt = 1.15f;   // then 0.26 s in the air
+constexpr float kJumpClip = 1.45f;   // landing, within the 1.5 s of the warning circle
+constexpr float kTakeOffAt = 1.15f;  // then 0.26 s in the air
 
 platform::ParticleEffect& particles(SceneObject& o, Vec4 color) {
     auto& p = o.addComponent<platform::ParticleEffect>();
@@ -195,8 +195,8 @@ public:
 protected:
     void onFrame() override {
         const auto s = charger->enemyState;
-        const bool on = charger->isAttacking &&
-                        (s == game::EnemyStates::PreAttack || s == game::EnemyStates::Attack);
+        const bool on =
+            charger->isAttacking && (s == game::EnemyStates::PreAttack || s == game::EnemyStates::Attack);
         if (on && !lane->activeSelf()) {
             anchor_ = charger->transform().position();
             const float speed = charger->enemyCfg ? charger->enemyCfg->MoveSpeed : charger->maxMoveSpeed;
@@ -282,7 +282,8 @@ void addCharger(game::Enemy9& charger, SceneObject& root, float scale) {
     SceneObject& lane = child(root, "DashLane");
     auto& strip = mesh(lane, Shape::Box, kLaneColor, {1.2f * scale, 0.01f, 1.f}, {0.f, 0.f, 0.5f});
     strip.material.unlit = true;
-    auto& end = mesh(lane, Shape::Box, {1.f, 0.3f, 0.1f, 0.7f}, {1.6f * scale, 0.012f, 0.04f}, {0.f, 0.f, 1.f});
+    auto& end =
+        mesh(lane, Shape::Box, {1.f, 0.3f, 0.1f, 0.7f}, {1.6f * scale, 0.012f, 0.04f}, {0.f, 0.f, 1.f});
     end.material.unlit = true;
     lane.setActive(false);
     auto& painter = root.addComponent<DashLane>();
@@ -309,42 +310,77 @@ std::shared_ptr<const platform::AnimatorController> buildAnimator(int kind) {
     const AnimClip move{"Move", 0.6f, true, Pose::Walk, 1.f, {}, {}};
     const AnimClip die{"Die", 0.5f, false, Pose::Fall, 1.f, {}, {AnimEvent{0.5f, "dieAnimEnd"}}};
     const AnimClip pool{"Pool", 1.f, true, Pose::Idle, 1.f, {}, {}};
-    const AnimClip melee{"Attack", kMeleeClip, false, Pose::Lunge, 1.f, {},
+    const AnimClip melee{"Attack",
+                         kMeleeClip,
+                         false,
+                         Pose::Lunge,
+                         1.f,
+                         {},
                          {AnimEvent{kMeleeAt, "attackMakeDamage"}, AnimEvent{kMeleeClip, "attackAnimEnd"}}};
-    const AnimClip unusedWindUp{"PreAttack", 0.6f, false, Pose::Squash, 1.f, {}, {AnimEvent{0.6f, "preAttackEnd"}}};
-    const AnimClip unusedRecovery{"AfterAttack", 0.5f, false, Pose::Wobble, 1.f, {},
-                                  {AnimEvent{0.5f, "attackAnimEnd"}}};
+    const AnimClip unusedWindUp{
+        "PreAttack", 0.6f, false, Pose::Squash, 1.f, {}, {AnimEvent{0.6f, "preAttackEnd"}}};
+    const AnimClip unusedRecovery{
+        "AfterAttack", 0.5f, false, Pose::Wobble, 1.f, {}, {AnimEvent{0.5f, "attackAnimEnd"}}};
     // Index = EnemyStates number.
     switch (kind) {
         case 7:
             c->states = {
                 move,
-                AnimClip{"Attack", kShellClip, false, Pose::Lunge, 0.8f, {},
+                AnimClip{"Attack",
+                         kShellClip,
+                         false,
+                         Pose::Lunge,
+                         0.8f,
+                         {},
                          {AnimEvent{kShellAt, "attackMakeDamage"}, AnimEvent{kShellClip, "attackAnimEnd"}}},
-                die, pool,
-                AnimClip{"Attack2", kDiscClip, false, Pose::Squash, 0.6f, {},
+                die,
+                pool,
+                AnimClip{"Attack2",
+                         kDiscClip,
+                         false,
+                         Pose::Squash,
+                         0.6f,
+                         {},
                          {AnimEvent{kDiscsOut, "preAttackEnd"}, AnimEvent{kDiscsIn, "attackMakeDamage"},
                           AnimEvent{kDiscClip, "attackAnimEnd"}}},
-                unusedWindUp, unusedRecovery};
+                unusedWindUp,
+                unusedRecovery};
             break;
         case 9:
-            c->states = {
-                move,
-                // The dash raises nothing: it hits by contact and ends on time.
-                AnimClip{"Attack", 0.3f, true, Pose::Walk, 2.f, {}, {}},
-                die, pool,
-                AnimClip{"Attack2", 1.f, true, Pose::Idle, 1.f, {}, {}},
-                AnimClip{"PreAttack", kWindUpClip, false, Pose::Squash, 1.2f, {},
-                         {AnimEvent{kWindUpClip, "preAttackEnd"}}},
-                AnimClip{"AfterAttack", kRecoverClip, false, Pose::Wobble, 1.5f, {},
-                         {AnimEvent{kRecoverClip, "attackAnimEnd"}}}};
+            c->states = {move,
+                         // The dash raises nothing: it hits by contact and ends on time.
+                         AnimClip{"Attack", 0.3f, true, Pose::Walk, 2.f, {}, {}}, die, pool,
+                         AnimClip{"Attack2", 1.f, true, Pose::Idle, 1.f, {}, {}},
+                         AnimClip{"PreAttack",
+                                  kWindUpClip,
+                                  false,
+                                  Pose::Squash,
+                                  1.2f,
+                                  {},
+                                  {AnimEvent{kWindUpClip, "preAttackEnd"}}},
+                         AnimClip{"AfterAttack",
+                                  kRecoverClip,
+                                  false,
+                                  Pose::Wobble,
+                                  1.5f,
+                                  {},
+                                  {AnimEvent{kRecoverClip, "attackAnimEnd"}}}};
             break;
         case 10:
             c->states = {
-                move, melee, die, pool,
-                AnimClip{"Attack2", kJumpClip, false, Pose::Squash, 1.2f, {},
+                move,
+                melee,
+                die,
+                pool,
+                AnimClip{"Attack2",
+                         kJumpClip,
+                         false,
+                         Pose::Squash,
+                         1.2f,
+                         {},
                          {AnimEvent{kTakeOffAt, "attackMakeDamage"}, AnimEvent{kJumpClip, "attackAnimEnd"}}},
-                unusedWindUp, unusedRecovery};
+                unusedWindUp,
+                unusedRecovery};
             break;
         default:
             return nullptr;

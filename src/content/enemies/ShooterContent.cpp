@@ -152,8 +152,7 @@ SceneObject& buildDaozeiBullet(Transform* parent) {
         bulletBody<game::DaozeiBullet>(parent, game::NodePoolNameConst::Enemy_3_Bullet, kDaozeiHitPath);
     auto& halo = mesh(root, Shape::Sphere, {0.7f, 0.2f, 1.f, 0.75f}, Vec3{0.7f}, kChest, {0.4f, 0.1f, 0.6f});
     halo.material.unlit = true;
-    mesh(root, Shape::Cylinder, {1.f, 0.82f, 0.25f, 1.f}, {0.38f, 0.06f, 0.38f}, kChest,
-                      {0.8f, 0.6f, 0.1f});
+    mesh(root, Shape::Cylinder, {1.f, 0.82f, 0.25f, 1.f}, {0.38f, 0.06f, 0.38f}, kChest, {0.8f, 0.6f, 0.1f});
     auto& trail = mesh(root, Shape::Box, {0.7f, 0.2f, 1.f, 0.6f}, {0.16f, 0.05f, 1.1f},
                        kChest + Vec3{0.f, 0.f, -0.55f});
     trail.material.unlit = true;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "screen/GameSettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Ui.h"
+#include "screen/GameSettings.h"
 #include "ui/home/HomeTexts.h"
 #include "ui/home/UIFeelSettings.h"
 
@@ -56,8 +56,8 @@ Label& caption(Transform& w, int row, int slot, int textId, float width) {
     return l;
 }
 
-Button& smallButton(Transform& w, std::string_view name, std::string_view text, float right, int slot, float width,
-                    std::function<void()> onClick) {
+Button& smallButton(Transform& w, std::string_view name, std::string_view text, float right, int slot,
+                    float width, std::function<void()> onClick) {
     Button& b = at(UiSystem::makeButton(name, w, text, Vec2{width, kRowHeight}, std::move(onClick)),
                    Vec2{1.f, 1.f}, Vec2{right, rowY(slot)}, Vec2{width, kRowHeight});
     b.object().getComponentInChildren<Label>()->color = kInk;
@@ -72,12 +72,14 @@ Label& volumeRow(Transform& w, int row, int slot, int textId, std::function<void
     const float valueRight = upRight - kVolumeWidth - kRowGap;
     const float downRight = valueRight - valueWidth - kRowGap;
     caption(w, row, slot, textId, kWindowWidth - 36.f + downRight - kVolumeWidth - kRowGap);
-    smallButton(w, "Down" + std::to_string(row), "-", downRight, slot, kVolumeWidth, [change] { change(-step); })
+    smallButton(w, "Down" + std::to_string(row), "-", downRight, slot, kVolumeWidth,
+                [change] { change(-step); })
         .object()
         .getComponent<Image>()
         ->color = kButton;
-    Label& value = at(UiSystem::makeLabel("Value" + std::to_string(row), w, "", 32.f, Vec2{valueWidth, kRowHeight}),
-                      Vec2{1.f, 1.f}, Vec2{valueRight, rowY(slot)}, Vec2{valueWidth, kRowHeight});
+    Label& value =
+        at(UiSystem::makeLabel("Value" + std::to_string(row), w, "", 32.f, Vec2{valueWidth, kRowHeight}),
+           Vec2{1.f, 1.f}, Vec2{valueRight, rowY(slot)}, Vec2{valueWidth, kRowHeight});
     value.color = kGold;
     smallButton(w, "Up" + std::to_string(row), "+", upRight, slot, kVolumeWidth, [change] { change(step); })
         .object()
@@ -122,8 +124,7 @@ SceneObject& buildFeelSettings(Transform& overlay) {
     shade.object().addComponent<Button>([&panel] { panel.setActive(false); }).pressedTint = Vec4{1.f};
     auto& settings = panel.addComponent<game::UIFeelSettings>();
 
-    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel,
-                                           Vec2{kWindowWidth, 700.f}),
+    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{kWindowWidth, 700.f}),
                        Vec2{0.5f}, Vec2{0.f, 0.f}, Vec2{kWindowWidth, 700.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
@@ -134,9 +135,10 @@ SceneObject& buildFeelSettings(Transform& overlay) {
     const float tabWidths[] = {400.f, 200.f};
     float tabLeft = kEdge;
     for (int i = 0; i < 2; ++i) {
-        Button& tab = at(UiSystem::makeButton("PageTab" + std::to_string(i), w, common(tabTexts[i]),
-                                              Vec2{tabWidths[i], kRowHeight}, [&settings, i] { settings.showPage(i); }),
-                         Vec2{0.f, 1.f}, Vec2{tabLeft, -12.f}, Vec2{tabWidths[i], kRowHeight});
+        Button& tab =
+            at(UiSystem::makeButton("PageTab" + std::to_string(i), w, common(tabTexts[i]),
+                                    Vec2{tabWidths[i], kRowHeight}, [&settings, i] { settings.showPage(i); }),
+               Vec2{0.f, 1.f}, Vec2{tabLeft, -12.f}, Vec2{tabWidths[i], kRowHeight});
         tab.object().getComponentInChildren<Label>()->color = kInk;
         settings.pageTabBgs[static_cast<std::size_t>(i)] = tab.object().getComponent<Image>();
         tabLeft += tabWidths[i] + kRowGap;
@@ -149,9 +151,12 @@ SceneObject& buildFeelSettings(Transform& overlay) {
     // First page: sound and play.
     Transform& first = page(w, 0);
     settings.pages[0] = &first.object();
-    settings.musicValue = &volumeRow(first, 0, 0, T::MusicVolume, [&settings](int d) { settings.onClickMusic(d); });
-    settings.soundValue = &volumeRow(first, 1, 1, T::SoundVolume, [&settings](int d) { settings.onClickSound(d); });
-    settings.shakeToggle = &toggleRow(first, 2, 2, T::ScreenShake, [&settings] { settings.onShakeToggleChange(); });
+    settings.musicValue =
+        &volumeRow(first, 0, 0, T::MusicVolume, [&settings](int d) { settings.onClickMusic(d); });
+    settings.soundValue =
+        &volumeRow(first, 1, 1, T::SoundVolume, [&settings](int d) { settings.onClickSound(d); });
+    settings.shakeToggle =
+        &toggleRow(first, 2, 2, T::ScreenShake, [&settings] { settings.onShakeToggleChange(); });
     settings.numbersToggle =
         &toggleRow(first, 3, 3, T::DamageNumbers, [&settings] { settings.onNumbersToggleChange(); });
     // The battle's level-ups: a choice of upgrades, or the fixed grant.
@@ -165,33 +170,38 @@ SceneObject& buildFeelSettings(Transform& overlay) {
         &toggleRow(second, 4, 0, T::ReducedFlashing, [&settings] { settings.onFlashingToggleChange(); });
     constexpr float textSizeWidth = 130.f;
     const auto& sizes = game::GameSettings::kTextSizes;
-    caption(second, 5, 1, T::TextSize, kWindowWidth - 36.f + choicesLeft(sizes.size(), textSizeWidth) - kRowGap);
+    caption(second, 5, 1, T::TextSize,
+            kWindowWidth - 36.f + choicesLeft(sizes.size(), textSizeWidth) - kRowGap);
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const int percent = sizes[i];
-        Button& b = smallButton(second, "TextSize" + std::to_string(percent), std::to_string(percent) + "%",
-                                -kEdge - (textSizeWidth + kRowGap) * static_cast<float>(sizes.size() - 1 - i), 1,
-                                textSizeWidth, [&settings, percent] { settings.onClickTextSize(percent); });
+        Button& b =
+            smallButton(second, "TextSize" + std::to_string(percent), std::to_string(percent) + "%",
+                        -kEdge - (textSizeWidth + kRowGap) * static_cast<float>(sizes.size() - 1 - i), 1,
+                        textSizeWidth, [&settings, percent] { settings.onClickTextSize(percent); });
         settings.textSizeBgs[i] = b.object().getComponent<Image>();
     }
     // The scene's resolution (automatic or a fixed share) and the frame rate, for battery.
     constexpr float scaleWidth = 116.f;
     const auto& scales = game::GameSettings::kRenderScales;
-    caption(second, 7, 2, T::RenderScale, kWindowWidth - 36.f + choicesLeft(scales.size(), scaleWidth) - kRowGap);
+    caption(second, 7, 2, T::RenderScale,
+            kWindowWidth - 36.f + choicesLeft(scales.size(), scaleWidth) - kRowGap);
     for (std::size_t i = 0; i < scales.size(); ++i) {
         const int percent = scales[i];
         const std::string text = percent == 0 ? common(T::RenderScaleAuto) : std::to_string(percent) + "%";
-        Button& b = smallButton(second, "RenderScale" + std::to_string(percent), text,
-                                -kEdge - (scaleWidth + kRowGap) * static_cast<float>(scales.size() - 1 - i), 2,
-                                scaleWidth, [&settings, percent] { settings.onClickRenderScale(percent); });
+        Button& b =
+            smallButton(second, "RenderScale" + std::to_string(percent), text,
+                        -kEdge - (scaleWidth + kRowGap) * static_cast<float>(scales.size() - 1 - i), 2,
+                        scaleWidth, [&settings, percent] { settings.onClickRenderScale(percent); });
         settings.renderScaleBgs[i] = b.object().getComponent<Image>();
     }
     const auto& rates = game::GameSettings::kFrameRates;
-    caption(second, 8, 3, T::FrameRate, kWindowWidth - 36.f + choicesLeft(rates.size(), textSizeWidth) - kRowGap);
+    caption(second, 8, 3, T::FrameRate,
+            kWindowWidth - 36.f + choicesLeft(rates.size(), textSizeWidth) - kRowGap);
     for (std::size_t i = 0; i < rates.size(); ++i) {
         const int fps = rates[i];
         Button& b = smallButton(second, "FrameRate" + std::to_string(fps), std::to_string(fps),
-                                -kEdge - (textSizeWidth + kRowGap) * static_cast<float>(rates.size() - 1 - i), 3,
-                                textSizeWidth, [&settings, fps] { settings.onClickFrameRate(fps); });
+                                -kEdge - (textSizeWidth + kRowGap) * static_cast<float>(rates.size() - 1 - i),
+                                3, textSizeWidth, [&settings, fps] { settings.onClickFrameRate(fps); });
         settings.frameRateBgs[i] = b.object().getComponent<Image>();
     }
     settings.showPage(0);

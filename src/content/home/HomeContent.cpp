@@ -1,12 +1,12 @@
 #include "content/home/HomeContent.h"
 #include <cmath>
-#include "platform/time/GameTime.h"
-#include "content/player/PlayerContent.h"
 #include "content/Build.h"
-#include "content/battle/Scenery.h"
-#include "ui/BattleTexts.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
+#include "content/battle/Scenery.h"
+#include "content/player/PlayerContent.h"
+#include "platform/time/GameTime.h"
+#include "ui/BattleTexts.h"
 
 #include "content/home/FeelSettingsContent.h"
 #include "content/home/HomePictures.h"
@@ -14,25 +14,25 @@
 #include <string>
 #include <tuple>
 
-#include "screen/GlobalController.h"
-#include "screen/LanguageUtils.h"
 #include "core/PlayerData.h"
 #include "core/SceneController.h"
+#include "core/SoundConst.h"
 #include "data/ConfigManagers.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Ui.h"
+#include "screen/GlobalController.h"
+#include "screen/LanguageUtils.h"
 #include "ui/home/HomeTexts.h"
 #include "ui/home/HomeUI.h"
 #include "ui/home/MagicUI.h"
-#include "ui/home/UIFeelSettings.h"
 #include "ui/home/NowUseRoleDetail.h"
+#include "ui/home/UIFeelSettings.h"
 #include "ui/home/UIManager.h"
 #include "ui/home/UISettingPanel.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace content {
 namespace {
@@ -71,7 +71,8 @@ Button& button(std::string_view name, Transform& parent, std::string_view captio
                std::function<void()> onClick) {
     Button& b = UiSystem::makeButton(name, parent, caption, size, std::move(onClick));
     // The caption keeps a margin inside its button, so a larger text size never runs edge to edge.
-    if (Label* text = b.object().getComponentInChildren<Label>(true); text && &text->object() != &b.object()) {
+    if (Label* text = b.object().getComponentInChildren<Label>(true);
+        text && &text->object() != &b.object()) {
         text->fontSize = std::min(text->fontSize, 30.f);
         at(*text->object().getComponent<UiRect>(), Vec2{0.5f}, Vec2{0.f},
            size - Vec2{std::min(24.f, size.x * 0.2f), 12.f});
@@ -118,10 +119,12 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
         Vec2{0.5f}, Vec2{0.f, -190.f}, Vec2{360.f, 96.f});
     (void)start;
     // The chapter choice: a step back and forward beside the card, within the chapters open.
-    Button& prev = at(button("PrevChapterBtn", p, "<", Vec2{90.f, 90.f}, [&home] { home.onClickChapterStep(-1); }),
-                      Vec2{0.5f}, Vec2{-370.f, 50.f}, Vec2{90.f, 90.f});
-    Button& next = at(button("NextChapterBtn", p, ">", Vec2{90.f, 90.f}, [&home] { home.onClickChapterStep(1); }),
-                      Vec2{0.5f}, Vec2{370.f, 50.f}, Vec2{90.f, 90.f});
+    Button& prev =
+        at(button("PrevChapterBtn", p, "<", Vec2{90.f, 90.f}, [&home] { home.onClickChapterStep(-1); }),
+           Vec2{0.5f}, Vec2{-370.f, 50.f}, Vec2{90.f, 90.f});
+    Button& next =
+        at(button("NextChapterBtn", p, ">", Vec2{90.f, 90.f}, [&home] { home.onClickChapterStep(1); }),
+           Vec2{0.5f}, Vec2{370.f, 50.f}, Vec2{90.f, 90.f});
     home.prevChapterBtn = &prev.object();
     home.nextChapterBtn = &next.object();
     home.chapterRecord = &at(label("ChapterRecord", p, "", 24.f, Vec2{700.f, 34.f}, kDimInk), Vec2{0.5f},
@@ -144,8 +147,8 @@ game::HomeUI& buildHomePanel(SceneObject& panel) {
         at(button("SettingBtn", p, "", Vec2{92.f, 92.f}, [&home] { home.onClickSettingPanel(); }),
            Vec2{0.f, 1.f}, Vec2{20.f, -20.f}, Vec2{92.f, 92.f});
     // The statistics page, beside the settings.
-    at(button("StatsBtn", p, common(609), Vec2{280.f, 92.f}, [&home] { home.onClickStatsBtn(); }), Vec2{0.f, 1.f},
-       Vec2{140.f, -20.f}, Vec2{280.f, 92.f});
+    at(button("StatsBtn", p, common(609), Vec2{280.f, 92.f}, [&home] { home.onClickStatsBtn(); }),
+       Vec2{0.f, 1.f}, Vec2{140.f, -20.f}, Vec2{280.f, 92.f});
     settings.object().getComponent<Image>()->color = kButton;
     Image& gearImg = UiSystem::makeImage("Gear", settings.transform(), Vec4{1.f}, Vec2{56.f});
     gearImg.setPicture(kGearPicture);
@@ -259,7 +262,8 @@ constexpr float kMagicRowGap = 2.5f;
 constexpr int kMagicRows = 5;
 constexpr float kUpWidth = 170.f;
 SceneObject& buildMagicItem(Transform* parent) {
-    Image& rowBg = UiSystem::makeImage("MagicDetailItem", *parent, kCard, Vec2{kMagicRowWidth, kMagicRowHeight});
+    Image& rowBg =
+        UiSystem::makeImage("MagicDetailItem", *parent, kCard, Vec2{kMagicRowWidth, kMagicRowHeight});
     rowBg.cornerRadius = 14.f;
     Transform& r = rowBg.transform();
     auto& item = rowBg.object().addComponent<game::MagicDetailItem>();
@@ -298,7 +302,7 @@ void buildMagicPanel(SceneObject& panel) {
     UiRect& content = at(UiSystem::makeRect("MagicItemContent", p, Vec2{kMagicRowWidth, height}), Vec2{0.5f},
                          Vec2{0.f, 14.f}, Vec2{kMagicRowWidth, height});
     auto& layout = content.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Vertical,
-                                                                         kMagicRowGap);
+                                                                        kMagicRowGap);
     layout.alignMain = platform::LayoutAlign::Start;
     // The placeholder row the scene shows before the rows are built; MagicUI removes it.
     buildMagicItem(&content.transform()).setName("PlaceholderRow");
@@ -314,8 +318,8 @@ void buildStatsPanel(SceneObject& root, game::HomeUI& home) {
     shade.object().getComponent<UiRect>()->stretchToParent();
     shade.object().addComponent<Button>([&home] { home.onClickCloseStats(); }).pressedTint = Vec4{1.f};
     home.statsPanel = &shade.object();
-    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{640.f, 600.f}), Vec2{0.5f},
-                       Vec2{0.f, 0.f}, Vec2{640.f, 600.f});
+    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{640.f, 600.f}),
+                       Vec2{0.5f}, Vec2{0.f, 0.f}, Vec2{640.f, 600.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
@@ -345,9 +349,8 @@ void buildSettingPanel(SceneObject& root, game::HomeUI& home) {
     auto& words = panelObj.addComponent<game::LanguageUtils>();
     words.scene = game::LanguageUtils::LuaguageSceneType::Home;
 
-    Image& window = at(
-        UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{760.f, 470.f}),
-        Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{760.f, 470.f});
+    Image& window = at(UiSystem::makeImage("Window", shade.transform(), kPanel, Vec2{760.f, 470.f}),
+                       Vec2{0.5f}, Vec2{0.f, 20.f}, Vec2{760.f, 470.f});
     window.cornerRadius = 22.f;
     window.outlineWidth = 3.f;
     window.outlineColor = kGold;
@@ -418,8 +421,8 @@ void buildHomeStage() {
         Vec3 at;
         float turn;
     };
-    const Prop props[] = {{true, {-7.f, 0.f, 9.f}, 20.f},   {true, {4.f, 0.f, 14.f}, 70.f},
-                          {true, {11.f, 0.f, 8.f}, 140.f},  {false, {-10.f, 0.f, 3.f}, 30.f},
+    const Prop props[] = {{true, {-7.f, 0.f, 9.f}, 20.f},    {true, {4.f, 0.f, 14.f}, 70.f},
+                          {true, {11.f, 0.f, 8.f}, 140.f},   {false, {-10.f, 0.f, 3.f}, 30.f},
                           {false, {7.5f, 0.f, 2.5f}, 200.f}, {true, {-14.f, 0.f, 16.f}, 0.f},
                           {false, {1.f, 0.f, 9.f}, 90.f}};
     for (const Prop& p : props) {
@@ -429,7 +432,8 @@ void buildHomeStage() {
     }
     for (int i = 0; i < 9; ++i) {
         SceneObject& o = buildGrass(&stage.transform());
-        o.transform().setLocalPosition(Vec3{-6.f + 1.7f * static_cast<float>(i), 0.f, 1.f + static_cast<float>((i * 7) % 5)});
+        o.transform().setLocalPosition(
+            Vec3{-6.f + 1.7f * static_cast<float>(i), 0.f, 1.f + static_cast<float>((i * 7) % 5)});
     }
     SceneObject& hero = SceneObject::create("HomeHero", &stage.transform());
     hero.transform().setLocalPosition(Vec3{4.2f, 0.f, 0.f});
@@ -510,7 +514,8 @@ protected:
         if (auto* tabs = canvas->getComponent<game::UIManager>()) tabs->onClickPanelBtn(panel);
         if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && settings)
             home->onClickSettingPanel();
-        if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && stats) home->onClickStatsBtn();
+        if (auto* home = canvas->getComponentInChildren<game::HomeUI>(true); home && stats)
+            home->onClickStatsBtn();
         if (auto* role = canvas->getComponentInChildren<game::NowUseRoleDetail>(true); role && skill >= 0)
             role->onClickSkillBtn(skill);
         if (auto* feel = canvas->getComponentInChildren<game::UIFeelSettings>(true); feel && feelPage >= 0) {
@@ -546,7 +551,8 @@ void registerHomeContent() {
     registerPreview("HomeSettingsPreview", static_cast<int>(game::HomePanel::Home), true);
     registerPreview("HomeStatsPreview", static_cast<int>(game::HomePanel::Home), false, -1, true);
     registerPreview("HomeFeelSettingsPreview", static_cast<int>(game::HomePanel::Home), true, -1, false, 0);
-    registerPreview("HomeFeelSettingsPage2Preview", static_cast<int>(game::HomePanel::Home), true, -1, false, 1);
+    registerPreview("HomeFeelSettingsPage2Preview", static_cast<int>(game::HomePanel::Home), true, -1, false,
+                    1);
 }
 
 }  // namespace content

@@ -11,12 +11,12 @@
 namespace content {
 namespace {
 
-using platform::Picture;
-using platform::Vec2;
-using platform::Vec4;
 using content::Palette::kButton;
 using content::Palette::kMagnetRed;
 using content::Palette::kSteel;
+using platform::Picture;
+using platform::Vec2;
+using platform::Vec4;
 namespace Paint = platform::Paint;
 
 constexpr int kSize = 128;
@@ -65,18 +65,21 @@ Picture roleIcon() {
     for (int i = 0; i < 16; ++i) {
         const float t = static_cast<float>(i) / 15.f;
         const Vec4 c{0.55f - 0.35f * t, 0.72f - 0.3f * t, 0.86f - 0.5f * t, 1.f};
-        Paint::rect(p, Vec2{0.f, 16.f * static_cast<float>(i)}, Vec2{256.f, 16.f * static_cast<float>(i) + 17.f}, c);
+        Paint::rect(p, Vec2{0.f, 16.f * static_cast<float>(i)},
+                    Vec2{256.f, 16.f * static_cast<float>(i) + 17.f}, c);
     }
     Paint::circle(p, Vec2{200.f, 60.f}, 30.f, Vec4{1.f, 0.93f, 0.7f, 0.9f});
     for (int i = 0; i < 7; ++i) {
         const float x = 10.f + 40.f * static_cast<float>(i);
         const float h = 60.f + 18.f * static_cast<float>((i * 5) % 3);
-        Paint::polygon(p, {{x, 200.f - h}, {x + 26.f, 200.f}, {x - 26.f, 200.f}}, Vec4{0.16f, 0.34f, 0.26f, 1.f});
+        Paint::polygon(p, {{x, 200.f - h}, {x + 26.f, 200.f}, {x - 26.f, 200.f}},
+                       Vec4{0.16f, 0.34f, 0.26f, 1.f});
     }
     Paint::rect(p, Vec2{0.f, 196.f}, Vec2{256.f, 256.f}, Vec4{0.18f, 0.32f, 0.2f, 1.f});
     // Shoulders and chest: the suit, shaded, with a strap and the rifle over the shoulder.
-    Paint::polygon(p, {{40.f, 256.f}, {58.f, 188.f}, {92.f, 168.f}, {164.f, 168.f}, {198.f, 188.f}, {216.f, 256.f}},
-                   Vec4{0.16f, 0.42f, 0.78f, 1.f});
+    Paint::polygon(
+        p, {{40.f, 256.f}, {58.f, 188.f}, {92.f, 168.f}, {164.f, 168.f}, {198.f, 188.f}, {216.f, 256.f}},
+        Vec4{0.16f, 0.42f, 0.78f, 1.f});
     Paint::polygon(p, {{128.f, 168.f}, {164.f, 168.f}, {198.f, 188.f}, {216.f, 256.f}, {128.f, 256.f}},
                    Vec4{0.11f, 0.3f, 0.6f, 1.f});
     Paint::line(p, Vec2{76.f, 178.f}, Vec2{160.f, 256.f}, 12.f, Vec4{0.42f, 0.27f, 0.14f, 1.f});
@@ -89,10 +92,19 @@ Picture roleIcon() {
     Paint::circle(p, Vec2{100.f, 124.f}, 9.f, Vec4{1.f, 0.6f, 0.55f, 0.45f});
     Paint::circle(p, Vec2{148.f, 124.f}, 9.f, Vec4{1.f, 0.6f, 0.55f, 0.35f});
     // Hair and hood: dark auburn, lit on the left edge.
-    Paint::polygon(p, {{78.f, 104.f}, {86.f, 70.f}, {112.f, 56.f}, {150.f, 58.f}, {174.f, 78.f}, {178.f, 108.f},
-                       {160.f, 86.f}, {128.f, 80.f}, {96.f, 90.f}},
+    Paint::polygon(p,
+                   {{78.f, 104.f},
+                    {86.f, 70.f},
+                    {112.f, 56.f},
+                    {150.f, 58.f},
+                    {174.f, 78.f},
+                    {178.f, 108.f},
+                    {160.f, 86.f},
+                    {128.f, 80.f},
+                    {96.f, 90.f}},
                    Vec4{0.45f, 0.2f, 0.12f, 1.f});
-    Paint::polygon(p, {{80.f, 100.f}, {88.f, 72.f}, {100.f, 64.f}, {94.f, 88.f}}, Vec4{0.7f, 0.36f, 0.2f, 1.f});
+    Paint::polygon(p, {{80.f, 100.f}, {88.f, 72.f}, {100.f, 64.f}, {94.f, 88.f}},
+                   Vec4{0.7f, 0.36f, 0.2f, 1.f});
     // Goggles on the brow, gold, with glints.
     Paint::rect(p, Vec2{90.f, 76.f}, Vec2{166.f, 86.f}, Vec4{0.25f, 0.22f, 0.2f, 1.f}, 4.f);
     for (float x : {108.f, 148.f}) {
@@ -123,8 +135,10 @@ Picture swordIcon() {
     const Vec4 dark{0.25f, 0.08f, 0.06f, 1.f};
     // Blade from the lower left to the upper right, outlined, with a bright edge.
     Paint::polygon(p, {{96.f, 22.f}, {106.f, 22.f}, {106.f, 32.f}, {52.f, 86.f}, {42.f, 76.f}}, dark);
-    Paint::polygon(p, {{98.f, 26.f}, {102.f, 26.f}, {102.f, 30.f}, {52.f, 80.f}, {48.f, 76.f}}, Vec4{0.95f, 0.96f, 1.f, 1.f});
-    Paint::polygon(p, {{98.f, 26.f}, {102.f, 26.f}, {50.f, 78.f}, {48.f, 76.f}}, Vec4{0.7f, 0.74f, 0.82f, 1.f});
+    Paint::polygon(p, {{98.f, 26.f}, {102.f, 26.f}, {102.f, 30.f}, {52.f, 80.f}, {48.f, 76.f}},
+                   Vec4{0.95f, 0.96f, 1.f, 1.f});
+    Paint::polygon(p, {{98.f, 26.f}, {102.f, 26.f}, {50.f, 78.f}, {48.f, 76.f}},
+                   Vec4{0.7f, 0.74f, 0.82f, 1.f});
     // Guard, grip and pommel in gold and leather.
     Paint::line(p, Vec2{34.f, 70.f}, Vec2{58.f, 94.f}, 10.f, dark);
     Paint::line(p, Vec2{36.f, 72.f}, Vec2{56.f, 92.f}, 6.f, Vec4{1.f, 0.82f, 0.25f, 1.f});
@@ -160,7 +174,8 @@ Picture bulletsIcon() {
         Paint::line(p, Vec2{x - 22.f, y}, Vec2{x - 4.f, y}, 4.f, Vec4{1.f, 1.f, 1.f, 0.7f});
         Paint::rect(p, Vec2{x - 2.f, y - 9.f}, Vec2{x + 28.f, y + 9.f}, Vec4{0.35f, 0.2f, 0.05f, 1.f}, 3.f);
         Paint::rect(p, Vec2{x, y - 7.f}, Vec2{x + 26.f, y + 7.f}, Vec4{1.f, 0.85f, 0.35f, 1.f}, 2.f);
-        Paint::polygon(p, {{x + 26.f, y - 7.f}, {x + 40.f, y}, {x + 26.f, y + 7.f}}, Vec4{0.85f, 0.55f, 0.2f, 1.f});
+        Paint::polygon(p, {{x + 26.f, y - 7.f}, {x + 40.f, y}, {x + 26.f, y + 7.f}},
+                       Vec4{0.85f, 0.55f, 0.2f, 1.f});
         Paint::rect(p, Vec2{x + 2.f, y - 5.f}, Vec2{x + 24.f, y - 2.f}, Vec4{1.f, 0.97f, 0.8f, 1.f});
     }
     return p;
@@ -170,8 +185,10 @@ Picture bootIcon() {
     Picture p = badge(Vec4{0.35f, 0.68f, 0.98f, 1.f});
     const Vec4 dark{0.1f, 0.16f, 0.3f, 1.f};
     // A boot with a wing at its heel and speed lines behind.
-    for (float y : {54.f, 70.f, 86.f}) Paint::line(p, Vec2{16.f, y}, Vec2{34.f, y}, 4.f, Vec4{1.f, 1.f, 1.f, 0.75f});
-    Paint::polygon(p, {{48.f, 30.f}, {74.f, 30.f}, {74.f, 76.f}, {104.f, 84.f}, {106.f, 100.f}, {44.f, 100.f}}, dark);
+    for (float y : {54.f, 70.f, 86.f})
+        Paint::line(p, Vec2{16.f, y}, Vec2{34.f, y}, 4.f, Vec4{1.f, 1.f, 1.f, 0.75f});
+    Paint::polygon(
+        p, {{48.f, 30.f}, {74.f, 30.f}, {74.f, 76.f}, {104.f, 84.f}, {106.f, 100.f}, {44.f, 100.f}}, dark);
     Paint::polygon(p, {{52.f, 34.f}, {70.f, 34.f}, {70.f, 80.f}, {100.f, 87.f}, {101.f, 96.f}, {48.f, 96.f}},
                    Vec4{0.62f, 0.34f, 0.16f, 1.f});
     Paint::rect(p, Vec2{48.f, 90.f}, Vec2{102.f, 97.f}, Vec4{0.3f, 0.16f, 0.08f, 1.f});
@@ -332,7 +349,8 @@ void registerHomePictures() {
         registerPicture(std::string(kSkillPictureBase) + std::to_string(i + 1),
                         [i] { return skillBadge(i); });
     Picture (*const upgrades[])() = {swordIcon, heartIcon, bulletsIcon, bootIcon, reachIcon};
-    for (int i = 0; i < 5; ++i) registerPicture(std::string(kUpgradeIconBase) + std::to_string(i + 1), upgrades[i]);
+    for (int i = 0; i < 5; ++i)
+        registerPicture(std::string(kUpgradeIconBase) + std::to_string(i + 1), upgrades[i]);
     registerPicture(kCoinChoiceIcon, coinsIcon);
     registerPicture(kSpecialIcon, specialIcon);
     registerPicture(kGemIcon, gemIcon);

@@ -37,7 +37,8 @@ SceneObject& buildExp(Transform* parent) {
     root.addComponent<platform::Collider>(platform::ShapeDef::sphere(0.45f, {0.f, 0.4f, 0.f}));
     SceneObject& gem = child(root, "Crystal", {0.f, 0.45f, 0.f}, {45.f, 0.f, 45.f});
     mesh(gem, Shape::Box, {0.25f, 0.9f, 1.f, 1.f}, Vec3{0.32f}, Vec3{0.f}, {0.1f, 0.5f, 0.7f});
-    auto& core = mesh(root, Shape::Sphere, {0.3f, 0.95f, 1.f, 1.f}, Vec3{0.12f}, {0.f, 0.45f, 0.f}, {0.4f, 0.9f, 1.f});
+    auto& core =
+        mesh(root, Shape::Sphere, {0.3f, 0.95f, 1.f, 1.f}, Vec3{0.12f}, {0.f, 0.45f, 0.f}, {0.4f, 0.9f, 1.f});
     core.groundShadow = true;
     root.addComponent<game::Exp>();
     return root;
@@ -51,7 +52,8 @@ SceneObject& buildCoin(Transform* parent) {
     SceneObject& disc = child(root, "Disc", {0.f, 0.5f, 0.f}, {90.f, 0.f, 20.f});
     mesh(disc, Shape::Cylinder, {1.f, 0.8f, 0.15f, 1.f}, {0.6f, 0.12f, 0.6f}, Vec3{0.f}, {0.6f, 0.4f, 0.f})
         .groundShadow = true;
-    mesh(disc, Shape::Cylinder, {1.f, 0.95f, 0.5f, 1.f}, {0.38f, 0.14f, 0.38f}, Vec3{0.f}, {0.5f, 0.45f, 0.1f});
+    mesh(disc, Shape::Cylinder, {1.f, 0.95f, 0.5f, 1.f}, {0.38f, 0.14f, 0.38f}, Vec3{0.f},
+         {0.5f, 0.45f, 0.1f});
     root.addComponent<game::Coin>();
     return root;
 }
@@ -127,8 +129,10 @@ SceneObject& buildBoom(Transform* parent) {
 SceneObject& buildShield(Transform* parent) {
     SceneObject& root = propRoot(parent, "Props_Shield", {0.6f, 0.7f, 0.9f, 1.f});
     SceneObject& shield = child(root, "Shield", {0.f, 0.85f, 0.f}, {90.f, 0.f, 0.f});
-    mesh(shield, Shape::Cylinder, {0.55f, 0.65f, 0.85f, 1.f}, {0.75f, 0.12f, 0.75f}, Vec3{0.f}, {0.15f, 0.2f, 0.3f});
-    mesh(shield, Shape::Cylinder, {0.95f, 0.85f, 0.3f, 1.f}, {0.3f, 0.14f, 0.3f}, Vec3{0.f}, {0.3f, 0.25f, 0.f});
+    mesh(shield, Shape::Cylinder, {0.55f, 0.65f, 0.85f, 1.f}, {0.75f, 0.12f, 0.75f}, Vec3{0.f},
+         {0.15f, 0.2f, 0.3f});
+    mesh(shield, Shape::Cylinder, {0.95f, 0.85f, 0.3f, 1.f}, {0.3f, 0.14f, 0.3f}, Vec3{0.f},
+         {0.3f, 0.25f, 0.f});
     propsOf(root, game::PropsType::Shield);
     return root;
 }
@@ -162,11 +166,13 @@ SceneObject& buildChest(Transform* parent) {
     SceneObject& root = SceneObject::create("Chest", parent);
     root.setLayer(L::kProps);
     root.addComponent<platform::Collider>(platform::ShapeDef::sphere(0.9f, {0.f, 0.5f, 0.f}));
-    mesh(root, Shape::Box, {0.55f, 0.32f, 0.14f, 1.f}, {1.1f, 0.7f, 0.75f}, {0.f, 0.35f, 0.f}).groundShadow = true;
+    mesh(root, Shape::Box, {0.55f, 0.32f, 0.14f, 1.f}, {1.1f, 0.7f, 0.75f}, {0.f, 0.35f, 0.f}).groundShadow =
+        true;
     mesh(root, Shape::Box, {0.62f, 0.38f, 0.18f, 1.f}, {1.14f, 0.28f, 0.79f}, {0.f, 0.82f, 0.f});
     for (float x : {-0.35f, 0.35f})
         mesh(root, Shape::Box, Palette::kGold, {0.12f, 1.02f, 0.82f}, {x, 0.5f, 0.f}, {0.4f, 0.3f, 0.f});
-    mesh(root, Shape::Box, {1.f, 0.9f, 0.4f, 1.f}, {1.16f, 0.05f, 0.81f}, {0.f, 0.69f, 0.f}, {1.f, 0.8f, 0.2f});
+    mesh(root, Shape::Box, {1.f, 0.9f, 0.4f, 1.f}, {1.16f, 0.05f, 0.81f}, {0.f, 0.69f, 0.f},
+         {1.f, 0.8f, 0.2f});
     root.addComponent<game::Chest>();
     return root;
 }
@@ -220,10 +226,12 @@ void registerPickupsContent() {
         game::PropsType kind;
         Vec4 color;
     };
-    static constexpr PowerUpLook kLooks[] = {
-        {game::PropsType::Multi, {1.f, 0.55f, 0.2f, 1.f}},       {game::PropsType::Through, {0.6f, 0.4f, 1.f, 1.f}},
-        {game::PropsType::Split, {0.3f, 1.f, 0.75f, 1.f}},       {game::PropsType::AttackSpeed, {1.f, 0.95f, 0.3f, 1.f}},
-        {game::PropsType::MoveSpeed, {0.35f, 0.75f, 1.f, 1.f}}, {game::PropsType::Attack, {1.f, 0.3f, 0.35f, 1.f}}};
+    static constexpr PowerUpLook kLooks[] = {{game::PropsType::Multi, {1.f, 0.55f, 0.2f, 1.f}},
+                                             {game::PropsType::Through, {0.6f, 0.4f, 1.f, 1.f}},
+                                             {game::PropsType::Split, {0.3f, 1.f, 0.75f, 1.f}},
+                                             {game::PropsType::AttackSpeed, {1.f, 0.95f, 0.3f, 1.f}},
+                                             {game::PropsType::MoveSpeed, {0.35f, 0.75f, 1.f, 1.f}},
+                                             {game::PropsType::Attack, {1.f, 0.3f, 0.35f, 1.f}}};
     for (const PowerUpLook& look : kLooks) {
         const std::string name = std::string("PowerUp_") + game::propsTypeName(look.kind);
         const PowerUpLook l = look;

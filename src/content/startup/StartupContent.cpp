@@ -6,7 +6,6 @@
 
 #include "content/Palette.h"
 #include "core/Consts.h"
-#include "screen/GlobalController.h"
 #include "core/GlobalData.h"
 #include "core/SceneController.h"
 #include "platform/host/Host.h"
@@ -15,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Scenes.h"
 #include "platform/ui/Ui.h"
+#include "screen/GlobalController.h"
 #include "startup/LoaingScene.h"
 #include "startup/ToastText.h"
 
@@ -120,11 +120,13 @@ std::string privacyText(bool browser) {
         "登录时，TapTap 平台向游戏提供你的用户标识，用于账号登录、防沉迷检查与游戏数据统计；"
         "游戏不会读取你的通讯录、位置或其他个人信息。\n";
     if (browser)
-        text += "游戏统计仅记录关卡开始、胜负与设置变化，不含个人资料，保存在浏览器为本网站保留的存储中。\n"
-                "你可以随时在浏览器设置中清除本网站的数据，以删除全部本地数据。";
+        text +=
+            "游戏统计仅记录关卡开始、胜负与设置变化，不含个人资料，保存在浏览器为本网站保留的存储中。\n"
+            "你可以随时在浏览器设置中清除本网站的数据，以删除全部本地数据。";
     else
-        text += "游戏统计仅记录关卡开始、胜负与设置变化，不含个人资料，保存在本机的数据目录中。\n"
-                "你可以随时删除游戏数据目录以清除全部本地数据。";
+        text +=
+            "游戏统计仅记录关卡开始、胜负与设置变化，不含个人资料，保存在本机的数据目录中。\n"
+            "你可以随时删除游戏数据目录以清除全部本地数据。";
     return text;
 }
 
@@ -142,8 +144,8 @@ void buildPrivacyPanel(game::LoaingScene& scene, Transform& canvas) {
     box.outlineWidth = 2.f;
     box.outlineColor = Vec4{0.35f, 0.75f, 0.85f, 1.f};
     label("Title", box.object().transform(), "隐私协议", 38.f, Vec2{840.f, 60.f}, Vec2{0.f, 230.f});
-    Label& body = label("Body", box.object().transform(), privacyText(platform::Host::isBrowser()), 24.f, Vec2{820.f, 340.f},
-                        Vec2{0.f, 20.f}, kDimInk);
+    Label& body = label("Body", box.object().transform(), privacyText(platform::Host::isBrowser()), 24.f,
+                        Vec2{820.f, 340.f}, Vec2{0.f, 20.f}, kDimInk);
     body.wrap = true;
     body.align = platform::TextAlign::Left;
     body.valign = platform::TextVAlign::Top;
@@ -171,7 +173,8 @@ void buildConsentGroup(game::LoaingScene& scene, Transform& canvas) {
                              [&scene] { scene.onClickShowYSXYBtn(); });
     rectOf(show).setAnchoredPosition(Vec2{310.f, 0.f});
     // A caption with room to grow with the text size.
-    if (Label* text = show.object().getComponentInChildren<Label>(); text && &text->object() != &show.object()) {
+    if (Label* text = show.object().getComponentInChildren<Label>();
+        text && &text->object() != &show.object()) {
         text->fontSize = 30.f;
         rectOf(*text).anchorAt(Vec2{0.5f}, Vec2{188.f, 80.f});
     }

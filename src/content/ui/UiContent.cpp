@@ -1,31 +1,31 @@
 #include "content/ui/UiContent.h"
 #include "content/Palette.h"
-#include "content/home/HomePictures.h"
 #include "content/UiBuild.h"
+#include "content/home/HomePictures.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/Consts.h"
-#include "screen/LanguageUtils.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Ui.h"
+#include "screen/LanguageUtils.h"
+#include "ui/BattleTexts.h"
 #include "ui/DamageText.h"
 #include "ui/FlyLabel.h"
 #include "ui/GameUIController.h"
 #include "ui/ResultPage.h"
-#include "ui/UIExp.h"
-#include "ui/UILv.h"
-#include "ui/BattleTexts.h"
 #include "ui/UIBattleStatus.h"
-#include "ui/UIChooseSkillPanel.h"
 #include "ui/UIBattleTip.h"
-#include "ui/UIFirstRunHints.h"
-#include "ui/UIPowerUps.h"
+#include "ui/UIChooseSkillPanel.h"
 #include "ui/UIEnemyPointer.h"
+#include "ui/UIExp.h"
+#include "ui/UIFirstRunHints.h"
+#include "ui/UILv.h"
 #include "ui/UIPausePanel.h"
+#include "ui/UIPowerUps.h"
 
 namespace content {
 namespace {
@@ -103,7 +103,8 @@ Bar bar(std::string_view name, Transform& parent, Vec2 anchor, Vec2 offset, Vec4
     const Vec2 trackSize = track.object().getComponent<UiRect>()->sizeDelta;
     Label& text = label("Label", parent, "", 24.f, Vec2{170.f, 30.f});
     text.align = platform::TextAlign::Right;
-    at(rectOf(text), anchor, Vec2{offset.x - trackSize.x * 0.5f - 8.f - 85.f, offset.y + 8.f}, Vec2{170.f, 30.f});
+    at(rectOf(text), anchor, Vec2{offset.x - trackSize.x * 0.5f - 8.f - 85.f, offset.y + 8.f},
+       Vec2{170.f, 30.f});
     return Bar{&rectOf(fill), &text};
 }
 
@@ -131,7 +132,8 @@ Button& button(std::string_view name, Transform& parent, std::string_view captio
     Button& b = UiSystem::makeButton(name, parent, caption, size, std::move(onClick));
     at(rectOf(b), anchor, offset, size);
     // The caption keeps a margin inside its button, so a larger text size never runs edge to edge.
-    if (Label* text = b.object().getComponentInChildren<Label>(true); text && &text->object() != &b.object()) {
+    if (Label* text = b.object().getComponentInChildren<Label>(true);
+        text && &text->object() != &b.object()) {
         text->fontSize = std::min(text->fontSize, 30.f);
         at(rectOf(*text), Vec2{0.5f}, Vec2{0.f}, size - Vec2{std::min(24.f, size.x * 0.2f), 12.f});
     }
@@ -158,7 +160,8 @@ platform::Toggle& settingLine(std::string_view name, Transform& parent, float y,
     caption.align = platform::TextAlign::Left;
     caption.wrap = true;
     at(rectOf(caption), Vec2{0.f, 0.5f}, Vec2{0.f}, Vec2{370.f, 90.f});
-    platform::Toggle& toggle = UiSystem::makeToggle("Toggle", line.transform(), Vec2{90.f}, false, std::move(onChange));
+    platform::Toggle& toggle =
+        UiSystem::makeToggle("Toggle", line.transform(), Vec2{90.f}, false, std::move(onChange));
     at(*toggle.object().getComponent<UiRect>(), Vec2{1.f, 0.5f}, Vec2{0.f}, Vec2{90.f});
     return toggle;
 }
@@ -188,10 +191,11 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
     Image& set = box("SettingsPage", dim.transform(), Vec2{560.f, 560.f});
     at(rectOf(label("Title", set.transform(), common(T::Settings), 40.f, Vec2{400.f, 56.f})), Vec2{0.5f, 1.f},
        Vec2{0.f, -20.f}, Vec2{400.f, 56.f});
-    pause.vibrateToggle =
-        &settingLine("Vibrate", set.transform(), -88.f, T::Vibration, [&pause](bool on) { pause.onVibrateChange(on); });
-    pause.chooseUpgradeToggle = &settingLine("ChooseUpgrade", set.transform(), -196.f, T::ChooseUpgradesSetting,
-                                             [&pause](bool on) { pause.onChooseUpgradeChange(on); });
+    pause.vibrateToggle = &settingLine("Vibrate", set.transform(), -88.f, T::Vibration,
+                                       [&pause](bool on) { pause.onVibrateChange(on); });
+    pause.chooseUpgradeToggle =
+        &settingLine("ChooseUpgrade", set.transform(), -196.f, T::ChooseUpgradesSetting,
+                     [&pause](bool on) { pause.onChooseUpgradeChange(on); });
     pause.reducedFlashingToggle = &settingLine("ReducedFlashing", set.transform(), -304.f, T::ReducedFlashing,
                                                [&pause](bool on) { pause.onReducedFlashingChange(on); });
     button("BackBtn", set.transform(), common(T::Back), Vec2{0.5f, 0.f}, Vec2{0.f, 30.f}, Vec2{240.f, 92.f},
@@ -199,7 +203,8 @@ SceneObject& buildPausePanel(Transform& parent, game::GameUIController& ui) {
 
     // The question before leaving.
     Image& confirm = box("ConfirmPage", dim.transform(), Vec2{580.f, 340.f});
-    Label& question = label("Question", confirm.transform(), common(T::LeaveConfirm), 28.f, Vec2{520.f, 150.f});
+    Label& question =
+        label("Question", confirm.transform(), common(T::LeaveConfirm), 28.f, Vec2{520.f, 150.f});
     question.wrap = true;
     at(rectOf(question), Vec2{0.5f, 1.f}, Vec2{0.f, -24.f}, Vec2{520.f, 150.f});
     Button& yes = button("ConfirmLeaveBtn", confirm.transform(), common(T::Leave), Vec2{0.5f, 0.f},
@@ -227,14 +232,15 @@ SceneObject& buildBossTip(Transform& parent) {
     band.raycastTarget = false;
     band.cornerRadius = 8.f;
     at(rectOf(band), Vec2{0.5f, 1.f}, Vec2{0.f, -96.f}, Vec2{520.f, 44.f});
-    at(rectOf(label("Text", band.transform(), common(kTextBossIncoming), 30.f, Vec2{500.f, 40.f})), Vec2{0.5f},
-       Vec2{0.f}, Vec2{500.f, 40.f});
+    at(rectOf(label("Text", band.transform(), common(kTextBossIncoming), 30.f, Vec2{500.f, 40.f})),
+       Vec2{0.5f}, Vec2{0.f}, Vec2{500.f, 40.f});
     band.object().setActive(false);
     return band.object();
 }
 
 // One line of the run summary: a caption on the left, its figure on the right.
-Label& summaryLine(std::string_view name, Transform& parent, float y, int captionId, Vec4 figureColor = kInk) {
+Label& summaryLine(std::string_view name, Transform& parent, float y, int captionId,
+                   Vec4 figureColor = kInk) {
     UiRect& line = at(UiSystem::makeRect(name, parent, Vec2{520.f, 40.f}), Vec2{0.5f, 1.f}, Vec2{0.f, y},
                       Vec2{520.f, 40.f});
     Label& caption = label("Caption", line.transform(), common(captionId), 26.f, Vec2{300.f, 40.f}, kDimInk);
@@ -279,7 +285,8 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     page.payoutText = &payoutLine;
     UiRect& upgrades = at(UiSystem::makeRect("UpgradeLine", panel.transform(), Vec2{520.f, 116.f}),
                           Vec2{0.5f, 1.f}, Vec2{0.f, -356.f}, Vec2{520.f, 116.f});
-    Label& upCaption = label("Caption", upgrades.transform(), common(T::UpgradesTaken), 26.f, Vec2{520.f, 36.f}, kDimInk);
+    Label& upCaption =
+        label("Caption", upgrades.transform(), common(T::UpgradesTaken), 26.f, Vec2{520.f, 36.f}, kDimInk);
     upCaption.align = platform::TextAlign::Left;
     at(rectOf(upCaption), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{520.f, 36.f});
     Label& upList = label("Figure", upgrades.transform(), "", 24.f, Vec2{520.f, 84.f});
@@ -298,7 +305,8 @@ game::ResultPage& buildResultPage(Transform& parent, game::LanguageUtils& texts)
     // try again, or go home. The page shows the two that fit the result, side by side.
     UiRect& choices = at(UiSystem::makeRect("Choices", panel.transform(), Vec2{780.f, 92.f}), Vec2{0.5f, 0.f},
                          Vec2{0.f, 30.f}, Vec2{780.f, 92.f});
-    auto& row = choices.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 40.f);
+    auto& row =
+        choices.object().addComponent<platform::LayoutGroup>(platform::LayoutDirection::Horizontal, 40.f);
     row.alignMain = platform::LayoutAlign::Center;
     Button& again = button("PlayAgainBtn", choices.transform(), common(T::PlayAgain), Vec2{0.5f}, Vec2{0.f},
                            Vec2{250.f, 92.f}, [&page] { page.playAgain(); });
@@ -335,8 +343,8 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
     Label& title = label("Title", dim.transform(), "", 48.f, Vec2{900.f, 64.f}, kGold);
     at(rectOf(title), Vec2{0.5f}, Vec2{0.f, 262.f}, Vec2{900.f, 64.f});
     panel.titleLabel = &title;
-    at(rectOf(label("Subtitle", dim.transform(), common(T::ChooseUpgrade), 28.f, Vec2{900.f, 40.f})), Vec2{0.5f},
-       Vec2{0.f, 207.f}, Vec2{900.f, 40.f});
+    at(rectOf(label("Subtitle", dim.transform(), common(T::ChooseUpgrade), 28.f, Vec2{900.f, 40.f})),
+       Vec2{0.5f}, Vec2{0.f, 207.f}, Vec2{900.f, 40.f});
     const Vec2 cardSize{300.f, 370.f};
     for (int i = 0; i < game::UIChooseSkillPanel::kCards; ++i) {
         game::UIChooseSkillPanel::Card& card = panel.cards[static_cast<std::size_t>(i)];
@@ -356,7 +364,8 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         icon.cornerRadius = 42.f;
         icon.raycastTarget = false;
         at(rectOf(icon), Vec2{0.5f, 1.f}, Vec2{0.f, -22.f}, Vec2{84.f});
-        Label& symbol = label("Symbol", icon.transform(), "", 30.f, Vec2{84.f}, Vec4{0.08f, 0.08f, 0.1f, 1.f});
+        Label& symbol =
+            label("Symbol", icon.transform(), "", 30.f, Vec2{84.f}, Vec4{0.08f, 0.08f, 0.1f, 1.f});
         symbol.shadow = false;
         rectOf(symbol).stretchToParent();
         Label& name = label("Name", c, "", 32.f, Vec2{280.f, 44.f}, kGold);
@@ -371,12 +380,13 @@ game::UIChooseSkillPanel& buildChoosePanel(Transform& parent) {
         at(rectOf(value), Vec2{0.5f, 0.f}, Vec2{0.f, 6.f}, Vec2{280.f, 56.f});
         card = {&b, &face, &icon, &symbol, &name, &desc, &level, &value};
     }
-    panel.hintLabel = &label("Hint", dim.transform(), common(T::ChoiceTapHint), 24.f, Vec2{1000.f, 40.f}, kDimInk);
+    panel.hintLabel =
+        &label("Hint", dim.transform(), common(T::ChoiceTapHint), 24.f, Vec2{1000.f, 40.f}, kDimInk);
     at(rectOf(*panel.hintLabel), Vec2{0.5f}, Vec2{0.f, -215.f}, Vec2{1000.f, 40.f});
     // A new draw and no upgrade for coins, under the cards, far enough apart for a thumb.
     const Vec2 side{270.f, 90.f};
-    Button& reroll = button("Reroll", dim.transform(), common(T::Reroll), Vec2{0.5f}, Vec2{-155.f, -290.f}, side,
-                            [&panel] { panel.onClickReroll(); });
+    Button& reroll = button("Reroll", dim.transform(), common(T::Reroll), Vec2{0.5f}, Vec2{-155.f, -290.f},
+                            side, [&panel] { panel.onClickReroll(); });
     Button& skip = button("Skip", dim.transform(), common(T::Skip), Vec2{0.5f}, Vec2{155.f, -290.f}, side,
                           [&panel] { panel.onClickSkip(); });
     panel.rerollButton = &reroll;
@@ -420,7 +430,8 @@ void buildLowHpWarning(Transform& group, game::UIBattleStatus& status) {
         at(rectOf(img), e.anchor, Vec2{0.f}, e.size);
         status.lowHpParts.push_back(&img);
     }
-    Image& plate = UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 1.f}, Vec2{340.f, 48.f});
+    Image& plate =
+        UiSystem::makeImage("Plate", warn.transform(), Vec4{0.55f, 0.02f, 0.02f, 1.f}, Vec2{340.f, 48.f});
     plate.raycastTarget = false;
     plate.cornerRadius = 10.f;
     at(rectOf(plate), Vec2{0.5f, 0.f}, Vec2{0.f, 96.f}, Vec2{340.f, 48.f});
@@ -428,7 +439,6 @@ void buildLowHpWarning(Transform& group, game::UIBattleStatus& status) {
     at(rectOf(label("Text", plate.transform(), common(T::LowHealth), 30.f, Vec2{330.f, 44.f})), Vec2{0.5f},
        Vec2{0.f}, Vec2{330.f, 44.f});
     status.lowHpWarning = &warn.object();
-
 }
 
 // The live parts: timer and kills (top right and in the counter row), the boss's health bar,
@@ -437,11 +447,13 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
                                         game::GameUIController& ui) {
     namespace T = game::BattleTexts;
     status.ui = &ui;
-    status.killText = &counter("KillCounter", group, 256.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, kKillsIcon, T::Kills);
+    status.killText =
+        &counter("KillCounter", group, 256.f, Vec4{1.f, 0.5f, 0.45f, 1.f}, kKillsIcon, T::Kills);
 
     UiRect& timer = at(UiSystem::makeRect("Timer", group, Vec2{120.f, 60.f}), Vec2{1.f, 1.f},
                        Vec2{-128.f, -4.f}, Vec2{120.f, 60.f});
-    Label& timerCaption = label("Caption", timer.transform(), common(T::Time), 23.f, Vec2{120.f, 26.f}, kDimInk);
+    Label& timerCaption =
+        label("Caption", timer.transform(), common(T::Time), 23.f, Vec2{120.f, 26.f}, kDimInk);
     timerCaption.align = platform::TextAlign::Right;
     at(rectOf(timerCaption), Vec2{1.f, 1.f}, Vec2{0.f}, Vec2{120.f, 26.f});
     Label& clock = label("Count", timer.transform(), "0:00", 26.f, Vec2{120.f, 32.f});
@@ -458,8 +470,8 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
     bossTrack.outlineWidth = 2.f;
     bossTrack.outlineColor = kGold;
     at(rectOf(bossTrack), Vec2{0.5f, 1.f}, Vec2{0.f, -56.f}, Vec2{status.bossFillWidth + 6.f, 20.f});
-    Image& bossFill =
-        UiSystem::makeImage("Fill", bossTrack.transform(), Vec4{0.86f, 0.12f, 0.14f, 1.f}, Vec2{status.bossFillWidth, 14.f});
+    Image& bossFill = UiSystem::makeImage("Fill", bossTrack.transform(), Vec4{0.86f, 0.12f, 0.14f, 1.f},
+                                          Vec2{status.bossFillWidth, 14.f});
     bossFill.raycastTarget = false;
     bossFill.cornerRadius = 4.f;
     at(rectOf(bossFill), Vec2{0.f, 0.5f}, Vec2{3.f, 0.f}, Vec2{status.bossFillWidth, 14.f});
@@ -480,7 +492,8 @@ game::UIBattleStatus& buildBattleStatus(game::UIBattleStatus& status, SceneObjec
 
     // After "resume" the battle waits for steering.
     // Low on the screen, under the pack that stands round the hero.
-    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.07f, 0.08f, 0.12f, 1.f}, Vec2{560.f, 52.f});
+    Image& hint = UiSystem::makeImage("ResumeHint", root.transform(), Vec4{0.07f, 0.08f, 0.12f, 1.f},
+                                      Vec2{560.f, 52.f});
     hint.raycastTarget = false;
     hint.cornerRadius = 12.f;
     at(rectOf(hint), Vec2{0.5f, 0.f}, Vec2{0.f, 24.f}, Vec2{560.f, 52.f});
@@ -511,7 +524,8 @@ void buildFirstRunHints(Transform& parent) {
     SceneObject& holder = UiSystem::makeRect("FirstRunHints", parent).object();
     holder.getComponent<UiRect>()->stretchToParent();
     auto& hints = holder.addComponent<game::UIFirstRunHints>();
-    Image& band = UiSystem::makeImage("HintBand", holder.transform(), Vec4{0.06f, 0.2f, 0.3f, 0.88f}, Vec2{900.f, 90.f});
+    Image& band = UiSystem::makeImage("HintBand", holder.transform(), Vec4{0.06f, 0.2f, 0.3f, 0.88f},
+                                      Vec2{900.f, 90.f});
     band.cornerRadius = 14.f;
     at(rectOf(band), Vec2{0.5f}, Vec2{0.f, -220.f}, Vec2{900.f, 90.f});
     band.object().addComponent<Button>([&hints] { hints.dismiss(); });
@@ -538,7 +552,8 @@ game::UIPowerUps& buildPowerUps(Transform& group) {
         plate.raycastTarget = false;
         plate.cornerRadius = 8.f;
         at(rectOf(plate), Vec2{0.f, 1.f}, Vec2{0.f}, Vec2{260.f, 48.f});
-        Label& name = label("Name", plate.transform(), common(T::PowerUpBase + i), 23.f, Vec2{170.f, 30.f}, kGold);
+        Label& name =
+            label("Name", plate.transform(), common(T::PowerUpBase + i), 23.f, Vec2{170.f, 30.f}, kGold);
         name.align = platform::TextAlign::Left;
         at(rectOf(name), Vec2{0.f, 1.f}, Vec2{8.f, -1.f}, Vec2{170.f, 30.f});
         Label& secs = label("Seconds", plate.transform(), "", 23.f, Vec2{70.f, 30.f});
@@ -592,7 +607,8 @@ SceneObject& buildGameUi(Transform* parent) {
 
     Label& gems = counter("GemCounter", g, 16.f, kGem, kGemIcon, kTextGems);
     Label& coins = counter("CoinCounter", g, 136.f, kGold, kCoinPicture, kTextCoins);
-    button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-12.f, -6.f}, Vec2{92.f, 92.f}, [&ui] { ui.onClickPauseBtn(); });
+    button("PauseBtn", g, "II", Vec2{1.f, 1.f}, Vec2{-12.f, -6.f}, Vec2{92.f, 92.f},
+           [&ui] { ui.onClickPauseBtn(); });
 
     ui.GameUIGroup = &group.object();
     ui.nowGetExpCountText = &gems;

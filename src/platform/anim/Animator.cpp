@@ -110,7 +110,8 @@ int Animator::paramIndex(std::string_view name) const {
 
 void Animator::resolveParams() {
     for (const auto& clip : controller_->states)
-        resolved_.push_back(clip.speedParam.empty() ? kNoSpeedParam : static_cast<int16_t>(paramIndex(clip.speedParam)));
+        resolved_.push_back(clip.speedParam.empty() ? kNoSpeedParam
+                                                    : static_cast<int16_t>(paramIndex(clip.speedParam)));
     ownTransitions_ = 0;
     for (const auto& t : controller_->transitions) {
         if (t.from >= 0) ownTransitions_ |= t.from < 64 ? uint64_t{1} << t.from : ~uint64_t{0};
@@ -129,9 +130,15 @@ void Animator::setParam(std::string_view name, float value, ParamType type) {
     evaluateTransitions(true);
 }
 
-void Animator::setInteger(std::string_view name, int value) { setParam(name, static_cast<float>(value), ParamType::Int); }
-void Animator::setFloat(std::string_view name, float value) { setParam(name, value, ParamType::Float); }
-void Animator::setBool(std::string_view name, bool value) { setParam(name, value ? 1.f : 0.f, ParamType::Bool); }
+void Animator::setInteger(std::string_view name, int value) {
+    setParam(name, static_cast<float>(value), ParamType::Int);
+}
+void Animator::setFloat(std::string_view name, float value) {
+    setParam(name, value, ParamType::Float);
+}
+void Animator::setBool(std::string_view name, bool value) {
+    setParam(name, value ? 1.f : 0.f, ParamType::Bool);
+}
 
 int Animator::getInteger(std::string_view name) const {
     const int i = paramIndex(name);
@@ -156,12 +163,18 @@ bool Animator::holds(const AnimCondition& c, int param) const {
     if (param < 0) return false;
     const float v = values_[static_cast<std::size_t>(param)];
     switch (c.op) {
-        case AnimCondition::Op::Equals: return v == c.value;
-        case AnimCondition::Op::NotEquals: return v != c.value;
-        case AnimCondition::Op::Greater: return v > c.value;
-        case AnimCondition::Op::Less: return v < c.value;
-        case AnimCondition::Op::IsTrue: return v != 0.f;
-        case AnimCondition::Op::IsFalse: return v == 0.f;
+        case AnimCondition::Op::Equals:
+            return v == c.value;
+        case AnimCondition::Op::NotEquals:
+            return v != c.value;
+        case AnimCondition::Op::Greater:
+            return v > c.value;
+        case AnimCondition::Op::Less:
+            return v < c.value;
+        case AnimCondition::Op::IsTrue:
+            return v != 0.f;
+        case AnimCondition::Op::IsFalse:
+            return v == 0.f;
     }
     return false;
 }
@@ -246,21 +259,26 @@ void Animator::applyPose() {
     const float u = clip.length > 0.f ? time_ / clip.length : 0.f;  // 0..1 through the clip
     const float k = clip.amount * (stateSpeed_ == kNoSpeedParam ? 1.f
                                    : stateSpeed_ < 0            ? 0.f
-                                                                : values_[static_cast<std::size_t>(stateSpeed_)]);
+                                                     : values_[static_cast<std::size_t>(stateSpeed_)]);
     constexpr float tau = 2.f * std::numbers::pi_v<float>;
     Vec3 pos = restPosition_;
     Quat rot = restRotation_;
     Vec3 scale = restScale_;
     switch (clip.pose) {
-        case Pose::None: break;
-        case Pose::Idle: scale.y *= 1.f + 0.03f * k * std::sin(tau * u); break;
+        case Pose::None:
+            break;
+        case Pose::Idle:
+            scale.y *= 1.f + 0.03f * k * std::sin(tau * u);
+            break;
         case Pose::Walk: {
             const float s = std::sin(tau * u);
             pos.y += 0.12f * k * std::abs(s);
             rot = turned(kForward, 6.f * k * s);
             break;
         }
-        case Pose::Lunge: pos.z += 0.5f * k * std::sin(std::numbers::pi_v<float> * u); break;
+        case Pose::Lunge:
+            pos.z += 0.5f * k * std::sin(std::numbers::pi_v<float> * u);
+            break;
         case Pose::Squash: {
             const float s = std::sin(std::numbers::pi_v<float> * u);
             scale.y *= 1.f - 0.3f * k * s;
@@ -268,10 +286,18 @@ void Animator::applyPose() {
             scale.z *= 1.f + 0.15f * k * s;
             break;
         }
-        case Pose::Hop: pos.y += 1.f * k * 4.f * u * (1.f - u); break;
-        case Pose::Spin: rot = turned(kUp, 360.f * u); break;
-        case Pose::Fall: rot = turned(kRight, -90.f * std::min(1.f, u * 1.5f) * k); break;
-        case Pose::Wobble: rot = turned(kForward, 12.f * k * std::sin(2.f * tau * u)); break;
+        case Pose::Hop:
+            pos.y += 1.f * k * 4.f * u * (1.f - u);
+            break;
+        case Pose::Spin:
+            rot = turned(kUp, 360.f * u);
+            break;
+        case Pose::Fall:
+            rot = turned(kRight, -90.f * std::min(1.f, u * 1.5f) * k);
+            break;
+        case Pose::Wobble:
+            rot = turned(kForward, 12.f * k * std::sin(2.f * tau * u));
+            break;
     }
     poseTarget_->setLocalPose(pos, rot, scale);
 }

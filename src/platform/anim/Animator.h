@@ -29,7 +29,7 @@ struct AnimClip {
     float length = 1.f;  // seconds; [Limit: > 0]
     bool loop = false;
     Pose pose = Pose::None;
-    float amount = 1.f;  // strength of the pose
+    float amount = 1.f;      // strength of the pose
     std::string speedParam;  // a float parameter that scales the pose (e.g. "MoveSpeed"); empty: 1
     std::vector<AnimEvent> events;
 };
@@ -151,11 +151,11 @@ private:
     Transform* poseTarget_ = nullptr;
     int state_ = -1;
     float time_ = 0.f;
-    uint32_t entered_ = 0;   // bumped on every state entry, so event dispatch can tell
+    uint32_t entered_ = 0;  // bumped on every state entry, so event dispatch can tell
     static constexpr int16_t kNoSpeedParam = -2;
     int16_t stateSpeed_ = kNoSpeedParam;  // the current state's entry of resolved_
-    bool finished_ = false;  // a non-looping clip reached its end
-    bool fresh_ = true;      // entered and not yet advanced
+    bool finished_ = false;               // a non-looping clip reached its end
+    bool fresh_ = true;                   // entered and not yet advanced
     // The last transition walk changed nothing and neither a parameter nor the state has
     // changed since, so the frame's walk would change nothing either.
     bool settled_ = false;

@@ -89,7 +89,11 @@ void Engine::reset() {
     quit_ = false;
 }
 
-bool Engine::quitRequested() { return quit_; }
-void Engine::requestQuit() { quit_ = true; }
+bool Engine::quitRequested() {
+    return quit_;
+}
+void Engine::requestQuit() {
+    quit_ = true;
+}
 
 }  // namespace platform

@@ -44,7 +44,7 @@ fs::path executableDir() {
 EM_JS(void, game_persist_data, (), { Module.gameStorage.persist(); });
 EM_JS(int, game_kept_state, (), {
     const s = Module.gameData.status;
-    return s === 'retrying' ? 1 : s === 'full' ? 2 : s === 'unavailable' ? 3 : 0;
+    return s == = 'retrying' ? 1 : s == = 'full' ? 2 : s == = 'unavailable' ? 3 : 0;
 });
 EM_JS(int, game_set_aside_records, (), { return Module.gameData.setAside; });
 #endif
@@ -61,7 +61,9 @@ fs::path packagedDir() {
     return fs::path(GAME_SOURCE_ASSETS_DIR);
 }
 
-void setPackagedDir(const fs::path& dir) { packagedOverride() = dir; }
+void setPackagedDir(const fs::path& dir) {
+    packagedOverride() = dir;
+}
 
 fs::path dataDir() {
     fs::path dir = dataDirPath();
@@ -86,7 +88,9 @@ fs::path dataDirPath() {
     return dir;
 }
 
-void setDataDir(const fs::path& dir) { dataOverride() = dir; }
+void setDataDir(const fs::path& dir) {
+    dataOverride() = dir;
+}
 
 void persistData() {
 #ifdef __EMSCRIPTEN__
@@ -97,10 +101,14 @@ void persistData() {
 KeptState keptState() {
 #ifdef __EMSCRIPTEN__
     switch (game_kept_state()) {
-        case 1: return KeptState::Retrying;
-        case 2: return KeptState::Full;
-        case 3: return KeptState::NotKept;
-        default: return KeptState::Kept;
+        case 1:
+            return KeptState::Retrying;
+        case 2:
+            return KeptState::Full;
+        case 3:
+            return KeptState::NotKept;
+        default:
+            return KeptState::Kept;
     }
 #else
     return KeptState::Kept;
@@ -120,7 +128,9 @@ bool packagedExists(const std::string& relative) {
     return fs::is_regular_file(packagedDir() / relative, ec);
 }
 
-std::string readPackaged(const std::string& relative) { return readFile(packagedDir() / relative); }
+std::string readPackaged(const std::string& relative) {
+    return readFile(packagedDir() / relative);
+}
 
 std::string readFile(const fs::path& path) {
     // Opened without blocking: a FIFO or a device under a data file's name would otherwise hold
@@ -211,9 +221,11 @@ ClaimState& claimState() {
 fs::path keepAside(const fs::path& path) {
     std::error_code ec;
     fs::path copy = path.string() + ".broken";
-    for (int n = 2; fs::exists(fs::symlink_status(copy, ec)); ++n) copy = path.string() + ".broken." + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(copy, ec)); ++n)
+        copy = path.string() + ".broken." + std::to_string(n);
     fs::rename(path, copy, ec);
-    if (ec) throw FileError("cannot move " + path.string() + " aside to " + copy.string() + ": " + ec.message());
+    if (ec)
+        throw FileError("cannot move " + path.string() + " aside to " + copy.string() + ": " + ec.message());
     keptAside().push_back({path, copy});
     return copy;
 }
@@ -241,7 +253,8 @@ std::size_t removeLeftoverTemporaries() {
     const fs::path data = dataDirPath();
     for (const fs::path& dir : {data, data / "Config"}) {
         std::error_code ec;
-        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec)) {
             std::error_code typeEc;
             if (!it->is_regular_file(typeEc) || !isLeftoverTemporary(it->path())) continue;
             std::error_code removeEc;

@@ -16,9 +16,9 @@ bool isBrowser();
 // runs frames back to back; in the browser a paced run at 30 skips every other display frame.
 // In the browser it returns at once and the page's animation frames run the game, so
 // everything both callbacks use must outlive the call; an unpaced run fast-forwards there,
-// running frames back to back for 25 ms of each display frame and drawing only the last. While the page is hidden (another tab,
-// the phone's screen off), or a phone is held upright, no frame runs: the game pauses, pointers
-// and keys are released, and the paused time is not counted in the next frame's seconds.
+// running frames back to back for 25 ms of each display frame and drawing only the last. While the page is
+// hidden (another tab, the phone's screen off), or a phone is held upright, no frame runs: the game pauses,
+// pointers and keys are released, and the paused time is not counted in the next frame's seconds.
 void run(bool paced, std::function<bool(float seconds)> frame, std::function<void()> done);
 
 // True while the game is paused for the page: hidden, or a phone held upright (always false

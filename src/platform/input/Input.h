@@ -14,9 +14,29 @@ namespace platform {
 
 // The gamepad's buttons come in as keys of their own (Pad...), so screens read them the same way.
 enum class Key {
-    W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, F11, F12,
-    Num1, Num2, Num3,
-    PadA, PadB, PadStart, PadUp, PadDown, PadLeft, PadRight,
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Escape,
+    Enter,
+    F11,
+    F12,
+    Num1,
+    Num2,
+    Num3,
+    PadA,
+    PadB,
+    PadStart,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count
 };
 

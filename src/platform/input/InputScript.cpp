@@ -39,11 +39,11 @@ bool number(const std::string& s, double& out) {
 
 SDL_Scancode scancodeOf(const std::string& name) {
     static const std::pair<const char*, SDL_Scancode> keys[] = {
-        {"W", SDL_SCANCODE_W},         {"A", SDL_SCANCODE_A},          {"S", SDL_SCANCODE_S},
-        {"D", SDL_SCANCODE_D},         {"Up", SDL_SCANCODE_UP},        {"Down", SDL_SCANCODE_DOWN},
-        {"Left", SDL_SCANCODE_LEFT},   {"Right", SDL_SCANCODE_RIGHT},  {"Space", SDL_SCANCODE_SPACE},
+        {"W", SDL_SCANCODE_W},           {"A", SDL_SCANCODE_A},          {"S", SDL_SCANCODE_S},
+        {"D", SDL_SCANCODE_D},           {"Up", SDL_SCANCODE_UP},        {"Down", SDL_SCANCODE_DOWN},
+        {"Left", SDL_SCANCODE_LEFT},     {"Right", SDL_SCANCODE_RIGHT},  {"Space", SDL_SCANCODE_SPACE},
         {"Escape", SDL_SCANCODE_ESCAPE}, {"Enter", SDL_SCANCODE_RETURN}, {"1", SDL_SCANCODE_1},
-        {"2", SDL_SCANCODE_2},         {"3", SDL_SCANCODE_3}};
+        {"2", SDL_SCANCODE_2},           {"3", SDL_SCANCODE_3}};
     for (const auto& [n, code] : keys)
         if (name == n) return code;
     return SDL_SCANCODE_UNKNOWN;
@@ -93,8 +93,8 @@ std::string check(const Event& e) {
     } else if (e.kind == "focus") {
         if (a.size() != 1 || (a[0] != "lost" && a[0] != "gained")) return "focus takes lost or gained";
     } else if (e.kind == "window") {
-        if (a.size() != 2 || !number(a[0], x) || !number(a[1], y) || x < 64 || y < 64 || x > 16384 || y > 16384 ||
-            x != std::floor(x) || y != std::floor(y))
+        if (a.size() != 2 || !number(a[0], x) || !number(a[1], y) || x < 64 || y < 64 || x > 16384 ||
+            y > 16384 || x != std::floor(x) || y != std::floor(y))
             return "window takes a width and a height, whole numbers 64 to 16384";
     } else if (e.kind == "note" || e.kind == "shot") {
         if (a.size() != 1) return e.kind + " takes one word";
@@ -166,8 +166,8 @@ void playEvent(const Event& ev) {
     } else if (ev.kind == "pad") {
         if (a[0] == "attach") {
             if (p.pad >= 0) return;
-            const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+            const int index = SDL_JoystickAttachVirtual(
+                SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
             if (index < 0) {
                 logWarn("input script: no virtual gamepad: {}", SDL_GetError());
                 return;
@@ -256,7 +256,8 @@ void play(std::vector<Event> events, std::function<void(const Event&)> onNote) {
         // The first frame is the script's second 0; each later one adds its real time.
         if (pl.started) pl.clock += static_cast<double>(GameTime::unscaledDeltaTime());
         pl.started = true;
-        while (pl.next < pl.events.size() && pl.events[pl.next].at <= pl.clock + 1e-9) playEvent(pl.events[pl.next++]);
+        while (pl.next < pl.events.size() && pl.events[pl.next].at <= pl.clock + 1e-9)
+            playEvent(pl.events[pl.next++]);
     });
 }
 

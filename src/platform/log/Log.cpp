@@ -13,10 +13,14 @@ namespace {
 
 spdlog::level::level_enum toSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warn: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warn:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -58,7 +62,8 @@ std::string keepPrevious(const std::string& path) {
         return ec ? "cannot keep the last log as " + path + ".1: " + ec.message() : std::string();
     }
     fs::path aside = path + ".broken";
-    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = path + ".broken." + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = path + ".broken." + std::to_string(n);
     fs::rename(path, aside, ec);
     if (ec) return path + " is not a regular file and cannot be moved aside: " + ec.message();
     return path + " was not a regular file; it was kept as " + aside.string();
@@ -87,7 +92,9 @@ void openFile(const std::string& path) {
     }
 }
 
-void setConsoleLevel(LogLevel level) { state().console->set_level(toSpd(level)); }
+void setConsoleLevel(LogLevel level) {
+    state().console->set_level(toSpd(level));
+}
 
 void write(LogLevel level, std::string_view line) {
     auto& s = state();
@@ -97,8 +104,12 @@ void write(LogLevel level, std::string_view line) {
     for (auto& [id, listener] : s.listeners) listener(level, line);
 }
 
-const std::vector<std::string>& errorLines() { return state().errors; }
-void clearErrorLines() { state().errors.clear(); }
+const std::vector<std::string>& errorLines() {
+    return state().errors;
+}
+void clearErrorLines() {
+    state().errors.clear();
+}
 
 int addListener(Listener listener) {
     auto& s = state();

@@ -21,7 +21,8 @@ std::vector<Entry>& entries() {
 std::vector<const Entry*> inOrder() {
     std::vector<const Entry*> out;
     for (const Entry& e : entries()) out.push_back(&e);
-    std::stable_sort(out.begin(), out.end(), [](const Entry* a, const Entry* b) { return a->stage < b->stage; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Entry* a, const Entry* b) { return a->stage < b->stage; });
     return out;
 }
 

@@ -206,9 +206,9 @@ private:
     bool hasTarget_ = false;
     bool velocityMode_ = false;
     Vec3 destination_{0.f};
-    Vec2 goal_{0.f};       // the walkable point nearest to the destination
-    Vec3 velocity_{0.f};   // the velocity set for a velocity-steered agent
-    Vec3 written_{0.f};  // where the crowd last put the object
+    Vec2 goal_{0.f};      // the walkable point nearest to the destination
+    Vec3 velocity_{0.f};  // the velocity set for a velocity-steered agent
+    Vec3 written_{0.f};   // where the crowd last put the object
 };
 
 }  // namespace platform

@@ -18,8 +18,8 @@ void NavCrowd::growSlots(std::size_t n) {
     if (slots_.x.size() >= n) return;
     const std::size_t m = std::max<std::size_t>(n, 2 * slots_.x.size());
     CrowdSlots& t = slots_;
-    for (auto* v : {&t.x, &t.z, &t.vx, &t.vz, &t.wantX, &t.wantZ, &t.pushX, &t.pushZ, &t.radius, &t.speed, &t.accel,
-                    &t.separation, &t.movedX, &t.movedZ})
+    for (auto* v : {&t.x, &t.z, &t.vx, &t.vz, &t.wantX, &t.wantZ, &t.pushX, &t.pushZ, &t.radius, &t.speed,
+                    &t.accel, &t.separation, &t.movedX, &t.movedZ})
         v->resize(m);
     slots_.body.resize(m);
     slots_.cell.resize(m);
@@ -52,7 +52,8 @@ void NavCrowd::buildGrid(const std::vector<CrowdBody>& bodies) {
     grid_.z0 = minz;
     const std::size_t cells = static_cast<std::size_t>(grid_.w) * static_cast<std::size_t>(grid_.h);
     // The widest grid at once: a pack spreading further never grows it in the middle of play.
-    if (grid_.cellStart.size() < cells + 1) grid_.cellStart.resize(static_cast<std::size_t>(kMaxGridCells) + 1);
+    if (grid_.cellStart.size() < cells + 1)
+        grid_.cellStart.resize(static_cast<std::size_t>(kMaxGridCells) + 1);
     if (grid_.cursor.size() < cells) grid_.cursor.resize(static_cast<std::size_t>(kMaxGridCells));
     if (++grid_.stamp == 0) grid_.stamp = 1;
     growSlots(n);
@@ -110,7 +111,7 @@ void NavCrowd::buildGrid(const std::vector<CrowdBody>& bodies) {
 // and the count moves on only for one within separation range: most candidates are out of
 // reach, and which is which cannot be guessed, so the search does not branch on it.
 uint32_t NavCrowd::collect(const float* __restrict X, const float* __restrict Z, const float* __restrict R,
-                        uint32_t i, uint32_t b0, uint32_t b1, Pair* __restrict out, uint32_t count) {
+                           uint32_t i, uint32_t b0, uint32_t b1, Pair* __restrict out, uint32_t count) {
     const float xi = X[i], zi = Z[i], ri = R[i];
     for (uint32_t j = b0; j < b1; ++j) {
         const float dx = X[j] - xi, dz = Z[j] - zi;
@@ -216,9 +217,9 @@ void NavCrowd::separate() {
 
 // Moves slot k by (dx, dz), sliding along cells that are not walkable; a blocked axis loses
 // its speed when asked.
-void NavCrowd::moveBy(float* __restrict X, float* __restrict Z, float* __restrict VX,
-                                   float* __restrict VZ, uint32_t k, float dx, float dz, bool zeroBlocked,
-                                   const navgrid::Grid& walls, navgrid::Grid::TileCursor& at) {
+void NavCrowd::moveBy(float* __restrict X, float* __restrict Z, float* __restrict VX, float* __restrict VZ,
+                      uint32_t k, float dx, float dz, bool zeroBlocked, const navgrid::Grid& walls,
+                      navgrid::Grid::TileCursor& at) {
     const float x = X[k], z = Z[k];
     const float nx = x + dx, nz = z + dz;
     // An axis that carries less than a tenth of the move is no way to slide along.

@@ -23,9 +23,9 @@ namespace platform::nav {
 
 inline constexpr uint8_t kMovable = 1;  // pushed by others and separating (not the player)
 inline constexpr uint8_t kFree = 2;     // steered by desired velocity (not by a velocity set from outside)
-inline constexpr float kNeighbourCell = 1.f;  // the least cell of the grid of agents
+inline constexpr float kNeighbourCell = 1.f;       // the least cell of the grid of agents
 inline constexpr int64_t kMaxGridCells = 1 << 18;  // a wider spread doubles the cell instead
-inline constexpr float kRestGap = 0.03f;  // agents at rest stand this far apart beyond touching
+inline constexpr float kRestGap = 0.03f;           // agents at rest stand this far apart beyond touching
 
 // An agent of the crowd, in the dense list that NavAgent::index_ points into.
 struct CrowdBody {
@@ -39,7 +39,7 @@ struct CrowdBody {
     uint32_t fieldGen = 0;
     int path = -1;  // own path slot
     bool pushable = true;
-    uint8_t flags = 0;  // kMovable and kFree as the last steer found them
+    uint8_t flags = 0;                             // kMovable and kFree as the last steer found them
     float speed = 0.f, accel = 0.01f, sepK = 0.f;  // the agent's settings as the crowd step uses them
     Quat turned{0.f, 0.f, 0.f, 0.f};  // the rotation the last turn left and its heading on the ground
     float hx = 0.f, hz = 0.f;
@@ -87,13 +87,16 @@ private:
     };
     inline void growSlots(std::size_t n);
     inline void buildGrid(const std::vector<CrowdBody>& bodies);
-    static inline uint32_t collect(const float* __restrict X, const float* __restrict Z, const float* __restrict R,
-                            uint32_t i, uint32_t b0, uint32_t b1, Pair* __restrict out, uint32_t count);
+    static inline uint32_t collect(const float* __restrict X, const float* __restrict Z,
+                                   const float* __restrict R, uint32_t i, uint32_t b0, uint32_t b1,
+                                   Pair* __restrict out, uint32_t count);
     inline Pair* pairRoom(uint32_t count, uint32_t more);
     inline void findPairs(uint32_t n);
     inline void separate();
-    [[gnu::always_inline]] inline void moveBy(float* __restrict X, float* __restrict Z, float* __restrict VX, float* __restrict VZ, uint32_t k,
-                float dx, float dz, bool zeroBlocked, const navgrid::Grid& walls, navgrid::Grid::TileCursor& at);
+    [[gnu::always_inline]] inline void moveBy(float* __restrict X, float* __restrict Z, float* __restrict VX,
+                                              float* __restrict VZ, uint32_t k, float dx, float dz,
+                                              bool zeroBlocked, const navgrid::Grid& walls,
+                                              navgrid::Grid::TileCursor& at);
     [[gnu::noinline, gnu::cold]] static Vec2 apartDirection(uint32_t bodyA, uint32_t bodyB);
     inline void resolveOverlaps();
 

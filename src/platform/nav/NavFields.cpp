@@ -7,8 +7,8 @@ namespace platform::nav {
 namespace {
 
 constexpr int kFieldMinSide = 64;
-constexpr int kFieldBorder = 16;  // cells beyond the farthest agent that follows the field
-constexpr float kFieldMoveToRebuild = 1.f;  // the target moved this far since the last build
+constexpr int kFieldBorder = 16;              // cells beyond the farthest agent that follows the field
+constexpr float kFieldMoveToRebuild = 1.f;    // the target moved this far since the last build
 constexpr float kShareRadius = 2.f;           // destinations this near an existing field's target use it
 constexpr float kShareWindow = 0.5f;          // two agents asking for one spot within this time share it
 constexpr float kFieldRebuildSeconds = 0.1f;  // a field is rebuilt at most this often
@@ -31,7 +31,8 @@ void NavFields::reset() {
 }
 
 int NavFields::used() const {
-    return static_cast<int>(std::count_if(fields_.begin(), fields_.end(), [](const FlowField& f) { return f.used; }));
+    return static_cast<int>(
+        std::count_if(fields_.begin(), fields_.end(), [](const FlowField& f) { return f.used; }));
 }
 
 int NavFields::ready() const {
@@ -117,7 +118,8 @@ void NavFields::step(const navgrid::Grid& grid, uint32_t gridVersion, double clo
                 !f.ready || f.builtVersion != gridVersion ||
                 glm::length(f.want - f.buildTarget) > kFieldMoveToRebuild ||
                 std::clamp(2 * (f.reach + kFieldBorder), kFieldMinSide, kFieldSide) > f.side + kFieldBorder;
-            if (stale && clock - f.startedAt >= kFieldRebuildSeconds - 1e-6) startBuild(f, gridVersion, clock, grid);
+            if (stale && clock - f.startedAt >= kFieldRebuildSeconds - 1e-6)
+                startBuild(f, gridVersion, clock, grid);
             if (!f.building) continue;
         }
         const int w = f.bside;

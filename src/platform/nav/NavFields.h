@@ -18,7 +18,7 @@ inline constexpr int kFieldSide = 192;  // most cells across a field's window, c
 struct FlowField {
     bool used = false;
     uint32_t gen = 0;
-    Vec2 want{0.f};  // the newest target asked for
+    Vec2 want{0.f};        // the newest target asked for
     int wcx = 0, wcz = 0;  // its cell
     double lastAsked = 0.0;
     // The field that steers: distances to its target, window origin in grid cells.
@@ -55,7 +55,8 @@ public:
     }
     // Records how far from the target of f an agent following it stands (cells).
     void reached(int f, int cells) {
-        if (cells > fields_[static_cast<std::size_t>(f)].reach) fields_[static_cast<std::size_t>(f)].reach = cells;
+        if (cells > fields_[static_cast<std::size_t>(f)].reach)
+            fields_[static_cast<std::size_t>(f)].reach = cells;
     }
     // One frame: idle fields are dropped, stale ones start a build, builds go on by a slice.
     void step(const navgrid::Grid& grid, uint32_t gridVersion, double clock);

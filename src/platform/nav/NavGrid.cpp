@@ -60,8 +60,10 @@ void Grid::buildTile(int tile, const std::vector<Footprint>& obstacles, float wi
     const int cx0 = (tile % side) * n, cz0 = (tile / side) * n;
     for (const Footprint& o : obstacles) {
         if (!o.active) continue;
-        const int x0 = std::max(cx0, cellOf(o.lo.x - widen)), x1 = std::min(cx0 + n - 1, cellOf(o.hi.x + widen));
-        const int z0 = std::max(cz0, cellOf(o.lo.y - widen)), z1 = std::min(cz0 + n - 1, cellOf(o.hi.y + widen));
+        const int x0 = std::max(cx0, cellOf(o.lo.x - widen)),
+                  x1 = std::min(cx0 + n - 1, cellOf(o.hi.x + widen));
+        const int z0 = std::max(cz0, cellOf(o.lo.y - widen)),
+                  z1 = std::min(cz0 + n - 1, cellOf(o.hi.y + widen));
         const float r = o.radius + widen;
         const Vec2 h = o.half + Vec2{widen};
         for (int cz = z0; cz <= z1; ++cz)
@@ -196,7 +198,8 @@ namespace {
 // settled here (its length at the start if none).
 template <bool kStop>
 int settleLevel(const int32_t* from, int left, int& budget, int cur, uint16_t* ds, const uint8_t* op,
-                std::ptrdiff_t row, int32_t*& q10, int32_t*& q14, int stopAt, int& lastSettle, bool& stopped) {
+                std::ptrdiff_t row, int32_t*& q10, int32_t*& q14, int stopAt, int& lastSettle,
+                bool& stopped) {
     const auto d10 = static_cast<unsigned>(cur + 10), d14 = static_cast<unsigned>(cur + 14);
     int32_t* p10 = q10;
     int32_t* p14 = q14;
@@ -259,7 +262,8 @@ bool Dijkstra::run(int budget, int stopAt) {
         }
         // The cells at distance cur_: each sends at most four side steps to one bucket and four
         // diagonal ones to another, and neither is the bucket being emptied.
-        const auto b10 = static_cast<std::size_t>((cur_ + 10) & 15), b14 = static_cast<std::size_t>((cur_ + 14) & 15);
+        const auto b10 = static_cast<std::size_t>((cur_ + 10) & 15),
+                   b14 = static_cast<std::size_t>((cur_ + 14) & 15);
         makeRoom(static_cast<int>(b10), 4 * left);
         makeRoom(static_cast<int>(b14), 4 * left);
         int32_t* const start10 = buckets_[b10].data() + len_[b10];
@@ -268,10 +272,10 @@ bool Dijkstra::run(int budget, int stopAt) {
         int32_t* q14 = start14;
         const int budgetBefore = budget;
         int lastSettle = left;
-        const int now = stopAt >= 0 ? settleLevel<true>(buckets_[at].data(), left, budget, cur_, ds, op, row, q10, q14,
-                                                         stopAt, lastSettle, stopped)
-                                    : settleLevel<false>(buckets_[at].data(), left, budget, cur_, ds, op, row, q10, q14,
-                                                          stopAt, lastSettle, stopped);
+        const int now = stopAt >= 0 ? settleLevel<true>(buckets_[at].data(), left, budget, cur_, ds, op, row,
+                                                        q10, q14, stopAt, lastSettle, stopped)
+                                    : settleLevel<false>(buckets_[at].data(), left, budget, cur_, ds, op, row,
+                                                         q10, q14, stopAt, lastSettle, stopped);
         // Entries taken after the last cell settled were stale.
         staleSince_ = (budget < budgetBefore ? 0 : staleSince_) + (lastSettle - now);
         len_[at] = now;
@@ -296,7 +300,9 @@ void FieldBuild::start(int ox, int oz, int windowSide, int seedCell) {
     search.begin(windowSide);
 }
 
-int FieldBuild::share() const { return 2 * quarter() / 3 + 1; }
+int FieldBuild::share() const {
+    return 2 * quarter() / 3 + 1;
+}
 
 bool FieldBuild::step(const Grid& grid, uint32_t gridVersion) {
     const int w = search.side;
@@ -325,7 +331,9 @@ bool FieldBuild::step(const Grid& grid, uint32_t gridVersion) {
     return readyAt_ >= 0 && frame >= readyAt_;
 }
 
-int Dijkstra::downhill(int cell) const { return navgrid::downhill(dist.data(), side, cell); }
+int Dijkstra::downhill(int cell) const {
+    return navgrid::downhill(dist.data(), side, cell);
+}
 
 int downhill(const uint16_t* dist, int w, int c) {
     const int here = dist[c];

@@ -18,19 +18,19 @@ struct Footprint {
     bool cylinder = false;
     Vec2 pos{0.f};  // x, z
     float radius = 0.f;
-    Vec2 half{0.f};                      // along the box's own x and z
+    Vec2 half{0.f};                         // along the box's own x and z
     Vec2 axisX{1.f, 0.f}, axisZ{0.f, 1.f};  // the box's x and z axes in world x-z
-    Vec2 lo{0.f}, hi{0.f};               // bounds in x-z
+    Vec2 lo{0.f}, hi{0.f};                  // bounds in x-z
 };
 
 class Grid {
 public:
-    int side = 0;         // tile places across, centred on the origin
+    int side = 0;  // tile places across, centred on the origin
     float tileSize = 24.f;
     float cell = 0.5f;
     float invCell = 2.f;
-    int n = 48;           // cells across a tile
-    float origin = 0.f;   // x and z of the lower corner of the first tile place
+    int n = 48;          // cells across a tile
+    float origin = 0.f;  // x and z of the lower corner of the first tile place
     int maxTiles = 4096;
 
     void init(int sideTiles, float tileSize, float cellSize, int maxTiles);
@@ -39,7 +39,8 @@ public:
     int tileOf(float v) const { return static_cast<int>(std::floor((v - origin) / tileSize)); }
     int cellOf(float v) const { return static_cast<int>(std::floor((v - origin) * invCell)); }
     Vec2 cellCentre(int cx, int cz) const {
-        return Vec2{origin + (static_cast<float>(cx) + 0.5f) * cell, origin + (static_cast<float>(cz) + 0.5f) * cell};
+        return Vec2{origin + (static_cast<float>(cx) + 0.5f) * cell,
+                    origin + (static_cast<float>(cz) + 0.5f) * cell};
     }
     bool hasTile(int tile) const { return slotOf_[static_cast<std::size_t>(tile)] >= 0; }
     int tileCount() const { return static_cast<int>(built_.size()); }
@@ -116,7 +117,7 @@ private:
 // and go on later, so that a big window costs a slice per frame.
 class Dijkstra {
 public:
-    int side = 0;  // of the window in use, at most the capacity given to init
+    int side = 0;               // of the window in use, at most the capacity given to init
     std::vector<uint8_t> open;  // filled by the caller before seeding
     std::vector<uint16_t> dist;
 

@@ -13,7 +13,7 @@ inline constexpr int kPathSlots = 64;
 inline constexpr int kPathPoints = 32;
 
 struct OwnPath {
-    int owner = -1;  // the crowd body that follows it
+    int owner = -1;         // the crowd body that follows it
     int count = 0, at = 0;  // points, and the one it walks to
     std::array<Vec2, kPathPoints> points;
 };

@@ -223,7 +223,8 @@ void NavTiles::followObstacles() {
         NavObstacle* n = obstacleOwners[k];
         if (!n) continue;
         const Transform& t = n->transform();
-        if (t.position() == n->placedAt_ && t.rotation() == n->placedTurn_ && t.lossyScale() == n->placedScale_)
+        if (t.position() == n->placedAt_ && t.rotation() == n->placedTurn_ &&
+            t.lossyScale() == n->placedScale_)
             continue;
         const navgrid::Footprint old = obstacles[k];
         obstacles[k] = footprintOf(*n);
@@ -237,8 +238,10 @@ void NavTiles::touchTiles(const navgrid::Footprint& o) {
     if (!ready()) return;
     const float margin = s.agentRadius + s.cellSize;
     const int side = grid_.side;
-    const int x0 = std::max(0, grid_.tileOf(o.lo.x - margin)), x1 = std::min(side - 1, grid_.tileOf(o.hi.x + margin));
-    const int z0 = std::max(0, grid_.tileOf(o.lo.y - margin)), z1 = std::min(side - 1, grid_.tileOf(o.hi.y + margin));
+    const int x0 = std::max(0, grid_.tileOf(o.lo.x - margin)),
+              x1 = std::min(side - 1, grid_.tileOf(o.hi.x + margin));
+    const int z0 = std::max(0, grid_.tileOf(o.lo.y - margin)),
+              z1 = std::min(side - 1, grid_.tileOf(o.hi.y + margin));
     for (int gz = z0; gz <= z1; ++gz)
         for (int gx = x0; gx <= x1; ++gx)
             if (grid_.hasTile(gz * side + gx)) enqueue(gz * side + gx);

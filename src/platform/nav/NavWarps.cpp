@@ -15,17 +15,18 @@ constexpr float kPackedDensity = 1.35f;
 
 }  // namespace
 
-NavWarps::NavWarps() : roomOffsets([] {
-    std::vector<RoomOffset> t;
-    for (int dz = -kRoomRings; dz <= kRoomRings; ++dz)
-        for (int dx = -kRoomRings; dx <= kRoomRings; ++dx)
-            if ((dx != 0 || dz != 0) && dx * dx + dz * dz <= kRoomRings * kRoomRings)
-                t.push_back(RoomOffset{dx, dz, dx * dx + dz * dz});
-    std::sort(t.begin(), t.end(), [](const RoomOffset& a, const RoomOffset& b) {
-        return a.dd != b.dd ? a.dd < b.dd : (a.dz != b.dz ? a.dz < b.dz : a.dx < b.dx);
-    });
-    return t;
-}()) {
+NavWarps::NavWarps()
+    : roomOffsets([] {
+          std::vector<RoomOffset> t;
+          for (int dz = -kRoomRings; dz <= kRoomRings; ++dz)
+              for (int dx = -kRoomRings; dx <= kRoomRings; ++dx)
+                  if ((dx != 0 || dz != 0) && dx * dx + dz * dz <= kRoomRings * kRoomRings)
+                      t.push_back(RoomOffset{dx, dz, dx * dx + dz * dz});
+          std::sort(t.begin(), t.end(), [](const RoomOffset& a, const RoomOffset& b) {
+              return a.dd != b.dd ? a.dd < b.dd : (a.dz != b.dz ? a.dz < b.dz : a.dx < b.dx);
+          });
+          return t;
+      }()) {
     claims.reserve(kMostClaims);
 }
 
@@ -46,8 +47,8 @@ void NavWarps::beginStep(const NeighbourGrid& g) {
 // other agent (as the crowd left them, and of the spots warps took since): p itself when it is
 // free, else the nearest free point of a lattice round p, each checked exactly (in a pack the
 // first agent looked at is usually in the way, so a miss costs little).
-bool NavWarps::roomNear(Vec2 p, float radius, float reach, int self, const NavAgent* by, const NavCrowd& crowd,
-                        const navgrid::Grid& walls, Vec2& out) {
+bool NavWarps::roomNear(Vec2 p, float radius, float reach, int self, const NavAgent* by,
+                        const NavCrowd& crowd, const navgrid::Grid& walls, Vec2& out) {
     const NeighbourGrid& g = crowd.neighbours();
     if (claims.size() >= kMostClaims) return false;
     // The spot asked for, when it is free.
@@ -58,20 +59,26 @@ bool NavWarps::roomNear(Vec2 p, float radius, float reach, int self, const NavAg
     // A cell round which no room was found stays so until the next step: a packed crowd
     // costs one search per cell, not one per warp.
     const bool inside = g.w > 0 && (p.x - g.x0) >= 0.f && (p.y - g.z0) >= 0.f &&
-                        static_cast<int>((p.x - g.x0) * g.inv) < g.w && static_cast<int>((p.y - g.z0) * g.inv) < g.h;
-    const std::size_t pc =
-        inside ? static_cast<std::size_t>(static_cast<int>((p.y - g.z0) * g.inv) * g.w + static_cast<int>((p.x - g.x0) * g.inv)) : 0;
+                        static_cast<int>((p.x - g.x0) * g.inv) < g.w &&
+                        static_cast<int>((p.y - g.z0) * g.inv) < g.h;
+    const std::size_t pc = inside ? static_cast<std::size_t>(static_cast<int>((p.y - g.z0) * g.inv) * g.w +
+                                                             static_cast<int>((p.x - g.x0) * g.inv))
+                                  : 0;
     if (inside && packedStamp[pc] == g.stamp && packedReach[pc] >= reach) return false;
     // A square round p as crowded as a pack standing side by side has no room worth a search
     // (a row of cells is one run of slots, so counting it is one subtraction).
     if (g.w > 0) {
-        const int x0 = static_cast<int>(std::floor((p.x - reach - g.x0) * g.inv)), x1 = static_cast<int>(std::floor((p.x + reach - g.x0) * g.inv));
-        const int z0 = static_cast<int>(std::floor((p.y - reach - g.z0) * g.inv)), z1 = static_cast<int>(std::floor((p.y + reach - g.z0) * g.inv));
-        const int cx0 = std::max(x0, 0), cx1 = std::min(x1, g.w - 1), cz0 = std::max(z0, 0), cz1 = std::min(z1, g.h - 1);
+        const int x0 = static_cast<int>(std::floor((p.x - reach - g.x0) * g.inv)),
+                  x1 = static_cast<int>(std::floor((p.x + reach - g.x0) * g.inv));
+        const int z0 = static_cast<int>(std::floor((p.y - reach - g.z0) * g.inv)),
+                  z1 = static_cast<int>(std::floor((p.y + reach - g.z0) * g.inv));
+        const int cx0 = std::max(x0, 0), cx1 = std::min(x1, g.w - 1), cz0 = std::max(z0, 0),
+                  cz1 = std::min(z1, g.h - 1);
         uint32_t count = 0;
         if (cx0 <= cx1)
             for (int cz = cz0; cz <= cz1; ++cz)
-                count += g.cellStart[static_cast<std::size_t>(cz * g.w + cx1 + 1)] - g.cellStart[static_cast<std::size_t>(cz * g.w + cx0)];
+                count += g.cellStart[static_cast<std::size_t>(cz * g.w + cx1 + 1)] -
+                         g.cellStart[static_cast<std::size_t>(cz * g.w + cx0)];
         const float area = static_cast<float>((x1 - x0 + 1) * (z1 - z0 + 1)) * g.cell * g.cell;
         const float full = kPackedDensity * (0.4f * 0.4f) / (radius * radius);
         if (static_cast<float>(count) >= full * area) {
@@ -110,7 +117,8 @@ bool NavWarps::clearAt(Vec2 q, float radius, int self, const NavAgent* by, const
         const int z0 = claimCell(q.y - reach), z1 = claimCell(q.y + reach);
         for (int cz = z0; cz <= z1; ++cz)
             for (int cx = x0; cx <= x1; ++cx)
-                for (int32_t k = claimHead[claimBucket(cx, cz)]; k >= 0; k = claims[static_cast<std::size_t>(k)].next) {
+                for (int32_t k = claimHead[claimBucket(cx, cz)]; k >= 0;
+                     k = claims[static_cast<std::size_t>(k)].next) {
                     const Claim& c = claims[static_cast<std::size_t>(k)];
                     if (!c.by || c.by == by) continue;
                     const float ex = c.x - q.x, ez = c.z - q.y;
@@ -129,7 +137,8 @@ bool NavWarps::clearAt(Vec2 q, float radius, int self, const NavAgent* by, const
         return false;
     };
     // Its own cell first: in a pack, that is where the agent in the way stands.
-    const int qcx = static_cast<int>(std::floor((q.x - g.x0) * g.inv)), qcz = static_cast<int>(std::floor((q.y - g.z0) * g.inv));
+    const int qcx = static_cast<int>(std::floor((q.x - g.x0) * g.inv)),
+              qcz = static_cast<int>(std::floor((q.y - g.z0) * g.inv));
     const bool own = qcx >= 0 && qcz >= 0 && qcx < g.w && qcz < g.h;
     if (own) {
         const std::size_t c = static_cast<std::size_t>(qcz * g.w + qcx);
@@ -155,9 +164,12 @@ bool NavWarps::clearAt(Vec2 q, float radius, int self, const NavAgent* by, const
     return true;
 }
 
-int NavWarps::claimCell(float v) { return static_cast<int>(std::floor(v * (1.f / kClaimCell))); }
+int NavWarps::claimCell(float v) {
+    return static_cast<int>(std::floor(v * (1.f / kClaimCell)));
+}
 uint32_t NavWarps::claimBucket(int cx, int cz) {
-    return (static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u) & (kClaimBuckets - 1);
+    return (static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u) &
+           (kClaimBuckets - 1);
 }
 
 void NavWarps::claim(Vec2 p, float radius, const NavAgent* by, int32_t& slot, uint32_t& stamp) {

@@ -56,7 +56,8 @@ private:
         return h;
     }();
     uint32_t claimsStamp = 1;  // changes whenever the claims are dropped
-    std::vector<uint32_t> packedStamp;  // per cell: the grid's stamp when no room was found within packedReach of it
+    std::vector<uint32_t>
+        packedStamp;  // per cell: the grid's stamp when no room was found within packedReach of it
     std::vector<float> packedReach;
     uint32_t lastStamp = 0;
     // The lattice offsets within kRoomRings of the centre, nearest first (ties in a fixed order).

@@ -19,7 +19,7 @@ constexpr float kWarpRange = 10.f;  // across; destinations and warps search thi
 constexpr float kJoinRange = 2.f;
 constexpr float kWaypointReach = 0.35f;
 constexpr float kArrivalSlack = 0.05f;
-constexpr float kTurnCos2 = 0.9997f;  // cos^2 of a degree
+constexpr float kTurnCos2 = 0.9997f;       // cos^2 of a degree
 constexpr double kFarReplanSeconds = 0.5;  // an agent beyond every field plans its way this often
 
 double nowMs() {
@@ -88,7 +88,9 @@ bool NavWorld::roomNear(Vec2 p, float radius, float reach, const NavAgent& self,
     return warps.roomNear(p, radius, reach, self.index_, &self, crowd, grid(), out);
 }
 
-void NavWorld::claim(Vec2 p, float radius, NavAgent& by) { warps.claim(p, radius, &by, by.claim_, by.claimStamp_); }
+void NavWorld::claim(Vec2 p, float radius, NavAgent& by) {
+    warps.claim(p, radius, &by, by.claim_, by.claimStamp_);
+}
 
 // ---- agents: joining and leaving ---------------------------------------------------------
 
@@ -130,7 +132,8 @@ void NavWorld::park(NavAgent& a) {
 bool NavWorld::join(NavAgent& a, float across) {
     if (!ready() || a.index_ >= 0) return a.index_ >= 0;
     Vec2 at;
-    if (!grid().nearest(Vec2{a.transform().position().x, a.transform().position().z}, across, at)) return false;
+    if (!grid().nearest(Vec2{a.transform().position().x, a.transform().position().z}, across, at))
+        return false;
     if (static_cast<int>(bodies.size()) >= s.maxAgents) {
         if (!warnedFull) {
             warnedFull = true;
@@ -332,7 +335,8 @@ void NavWorld::update(float dt) {
             const Quat rot = t.rotation();
             const float heading = b.vx * b.hx + b.vz * b.hz;
             // (A degree is the least turn: a pressed pack jitters its motion every frame.)
-            if (rot != b.turned || heading * heading < kTurnCos2 * (b.vx * b.vx + b.vz * b.vz) || heading < 0.f) {
+            if (rot != b.turned || heading * heading < kTurnCos2 * (b.vx * b.vx + b.vz * b.vz) ||
+                heading < 0.f) {
                 // The heading the last turn left is known; only a rotation from outside is read back.
                 float hx = b.hx, hz = b.hz;
                 if (rot != b.turned) {
@@ -370,7 +374,7 @@ bool NavWorld::turnToward(float& hx, float& hz, float vx, float vz, const TurnLi
     if (!(limit.most > 0.f)) return false;
     const float len = std::sqrt(vx * vx + vz * vz);
     const float ux = vx / len, uz = vz / len;
-    const float along = hx * ux + hz * uz;  // the cosine of the angle between them
+    const float along = hx * ux + hz * uz;   // the cosine of the angle between them
     const float across = hz * ux - hx * uz;  // its sine, positive turning from z toward x
     if (across == 0.f && along > 0.f) return false;
     if (limit.most >= 3.14159265f || along >= limit.cosMost) {
@@ -422,23 +426,41 @@ void NavMesh::install(const NavMeshSettings& settings) {
     Engine::addSystem(Phase::Navigation, "navigation", [] { NavWorld::get().update(GameTime::deltaTime()); });
 }
 
-const NavMeshSettings& NavMesh::settings() { return NavWorld::get().settings(); }
-void NavMesh::growBox(float sizeX, float sizeZ) { NavWorld::get().ground().growBox(sizeX, sizeZ); }
-Vec2 NavMesh::boxSize() { return NavWorld::get().ground().box(); }
-void NavMesh::clear() { NavWorld::get().clear(); }
-int NavMesh::buildPending(double budgetMs) { return NavWorld::get().ground().buildPending(budgetMs); }
+const NavMeshSettings& NavMesh::settings() {
+    return NavWorld::get().settings();
+}
+void NavMesh::growBox(float sizeX, float sizeZ) {
+    NavWorld::get().ground().growBox(sizeX, sizeZ);
+}
+Vec2 NavMesh::boxSize() {
+    return NavWorld::get().ground().box();
+}
+void NavMesh::clear() {
+    NavWorld::get().clear();
+}
+int NavMesh::buildPending(double budgetMs) {
+    return NavWorld::get().ground().buildPending(budgetMs);
+}
 void NavMesh::buildAllPending() {
     nav::NavTiles& tiles = NavWorld::get().ground();
     while (tiles.pending() > 0) tiles.buildPending(1e9);
 }
-int NavMesh::pendingTileCount() { return NavWorld::get().ground().pending(); }
-int NavMesh::tileCount() { return NavWorld::get().grid().tileCount(); }
-bool NavMesh::hasTileAt(const Vec3& p) { return tileBuildId(p) != 0; }
+int NavMesh::pendingTileCount() {
+    return NavWorld::get().ground().pending();
+}
+int NavMesh::tileCount() {
+    return NavWorld::get().grid().tileCount();
+}
+bool NavMesh::hasTileAt(const Vec3& p) {
+    return tileBuildId(p) != 0;
+}
 uint32_t NavMesh::tileBuildId(const Vec3& p) {
     const NavWorld& w = NavWorld::get();
     return w.ready() ? w.grid().buildIdAt(p.x, p.z) : 0;
 }
-const NavBuildStats& NavMesh::buildStats() { return NavWorld::get().ground().stats(); }
+const NavBuildStats& NavMesh::buildStats() {
+    return NavWorld::get().ground().stats();
+}
 
 std::optional<Vec3> NavMesh::nearestPoint(const Vec3& p, float searchRadius) {
     const NavWorld& w = NavWorld::get();
@@ -447,11 +469,19 @@ std::optional<Vec3> NavMesh::nearestPoint(const Vec3& p, float searchRadius) {
     return Vec3{at.x, w.settings().groundY, at.y};
 }
 
-void NavMesh::update(float dt) { NavWorld::get().update(dt); }
-int NavMesh::agentCount() { return NavWorld::get().agentCount(); }
+void NavMesh::update(float dt) {
+    NavWorld::get().update(dt);
+}
+int NavMesh::agentCount() {
+    return NavWorld::get().agentCount();
+}
 
-int NavMesh::flowFieldCount() { return NavWorld::get().flowFields().used(); }
-int NavMesh::readyFlowFieldCount() { return NavWorld::get().flowFields().ready(); }
+int NavMesh::flowFieldCount() {
+    return NavWorld::get().flowFields().used();
+}
+int NavMesh::readyFlowFieldCount() {
+    return NavWorld::get().flowFields().ready();
+}
 
 // ---- NavMeshBuilder ---------------------------------------------------------------------
 
@@ -474,14 +504,18 @@ void NavMeshBuilder::setSize(const Vec3& size) {
     NavMesh::growBox(size.x, size.z);
 }
 
-void NavMeshBuilder::onDestroyed() { NavMesh::clear(); }
+void NavMeshBuilder::onDestroyed() {
+    NavMesh::clear();
+}
 
 // ---- NavObstacle ------------------------------------------------------------------------
 
 NavObstacle::~NavObstacle() {
     if (NavWorld* w = NavWorld::existing()) w->ground().removeObstacle(*this);
 }
-void NavObstacle::onActivated() { NavWorld::get().ground().addObstacle(*this); }
+void NavObstacle::onActivated() {
+    NavWorld::get().ground().addObstacle(*this);
+}
 void NavObstacle::onDeactivated() {
     if (NavWorld* w = NavWorld::existing()) w->ground().removeObstacle(*this);
 }
@@ -492,7 +526,9 @@ NavAgent::NavAgent(const NavAgentSettings& settings) : settings_(settings) {}
 NavAgent::~NavAgent() {
     if (NavWorld* w = NavWorld::existing()) w->disable(*this);
 }
-void NavAgent::onActivated() { NavWorld::get().enable(*this); }
+void NavAgent::onActivated() {
+    NavWorld::get().enable(*this);
+}
 void NavAgent::onDeactivated() {
     if (NavWorld* w = NavWorld::existing()) w->disable(*this);
 }
@@ -517,7 +553,9 @@ bool NavAgent::setDestination(const Vec3& target) {
     return true;
 }
 
-bool NavAgent::hasPath() const { return index_ >= 0 && hasTarget_; }
+bool NavAgent::hasPath() const {
+    return index_ >= 0 && hasTarget_;
+}
 
 void NavAgent::resetPath() {
     hasTarget_ = false;
@@ -529,10 +567,18 @@ void NavAgent::resetPath() {
     }
 }
 
-void NavAgent::setStopped(bool stopped) { stopped_ = stopped; }
-void NavAgent::setSpeed(float speed) { settings_.speed = speed; }
-void NavAgent::setAcceleration(float a) { settings_.acceleration = a; }
-void NavAgent::setStoppingDistance(float d) { settings_.stoppingDistance = std::max(d, 0.f); }
+void NavAgent::setStopped(bool stopped) {
+    stopped_ = stopped;
+}
+void NavAgent::setSpeed(float speed) {
+    settings_.speed = speed;
+}
+void NavAgent::setAcceleration(float a) {
+    settings_.acceleration = a;
+}
+void NavAgent::setStoppingDistance(float d) {
+    settings_.stoppingDistance = std::max(d, 0.f);
+}
 
 Vec3 NavAgent::velocity() const {
     if (index_ < 0) return Vec3{0.f};

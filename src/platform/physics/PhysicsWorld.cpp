@@ -138,7 +138,8 @@ ShapeSize sizeOf(const btConvexInternalShape& shape) {
         size.radius = static_cast<const btSphereShape&>(shape).getRadius();
     } else if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
         const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        if (capsule.getUpAxis() == 1 && magnitudeBits(capsule.getRadius() + capsule.getHalfHeight()) < kInfiniteBits) {
+        if (capsule.getUpAxis() == 1 &&
+            magnitudeBits(capsule.getRadius() + capsule.getHalfHeight()) < kInfiniteBits) {
             size.kind = ShapeSize::Capsule;
             size.radius = capsule.getRadius();
             size.tall = capsule.getRadius() + capsule.getHalfHeight();
@@ -167,8 +168,8 @@ bool libraryTouch(btCollisionWorld& world, btCollisionObject& a, btCollisionObje
 // The bounds of a sphere, or of a capsule turned about up only, straight from its centre and
 // its turn, equal to those the shape itself gives for the transform made of them. Returns false
 // for any other volume. aboutUp is turnedAboutUp(rot).
-[[gnu::always_inline]] inline bool directBounds(const ShapeSize& size, const btVector3& centre, const Quat& rot,
-                                                bool aboutUp, btVector3& lo, btVector3& hi) {
+[[gnu::always_inline]] inline bool directBounds(const ShapeSize& size, const btVector3& centre,
+                                                const Quat& rot, bool aboutUp, btVector3& lo, btVector3& hi) {
     if (size.kind == ShapeSize::Sphere) {
         const btVector3 extent(size.radius, size.radius, size.radius);
         lo = centre - extent;
@@ -193,8 +194,8 @@ bool libraryTouch(btCollisionWorld& world, btCollisionObject& a, btCollisionObje
 
 // The world bounds of a shape of that size with its centre at centre, turned by rot.
 [[gnu::always_inline]] inline void boundsOf(const btConvexInternalShape& shape, const ShapeSize& size,
-                                            const btVector3& centre, const Quat& rot, bool aboutUp, btVector3& lo,
-                                            btVector3& hi) {
+                                            const btVector3& centre, const Quat& rot, bool aboutUp,
+                                            btVector3& lo, btVector3& hi) {
     if (directBounds(size, centre, rot, aboutUp, lo, hi)) return;
     shape.getAabb(btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), centre), lo, hi);
 }
@@ -223,8 +224,8 @@ struct alignas(64) ColliderEntry {
 
     Collider* collider = nullptr;
     int32_t activeIndex = -1;
-    int32_t layerIndex = -1;   // place in the active list of its layer
-    int32_t parkedIndex = -1;  // place in the parked list while off
+    int32_t layerIndex = -1;                     // place in the active list of its layer
+    int32_t parkedIndex = -1;                    // place in the parked list while off
     btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};  // bounds the broadphase knows
     btCollisionObject obj;
 
@@ -241,7 +242,7 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<ColliderEntry>> entries;
     std::vector<int32_t> freeSlots;
-    std::vector<int32_t> active;  // slots of the active entries
+    std::vector<int32_t> active;                   // slots of the active entries
     std::array<std::vector<int32_t>, 32> byLayer;  // slots of the active entries by layer
 
     // ---- the crowd grid: volumes on layers that never touch each other ----
@@ -256,8 +257,8 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> crowdCursor;
     uint32_t crowdBuckets = 0;
     btScalar crowdReachX = 0, crowdReachZ = 0;  // the widest half of a crowd volume's bounds
-    std::vector<int32_t> crowdFresh;  // enabled since the grid was built
-    std::vector<int32_t> seekers;     // the other volumes whose layers meet a crowd layer, this step
+    std::vector<int32_t> crowdFresh;            // enabled since the grid was built
+    std::vector<int32_t> seekers;  // the other volumes whose layers meet a crowd layer, this step
     std::vector<uint32_t> visited;
     uint32_t stamp = 0;
 
@@ -355,7 +356,8 @@ struct PhysicsWorld::Impl {
         } else if (crowdBuckets != 0) {
             for (int64_t cz = z0; cz <= z1; ++cz)
                 for (int64_t cx = x0; cx <= x1; ++cx) {
-                    const uint32_t k = cellKey(static_cast<int32_t>(cx), static_cast<int32_t>(cz)) & (crowdBuckets - 1);
+                    const uint32_t k =
+                        cellKey(static_cast<int32_t>(cx), static_cast<int32_t>(cz)) & (crowdBuckets - 1);
                     for (uint32_t i = crowdStart[k]; i < crowdStart[k + 1]; ++i) {
                         const CrowdItem& it = crowdSorted[i];
                         if (it.cx != cx || it.cz != cz) continue;
@@ -395,8 +397,9 @@ struct PhysicsWorld::Impl {
 
     // Whether the volume in slot is still the one registered under serial.
     bool live(int32_t slot, uint32_t serial) const {
-        const ColliderEntry* e =
-            slot >= 0 && slot < static_cast<int32_t>(entries.size()) ? entries[static_cast<std::size_t>(slot)].get() : nullptr;
+        const ColliderEntry* e = slot >= 0 && slot < static_cast<int32_t>(entries.size())
+                                     ? entries[static_cast<std::size_t>(slot)].get()
+                                     : nullptr;
         return e && e->serial == serial && e->serial != 0;
     }
 
@@ -412,8 +415,8 @@ struct PhysicsWorld::Impl {
     // broadphase look for its pairs again.
     void refile(ColliderEntry& e, int32_t slot, uint32_t layerMask) {
         filter(e, layerMask);
-        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(e.obj.getBroadphaseHandle(),
-                                                                                    &dispatcher);
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+            e.obj.getBroadphaseHandle(), &dispatcher);
         park(e, slot);
         e.poseKnown = false;
     }
@@ -433,7 +436,8 @@ struct PhysicsWorld::Impl {
             e.shape->setLocalScaling(btVector3(scale, scale, scale));
             e.resized();
             // Kept contact points live in the old size: test the pairs afresh.
-            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(), &dispatcher);
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(e.obj.getBroadphaseHandle(),
+                                                                      &dispatcher);
         }
         e.pos = pos;
         e.rot = rot;
@@ -551,7 +555,8 @@ struct PhysicsWorld::Impl {
                 auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
                 if (!cb.needsCollision(proxy)) return;
                 auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-                btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(), obj->getWorldTransform(), cb);
+                btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(),
+                                                obj->getWorldTransform(), cb);
             }
         } leaves(cb, from, to);
         btVector3 dir = to - from;
@@ -566,7 +571,8 @@ struct PhysicsWorld::Impl {
         const btVector3 zero(0, 0, 0);
         for (btDbvt& tree : broadphase.m_sets)
             if (tree.m_root)
-                tree.rayTestInternal(tree.m_root, from, to, inverse, signs, lambdaMax, zero, zero, rayStack, leaves);
+                tree.rayTestInternal(tree.m_root, from, to, inverse, signs, lambdaMax, zero, zero, rayStack,
+                                     leaves);
     }
     // Room for the deepest trees up front (the test grows it to twice its start size).
     btAlignedObjectArray<const btDbvtNode*> rayStack = [] {
@@ -864,7 +870,8 @@ std::optional<RayHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& dire
         hi.setMax(to);
         impl_->queryCrowd(lo, hi, [&](ColliderEntry& e) {
             if (!cb.needsCollision(e.obj.getBroadphaseHandle())) return;
-            btCollisionWorld::rayTestSingle(fromT, toT, &e.obj, e.obj.getCollisionShape(), e.obj.getWorldTransform(), cb);
+            btCollisionWorld::rayTestSingle(fromT, toT, &e.obj, e.obj.getCollisionShape(),
+                                            e.obj.getWorldTransform(), cb);
         });
     }
     if (!cb.hasHit()) return std::nullopt;
@@ -896,8 +903,9 @@ int PhysicsWorld::overlapSphere(const Vec3& center, float radius, uint32_t mask,
         m.queryCrowd(c - r, c + r, [&](ColliderEntry& e) {
             if (!(layerBit(e.layer) & mask)) return;
             Swept se;
-            const bool touch = Impl::sweptOf(e, se) ? segmentDistance(c, c, se.a, se.b) <= radius + se.r + kTouchSlop
-                                                    : libraryTouch(m.world, m.probe, e.obj);
+            const bool touch = Impl::sweptOf(e, se)
+                                   ? segmentDistance(c, c, se.a, se.b) <= radius + se.r + kTouchSlop
+                                   : libraryTouch(m.world, m.probe, e.obj);
             if (!touch) return;
             SceneObject* obj = &e.collider->object();
             if (std::find(out.begin() + static_cast<std::ptrdiff_t>(before), out.end(), obj) == out.end())
@@ -938,7 +946,8 @@ void PhysicsWorld::followObjects() {
         // places further on while this one is worked on (the first cache line of an object
         // holds its layer and its transform's pose).
         if (k + 8 < count) {
-            const char* ahead = reinterpret_cast<const char*>(m.entries[static_cast<std::size_t>(m.active[k + 8])].get());
+            const char* ahead =
+                reinterpret_cast<const char*>(m.entries[static_cast<std::size_t>(m.active[k + 8])].get());
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
@@ -1053,8 +1062,10 @@ void PhysicsWorld::handOutEvents() {
         const Contact& c = ev.contact;
         for (int side = 0; side < 2; ++side) {
             if (!bothLive(c)) break;
-            SceneObject& self = m.entries[static_cast<std::size_t>(side == 0 ? c.slotA : c.slotB)]->collider->object();
-            SceneObject& other = m.entries[static_cast<std::size_t>(side == 0 ? c.slotB : c.slotA)]->collider->object();
+            SceneObject& self =
+                m.entries[static_cast<std::size_t>(side == 0 ? c.slotA : c.slotB)]->collider->object();
+            SceneObject& other =
+                m.entries[static_cast<std::size_t>(side == 0 ? c.slotB : c.slotA)]->collider->object();
             if (ev.kind == ContactKind::Enter)
                 self.sendTriggerEnter(other);
             else if (ev.kind == ContactKind::Stay)

@@ -45,15 +45,21 @@ Generator& gen() {
 
 }  // namespace
 
-void seed(uint64_t v) { gen().reseed(v); }
-uint64_t currentSeed() { return gen().seedValue; }
+void seed(uint64_t v) {
+    gen().reseed(v);
+}
+uint64_t currentSeed() {
+    return gen().seedValue;
+}
 
 float value() {
     // 24 random bits over 2^24 - 1 so that 1.0 itself can come out.
     return static_cast<float>(gen().next() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float range(float a, float b) { return a + (b - a) * value(); }
+float range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 int range(int a, int b) {
     if (b <= a) return a;

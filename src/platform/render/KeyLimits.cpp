@@ -37,7 +37,8 @@ std::vector<std::filesystem::path> keyScreenshots(const std::filesystem::path& d
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code fileEc;
-        if (name.rfind("screenshot-", 0) != 0 || it->path().extension() != ".png" || !it->is_regular_file(fileEc))
+        if (name.rfind("screenshot-", 0) != 0 || it->path().extension() != ".png" ||
+            !it->is_regular_file(fileEc))
             continue;
         shots.push_back({it->last_write_time(fileEc), it->path()});
     }

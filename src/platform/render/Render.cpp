@@ -1,9 +1,9 @@
 #include "platform/render/Render.h"
 
-#include "platform/render/Gl.h"
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
+#include "platform/render/Gl.h"
 
 #include <algorithm>
 #include <chrono>
@@ -208,8 +208,8 @@ void openWindow(const WindowOptions& options) {
     if (options.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
         (width > usable.w || height > usable.h)) {
         const double scale = std::min(0.9 * usable.w / width, 0.9 * usable.h / height);
-        logInfo("the screen's usable area is {}x{}: the window opens at {}x{} instead of {}x{}", usable.w, usable.h,
-                static_cast<int>(width * scale), static_cast<int>(height * scale), width, height);
+        logInfo("the screen's usable area is {}x{}: the window opens at {}x{} instead of {}x{}", usable.w,
+                usable.h, static_cast<int>(width * scale), static_cast<int>(height * scale), width, height);
         width = std::max(64, static_cast<int>(width * scale));
         height = std::max(64, static_cast<int>(height * scale));
     }
@@ -503,7 +503,8 @@ void drawFrame() {
     s.lastTicks = now;
     float scale = s.scaleSetting;
     if (scale <= 0.f)
-        scale = s.automaticAllowed ? s.automatic.update(frameSeconds, 1.f / static_cast<float>(s.frameRate)) : 1.f;
+        scale = s.automaticAllowed ? s.automatic.update(frameSeconds, 1.f / static_cast<float>(s.frameRate))
+                                   : 1.f;
     const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale + 0.5f));
     const bool offscreen = (sw < w || sh < h) && sceneTarget(sw, sh);
@@ -578,7 +579,8 @@ void install() {
         // A storm of presses switches the screen or takes a picture at most once a second, and
         // the data folder keeps the newest screenshots only.
         State& st = state();
-        if (Input::keyPressed(Key::F11) && st.fullscreenLimit.allow(limitClockNow())) setFullscreen(!fullscreen());
+        if (Input::keyPressed(Key::F11) && st.fullscreenLimit.allow(limitClockNow()))
+            setFullscreen(!fullscreen());
         if (Input::keyPressed(Key::F12) && st.screenshotLimit.allow(limitClockNow())) {
             try {
                 const std::filesystem::path file = f12Name();

@@ -52,8 +52,8 @@ struct RenderSettings {
 // What the last drawn frame cost.
 struct RenderStats {
     int drawCalls = 0;
-    int meshes = 0;     // mesh instances drawn (after culling)
-    int culled = 0;     // mesh instances left out: outside the view, or too small to see
+    int meshes = 0;      // mesh instances drawn (after culling)
+    int culled = 0;      // mesh instances left out: outside the view, or too small to see
     long triangles = 0;  // triangles submitted by the 3D scene's draw calls
     int particles = 0;
 };

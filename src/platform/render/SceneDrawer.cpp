@@ -1,8 +1,8 @@
 #include "platform/render/SceneDrawer.h"
 
 #include <algorithm>
-#include <string>
 #include <cstddef>
+#include <string>
 
 #include "platform/fx/ParticleEffect.h"
 #include "platform/render/MeshRenderer.h"
@@ -177,8 +177,8 @@ bool hidden(const Renderable& r) {
 }
 
 // The radius of a sphere round each unit shape (the capsule is 2 tall).
-constexpr float kShapeRadius[static_cast<std::size_t>(Shape::Count)] = {0.8661f, 0.5f, 0.7072f, 0.7072f, 1.f,
-                                                                          0.7072f};
+constexpr float kShapeRadius[static_cast<std::size_t>(Shape::Count)] = {0.8661f, 0.5f, 0.7072f,
+                                                                        0.7072f, 1.f,  0.7072f};
 
 // The six planes of the view (x, y, z inwards, w), from the view-projection.
 std::array<Vec4, 6> viewPlanes(const Mat4& vp) {
@@ -370,15 +370,16 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
             model = glm::translate(model, mr->offset);
             model = glm::scale(model, mr->scale);
             const Vec3 centre{model[3]};
-            const float largest =
-                std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
+            const float largest = std::max(
+                {glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
             const float radius = largest * kShapeRadius[static_cast<std::size_t>(mr->shape)];
             if (outside(planes, centre, radius)) {
                 ++stats.culled;
                 continue;
             }
             const float depth = glm::dot(depthRow, Vec4{centre, 1.f});
-            const int level = depth <= radius ? kDetails - 1 : detailFor(2.f * radius * pixelsPerUnit / depth);
+            const int level =
+                depth <= radius ? kDetails - 1 : detailFor(2.f * radius * pixelsPerUnit / depth);
             if (level < 0) {
                 ++stats.culled;
                 continue;
@@ -392,7 +393,8 @@ void SceneDrawer::draw(const RenderSettings& settings, const Mat4& view, const M
                 mr->coverFade = std::clamp(mr->coverFade + (covering ? fadeStep : -fadeStep), 0.f, 1.f);
                 color.w *= 1.f - (1.f - kCoveringOpacity) * mr->coverFade;
             }
-            const Instance in{model, color, Vec4{mat.emissive, mat.unlit ? 1.f : 0.f}, range.first, range.count};
+            const Instance in{model, color, Vec4{mat.emissive, mat.unlit ? 1.f : 0.f}, range.first,
+                              range.count};
             auto& batch = mr->drawOnTop ? onTop_ : color.w < 0.999f ? transparent_ : opaque_;
             batch[static_cast<std::size_t>(range.size)].push_back(in);
             ++stats.meshes;

@@ -7,11 +7,11 @@
 //
 // A routine runs at once up to its first wait. Awaiting another Routine runs it to its end
 // first. Frames come from a free-list, so starting routines in steady play does not hit the heap.
-#include "platform/routines/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string_view>
+#include "platform/routines/Coroutine.h"
 
 namespace platform {
 
@@ -29,7 +29,9 @@ public:
         detail::RoutineSlot* slot = nullptr;
         std::coroutine_handle<> continuation;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -76,14 +78,18 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 // Waits that many seconds of game time (at least until the next routine tick).
-inline WaitSeconds waitSeconds(float seconds) { return WaitSeconds{seconds}; }
+inline WaitSeconds waitSeconds(float seconds) {
+    return WaitSeconds{seconds};
+}
 
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };
-inline WaitNextFrame nextFrame() { return {}; }
+inline WaitNextFrame nextFrame() {
+    return {};
+}
 
 namespace Routines {
 

@@ -95,7 +95,7 @@ void* allocateRoutineFrame(std::size_t size) {
             list.pop_back();
             return p;
         }
-        return ::operator new(cls * kClassBytes);
+        return ::operator new(cls* kClassBytes);
     }
     return ::operator new(size);
 }
@@ -217,9 +217,13 @@ void stopAll(RoutineOwner owner) {
         if (s->live && !s->stopRequested && s->owner == owner) sch.requestStop(s.get());
 }
 
-bool isRunning(RoutineOwner owner, std::string_view name) { return scheduler().find(owner, name) != nullptr; }
+bool isRunning(RoutineOwner owner, std::string_view name) {
+    return scheduler().find(owner, name) != nullptr;
+}
 
-int count() { return scheduler().liveCount; }
+int count() {
+    return scheduler().liveCount;
+}
 
 void tick() {
     auto& sch = scheduler();

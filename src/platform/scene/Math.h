@@ -17,7 +17,9 @@ inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
 inline constexpr Vec3 kRight{1.f, 0.f, 0.f};
 inline constexpr Vec3 kUp{0.f, 1.f, 0.f};
 
-inline float sqrMagnitude(const Vec3& v) { return glm::dot(v, v); }
+inline float sqrMagnitude(const Vec3& v) {
+    return glm::dot(v, v);
+}
 
 // Rotation by euler angles in degrees, applied z first, then x, then y.
 Quat eulerToQuat(const Vec3& degrees);

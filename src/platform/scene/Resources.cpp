@@ -15,9 +15,13 @@ std::map<std::string, Builder, std::less<>>& templates() {
 }
 }  // namespace
 
-void registerTemplate(std::string_view path, Builder build) { templates()[std::string(path)] = std::move(build); }
+void registerTemplate(std::string_view path, Builder build) {
+    templates()[std::string(path)] = std::move(build);
+}
 
-bool has(std::string_view path) { return templates().count(path) > 0; }
+bool has(std::string_view path) {
+    return templates().count(path) > 0;
+}
 
 SceneObject* instantiate(std::string_view path, Transform* parent) {
     auto it = templates().find(path);
@@ -28,7 +32,9 @@ SceneObject* instantiate(std::string_view path, Transform* parent) {
     return &it->second(parent);
 }
 
-void clearRegistry() { templates().clear(); }
+void clearRegistry() {
+    templates().clear();
+}
 }  // namespace Templates
 
 namespace Pictures {
@@ -47,7 +53,9 @@ void registerPicture(std::string_view path, Builder build) {
     pictures()[std::string(path)] = Entry{std::move(build), nullptr};
 }
 
-bool has(std::string_view path) { return pictures().count(path) > 0; }
+bool has(std::string_view path) {
+    return pictures().count(path) > 0;
+}
 
 const Picture* get(std::string_view path) {
     auto it = pictures().find(path);
@@ -59,6 +67,8 @@ const Picture* get(std::string_view path) {
     return it->second.picture.get();
 }
 
-void clearRegistry() { pictures().clear(); }
+void clearRegistry() {
+    pictures().clear();
+}
 }  // namespace Pictures
 }  // namespace platform

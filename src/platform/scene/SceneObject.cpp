@@ -120,8 +120,12 @@ void SceneObject::startRoutineAlongside(std::string_view name, Routine routine) 
     if (!activeInHierarchy_ || destroyed_) return;
     Routines::startAlongside(routineOwner(), name, std::move(routine));
 }
-void SceneObject::stopRoutine(std::string_view name) { Routines::stop(routineOwner(), name); }
-void SceneObject::stopAllRoutines() { Routines::stopAll(routineOwner()); }
+void SceneObject::stopRoutine(std::string_view name) {
+    Routines::stop(routineOwner(), name);
+}
+void SceneObject::stopAllRoutines() {
+    Routines::stopAll(routineOwner());
+}
 
 void SceneObject::sendTriggerEnter(SceneObject& other) {
     for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
@@ -146,14 +150,22 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+    return live_;
+}
 
-void Component::startRoutine(std::string_view name, Routine routine) { object_->startRoutine(name, std::move(routine)); }
+void Component::startRoutine(std::string_view name, Routine routine) {
+    object_->startRoutine(name, std::move(routine));
+}
 void Component::startRoutineAlongside(std::string_view name, Routine routine) {
     object_->startRoutineAlongside(name, std::move(routine));
 }
-void Component::stopRoutine(std::string_view name) { object_->stopRoutine(name); }
-void Component::stopAllRoutines() { object_->stopAllRoutines(); }
+void Component::stopRoutine(std::string_view name) {
+    object_->stopRoutine(name);
+}
+void Component::stopAllRoutines() {
+    object_->stopAllRoutines();
+}
 
 SceneObject* ObjectRef::get() const {
     const World* world = World::current();

@@ -24,9 +24,13 @@ Registry& registry() {
 
 }  // namespace
 
-void registerScene(std::string_view name, Builder build) { registry().builders[std::string(name)] = std::move(build); }
+void registerScene(std::string_view name, Builder build) {
+    registry().builders[std::string(name)] = std::move(build);
+}
 
-bool has(std::string_view name) { return registry().builders.count(name) > 0; }
+bool has(std::string_view name) {
+    return registry().builders.count(name) > 0;
+}
 
 void load(std::string_view name, SceneArgs args) {
     if (!has(name)) {
@@ -63,9 +67,15 @@ bool processPending() {
     return true;
 }
 
-const std::string& current() { return registry().current; }
-const SceneArgs& args() { return registry().args; }
-const std::vector<std::string>& history() { return registry().history; }
+const std::string& current() {
+    return registry().current;
+}
+const SceneArgs& args() {
+    return registry().args;
+}
+const std::vector<std::string>& history() {
+    return registry().history;
+}
 
 void clearRegistry() {
     auto& r = registry();

@@ -61,7 +61,9 @@ bool Transform::isChildOf(const Transform& ancestor) const {
     return false;
 }
 
-Vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
+Vec3 Transform::localEulerAngles() const {
+    return quatToEuler(localRotation_);
+}
 void Transform::setLocalEulerAngles(const Vec3& degrees) {
     localRotation_ = eulerToQuat(degrees);
     touch();
@@ -72,19 +74,29 @@ void Transform::setPositionUnderParent(const Vec3& world) {
     touch();
 }
 
-Quat Transform::composedRotation() const { return parent_->rotation() * localRotation_; }
+Quat Transform::composedRotation() const {
+    return parent_->rotation() * localRotation_;
+}
 
 void Transform::setRotationUnderParent(const Quat& world) {
     localRotation_ = glm::inverse(parent_->rotation()) * world;
     touch();
 }
 
-Vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
-void Transform::setEulerAngles(const Vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+Vec3 Transform::eulerAngles() const {
+    return quatToEuler(rotation());
+}
+void Transform::setEulerAngles(const Vec3& degrees) {
+    setRotation(eulerToQuat(degrees));
+}
 
-Vec3 Transform::composedScale() const { return parent_->lossyScale() * localScale_; }
+Vec3 Transform::composedScale() const {
+    return parent_->lossyScale() * localScale_;
+}
 
-void Transform::setForward(const Vec3& dir) { setRotation(lookRotation(dir)); }
+void Transform::setForward(const Vec3& dir) {
+    setRotation(lookRotation(dir));
+}
 
 void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
     const Vec3 dir = target - position();

@@ -119,7 +119,8 @@ private:
     void setPositionUnderParent(const Vec3& world);
     void setRotationUnderParent(const Quat& world);
     void touch() {
-        plain_ = localPosition_ == Vec3{0.f} && localRotation_ == Quat{1.f, 0.f, 0.f, 0.f} && localScale_ == Vec3{1.f};
+        plain_ = localPosition_ == Vec3{0.f} && localRotation_ == Quat{1.f, 0.f, 0.f, 0.f} &&
+                 localScale_ == Vec3{1.f};
     }
     // This and every parent plain.
     bool worldPlain() const {

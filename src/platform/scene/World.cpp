@@ -15,7 +15,8 @@ void World::close() {
     current_->destroyAll(true);
     // The next world's slots start past every generation handed out here, so a reference
     // kept from this world never resolves in the next one.
-    for (const Slot& slot : current_->slots_) nextFirstGeneration_ = std::max(nextFirstGeneration_, slot.generation + 1);
+    for (const Slot& slot : current_->slots_)
+        nextFirstGeneration_ = std::max(nextFirstGeneration_, slot.generation + 1);
     delete std::exchange(current_, nullptr);
 }
 
@@ -55,7 +56,9 @@ SceneObject* World::resolve(const ObjectRef& ref) const {
     return slot.object.get();
 }
 
-void World::addRoot(SceneObject& obj) { roots_.push_back(&obj); }
+void World::addRoot(SceneObject& obj) {
+    roots_.push_back(&obj);
+}
 
 void World::removeRoot(SceneObject& obj) {
     auto it = std::find(roots_.begin(), roots_.end(), &obj);

@@ -73,7 +73,8 @@ AccountService& AccountService::instance() {
 }
 
 namespace {
-const Singletons::Registration kAccountReset{Singletons::Stage::Game, "AccountService", [] { AccountService::instance().reset(); }};
+const Singletons::Registration kAccountReset{Singletons::Stage::Game, "AccountService",
+                                             [] { AccountService::instance().reset(); }};
 }  // namespace
 
 void AccountService::initPlatform(const TapConfig& config) {
@@ -115,7 +116,8 @@ std::optional<std::pair<AccessToken, std::string>> AccountService::readToken() c
         stored["access_token"].get<std::string>().empty()) {
         // Keep what was there for a look; the player logs in again and a new login is stored.
         const auto copy = Files::keepAside(path);
-        logWarn("the stored TapTap login in {} was not readable; it was kept as {}", path.string(), copy.string());
+        logWarn("the stored TapTap login in {} was not readable; it was kept as {}", path.string(),
+                copy.string());
         return std::nullopt;
     }
     return std::make_pair(AccessToken{stored["access_token"].get<std::string>()},

@@ -54,7 +54,8 @@ void setService(std::unique_ptr<AnalyticsService> s) {
 
 namespace {
 // Back to the local file: a service set for one run (or one test) does not outlive it.
-const Singletons::Registration kServiceReset{Singletons::Stage::Game, "Analytics service", [] { setService(nullptr); }};
+const Singletons::Registration kServiceReset{Singletons::Stage::Game, "Analytics service",
+                                             [] { setService(nullptr); }};
 }  // namespace
 
 void trackEvent(std::string_view eventName, std::string_view properties) {
@@ -78,8 +79,9 @@ std::string isoTime(WallTime when) {
     const std::time_t secs = static_cast<std::time_t>(when.seconds);
     std::tm utc{};
     if (!gmtime_r(&secs, &utc)) return "0000-00-00T00:00:00.000Z";
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", static_cast<long long>(utc.tm_year) + 1900,
-                       utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, when.nanoseconds / 1000000);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z",
+                       static_cast<long long>(utc.tm_year) + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                       utc.tm_min, utc.tm_sec, when.nanoseconds / 1000000);
 }
 
 std::string isoTime(std::chrono::system_clock::time_point when) {
@@ -101,7 +103,8 @@ std::string appendLine(const std::filesystem::path& path, std::string_view line)
         const auto status = std::filesystem::status(path, statusEc);
         if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
             return "cannot append to " + path.string() + ": it is not a regular file";
-        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
         if (fd < 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

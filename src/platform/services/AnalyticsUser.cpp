@@ -27,8 +27,8 @@ void clear() {
 }
 
 namespace {
-const platform::Singletons::Registration kAnalyticsUserReset{platform::Singletons::Stage::Game, "AnalyticsUser",
-                                                             [] { clear(); }};
+const platform::Singletons::Registration kAnalyticsUserReset{platform::Singletons::Stage::Game,
+                                                             "AnalyticsUser", [] { clear(); }};
 }  // namespace
 
 }  // namespace platform::AnalyticsUser

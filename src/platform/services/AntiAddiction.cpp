@@ -21,7 +21,8 @@ AntiAddictionKit& AntiAddictionKit::instance() {
 }
 
 namespace {
-const Singletons::Registration kAntiAddictionReset{Singletons::Stage::Game, "AntiAddictionKit", [] { AntiAddictionKit::instance().reset(); }};
+const Singletons::Registration kAntiAddictionReset{Singletons::Stage::Game, "AntiAddictionKit",
+                                                   [] { AntiAddictionKit::instance().reset(); }};
 }  // namespace
 
 void AntiAddictionKit::init(const AntiAddictionConfig& config, ResultCallback onResult,
@@ -62,9 +63,10 @@ AntiAddictionRules AntiAddictionKit::loadRules() const {
         return rules;
     // Keep the broken file for a look and check the player by the defaults, written afresh.
     const auto copy = Files::keepAside(path);
-    logWarn("{} was not readable (expected {{\"realNameVerified\": true|false, \"adult\": true|false}}); it was "
-            "kept as {} and the defaults written",
-            path.string(), copy.string());
+    logWarn(
+        "{} was not readable (expected {{\"realNameVerified\": true|false, \"adult\": true|false}}); it was "
+        "kept as {} and the defaults written",
+        path.string(), copy.string());
     const AntiAddictionRules defaults;
     saveRules(defaults);
     return defaults;

@@ -24,7 +24,7 @@ bool isBrokenFile(int code) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_ERROR:     // a database, but not with this store's table
+        case SQLITE_ERROR:  // a database, but not with this store's table
         case SQLITE_MISMATCH:
         case SQLITE_CONSTRAINT:
             return true;
@@ -36,8 +36,8 @@ bool isBrokenFile(int code) {
 StoreError toStoreError(const fs::path& path, const SQLite::Exception& e) {
     const int code = e.getErrorCode() & 0xff;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return StoreError(StoreError::Kind::Busy,
-                          fmt::format("the save {} is held by another program ({})", path.string(), e.what()));
+        return StoreError(StoreError::Kind::Busy, fmt::format("the save {} is held by another program ({})",
+                                                              path.string(), e.what()));
     if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_AUTH)
         return StoreError(StoreError::Kind::ReadOnly,
                           fmt::format("the save {} cannot be written ({})", path.string(), e.what()));
@@ -57,8 +57,7 @@ struct SettingsStore::Impl {
     SQLite::Statement select;
 
     explicit Impl(const fs::path& path)
-        : db(open(path)),
-          select(db, "SELECT ivalue, svalue FROM settings WHERE key = ?") {
+        : db(open(path)), select(db, "SELECT ivalue, svalue FROM settings WHERE key = ?") {
         sqlite3_busy_timeout(db.getHandle(), kWriteWaitMs);
     }
 
@@ -104,10 +103,14 @@ struct SettingsStore::Impl {
 
 std::string SettingsStore::Value::describe() const {
     switch (type) {
-        case Type::Int: return std::to_string(intValue);
-        case Type::Real: return fmt::format("{}", realValue);
-        case Type::Text: return clipped(bytes);
-        case Type::Blob: return fmt::format("a blob of {} bytes", bytes.size());
+        case Type::Int:
+            return std::to_string(intValue);
+        case Type::Real:
+            return fmt::format("{}", realValue);
+        case Type::Text:
+            return clipped(bytes);
+        case Type::Blob:
+            return fmt::format("a blob of {} bytes", bytes.size());
     }
     return {};
 }
@@ -140,15 +143,15 @@ SettingsStore::SettingsStore(const fs::path& path) : path_(path) {
         brokenCopy_ = Files::keepAside(path);
     } catch (const FileError& e) {
         throw StoreError(StoreError::Kind::ReadOnly,
-                         fmt::format("the save {} is unreadable ({}) and cannot be moved aside: {}", path.string(),
-                                     why, e.what()));
+                         fmt::format("the save {} is unreadable ({}) and cannot be moved aside: {}",
+                                     path.string(), why, e.what()));
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         const fs::path side = path.string() + suffix;
         if (fs::exists(side, ec)) fs::rename(side, brokenCopy_.string() + suffix, ec);
     }
-    logError("settings store {} is unreadable ({}); moved it to {} and started a fresh store", path.string(), why,
-             brokenCopy_.string());
+    logError("settings store {} is unreadable ({}); moved it to {} and started a fresh store", path.string(),
+             why, brokenCopy_.string());
     try {
         impl_ = std::make_unique<Impl>(path);
     } catch (const SQLite::Exception& e) {
@@ -172,12 +175,17 @@ SettingsStore& SettingsStore::instance() {
     return *store;
 }
 
-SettingsStore* SettingsStore::openInstance() { return globalStore().get(); }
+SettingsStore* SettingsStore::openInstance() {
+    return globalStore().get();
+}
 
-void SettingsStore::closeInstance() { globalStore().reset(); }
+void SettingsStore::closeInstance() {
+    globalStore().reset();
+}
 
 namespace {
-const Singletons::Registration kStoreReset{Singletons::Stage::Store, "SettingsStore", [] { SettingsStore::closeInstance(); }};
+const Singletons::Registration kStoreReset{Singletons::Stage::Store, "SettingsStore",
+                                           [] { SettingsStore::closeInstance(); }};
 }  // namespace
 
 void SettingsStore::apply(const Write& w) {
@@ -208,7 +216,9 @@ void SettingsStore::apply(const Write& w) {
             st.exec();
             break;
         }
-        case Write::Kind::DeleteAll: impl_->db.exec("DELETE FROM settings"); break;
+        case Write::Kind::DeleteAll:
+            impl_->db.exec("DELETE FROM settings");
+            break;
         case Write::Kind::Copy: {
             SQLite::Statement st(impl_->db,
                                  "INSERT OR REPLACE INTO settings(key, ivalue, svalue) "
@@ -218,7 +228,8 @@ void SettingsStore::apply(const Write& w) {
             st.exec();
             break;
         }
-        case Write::Kind::CopyOut: break;  // only the copy step below
+        case Write::Kind::CopyOut:
+            break;  // only the copy step below
     }
     Files::persistData();
 }
@@ -243,7 +254,8 @@ bool SettingsStore::attempt(const Write& w, int waitMs, bool first) {
                            : w.kind == Write::Kind::CopyOut                                  ? "copy out"
                                                                                              : "delete";
         logError("the save {} refused to {} \"{}\": {}; kept in memory and tried again until written",
-                 path_.string(), what, w.kind == Write::Kind::DeleteAll ? std::string("every key") : w.key, why);
+                 path_.string(), what, w.kind == Write::Kind::DeleteAll ? std::string("every key") : w.key,
+                 why);
     }
     return false;
 }
@@ -257,8 +269,8 @@ void SettingsStore::submit(Write w) {
     }
     // Behind the waiting ones. A waiting write of the same key is overtaken by this one (unless
     // a waiting copy still reads it); deleting every key overtakes them all.
-    const bool replacesKey = w.kind == Write::Kind::SetInt || w.kind == Write::Kind::SetString ||
-                             w.kind == Write::Kind::Delete;
+    const bool replacesKey =
+        w.kind == Write::Kind::SetInt || w.kind == Write::Kind::SetString || w.kind == Write::Kind::Delete;
     if (w.kind == Write::Kind::DeleteAll) {
         pending_.clear();
     } else if (replacesKey) {
@@ -298,7 +310,8 @@ bool SettingsStore::retryPendingIfDue() {
     return retryPending();
 }
 
-bool SettingsStore::flushPending(std::chrono::milliseconds timeout, const std::function<void()>& betweenTries) {
+bool SettingsStore::flushPending(std::chrono::milliseconds timeout,
+                                 const std::function<void()>& betweenTries) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (!retryPending()) {
         if (std::chrono::steady_clock::now() >= until) return false;
@@ -328,7 +341,9 @@ void SettingsStore::copyRefused(const std::string& why) {
 std::vector<std::string> SettingsStore::pendingKeys() const {
     std::vector<std::string> keys;
     for (const Write& w : pending_) {
-        const std::string k = w.kind == Write::Kind::DeleteAll ? "*" : w.kind == Write::Kind::Copy ? w.to : w.key;
+        const std::string k = w.kind == Write::Kind::DeleteAll ? "*"
+                              : w.kind == Write::Kind::Copy    ? w.to
+                                                               : w.key;
         if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
     }
     return keys;
@@ -358,14 +373,16 @@ std::optional<std::optional<SettingsStore::Value>> SettingsStore::waiting(const 
             case Write::Kind::Delete:
                 if (w.key == key) return std::optional<Value>();
                 break;
-            case Write::Kind::DeleteAll: return std::optional<Value>();
+            case Write::Kind::DeleteAll:
+                return std::optional<Value>();
             case Write::Kind::Copy:
                 if (w.to == key) {
                     if (auto from = waiting(w.key, i)) return from;
                     return onDisk(w.key);
                 }
                 break;
-            case Write::Kind::CopyOut: break;
+            case Write::Kind::CopyOut:
+                break;
         }
     }
     return std::nullopt;

@@ -27,7 +27,9 @@ int GameTime::beginFrame(float realDelta) {
     return steps;
 }
 
-void GameTime::reset() { detail::clock() = detail::ClockState{}; }
+void GameTime::reset() {
+    detail::clock() = detail::ClockState{};
+}
 
 namespace {
 uint32_t bitOf(int reason) {

@@ -101,12 +101,21 @@ Pool& pool() {
 void capture(Rec& r, SceneObject& obj) {
     Transform& t = obj.transform();
     switch (r.kind) {
-        case Kind::Move: r.from = t.position(); break;
-        case Kind::LocalMove: r.from = t.localPosition(); break;
-        case Kind::LocalMoveY: r.from = Vec3{t.localPosition().y, 0.f, 0.f}; break;
-        case Kind::Scale: r.from = t.localScale(); break;
+        case Kind::Move:
+            r.from = t.position();
+            break;
+        case Kind::LocalMove:
+            r.from = t.localPosition();
+            break;
+        case Kind::LocalMoveY:
+            r.from = Vec3{t.localPosition().y, 0.f, 0.f};
+            break;
+        case Kind::Scale:
+            r.from = t.localScale();
+            break;
         case Kind::Value:
-        case Kind::Sequence: break;
+        case Kind::Sequence:
+            break;
     }
 }
 
@@ -114,19 +123,26 @@ void apply(Rec& r, SceneObject& obj, float k) {
     const Vec3 v = r.from + (r.to - r.from) * k;
     Transform& t = obj.transform();
     switch (r.kind) {
-        case Kind::Move: t.setPosition(v); break;
-        case Kind::LocalMove: t.setLocalPosition(v); break;
+        case Kind::Move:
+            t.setPosition(v);
+            break;
+        case Kind::LocalMove:
+            t.setLocalPosition(v);
+            break;
         case Kind::LocalMoveY: {
             Vec3 p = t.localPosition();
             p.y = v.x;
             t.setLocalPosition(p);
             break;
         }
-        case Kind::Scale: t.setLocalScale(v); break;
+        case Kind::Scale:
+            t.setLocalScale(v);
+            break;
         case Kind::Value:
             if (r.setter) r.setter(v);
             break;
-        case Kind::Sequence: break;
+        case Kind::Sequence:
+            break;
     }
 }
 
@@ -183,10 +199,14 @@ bool advance(uint32_t index, float dt) {
 
 float applyEase(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return t * (2.f - t);
-        case Ease::InQuad: return t * t;
-        case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return t * (2.f - t);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
         case Ease::OutCubic: {
             const float u = t - 1.f;
             return u * u * u + 1.f;
@@ -200,7 +220,9 @@ float applyEase(Ease ease, float t) {
     return t;
 }
 
-bool TweenHandle::alive() const { return pool().at(index_, generation_) != nullptr; }
+bool TweenHandle::alive() const {
+    return pool().at(index_, generation_) != nullptr;
+}
 
 void TweenHandle::kill(bool complete) {
     Rec* r = pool().at(index_, generation_);
@@ -270,7 +292,9 @@ TweenHandle localMoveY(SceneObject& target, float toY, float duration) {
     return h;
 }
 
-TweenHandle scale(SceneObject& target, float to, float duration) { return scale(target, Vec3{to}, duration); }
+TweenHandle scale(SceneObject& target, float to, float duration) {
+    return scale(target, Vec3{to}, duration);
+}
 
 TweenHandle scale(SceneObject& target, const Vec3& to, float duration) {
     TweenHandle h = pool().make(target, Kind::Scale, duration);
@@ -288,7 +312,9 @@ TweenHandle value(SceneObject& target, const Vec3& from, const Vec3& to, float d
     return h;
 }
 
-TweenHandle sequence(SceneObject& target) { return pool().make(target, Kind::Sequence, 0.f); }
+TweenHandle sequence(SceneObject& target) {
+    return pool().make(target, Kind::Sequence, 0.f);
+}
 
 int kill(SceneObject& target, bool complete) {
     Pool& p = pool();
@@ -317,7 +343,9 @@ void tick() {
     }
 }
 
-int count() { return pool().liveCount; }
+int count() {
+    return pool().liveCount;
+}
 
 void clear() {
     Pool& p = pool();

@@ -40,7 +40,8 @@ State& state() {
 
 std::string findFontFile() {
     // The browser build packages the font cut down to the game's own glyphs.
-    if (Files::packagedExists("fonts/game-glyphs.ttf")) return (Files::packagedDir() / "fonts/game-glyphs.ttf").string();
+    if (Files::packagedExists("fonts/game-glyphs.ttf"))
+        return (Files::packagedDir() / "fonts/game-glyphs.ttf").string();
     if (Files::packagedExists("fonts/wqy-microhei.ttc"))
         return (Files::packagedDir() / "fonts/wqy-microhei.ttc").string();
     for (const char* p :

@@ -34,7 +34,6 @@ float advance(char32_t c, float fontSize);
 // The characters the build collected from the tables and the sources (UTF-32, no ASCII).
 std::u32string_view gameGlyphs();
 
-
 // Forgets the atlas (the window closed).
 void unload();
 

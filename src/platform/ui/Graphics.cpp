@@ -14,7 +14,8 @@ namespace {
 float gTextScale = 1.f;
 
 // The player's text size is a setting of the run: the next one starts at the plain size.
-const Singletons::Registration kTextScaleReset{Singletons::Stage::Game, "text scale", [] { gTextScale = 1.f; }};
+const Singletons::Registration kTextScaleReset{Singletons::Stage::Game, "text scale",
+                                               [] { gTextScale = 1.f; }};
 
 }  // namespace
 

@@ -14,8 +14,18 @@ bool isWide(char32_t c) {
 // to break breaks after it rather than inside the words that follow.
 bool closesPhrase(char32_t c) {
     switch (c) {
-        case U'，': case U'。': case U'？': case U'！': case U'；': case U'：': case U'、':
-        case U'）': case U'》': case U'」': case U'』': case U'”':
+        case U'，':
+        case U'。':
+        case U'？':
+        case U'！':
+        case U'；':
+        case U'：':
+        case U'、':
+        case U'）':
+        case U'》':
+        case U'」':
+        case U'』':
+        case U'”':
             return true;
         default:
             return false;

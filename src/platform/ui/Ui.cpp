@@ -140,8 +140,8 @@ void drawElement(ImDrawList* dl, SceneObject& o, const UiRect& r) {
             const Vec4 c = label->color * tintOf(o);
             if (c.w <= 0.f) continue;
             const float size = k > 0.f ? label->fittedSize(box.size() / k) : label->fontSize;
-            drawText(dl, label->text(), box, size * k, label->wrap ? box.size().x + 0.5f : 0.f,
-                     label->align, label->valign, c, label->shadow, label->shadowColor);
+            drawText(dl, label->text(), box, size * k, label->wrap ? box.size().x + 0.5f : 0.f, label->align,
+                     label->valign, c, label->shadow, label->shadowColor);
         }
     }
 }
@@ -161,7 +161,8 @@ void drawWorldTexts(ImDrawList* dl) {
         if (!t->enabled() || !shown(t->object()) || t->text().empty()) continue;
         Vec2 at;
         if (!projection.toScreen(t->transform().position() + t->worldOffset, at)) continue;
-        const float px = t->fontSize * Label::textScale() * screenScale * std::abs(t->transform().lossyScale().x);
+        const float px =
+            t->fontSize * Label::textScale() * screenScale * std::abs(t->transform().lossyScale().x);
         const UiBox box{at - Vec2{1000.f, px}, at + Vec2{1000.f, px}};
         drawText(dl, t->text(), box, px, 0.f, TextAlign::Center, TextVAlign::Middle, t->color, t->shadow,
                  Vec4{0.f, 0.f, 0.f, 0.85f});

@@ -29,7 +29,8 @@ public:
     void vibratePattern(std::span<const int64_t> milliseconds) override {
         std::array<int, VibrationCall::kMaxPattern> ms{};
         const std::size_t n = std::min(milliseconds.size(), ms.size());
-        for (std::size_t i = 0; i < n; ++i) ms[i] = static_cast<int>(std::clamp<int64_t>(milliseconds[i], 0, 10000));
+        for (std::size_t i = 0; i < n; ++i)
+            ms[i] = static_cast<int>(std::clamp<int64_t>(milliseconds[i], 0, 10000));
         // A lone pause would vibrate as its length; the page needs a pause then a vibration.
         if (n >= 2) game_page_vibrate(ms.data(), static_cast<int>(n));
     }
@@ -72,7 +73,8 @@ VibrationBridge& VibrationBridge::instance() {
 }
 
 namespace {
-const Singletons::Registration kVibrationReset{Singletons::Stage::Game, "VibrationBridge calls", [] { VibrationBridge::instance().clearCalls(); }};
+const Singletons::Registration kVibrationReset{Singletons::Stage::Game, "VibrationBridge calls",
+                                               [] { VibrationBridge::instance().clearCalls(); }};
 }  // namespace
 
 void VibrationBridge::VibrateForGivenDuration(int milliseconds) {

@@ -32,8 +32,8 @@ std::unique_ptr<VibrationBackend> makeBrowserVibrationBackend();
 // battle allocates nothing; longer patterns keep their first kMaxPattern entries.
 struct VibrationCall {
     static constexpr std::size_t kMaxPattern = 16;
-    std::string_view method;                   // "VibrateForGivenDuration" or "CustomVibrate"
-    int milliseconds = 0;                      // VibrateForGivenDuration
+    std::string_view method;                    // "VibrateForGivenDuration" or "CustomVibrate"
+    int milliseconds = 0;                       // VibrateForGivenDuration
     std::array<int64_t, kMaxPattern> stored{};  // CustomVibrate
     std::size_t patternLength = 0;
     std::span<const int64_t> pattern() const { return {stored.data(), patternLength}; }

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "screen/GlobalController.h"
 #include "core/SceneController.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scenes.h"
+#include "screen/GlobalController.h"
 
 namespace game::HomeActions {
 

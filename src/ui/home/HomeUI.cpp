@@ -4,15 +4,15 @@
 #include <string>
 #include <utility>
 
-#include "core/BattleCheckpoint.h"
 #include <utility>
+#include "core/BattleCheckpoint.h"
 
 #include "core/Campaign.h"
 #include "core/Consts.h"
-#include "core/GlobalData.h"
 #include "core/EndlessRecord.h"
 #include "core/EventManager.h"
 #include "core/GameUtils.h"
+#include "core/GlobalData.h"
 #include "core/PlayerData.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
@@ -47,9 +47,9 @@ std::string clock(int32_t seconds) {
 
 void HomeUI::onStart() {
     // Checked, not relied on: activation runs while the scene is still setting them.
-    platform::checkSceneRefs(*this, "HomeUI",
-                             {SCENE_REF(settingPanel), SCENE_REF(chapterName), SCENE_REF(chapterProcess),
-                              SCENE_REF(nowCoinText)});
+    platform::checkSceneRefs(
+        *this, "HomeUI",
+        {SCENE_REF(settingPanel), SCENE_REF(chapterName), SCENE_REF(chapterProcess), SCENE_REF(nowCoinText)});
     EventManager::Instance().AddEvent(EventConst::OnCoinCountChange, {this, &HomeUI::freshCoinCountEvent});
     registered_ = true;
 }
@@ -77,8 +77,8 @@ void HomeUI::initHome() {
         std::string caption = GameUtils::getLanguageCommonString(kTextEndless);
         if (const int32_t best = EndlessRecord::bestSeconds(); best > 0) {
             const std::string ss = std::to_string(best % 60);
-            caption += "  " + GameUtils::getLanguageCommonString(kTextBest) + " " + std::to_string(best / 60) + ":" +
-                       (ss.size() < 2 ? "0" : "") + ss;
+            caption += "  " + GameUtils::getLanguageCommonString(kTextBest) + " " +
+                       std::to_string(best / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
         }
         endlessText->setText(caption);
     }
@@ -101,16 +101,18 @@ void HomeUI::freshChapter() {
                                            GlobalData::Instance().maxLv);
     if (chapterName) chapterName->setText(GameUtils::getLanguageString(kChapterNameTextBase + chapter));
     if (chapterProcess) chapterProcess->setText("1-" + std::to_string(chapter));
-    if (prevChapterBtn && prevChapterBtn->activeSelf() != (chapter > 1)) prevChapterBtn->setActive(chapter > 1);
-    if (nextChapterBtn && nextChapterBtn->activeSelf() != (chapter < top)) nextChapterBtn->setActive(chapter < top);
+    if (prevChapterBtn && prevChapterBtn->activeSelf() != (chapter > 1))
+        prevChapterBtn->setActive(chapter > 1);
+    if (nextChapterBtn && nextChapterBtn->activeSelf() != (chapter < top))
+        nextChapterBtn->setActive(chapter < top);
     if (chapterRecord) {
         const Campaign::ChapterRecord r = Campaign::record(chapter);
         if (r.wins + r.losses == 0) {
             chapterRecord->setText(GameUtils::getLanguageCommonString(kTextNoRecord));
         } else {
             chapterRecord->setText(GameUtils::getFormatString(
-                GameUtils::getLanguageCommonString(kTextRecords), r.bestSeconds > 0 ? clock(r.bestSeconds) : "-",
-                r.mostKills, r.wins, r.losses));
+                GameUtils::getLanguageCommonString(kTextRecords),
+                r.bestSeconds > 0 ? clock(r.bestSeconds) : "-", r.mostKills, r.wins, r.losses));
         }
     }
 }
@@ -119,16 +121,18 @@ std::string HomeUI::statsPageText() {
     const Campaign::Totals t = Campaign::totals();
     const auto text = [](int id) { return GameUtils::getLanguageCommonString(id); };
     std::string out = text(kTextBattles) + "  " + std::to_string(t.battles) + "\n" + text(kTextWins) + "  " +
-                      std::to_string(t.wins) + "\n" + text(kTextCoinsEarned) + "  " + std::to_string(t.coinsEarned) +
-                      "\n" + text(kTextCoinsSpent) + "  " + std::to_string(t.coinsSpent) + "\n" +
-                      text(kTextTimePlayed) + "  " + clock(t.secondsPlayed) + "\n" + text(kTextKillsByKind) + ":";
+                      std::to_string(t.wins) + "\n" + text(kTextCoinsEarned) + "  " +
+                      std::to_string(t.coinsEarned) + "\n" + text(kTextCoinsSpent) + "  " +
+                      std::to_string(t.coinsSpent) + "\n" + text(kTextTimePlayed) + "  " +
+                      clock(t.secondsPlayed) + "\n" + text(kTextKillsByKind) + ":";
     if (t.killsByKind.size() == 0) out += "  0";
     // Three kinds a line, so that all ten fit the page.
     int shown = 0;
     for (const auto& [kind, n] : t.killsByKind) {
         const bool named = kind >= 1 && kind <= 10;
         out += (shown++ % 3 == 0 ? "\n  " : "    ") +
-               (named ? text(kTextKindBase + kind - 1) : "#" + std::to_string(kind)) + " " + std::to_string(n);
+               (named ? text(kTextKindBase + kind - 1) : "#" + std::to_string(kind)) + " " +
+               std::to_string(n);
     }
     return out;
 }
@@ -149,7 +153,7 @@ void HomeUI::freshResume() {
     if (show && resumeText)
         resumeText->setText(GameUtils::getLanguageCommonString(kTextResumeBattle) + "\n" +
                             GameUtils::getFormatString(GameUtils::getLanguageCommonString(kTextResumeWhere),
-                                                      checkpoint->chapter, checkpoint->wave));
+                                                       checkpoint->chapter, checkpoint->wave));
 }
 
 void HomeUI::onClickResumeBtn() {

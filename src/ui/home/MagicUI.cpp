@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/Campaign.h"
 #include "core/Consts.h"
 #include "core/GameUtils.h"
-#include "core/Campaign.h"
 #include "core/PlayerData.h"
+#include "core/SoundConst.h"
 #include "data/ConfigManagers.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/SceneObject.h"
@@ -14,8 +16,6 @@
 #include "platform/ui/Graphics.h"
 #include "ui/home/HomeActions.h"
 #include "ui/home/HomeTexts.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 namespace {

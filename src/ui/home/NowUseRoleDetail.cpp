@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "core/Campaign.h"
 #include "core/Consts.h"
 #include "core/GameUtils.h"
-#include "core/Campaign.h"
 #include "core/PlayerData.h"
+#include "core/SoundConst.h"
 #include "data/ConfigManagers.h"
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
@@ -14,8 +16,6 @@
 #include "platform/ui/Layout.h"
 #include "ui/home/HomeActions.h"
 #include "ui/home/HomeTexts.h"
-#include "platform/audio/Audio.h"
-#include "core/SoundConst.h"
 
 namespace game {
 namespace {
@@ -45,12 +45,12 @@ void show(platform::SceneObject* o, bool on) {
 }  // namespace
 
 void NowUseRoleDetail::onStart() {
-    platform::checkSceneRefs(*this, "NowUseRoleDetail",
-                             {SCENE_REF(nowUseIcon), SCENE_REF(roleDesc), SCENE_REF(roleNameLabel),
-                              SCENE_REF(roleLvLabel), SCENE_REF(attackLabel), SCENE_REF(hpLabel),
-                              SCENE_REF(updateCostCoinLabel), SCENE_REF(updateBtn), SCENE_REF(maxLvTips),
-                              SCENE_REF(skillDetailPanel), SCENE_REF(skillDetailLabel), SCENE_REF(nameAndLvLayout),
-                              SCENE_REF(upLvCostLayout)});
+    platform::checkSceneRefs(
+        *this, "NowUseRoleDetail",
+        {SCENE_REF(nowUseIcon), SCENE_REF(roleDesc), SCENE_REF(roleNameLabel), SCENE_REF(roleLvLabel),
+         SCENE_REF(attackLabel), SCENE_REF(hpLabel), SCENE_REF(updateCostCoinLabel), SCENE_REF(updateBtn),
+         SCENE_REF(maxLvTips), SCENE_REF(skillDetailPanel), SCENE_REF(skillDetailLabel),
+         SCENE_REF(nameAndLvLayout), SCENE_REF(upLvCostLayout)});
     maxLvTips->setText(GameUtils::getLanguageCommonString(HomeTexts::MaxLevel));
     nameAndLvLayout->rebuildNow();
     upLvCostLayout->rebuildNow();
@@ -77,7 +77,8 @@ void NowUseRoleDetail::upLvFresh(int lv, const data::PlayerConfigCfg& role,
     if (level) {
         attackLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Attack) + ":" +
                              GameUtils::toText(level->Damage));
-        hpLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Hp) + ":" + GameUtils::toText(level->Hp));
+        hpLabel->setText(GameUtils::getLanguageCommonString(HomeTexts::Hp) + ":" +
+                         GameUtils::toText(level->Hp));
     }
     if (lv < role.MaxLv) {
         maxLvTips->object().setActive(false);

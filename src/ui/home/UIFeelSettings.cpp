@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/BattleSettings.h"
-#include "screen/GameSettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "screen/GameSettings.h"
 
 namespace game {
 
@@ -17,16 +17,19 @@ void UIFeelSettings::onActivated() {
 
 void UIFeelSettings::onStart() {
     // Checked, not relied on: activation runs while the scene is still setting them.
-    platform::checkSceneRefs(*this, "UIFeelSettings",
-                             {SCENE_REF(musicValue), SCENE_REF(soundValue), SCENE_REF(shakeToggle),
-                              SCENE_REF(numbersToggle), SCENE_REF(flashingToggle), SCENE_REF(chooseUpgradeToggle)});
+    platform::checkSceneRefs(
+        *this, "UIFeelSettings",
+        {SCENE_REF(musicValue), SCENE_REF(soundValue), SCENE_REF(shakeToggle), SCENE_REF(numbersToggle),
+         SCENE_REF(flashingToggle), SCENE_REF(chooseUpgradeToggle)});
     for (std::size_t i = 0; i < textSizeBgs.size(); ++i)
-        platform::checkSceneRefs(*this, "UIFeelSettings", {{"textSizeBgs[" + std::to_string(i) + "]", textSizeBgs[i]}});
+        platform::checkSceneRefs(*this, "UIFeelSettings",
+                                 {{"textSizeBgs[" + std::to_string(i) + "]", textSizeBgs[i]}});
     for (std::size_t i = 0; i < renderScaleBgs.size(); ++i)
         platform::checkSceneRefs(*this, "UIFeelSettings",
                                  {{"renderScaleBgs[" + std::to_string(i) + "]", renderScaleBgs[i]}});
     for (std::size_t i = 0; i < frameRateBgs.size(); ++i)
-        platform::checkSceneRefs(*this, "UIFeelSettings", {{"frameRateBgs[" + std::to_string(i) + "]", frameRateBgs[i]}});
+        platform::checkSceneRefs(*this, "UIFeelSettings",
+                                 {{"frameRateBgs[" + std::to_string(i) + "]", frameRateBgs[i]}});
 }
 
 void UIFeelSettings::fresh() {
@@ -43,7 +46,8 @@ void UIFeelSettings::fresh() {
             textSizeBgs[i]->color = GameSettings::kTextSizes[i] == s.textSize() ? chosenColor : otherColor;
     for (std::size_t i = 0; i < renderScaleBgs.size(); ++i)
         if (renderScaleBgs[i])
-            renderScaleBgs[i]->color = GameSettings::kRenderScales[i] == s.renderScale() ? chosenColor : otherColor;
+            renderScaleBgs[i]->color =
+                GameSettings::kRenderScales[i] == s.renderScale() ? chosenColor : otherColor;
     for (std::size_t i = 0; i < frameRateBgs.size(); ++i)
         if (frameRateBgs[i])
             frameRateBgs[i]->color = GameSettings::kFrameRates[i] == s.frameRate() ? chosenColor : otherColor;

@@ -1,12 +1,12 @@
 #include "ui/home/UISettingPanel.h"
 
+#include "analytics/TapTapEventManager.h"
 #include "core/PlayerData.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/SceneRefs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
-#include "analytics/TapTapEventManager.h"
 #include "ui/home/LanguageSetting.h"
 
 namespace game {

@@ -29,11 +29,18 @@ std::shared_ptr<AnimatorController> enemyController() {
     c->params = {{"State", ParamType::Int, 0}, {"MoveSpeed", ParamType::Float, 1.f}};
     c->states = {
         AnimClip{"Move", 0.4f, true, Pose::Walk, 1.f, "MoveSpeed", {{0.2f, "step"}}},
-        AnimClip{"Attack", 0.5f, false, Pose::Lunge, 1.f, "", {{0.3f, "attackMakeDamage"}, {0.5f, "attackAnimEnd"}}},
+        AnimClip{"Attack",
+                 0.5f,
+                 false,
+                 Pose::Lunge,
+                 1.f,
+                 "",
+                 {{0.3f, "attackMakeDamage"}, {0.5f, "attackAnimEnd"}}},
         AnimClip{"Die", 0.6f, false, Pose::Fall, 1.f, "", {}},
     };
     for (int s = 0; s < 3; ++s)
-        c->transitions.push_back({AnimTransition::kAnyState, s, {{"State", AnimCondition::Op::Equals, float(s)}}});
+        c->transitions.push_back(
+            {AnimTransition::kAnyState, s, {{"State", AnimCondition::Op::Equals, float(s)}}});
     return c;
 }
 
@@ -80,8 +87,8 @@ TEST_F(AnimatorTest, SettingAStateAndSettingItBackInOneFrameRestartsTheClip) {
     };
     anim->setInteger("State", 1);
     runFor(1.05f);
-    EXPECT_EQ(journal.events, (std::vector<std::string>{"attackMakeDamage", "attackAnimEnd", "attackMakeDamage",
-                                                        "attackAnimEnd"}));
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"attackMakeDamage", "attackAnimEnd",
+                                                        "attackMakeDamage", "attackAnimEnd"}));
 }
 
 TEST_F(AnimatorTest, LoopingClipsRaiseTheirEventsEveryLoop) {
@@ -136,7 +143,8 @@ TEST(AnimatorConditions, EachConditionReadsItsOwnParameter) {
     Engine::reset();
     Animator::install();
     auto c = std::make_shared<AnimatorController>();
-    c->params = {{"Speed", ParamType::Float, 0.f}, {"Armed", ParamType::Bool, 0.f}, {"Mode", ParamType::Int, 0.f}};
+    c->params = {
+        {"Speed", ParamType::Float, 0.f}, {"Armed", ParamType::Bool, 0.f}, {"Mode", ParamType::Int, 0.f}};
     c->states = {AnimClip{"Idle", 1.f, true}, AnimClip{"Run", 1.f, true}, AnimClip{"Aim", 1.f, true},
                  AnimClip{"Never", 1.f, true}};
     using Op = AnimCondition::Op;
@@ -157,9 +165,9 @@ TEST(AnimatorConditions, EachConditionReadsItsOwnParameter) {
         const char* clip;
     };
     const Step steps[] = {
-        {"Speed", 1.f, "Run"},  {"Speed", 0.f, "Idle"}, {"Armed", 1.f, "Idle"}, {"Speed", 1.f, "Idle"},
-        {"Mode", 2.f, "Aim"},   {"Speed", 0.f, "Aim"},  {"Mode", 3.f, "Idle"},  {"Armed", 0.f, "Idle"},
-        {"Speed", 2.f, "Run"},  {"Armed", 1.f, "Run"},  {"Speed", 0.f, "Idle"}, {"Speed", 1.f, "Idle"},
+        {"Speed", 1.f, "Run"}, {"Speed", 0.f, "Idle"}, {"Armed", 1.f, "Idle"}, {"Speed", 1.f, "Idle"},
+        {"Mode", 2.f, "Aim"},  {"Speed", 0.f, "Aim"},  {"Mode", 3.f, "Idle"},  {"Armed", 0.f, "Idle"},
+        {"Speed", 2.f, "Run"}, {"Armed", 1.f, "Run"},  {"Speed", 0.f, "Idle"}, {"Speed", 1.f, "Idle"},
         {"Mode", 7.f, "Run"},
     };
     for (const Step& s : steps) {
@@ -188,7 +196,8 @@ TEST(AnimatorConditions, LargeControllersReadEveryParameterRight) {
     // S_s when P_s is 1 and none of the next three parameters is 9.
     for (int s = 0; s < kStates; ++s) {
         AnimTransition t{AnimTransition::kAnyState, s, {{"P" + std::to_string(s), Op::Equals, 1.f}}};
-        for (int j = 1; j <= 3; ++j) t.conditions.push_back({"P" + std::to_string((s + j) % kStates), Op::NotEquals, 9.f});
+        for (int j = 1; j <= 3; ++j)
+            t.conditions.push_back({"P" + std::to_string((s + j) % kStates), Op::NotEquals, 9.f});
         c->transitions.push_back(t);
     }
     SceneObject& o = SceneObject::create("many");
@@ -238,7 +247,7 @@ TEST(AnimatorConditions, ATransitionHoldingOnEntryIsTakenByTheNextFrame) {
         const char* clipNextFrame;
     };
     const Step steps[] = {
-        {"Scared", true, "Idle", "Idle"}, {"Seen", true, "Alert", "Flee"}, {"Seen", false, "Idle", "Idle"},
+        {"Scared", true, "Idle", "Idle"}, {"Seen", true, "Alert", "Flee"},   {"Seen", false, "Idle", "Idle"},
         {"Seen", true, "Alert", "Flee"},  {"Scared", false, "Flee", "Flee"}, {"Seen", false, "Idle", "Idle"},
         {"Seen", true, "Alert", "Alert"},
     };
@@ -247,7 +256,8 @@ TEST(AnimatorConditions, ATransitionHoldingOnEntryIsTakenByTheNextFrame) {
         EXPECT_EQ(a.currentClipName(), s.clipAtOnce) << "on " << s.param << " = " << s.value;
         for (int f = 0; f < 3; ++f) {
             Engine::runFrame(1.f / 60.f);
-            EXPECT_EQ(a.currentClipName(), s.clipNextFrame) << f + 1 << " frames after " << s.param << " = " << s.value;
+            EXPECT_EQ(a.currentClipName(), s.clipNextFrame)
+                << f + 1 << " frames after " << s.param << " = " << s.value;
         }
     }
     Engine::reset();
@@ -266,12 +276,14 @@ TEST(AnimatorPoses, EachPoseMatchesItsCurveOverTheClip) {
         float at;  // seconds into a 1.2 s clip
     };
     const Case cases[] = {
-        {Pose::Idle, 1.f, 0.3f},   {Pose::Walk, 1.f, 0.1f},    {Pose::Walk, 2.f, 0.45f},   {Pose::Walk, 0.5f, 0.9f},
-        {Pose::Walk, 1.f, 1.1f},   {Pose::Lunge, 0.8f, 0.5f},  {Pose::Squash, 1.2f, 0.4f}, {Pose::Hop, 1.f, 0.7f},
-        {Pose::Spin, 1.f, 0.2f},   {Pose::Spin, 1.f, 1.15f},   {Pose::Fall, 1.f, 0.3f},    {Pose::Fall, 0.7f, 1.f},
+        {Pose::Idle, 1.f, 0.3f},     {Pose::Walk, 1.f, 0.1f},   {Pose::Walk, 2.f, 0.45f},
+        {Pose::Walk, 0.5f, 0.9f},    {Pose::Walk, 1.f, 1.1f},   {Pose::Lunge, 0.8f, 0.5f},
+        {Pose::Squash, 1.2f, 0.4f},  {Pose::Hop, 1.f, 0.7f},    {Pose::Spin, 1.f, 0.2f},
+        {Pose::Spin, 1.f, 1.15f},    {Pose::Fall, 1.f, 0.3f},   {Pose::Fall, 0.7f, 1.f},
         {Pose::Wobble, 1.5f, 0.25f}, {Pose::Wobble, 1.f, 0.8f}, {Pose::None, 1.f, 0.5f},
     };
-    const Quat rests[] = {Quat{1.f, 0.f, 0.f, 0.f}, glm::angleAxis(0.7f, glm::normalize(Vec3{0.3f, 1.f, -0.2f}))};
+    const Quat rests[] = {Quat{1.f, 0.f, 0.f, 0.f},
+                          glm::angleAxis(0.7f, glm::normalize(Vec3{0.3f, 1.f, -0.2f}))};
     const float len = 1.2f;
     for (const Quat& rest : rests) {
         for (const Case& c : cases) {
@@ -290,27 +302,41 @@ TEST(AnimatorPoses, EachPoseMatchesItsCurveOverTheClip) {
             Vec3 pos = restPos, scale = restScale;
             Quat turn{1.f, 0.f, 0.f, 0.f};
             switch (c.pose) {
-                case Pose::None: break;
-                case Pose::Idle: scale.y *= 1.f + 0.03f * k * std::sin(tau * u); break;
+                case Pose::None:
+                    break;
+                case Pose::Idle:
+                    scale.y *= 1.f + 0.03f * k * std::sin(tau * u);
+                    break;
                 case Pose::Walk:
                     pos.y += 0.12f * k * std::abs(std::sin(tau * u));
                     turn = glm::angleAxis(glm::radians(6.f * k * std::sin(tau * u)), kForward);
                     break;
-                case Pose::Lunge: pos.z += 0.5f * k * std::sin(pi * u); break;
+                case Pose::Lunge:
+                    pos.z += 0.5f * k * std::sin(pi * u);
+                    break;
                 case Pose::Squash:
                     scale.y *= 1.f - 0.3f * k * std::sin(pi * u);
                     scale.x *= 1.f + 0.15f * k * std::sin(pi * u);
                     scale.z *= 1.f + 0.15f * k * std::sin(pi * u);
                     break;
-                case Pose::Hop: pos.y += k * 4.f * u * (1.f - u); break;
-                case Pose::Spin: turn = glm::angleAxis(glm::radians(360.f * u), kUp); break;
-                case Pose::Fall: turn = glm::angleAxis(glm::radians(-90.f * std::min(1.f, 1.5f * u) * k), kRight); break;
-                case Pose::Wobble: turn = glm::angleAxis(glm::radians(12.f * k * std::sin(2.f * tau * u)), kForward); break;
+                case Pose::Hop:
+                    pos.y += k * 4.f * u * (1.f - u);
+                    break;
+                case Pose::Spin:
+                    turn = glm::angleAxis(glm::radians(360.f * u), kUp);
+                    break;
+                case Pose::Fall:
+                    turn = glm::angleAxis(glm::radians(-90.f * std::min(1.f, 1.5f * u) * k), kRight);
+                    break;
+                case Pose::Wobble:
+                    turn = glm::angleAxis(glm::radians(12.f * k * std::sin(2.f * tau * u)), kForward);
+                    break;
             }
             const Quat rot = rest * turn;
             const Transform& t = model.transform();
             const std::string what = "pose " + std::to_string(static_cast<int>(c.pose)) + " at " +
-                                     std::to_string(c.at) + (rest == rests[0] ? ", unturned rest" : ", turned rest");
+                                     std::to_string(c.at) +
+                                     (rest == rests[0] ? ", unturned rest" : ", turned rest");
             for (int i = 0; i < 3; ++i) {
                 EXPECT_NEAR(t.localPosition()[i], pos[i], 1e-6f) << what;
                 EXPECT_NEAR(t.localScale()[i], scale[i], 1e-6f) << what;

@@ -141,7 +141,8 @@ class DiskAudioTest : public AudioTest {
 protected:
     void SetUp() override {
         AudioTest::SetUp();
-        file_ = std::filesystem::temp_directory_path() / ("audio-disk-" + std::to_string(::getpid()) + ".raw");
+        file_ =
+            std::filesystem::temp_directory_path() / ("audio-disk-" + std::to_string(::getpid()) + ".raw");
         std::filesystem::remove(file_);
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
@@ -158,8 +159,9 @@ protected:
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<int> out;
         for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
-            out.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                               static_cast<uint16_t>(static_cast<uint8_t>(bytes[i + 1])) << 8));
+            out.push_back(
+                static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                     static_cast<uint16_t>(static_cast<uint8_t>(bytes[i + 1])) << 8));
         return out;
     }
     // The loudest sample written, 0..32767.
@@ -169,8 +171,9 @@ protected:
         EXPECT_GT(bytes.size(), 4000u) << "the device wrote (almost) nothing";
         int peak = 0;
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const auto v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                                static_cast<uint16_t>(static_cast<uint8_t>(bytes[i + 1])) << 8);
+            const auto v =
+                static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                     static_cast<uint16_t>(static_cast<uint8_t>(bytes[i + 1])) << 8);
             peak = std::max(peak, std::abs(static_cast<int>(v)));
         }
         return peak;
@@ -230,7 +233,8 @@ TEST_F(DiskAudioTest, RepeatsOfASoundPlayAtSlightlyDifferentPitches) {
                 ++periods;
             last = k;
         }
-        if (periods > 40) pitches.push_back(static_cast<double>(periods) * kRate / static_cast<double>(last - first));
+        if (periods > 40)
+            pitches.push_back(static_cast<double>(periods) * kRate / static_cast<double>(last - first));
     }
     ASSERT_GE(pitches.size(), 6u);
     double lo = 1e9, hi = 0.0;

@@ -118,12 +118,9 @@ TEST_F(FilesTest, OnlyARegularFileIsRead) {
         fs::path path;
         const char* error;  // nullptr: read
     } cases[] = {
-        {fifo, "it is not a regular file"},
-        {"/dev/zero", "it is not a regular file"},
-        {"/dev/null", "it is not a regular file"},
-        {folder, "it is a folder"},
-        {dir_ / "missing", "cannot open"},
-        {link, nullptr},
+        {fifo, "it is not a regular file"},        {"/dev/zero", "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"}, {folder, "it is a folder"},
+        {dir_ / "missing", "cannot open"},         {link, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
@@ -154,7 +151,8 @@ TEST_F(FilesTest, AWriteTheDiskRefusesLeavesTheOldFileAndNoTemporaryCopy) {
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(Files::readFile(f), "the old copy");
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(f.parent_path())) left.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(f.parent_path()))
+        left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"Config.data"});
 }
 

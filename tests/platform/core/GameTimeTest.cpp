@@ -17,7 +17,9 @@ struct StepCase {
     int frameCount;
     int expectedSteps;
 };
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frameCount << "_frames_of_" << c.frameSeconds << "s"; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.frameCount << "_frames_of_" << c.frameSeconds << "s";
+}
 
 class FixedStepTest : public EngineTest, public ::testing::WithParamInterface<StepCase> {};
 
@@ -30,12 +32,12 @@ TEST_P(FixedStepTest, RunsOneFixedStepPerTwentyMillisecondsOfGameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, FixedStepTest,
-                         ::testing::Values(StepCase{0.02f, 50, 50},        // one step a frame
-                                           StepCase{1.f / 60.f, 60, 50},   // 60 Hz: 50 steps a second
-                                           StepCase{1.f / 30.f, 30, 50},   // 30 Hz: steps bunch up
-                                           StepCase{0.01f, 100, 50},       // every other frame
-                                           StepCase{0.05f, 20, 50},        // 2.5 per frame on average
-                                           StepCase{1.f, 3, 3 * 8}));      // a stall is capped at 8 a frame
+                         ::testing::Values(StepCase{0.02f, 50, 50},       // one step a frame
+                                           StepCase{1.f / 60.f, 60, 50},  // 60 Hz: 50 steps a second
+                                           StepCase{1.f / 30.f, 30, 50},  // 30 Hz: steps bunch up
+                                           StepCase{0.01f, 100, 50},      // every other frame
+                                           StepCase{0.05f, 20, 50},       // 2.5 per frame on average
+                                           StepCase{1.f, 3, 3 * 8}));     // a stall is capped at 8 a frame
 
 TEST_F(EngineTest, NoFixedStepsRunWhileTheTimeScaleIsZero) {
     auto& counter = SceneObject::create("counter").addComponent<StepCounter>();

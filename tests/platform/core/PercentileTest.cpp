@@ -16,19 +16,19 @@ struct RankCase {
 
 TEST(Percentile, NearestRankIsTheCeilingOfPTimesNWithinOneToN) {
     const RankCase cases[] = {
-        {.p = 0.5, .n = 0, .rank = 0},      // nothing measured
+        {.p = 0.5, .n = 0, .rank = 0},  // nothing measured
         {.p = 0.5, .n = 1, .rank = 1},
-        {.p = 0.5, .n = 4, .rank = 2},      // exactly on a rank: that rank, not the next
-        {.p = 0.5, .n = 5, .rank = 3},      // between ranks: the one above
-        {.p = 0.25, .n = 5, .rank = 2},     // the one above even when the nearer one is below
+        {.p = 0.5, .n = 4, .rank = 2},   // exactly on a rank: that rank, not the next
+        {.p = 0.5, .n = 5, .rank = 3},   // between ranks: the one above
+        {.p = 0.25, .n = 5, .rank = 2},  // the one above even when the nearer one is below
         {.p = 0.99, .n = 10, .rank = 10},
         {.p = 0.99, .n = 100, .rank = 99},
         {.p = 0.99, .n = 101, .rank = 100},
         {.p = 0.99, .n = 1000, .rank = 990},
-        {.p = 1.0, .n = 7, .rank = 7},      // the maximum
-        {.p = 0.001, .n = 7, .rank = 1},    // the smallest p still names the first value
-        {.p = 0.0, .n = 7, .rank = 1},      // out of range below: kept at the first
-        {.p = 1.5, .n = 7, .rank = 7},      // out of range above: kept at the last
+        {.p = 1.0, .n = 7, .rank = 7},    // the maximum
+        {.p = 0.001, .n = 7, .rank = 1},  // the smallest p still names the first value
+        {.p = 0.0, .n = 7, .rank = 1},    // out of range below: kept at the first
+        {.p = 1.5, .n = 7, .rank = 7},    // out of range above: kept at the last
     };
     for (const RankCase& c : cases)
         EXPECT_EQ(platform::nearestRank(c.p, c.n), c.rank) << "p " << c.p << " of " << c.n;

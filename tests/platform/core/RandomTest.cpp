@@ -45,7 +45,8 @@ TEST(RandomTest, TheSameSeedRepeatsTheSameSequence) {
     auto draw = [](uint64_t seed) {
         Random::seed(seed);
         std::vector<float> v;
-        for (int i = 0; i < 20; ++i) v.push_back(Random::range(0.f, 100.f) + static_cast<float>(Random::range(0, 1000)));
+        for (int i = 0; i < 20; ++i)
+            v.push_back(Random::range(0.f, 100.f) + static_cast<float>(Random::range(0, 1000)));
         return v;
     };
     EXPECT_EQ(draw(123), draw(123));

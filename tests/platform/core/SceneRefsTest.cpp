@@ -45,7 +45,10 @@ TEST_F(SceneRefsTest, EachMissingReferenceIsOneErrorLineNamingTheObjectPathAtSta
         {"no pointer", false, true, true, {"Battle/Group/Part: Wired.target is not set"}},
         {"no handle", true, false, true, {"Battle/Group/Part: Wired.follow is not set"}},
         {"empty path", true, true, false, {"Battle/Group/Part: Wired.effPrefab is not set"}},
-        {"none", false, false, false,
+        {"none",
+         false,
+         false,
+         false,
          {"Battle/Group/Part: Wired.target is not set", "Battle/Group/Part: Wired.follow is not set",
           "Battle/Group/Part: Wired.effPrefab is not set"}},
     };

@@ -55,8 +55,9 @@ TEST_F(SceneTest, HooksRunInLifecycleOrderOnATree) {
     journal.clear();
     child.setActive(true);
     Engine::runFrame(0.02f);  // exactly one fixed step
-    EXPECT_EQ(journal, (std::vector<std::string>{"child.created", "child.activated", "root.start", "child.start",
-                                                 "root.fixed", "child.fixed", "root.frame", "child.frame"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"child.created", "child.activated", "root.start", "child.start",
+                                        "root.fixed", "child.fixed", "root.frame", "child.frame"}));
 
     journal.clear();
     root.setActive(false);
@@ -96,9 +97,9 @@ TEST_F(SceneTest, StartsRunOnceInCreationOrderAndLateComersStartAtTheNextPass) {
     early.setActive(true);  // alive after maker, created before it
     journal.clear();
     Engine::runFrame(0.02f);  // one fixed step
-    EXPECT_EQ(journal, (std::vector<std::string>{"early.start", "maker.start", "made.created", "made.activated",
-                                                 "early.fixed", "maker.fixed",
-                                                 "made.start", "early.frame", "maker.frame", "made.frame"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.start", "maker.start", "made.created",
+                                                 "made.activated", "early.fixed", "maker.fixed", "made.start",
+                                                 "early.frame", "maker.frame", "made.frame"}));
     journal.clear();
     off.setEnabled(true);
     Engine::runFrame(0.02f);

@@ -25,9 +25,8 @@ namespace {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("store-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("store-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -39,8 +38,9 @@ protected:
         SQLite::Database d(db().string(), SQLite::OPEN_READONLY);
         SQLite::Statement q(d, "SELECT key, ivalue, svalue FROM settings");
         while (q.executeStep())
-            out[q.getColumn(0).getString()] = q.getColumn(1).isNull() ? "s:" + q.getColumn(2).getString()
-                                                                      : "i:" + std::to_string(q.getColumn(1).getInt64());
+            out[q.getColumn(0).getString()] = q.getColumn(1).isNull()
+                                                  ? "s:" + q.getColumn(2).getString()
+                                                  : "i:" + std::to_string(q.getColumn(1).getInt64());
         return out;
     }
     fs::path dir_;
@@ -49,7 +49,9 @@ protected:
 // Another program holding the file with a write lock, until released.
 struct WriteLock {
     SQLite::Database db;
-    explicit WriteLock(const fs::path& path) : db(path.string(), SQLite::OPEN_READWRITE) { db.exec("BEGIN EXCLUSIVE"); }
+    explicit WriteLock(const fs::path& path) : db(path.string(), SQLite::OPEN_READWRITE) {
+        db.exec("BEGIN EXCLUSIVE");
+    }
     void release() { db.exec("COMMIT"); }
 };
 
@@ -159,9 +161,9 @@ TEST_F(SettingsStoreTest, WritesRefusedByALockWaitAreReadBackAndLandInOrderOnceR
     struct Case {
         const char* name;
         std::function<void(Store&)> whileLocked;
-        std::size_t waiting;                                  // writes left waiting
+        std::size_t waiting;                                      // writes left waiting
         std::map<std::string, std::optional<std::string>> reads;  // key -> "i:N" / "s:T", none: absent
-        std::map<std::string, std::string> fileAfter;         // what the file holds once released
+        std::map<std::string, std::string> fileAfter;             // what the file holds once released
     };
     auto read = [](Store& s, const std::string& key) -> std::optional<std::string> {
         if (const auto i = s.findInt(key)) return "i:" + std::to_string(*i);
@@ -170,14 +172,19 @@ TEST_F(SettingsStoreTest, WritesRefusedByALockWaitAreReadBackAndLandInOrderOnceR
         return std::nullopt;
     };
     const Case cases[] = {
-        {"OneCoinCount", [](Store& s) { s.setInt("CoinCount", 75); }, 1, {{"CoinCount", "i:75"}},
+        {"OneCoinCount",
+         [](Store& s) { s.setInt("CoinCount", 75); },
+         1,
+         {{"CoinCount", "i:75"}},
          {{"CoinCount", "i:75"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}}},
         {"TheSameKeyTwiceWaitsOnce",
          [](Store& s) {
              s.setInt("CoinCount", 75);
              s.setInt("CoinCount", 90);
          },
-         1, {{"CoinCount", "i:90"}}, {{"CoinCount", "i:90"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}}},
+         1,
+         {{"CoinCount", "i:90"}},
+         {{"CoinCount", "i:90"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}}},
         {"SeveralKeysAndTypes",
          [](Store& s) {
              s.setInt("CoinCount", 75);
@@ -185,7 +192,8 @@ TEST_F(SettingsStoreTest, WritesRefusedByALockWaitAreReadBackAndLandInOrderOnceR
              s.setString("RoleInfo", "1,2");
              s.setString("GameLv", "two");
          },
-         3, {{"CoinCount", "i:75"}, {"GameLv", "s:two"}, {"RoleInfo", "s:1,2"}},
+         3,
+         {{"CoinCount", "i:75"}, {"GameLv", "s:two"}, {"RoleInfo", "s:1,2"}},
          {{"CoinCount", "i:75"}, {"GameLv", "s:two"}, {"RoleInfo", "s:1,2"}}},
         {"DeleteThenSet",
          [](Store& s) {
@@ -193,7 +201,8 @@ TEST_F(SettingsStoreTest, WritesRefusedByALockWaitAreReadBackAndLandInOrderOnceR
              s.deleteKey("RoleInfo");
              s.setInt("GameLv", 4);
          },
-         2, {{"GameLv", "i:4"}, {"RoleInfo", std::nullopt}, {"CoinCount", "i:10"}},
+         2,
+         {{"GameLv", "i:4"}, {"RoleInfo", std::nullopt}, {"CoinCount", "i:10"}},
          {{"CoinCount", "i:10"}, {"GameLv", "i:4"}}},
         {"CopyReadsTheValueOfItsTime",
          [](Store& s) {
@@ -201,7 +210,8 @@ TEST_F(SettingsStoreTest, WritesRefusedByALockWaitAreReadBackAndLandInOrderOnceR
              s.copyKey("RoleInfo", "RoleInfo.broken");
              s.setString("RoleInfo", "1,1");
          },
-         3, {{"RoleInfo", "s:1,1"}, {"RoleInfo.broken", "s:x"}},
+         3,
+         {{"RoleInfo", "s:1,1"}, {"RoleInfo.broken", "s:x"}},
          {{"CoinCount", "i:10"}, {"GameLv", "i:1"}, {"RoleInfo", "s:1,1"}, {"RoleInfo.broken", "s:x"}}},
         {"DeleteAllOvertakesEverything",
          [](Store& s) {
@@ -209,7 +219,9 @@ TEST_F(SettingsStoreTest, WritesRefusedByALockWaitAreReadBackAndLandInOrderOnceR
              s.deleteAll();
              s.setInt("GameLv", 1);
          },
-         2, {{"CoinCount", std::nullopt}, {"GameLv", "i:1"}, {"RoleInfo", std::nullopt}}, {{"GameLv", "i:1"}}},
+         2,
+         {{"CoinCount", std::nullopt}, {"GameLv", "i:1"}, {"RoleInfo", std::nullopt}},
+         {{"GameLv", "i:1"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

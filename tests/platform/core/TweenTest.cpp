@@ -55,7 +55,8 @@ TEST_F(TweenTest, SequencesRunTweensWaitsAndCallbacksInOrder) {
     std::vector<std::string> log;
     Tweens::sequence(obj)
         .append(Tweens::localMove(obj, {1.f, 0.f, 0.f}, 0.2f))
-        .appendCallback([&] { log.push_back("moved at " + std::to_string(obj.transform().localPosition().x)); })
+        .appendCallback(
+            [&] { log.push_back("moved at " + std::to_string(obj.transform().localPosition().x)); })
         .appendInterval(0.5f)
         .append(Tweens::scale(obj, {2.f, 2.f, 2.f}, 0.2f))
         .onComplete([&] { log.push_back("done"); });
@@ -93,8 +94,9 @@ TEST_F(TweenTest, KillingTheTweensOfAnObjectLeavesOthersRunning) {
 TEST_F(TweenTest, ValueTweensDriveAnySetterAndDieWithTheirObject) {
     SceneObject& obj = SceneObject::create("bar");
     Vec3 size{0.f};
-    Tweens::value(obj, {0.f, 10.f, 0.f}, {100.f, 10.f, 0.f}, 1.f, [&](const Vec3& v) { size = v; })
-        .setEase(Ease::Linear);
+    Tweens::value(obj, {0.f, 10.f, 0.f}, {100.f, 10.f, 0.f}, 1.f, [&](const Vec3& v) {
+        size = v;
+    }).setEase(Ease::Linear);
     runFor(0.5f);
     EXPECT_NEAR(size.x, 50.f, 2.f);
     SceneObject::destroy(obj);

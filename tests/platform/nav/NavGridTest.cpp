@@ -61,7 +61,8 @@ std::vector<Rect> snake(int length) {
 // used below leave exactly a quarter of the window reachable from (27, 27); the search meets
 // stale entries on its way, and with 12880 also after its last cell.
 std::vector<Rect> scattered(uint32_t draw) {
-    std::vector<Rect> walls{{1, 1, kSide - 2, 9}, {1, 44, kSide - 2, kSide - 2}, {1, 10, 9, 43}, {44, 10, kSide - 2, 43}};
+    std::vector<Rect> walls{
+        {1, 1, kSide - 2, 9}, {1, 44, kSide - 2, kSide - 2}, {1, 10, 9, 43}, {44, 10, kSide - 2, 43}};
     for (int z = 10; z < 44; ++z)
         for (int x = 10; x < 44; ++x) {
             draw = draw * 1664525u + 1013904223u;
@@ -74,18 +75,25 @@ std::vector<Layout> layouts() {
     std::vector<Layout> l;
     l.push_back({"open", {}, 32, 32});
     l.push_back({"wall with a gap", {{10, 20, 40, 21}, {43, 20, 62, 21}}, 30, 40});
-    l.push_back({"boxed in", {{20, 20, 44, 20}, {20, 44, 44, 44}, {20, 21, 20, 43}, {44, 21, 44, 43}}, 30, 30});
+    l.push_back(
+        {"boxed in", {{20, 20, 44, 20}, {20, 44, 44, 44}, {20, 21, 20, 43}, {44, 21, 44, 43}}, 30, 30});
     // Exactly a quarter of the window (1024 cells) open round the target, in an open square.
-    l.push_back({"a quarter open",
-                 {{1, 1, kSide - 2, 15}, {1, 48, kSide - 2, kSide - 2}, {1, 16, 15, 47}, {48, 16, kSide - 2, 47}},
-                 20,
-                 25});
+    l.push_back(
+        {"a quarter open",
+         {{1, 1, kSide - 2, 15}, {1, 48, kSide - 2, kSide - 2}, {1, 16, 15, 47}, {48, 16, kSide - 2, 47}},
+         20,
+         25});
     l.push_back({"a quarter of corridor", snake(kSide * kSide / 4), 1, 1});
     l.push_back({"a quarter scattered", scattered(39), 27, 27});
     l.push_back({"a quarter scattered, stale at the end", scattered(12880), 27, 27});
     l.push_back({"corridor", snake(1500), 1, 1});
     l.push_back({"pillars",
-                 {{8, 8, 9, 9}, {16, 30, 20, 31}, {33, 33, 33, 50}, {40, 10, 41, 45}, {50, 50, 55, 51}, {27, 5, 27, 27}},
+                 {{8, 8, 9, 9},
+                  {16, 30, 20, 31},
+                  {33, 33, 33, 50},
+                  {40, 10, 41, 45},
+                  {50, 50, 55, 51},
+                  {27, 5, 27, 27}},
                  5,
                  58});
     return l;
@@ -128,7 +136,9 @@ std::vector<uint16_t> plainDistances(const std::vector<uint8_t>& open, int seed)
     return {d.begin(), d.end()};
 }
 
-std::vector<uint16_t> window(const Dijkstra& s) { return {s.dist.begin(), s.dist.begin() + kSide * kSide}; }
+std::vector<uint16_t> window(const Dijkstra& s) {
+    return {s.dist.begin(), s.dist.begin() + kSide * kSide};
+}
 
 TEST(NavGridSearch, DistancesAreShortestWhateverTheSlicesAndNoSliceSettlesMoreThanItsBudget) {
     for (const Layout& l : layouts()) {
@@ -136,7 +146,8 @@ TEST(NavGridSearch, DistancesAreShortestWhateverTheSlicesAndNoSliceSettlesMoreTh
         const std::vector<uint8_t> open = openCells(l);
         const int seed = l.seedZ * kSide + l.seedX;
         const std::vector<uint16_t> want = plainDistances(open, seed);
-        const long reachable = std::count_if(want.begin(), want.end(), [](uint16_t d) { return d != 0xFFFF; });
+        const long reachable =
+            std::count_if(want.begin(), want.end(), [](uint16_t d) { return d != 0xFFFF; });
         for (const int budget : {1, 37, 1024, 1 << 30}) {
             SCOPED_TRACE(budget);
             Dijkstra s;
@@ -259,8 +270,10 @@ TEST(NavGridFieldBuild, WorkIsSpreadEvenlyAndTheFieldIsReadyOnTheFrameQuarterSli
             };
 
             Dijkstra ref;
-            const int wantFrame = quarterSchedule(g, seed, [&](int frame) { lateWall(g, frame); }, ref);
-            if (ref.settled() == kSide * kSide / 4) (ref.staleAtEnd() > 0 ? quarterWithStale : quarterWithoutStale) = true;
+            const int wantFrame = quarterSchedule(
+                g, seed, [&](int frame) { lateWall(g, frame); }, ref);
+            if (ref.settled() == kSide * kSide / 4)
+                (ref.staleAtEnd() > 0 ? quarterWithStale : quarterWithoutStale) = true;
 
             FieldBuild b;
             b.init(kSide);
@@ -271,7 +284,8 @@ TEST(NavGridFieldBuild, WorkIsSpreadEvenlyAndTheFieldIsReadyOnTheFrameQuarterSli
                 const int before = b.search.settled();
                 const bool ready = b.step(h.grid, h.version);
                 // A sixth of the window a frame, or a quarter when a late tile started it over.
-                EXPECT_LE(b.search.settled() - before, tileBuiltDuring ? kSide * kSide / 4 : kSide * kSide / 6 + 1)
+                EXPECT_LE(b.search.settled() - before,
+                          tileBuiltDuring ? kSide * kSide / 4 : kSide * kSide / 6 + 1)
                     << "frame " << frame;
                 if (ready) break;
                 ASSERT_LT(frame, 100) << "the build never ends";
@@ -308,7 +322,7 @@ TEST(NavGridWindow, ACopiedWindowIsTheWalkableCellsClosedAtItsBorder) {
 TEST(NavGridWalkable, ATestRememberingItsTileAnswersAsThePlainOne) {
     TestGrid g;
     g.add({5, 5, 9, 7});
-    g.add({40, 44, 52, 50});  // across the edge between two tiles
+    g.add({40, 44, 52, 50});                                        // across the edge between two tiles
     for (int t = 0; t < 3; ++t) g.grid.buildTile(t, g.walls, 0.f);  // the fourth tile left unbuilt
     Grid::TileCursor at;
     uint32_t r = 12345u;

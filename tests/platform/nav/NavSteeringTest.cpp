@@ -26,7 +26,9 @@ constexpr float kTreeRadius = 0.6f;
 const Vec2 kRockAt{10.f, -10.f};
 const Vec2 kTreeAt{-10.f, 10.f};
 
-Vec2 flat(const Vec3& p) { return Vec2{p.x, p.z}; }
+Vec2 flat(const Vec3& p) {
+    return Vec2{p.x, p.z};
+}
 
 // The ground of a battle's start: the builder's box, and a rock, a tree and a few far
 // decorations made at the origin (where a template makes them) and then placed.
@@ -42,8 +44,8 @@ void layGround() {
         float scale;
     };
     const Decoration decorations[] = {
-        {kRockAt, kRockRadius, 0.f, 1.f},        {kTreeAt, kTreeRadius, 0.f, 1.f},
-        {{40.f, 35.f}, kRockRadius, 70.f, 0.9f}, {{-38.f, -41.f}, kTreeRadius, 200.f, 1.1f},
+        {kRockAt, kRockRadius, 0.f, 1.f},          {kTreeAt, kTreeRadius, 0.f, 1.f},
+        {{40.f, 35.f}, kRockRadius, 70.f, 0.9f},   {{-38.f, -41.f}, kTreeRadius, 200.f, 1.1f},
         {{-45.f, 30.f}, kRockRadius, 300.f, 0.8f},
     };
     for (const Decoration& d : decorations) {
@@ -90,7 +92,9 @@ struct SteerCase {
     Vec2 start;
     enum Near { Open, Rock, Tree } near = Open;
 };
-void PrintTo(const SteerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<SteerCase> steerCases() {
     std::vector<SteerCase> cases{{"Spawn", {0.f, 0.f}}, {"AboutOneOne", {1.f, 1.f}}};
@@ -103,7 +107,10 @@ std::vector<SteerCase> steerCases() {
     const struct {
         const char* name;
         float sx, sz;
-    } quadrants[] = {{"PlusPlus", 1.f, 1.f}, {"MinusPlus", -1.f, 1.f}, {"MinusMinus", -1.f, -1.f}, {"PlusMinus", 1.f, -1.f}};
+    } quadrants[] = {{"PlusPlus", 1.f, 1.f},
+                     {"MinusPlus", -1.f, 1.f},
+                     {"MinusMinus", -1.f, -1.f},
+                     {"PlusMinus", 1.f, -1.f}};
     for (const auto& b : borders)
         for (const auto& q : quadrants)
             for (const float side : {-0.01f, 0.01f}) {
@@ -138,7 +145,8 @@ TEST_P(NavHeroSteering, EveryWayForOneSecondCoversTheGroundOrSlidesAlongTheObsta
         hero.transform().setPosition({c.start.x, 0.f, c.start.y});
         Engine::runFrame(kDt);
         const Vec2 from = flat(hero.transform().position());
-        ASSERT_LT(glm::length(from - c.start), 1e-3f) << "the start is open ground; the hero stands where it was put";
+        ASSERT_LT(glm::length(from - c.start), 1e-3f)
+            << "the start is open ground; the hero stands where it was put";
         const float angle = static_cast<float>(d) * 0.785398163f;
         const Vec2 dir{std::cos(angle), std::sin(angle)};
         float nearest = 1e9f;
@@ -163,7 +171,8 @@ TEST_P(NavHeroSteering, EveryWayForOneSecondCoversTheGroundOrSlidesAlongTheObsta
         } else if (into < 0.95f) {
             // Slanting into it: the part of the motion along its side carries the hero on.
             const float sideways = std::sqrt(1.f - into * into);
-            EXPECT_GT(glm::length(moved), 0.5f * sideways * kHeroSpeed) << "moved " << moved.x << ", " << moved.y;
+            EXPECT_GT(glm::length(moved), 0.5f * sideways * kHeroSpeed)
+                << "moved " << moved.x << ", " << moved.y;
             EXPECT_GT(along, 0.f);
         } else {
             // Straight into it: up against it, or round it and on beyond.
@@ -185,7 +194,9 @@ struct ChaseCase {
     Vec2 from, hero;
     int chasers;  // one walks its own way; a pack shares a flow field
 };
-void PrintTo(const ChaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NavChaseAcross : public NavWorldTest, public ::testing::WithParamInterface<ChaseCase> {};
 
@@ -219,7 +230,8 @@ TEST_P(NavChaseAcross, TheChaserWalksStraightAtTheHeroAndReachesIt) {
         Engine::runFrame(kDt);
         for (std::size_t k = 0; k < chasers.size(); ++k) {
             const Vec2 p = flat(chasers[k]->transform().position());
-            const Vec2 start = c.from + across * (1.2f * static_cast<float>(static_cast<int>(k) - c.chasers / 2));
+            const Vec2 start =
+                c.from + across * (1.2f * static_cast<float>(static_cast<int>(k) - c.chasers / 2));
             // Off the line from its start to the hero.
             const Vec2 line = glm::normalize(c.hero - start);
             offLine[k] = std::max(offLine[k], std::abs((p - start).x * line.y - (p - start).y * line.x));

@@ -4,8 +4,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -93,7 +93,8 @@ TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
     std::map<std::pair<int, int>, uint32_t> before;
     for (int x = -1; x <= 0; ++x)
         for (int z = -1; z <= 0; ++z)
-            before[{x, z}] = NavMesh::tileBuildId({static_cast<float>(x) * 24.f + 12.f, 0.f, static_cast<float>(z) * 24.f + 12.f});
+            before[{x, z}] = NavMesh::tileBuildId(
+                {static_cast<float>(x) * 24.f + 12.f, 0.f, static_cast<float>(z) * 24.f + 12.f});
     NavAgent& a = agent({-10.f, 0.f, 0.f});
     frames(1);
     ASSERT_TRUE(a.setDestination({10.f, 0.f, 0.f}));
@@ -113,7 +114,9 @@ TEST_F(NavTest, GrowingBuildsOnlyNewTilesAndAgentsOnOldOnesWalkOn) {
     EXPECT_EQ(NavMesh::pendingTileCount(), 0);
     EXPECT_EQ(NavMesh::tileCount(), 16);
     for (const auto& [tile, id] : before)
-        EXPECT_EQ(NavMesh::tileBuildId({static_cast<float>(tile.first) * 24.f + 12.f, 0.f, static_cast<float>(tile.second) * 24.f + 12.f}), id);
+        EXPECT_EQ(NavMesh::tileBuildId({static_cast<float>(tile.first) * 24.f + 12.f, 0.f,
+                                        static_cast<float>(tile.second) * 24.f + 12.f}),
+                  id);
     frames(60 * 5);
     EXPECT_LT(flatDistance(a.transform().position(), {10.f, 0.f, 0.f}), 0.5f);
     EXPECT_TRUE(NavMesh::nearestPoint({40.f, 0.f, 40.f}, 1.f).has_value());
@@ -343,7 +346,8 @@ TEST_F(NavTest, ObjectsTurnTowardTheirMotionByAtMostTheAngularSpeed) {
         frames(1);
         const float m = glm::radians(c.motionYaw);
         auto exact = [](float v) { return std::abs(v) < 1e-6f ? 0.f : v; };  // straight behind is straight
-        a.setVelocity({exact(0.2f * std::sin(m)), 0.f, exact(0.2f * std::cos(m))});  // slow: it stays near the middle
+        a.setVelocity(
+            {exact(0.2f * std::sin(m)), 0.f, exact(0.2f * std::cos(m))});  // slow: it stays near the middle
         frames(1);
         EXPECT_NEAR(yawOf(a), c.afterOne, 0.01f);
         const Quat q = a.transform().rotation();
@@ -475,7 +479,8 @@ protected:
         float best = 1e9f;
         for (std::size_t i = 0; i < agents.size(); ++i)
             for (std::size_t j = i + 1; j < agents.size(); ++j)
-                best = std::min(best, flatDistance(agents[i]->transform().position(), agents[j]->transform().position()));
+                best = std::min(
+                    best, flatDistance(agents[i]->transform().position(), agents[j]->transform().position()));
         return best;
     }
 };
@@ -488,7 +493,8 @@ TEST_F(NavPackTest, APackSpreadsRoundItsTargetSideBySideAndLeavesItInPlace) {
     const Vec3 heroAt = p.target->transform().position();
     chase(p, 60 * 10);
     EXPECT_EQ(NavMesh::readyFlowFieldCount(), 1) << "one field for the one target they share";
-    EXPECT_LT(flatDistance(p.target->transform().position(), heroAt), 1e-4f) << "the pack never shoves the hero";
+    EXPECT_LT(flatDistance(p.target->transform().position(), heroAt), 1e-4f)
+        << "the pack never shoves the hero";
     // Side by side: nobody stands inside another (radii 0.45 each), and the pack came close.
     EXPECT_GT(closestPair(p.chasers), 0.8f);
     int near = 0;
@@ -532,7 +538,9 @@ TEST_F(NavPackTest, AWarpToRoomLandsBesideAPackNotInsideIt) {
     auto clearOfAll = [&](const NavAgent& a) {
         float nearest = 1e9f;
         for (const NavAgent* o : everyone)
-            if (o != &a) nearest = std::min(nearest, flatDistance(o->transform().position(), a.transform().position()));
+            if (o != &a)
+                nearest =
+                    std::min(nearest, flatDistance(o->transform().position(), a.transform().position()));
         return nearest;
     };
 
@@ -604,7 +612,9 @@ struct RoundCase {
     Vec3 half;
     int layout;  // 0 one file straight behind, 1 three files close together, 2 two files a unit apart
 };
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NavChasersRound : public ::testing::TestWithParam<RoundCase> {
 protected:
@@ -633,7 +643,7 @@ TEST_P(NavChasersRound, EveryChaserGetsRoundTheObstacle) {
     st.stoppingDistance = 0.5f;
     std::vector<NavAgent*> chasers;
     for (int i = 0; i < 12; ++i) {
-        const float z = c.layout == 0 ? 0.f
+        const float z = c.layout == 0   ? 0.f
                         : c.layout == 1 ? 0.3f * static_cast<float>(i % 3 - 1)
                                         : static_cast<float>(i % 2);
         SceneObject& o = SceneObject::create("chaser");

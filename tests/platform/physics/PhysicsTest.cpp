@@ -41,7 +41,8 @@ void defineStandard() {
     Layers::define(kEnemyBullet, "EnemyBullet");
     Physics::setAllLayersCollide();
     for (int a : {kExp, kCoin, kProps}) {
-        for (int b : {kExp, kCoin, kProps, kEnemy, kPlayerBullet, kEnemyBullet}) Physics::setLayerCollision(a, b, false);
+        for (int b : {kExp, kCoin, kProps, kEnemy, kPlayerBullet, kEnemyBullet})
+            Physics::setLayerCollision(a, b, false);
     }
     Physics::setLayerCollision(kEnemy, kEnemy, false);
     Physics::setCrowdLayers(1u << kEnemy);
@@ -380,7 +381,8 @@ TEST_F(PhysicsTest, RaysFindTheNearestVolumeWithinLengthAndMask) {
         if (crowded)
             for (int i = 0; i < 20; ++i)
                 for (int layer : {PhysicsLayers::kDefault, PhysicsLayers::kPlayer, PhysicsLayers::kExp})
-                    make("far", layer, ShapeDef::sphere(0.5f), {60.f + 2.f * static_cast<float>(i), 0.f, 0.f});
+                    make("far", layer, ShapeDef::sphere(0.5f),
+                         {60.f + 2.f * static_cast<float>(i), 0.f, 0.f});
         for (const RayCase& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (crowded ? " (crowded)" : ""));
             const auto hit = Physics::raycast(c.origin, c.dir, c.length, c.mask);
@@ -404,7 +406,8 @@ TEST_F(PhysicsTest, AVolumeMovedOntoALayerIsFoundByRaysOnThatLayerAfterTheStep) 
     EXPECT_EQ(hit->object, &gem);
     gem.transform().setPosition({0.f, 0.f, 7.f});
     step();
-    EXPECT_NEAR(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f, player)->distance, 6.5f, 0.01f) << "at its new place";
+    EXPECT_NEAR(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f, player)->distance, 6.5f, 0.01f)
+        << "at its new place";
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 10.f, 1u << PhysicsLayers::kExp).has_value());
 }
 
@@ -412,20 +415,24 @@ TEST_F(PhysicsTest, AVolumeMovedOntoALayerIsFoundByRaysOnThatLayerAfterTheStep) 
 // bullet, rays and overlaps find them as they find anything else (a turned box too).
 TEST_F(PhysicsTest, APackedCrowdTouchesNothingOfItsOwnButBulletsRaysAndOverlapsFindIt) {
     for (int i = 0; i < 40; ++i)
-        make(("enemy" + std::to_string(i)).c_str(), PhysicsLayers::kEnemy, ShapeDef::capsule(0.4f, 1.8f, {0.f, 0.9f, 0.f}),
-             {0.6f * static_cast<float>(i), 0.f, 0.f});
-    SceneObject& crate = make("crate", PhysicsLayers::kEnemy, ShapeDef::box({0.5f, 0.5f, 0.5f}), {0.f, 0.5f, -3.f});
+        make(("enemy" + std::to_string(i)).c_str(), PhysicsLayers::kEnemy,
+             ShapeDef::capsule(0.4f, 1.8f, {0.f, 0.9f, 0.f}), {0.6f * static_cast<float>(i), 0.f, 0.f});
+    SceneObject& crate =
+        make("crate", PhysicsLayers::kEnemy, ShapeDef::box({0.5f, 0.5f, 0.5f}), {0.f, 0.5f, -3.f});
     crate.transform().setEulerAngles({0.f, 45.f, 0.f});
     step();
     EXPECT_TRUE(journal.empty()) << "no enemy touches another";
     EXPECT_EQ(Physics::contactCount(), 0);
 
-    make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.2f), {3.3f, 1.f, 0.f});  // between enemy5 and enemy6
-    make("shard", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.1f), {0.f, 0.5f, -3.6f});  // by the crate's corner
+    make("bullet", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.2f),
+         {3.3f, 1.f, 0.f});  // between enemy5 and enemy6
+    make("shard", PhysicsLayers::kPlayerBullet, ShapeDef::sphere(0.1f),
+         {0.f, 0.5f, -3.6f});  // by the crate's corner
     step();
     std::sort(journal.begin(), journal.end());
-    EXPECT_EQ(journal, (std::vector<std::string>{"bullet enter enemy5", "bullet enter enemy6", "crate enter shard",
-                                                 "enemy5 enter bullet", "enemy6 enter bullet", "shard enter crate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"bullet enter enemy5", "bullet enter enemy6", "crate enter shard",
+                                        "enemy5 enter bullet", "enemy6 enter bullet", "shard enter crate"}));
 
     const uint32_t enemies = 1u << PhysicsLayers::kEnemy;
     const auto hit = Physics::raycast({30.f, 1.f, 0.f}, {-1.f, 0.f, 0.f}, 20.f, enemies);
@@ -522,8 +529,8 @@ Quat yaw(float degrees) {
 }
 
 std::string bitsOf(const Vec3& v) {
-    return std::to_string(std::bit_cast<uint32_t>(v.x)) + " " + std::to_string(std::bit_cast<uint32_t>(v.y)) + " " +
-           std::to_string(std::bit_cast<uint32_t>(v.z));
+    return std::to_string(std::bit_cast<uint32_t>(v.x)) + " " + std::to_string(std::bit_cast<uint32_t>(v.y)) +
+           " " + std::to_string(std::bit_cast<uint32_t>(v.z));
 }
 
 }  // namespace
@@ -546,19 +553,35 @@ TEST(CrowdPlaceTest, ShortcutCentresAndBoundsAreTheLibrarysOwn) {
         {"capsule at x = 0", enemy, {0.f, 0.f, 4.f}, yaw(60.f), 1.f},
         {"capsule at -0 on the ground", enemy, {-0.f, 0.f, -0.f}, yaw(200.f), 1.5f},
         {"capsule on its centre", ShapeDef::capsule(0.5f, 2.f), {4.f, 0.f, 2.f}, yaw(45.f), 1.f},
-        {"capsule off its axis", ShapeDef::capsule(0.5f, 2.f, {0.3f, 1.f, 0.f}), {4.f, 0.f, 2.f}, yaw(70.f), 1.f},
-        {"capsule tipped over", enemy, {4.f, 0.f, 2.f}, glm::angleAxis(glm::radians(20.f), Vec3{1.f, 0.f, 0.f}), 1.f},
+        {"capsule off its axis",
+         ShapeDef::capsule(0.5f, 2.f, {0.3f, 1.f, 0.f}),
+         {4.f, 0.f, 2.f},
+         yaw(70.f),
+         1.f},
+        {"capsule tipped over",
+         enemy,
+         {4.f, 0.f, 2.f},
+         glm::angleAxis(glm::radians(20.f), Vec3{1.f, 0.f, 0.f}),
+         1.f},
         {"capsule turned about a slant", enemy, {4.f, 0.f, 2.f}, eulerToQuat({10.f, 50.f, -5.f}), 2.f},
         {"sphere raised", chest, {8.f, 0.f, -1.f}, yaw(250.f), 1.f},
         {"sphere scaled, tipped", chest, {8.f, 2.f, -1.f}, eulerToQuat({30.f, 10.f, 80.f}), 3.f},
         {"sphere at the origin", ShapeDef::sphere(0.5f), {0.f, 0.f, 0.f}, yaw(10.f), 1.f},
         {"box turned", ShapeDef::box({0.5f, 0.25f, 1.f}, {0.f, 0.25f, 0.f}), {1.f, 0.f, 1.f}, yaw(45.f), 1.f},
-        {"box scaled, tipped", ShapeDef::box({0.5f, 0.5f, 0.5f}), {1.f, 1.f, 1.f}, eulerToQuat({45.f, 0.f, 30.f}), 2.f},
+        {"box scaled, tipped",
+         ShapeDef::box({0.5f, 0.5f, 0.5f}),
+         {1.f, 1.f, 1.f},
+         eulerToQuat({45.f, 0.f, 30.f}),
+         2.f},
     };
     // A walking enemy's every heading, in steps that hit no round angle.
     for (int i = 0; i < 240; ++i) {
         const float a = -180.f + 1.517f * static_cast<float>(i);
-        cases.push_back({"capsule walking", enemy, {0.37f * a, 0.f, 20.f - 0.11f * a}, yaw(a), 1.f + 0.01f * static_cast<float>(i % 7)});
+        cases.push_back({"capsule walking",
+                         enemy,
+                         {0.37f * a, 0.f, 20.f - 0.11f * a},
+                         yaw(a),
+                         1.f + 0.01f * static_cast<float>(i % 7)});
     }
     for (const PlaceCase& c : cases) {
         const auto mine = PhysicsWorld::crowdPlace(c.shape, c.pos, c.rot, c.scale);

@@ -90,12 +90,10 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
 class MeshLevels : public ::testing::TestWithParam<LevelCase> {};
 
 std::vector<LevelCase> everyLevel() {
-    const ShapeCase shapes[] = {{Shape::Box, "box", {0.5f, 0.5f, 0.5f}},
-                                {Shape::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
-                                {Shape::Cylinder, "cylinder", {0.5f, 0.5f, 0.5f}},
-                                {Shape::Cone, "cone", {0.5f, 0.5f, 0.5f}},
-                                {Shape::Capsule, "capsule", {0.5f, 1.f, 0.5f}},
-                                {Shape::Plane, "plane", {0.5f, 0.f, 0.5f}}};
+    const ShapeCase shapes[] = {
+        {Shape::Box, "box", {0.5f, 0.5f, 0.5f}},           {Shape::Sphere, "sphere", {0.5f, 0.5f, 0.5f}},
+        {Shape::Cylinder, "cylinder", {0.5f, 0.5f, 0.5f}}, {Shape::Cone, "cone", {0.5f, 0.5f, 0.5f}},
+        {Shape::Capsule, "capsule", {0.5f, 1.f, 0.5f}},    {Shape::Plane, "plane", {0.5f, 0.f, 0.5f}}};
     std::vector<LevelCase> all;
     for (const ShapeCase& s : shapes)
         for (int l = 0; l < kDetails; ++l) all.push_back({s.shape, s.name, s.halfExtent, l});
@@ -137,12 +135,14 @@ TEST_P(MeshLevels, HasTheTrianglesOfALevelAndStaysInsideTheShapesBounds) {
         const MeshVertex& cc = m.vertices[m.indices[i + 2]];
         const Vec3 face = glm::cross(b.position - a.position, cc.position - a.position);
         if (glm::length(face) < 1e-7f) continue;
-        EXPECT_GT(glm::dot(face, a.normal + b.normal + cc.normal), 0.f) << "triangle " << i / 3 << " winds inwards";
+        EXPECT_GT(glm::dot(face, a.normal + b.normal + cc.normal), 0.f)
+            << "triangle " << i / 3 << " winds inwards";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MeshLevels, ::testing::ValuesIn(everyLevel()),
-                         [](const auto& row) { return std::string(row.param.name) + std::to_string(row.param.level); });
+INSTANTIATE_TEST_SUITE_P(Levels, MeshLevels, ::testing::ValuesIn(everyLevel()), [](const auto& row) {
+    return std::string(row.param.name) + std::to_string(row.param.level);
+});
 
 TEST(MeshDisc, IsAFlatUpFacingDiscOfTheCoarsestSize) {
     const MeshData m = makeDisc();

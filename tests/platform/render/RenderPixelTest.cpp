@@ -143,7 +143,8 @@ TEST_F(RenderPixelTest, ManyAlikeObjectsDrawInOneCall) {
         for (int j = 0; j < 10; ++j) {
             SceneObject& o = SceneObject::create("Gem");
             o.addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 1.f, 0.f, 1.f});
-            o.transform().setPosition(Vec3{(static_cast<float>(i) - 4.5f) * 0.5f, (static_cast<float>(j) - 4.5f) * 0.4f, 0.f});
+            o.transform().setPosition(
+                Vec3{(static_cast<float>(i) - 4.5f) * 0.5f, (static_cast<float>(j) - 4.5f) * 0.4f, 0.f});
             o.transform().setLocalScale(Vec3{0.2f});
         }
     draw();
@@ -219,7 +220,8 @@ TEST_F(RenderPixelTest, DrawCallsGoByMeshSizeNotByShape) {
     draw();
     EXPECT_EQ(Render::stats().meshes, 5);
     EXPECT_EQ(Render::stats().particles, 10);
-    EXPECT_EQ(Render::stats().drawCalls, 3) << "the four small meshes, the shadows with the glass, the particles";
+    EXPECT_EQ(Render::stats().drawCalls, 3)
+        << "the four small meshes, the shadows with the glass, the particles";
 }
 
 // At a lower render scale the scene is drawn smaller and stretched over the whole frame: the
@@ -233,7 +235,8 @@ TEST_F(RenderPixelTest, ALowerRenderScaleDrawsTheSceneSmallerAndStretchesItOverT
         int n = 0;
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) {
-                const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4;
+                const std::size_t i =
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x) * 4;
                 const int r = frame_[i], b = frame_[i + 2];
                 const bool clear = std::abs(r - 26) <= 1 && std::abs(b - 204) <= 1;
                 const bool red = r >= 254 && b <= 1;
@@ -246,7 +249,8 @@ TEST_F(RenderPixelTest, ALowerRenderScaleDrawsTheSceneSmallerAndStretchesItOverT
         float drawn;
         bool soft;
     };
-    for (const Case c : {Case{1.f, 1.f, false}, Case{0.5f, 0.5f, true}, Case{0.2f, 0.5f, true}, Case{0.75f, 0.75f, true}}) {
+    for (const Case c :
+         {Case{1.f, 1.f, false}, Case{0.5f, 0.5f, true}, Case{0.2f, 0.5f, true}, Case{0.75f, 0.75f, true}}) {
         Render::setRenderScale(c.scale);
         draw();
         EXPECT_EQ(width_, 320);
@@ -316,7 +320,8 @@ TEST_F(RenderPixelTest, SceneryCoveringTheFollowedHeroTurnsSeeThroughAndBarsDraw
     wall("Wall", middle, false);
     frames(2);
     EXPECT_LT(at(Vec3{0.f, 1.f, 0.f}).r, 10) << "the plain wall hides the hero";
-    auto& bar = SceneObject::create("Bar", &hero.transform()).addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 1.f, 1.f, 1.f});
+    auto& bar = SceneObject::create("Bar", &hero.transform())
+                    .addComponent<MeshRenderer>(Shape::Box, Vec4{1.f, 1.f, 1.f, 1.f});
     bar.material.unlit = true;
     bar.drawOnTop = true;
     bar.offset = Vec3{0.f, 1.f, 0.f};
@@ -459,11 +464,8 @@ struct KeyStorm {
 
 // A key held down by an input storm: pressed again in every frame.
 const KeyStorm kStorms[] = {
-    {"OnePress", 0.05, 1, 1},
-    {"HalfASecond", 0.05, 10, 1},
-    {"ASecondAndABit", 0.05, 22, 2},
-    {"ThreeSeconds", 0.05, 60, 3},
-    {"SlowFrames", 0.6, 6, 3},  // a press every 0.6 s: at 0, 1.2 and 2.4 s
+    {"OnePress", 0.05, 1, 1},      {"HalfASecond", 0.05, 10, 1}, {"ASecondAndABit", 0.05, 22, 2},
+    {"ThreeSeconds", 0.05, 60, 3}, {"SlowFrames", 0.6, 6, 3},  // a press every 0.6 s: at 0, 1.2 and 2.4 s
 };
 
 class RenderKeyStormTest : public RenderPixelTest, public ::testing::WithParamInterface<KeyStorm> {
@@ -509,7 +511,8 @@ TEST_P(RenderKeyStormTest, F11SwitchesTheFullScreenAtMostOnceASecond) {
 // A storm of F12 used to write a picture every frame into the player's data folder.
 TEST_P(RenderKeyStormTest, F12TakesAtMostOneScreenshotASecond) {
     const KeyStorm& c = GetParam();
-    const auto dir = std::filesystem::temp_directory_path() / ("render-f12-storm-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("render-f12-storm-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     Files::setDataDir(dir);
     const std::size_t before = Render::screenshotsWritten().size();

@@ -70,11 +70,11 @@ TEST(Utf8CodePoints, DecodesEachLengthToItsCodePoint) {
     };
     const Case cases[] = {
         {"A", U'A', 1},
-        {"\xC3\xA9", 0xE9, 2},           // é
-        {"\xE5\x8F\x98", 0x53D8, 3},      // 变
+        {"\xC3\xA9", 0xE9, 2},             // é
+        {"\xE5\x8F\x98", 0x53D8, 3},       // 变
         {"\xF0\x9F\x98\x80", 0x1F600, 4},  // outside the basic plane
-        {"\xC0\xAF", 0xFFFD, 1},          // overlong: the lead byte alone is the invalid part
-        {"\xE4\xB8x", 0xFFFD, 2},         // truncated: the two bytes are one part
+        {"\xC0\xAF", 0xFFFD, 1},           // overlong: the lead byte alone is the invalid part
+        {"\xE4\xB8x", 0xFFFD, 2},          // truncated: the two bytes are one part
     };
     for (const Case& c : cases) {
         std::size_t i = 0;

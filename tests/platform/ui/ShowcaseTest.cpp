@@ -65,14 +65,16 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
     for (int i = -3; i <= 3; ++i)
         for (int j = -3; j <= 3; ++j)
             if ((i + j) % 2 == 0)
-                mesh("Tile", Shape::Plane, Vec4{0.38f, 0.51f, 0.30f, 1.f}, Vec3{static_cast<float>(i) * 8.f, 0.01f, static_cast<float>(j) * 8.f},
+                mesh("Tile", Shape::Plane, Vec4{0.38f, 0.51f, 0.30f, 1.f},
+                     Vec3{static_cast<float>(i) * 8.f, 0.01f, static_cast<float>(j) * 8.f},
                      Vec3{8.f, 1.f, 8.f});
     SceneObject& player =
         mesh("Player", Shape::Capsule, Vec4{0.25f, 0.55f, 1.f, 1.f}, Vec3{0.f, 1.f, 0.f}, Vec3{1.f});
     std::vector<Vec3> enemies, gems, coins, bullets;
     for (int k = 0; k < 14; ++k) {
         const float a = static_cast<float>(k) * 0.45f;
-        const Vec3 at{std::cos(a) * (5.f + static_cast<float>(k) * 0.5f), 0.8f, std::sin(a) * (4.f + static_cast<float>(k) * 0.3f)};
+        const Vec3 at{std::cos(a) * (5.f + static_cast<float>(k) * 0.5f), 0.8f,
+                      std::sin(a) * (4.f + static_cast<float>(k) * 0.3f)};
         mesh("Enemy", k % 3 ? Shape::Box : Shape::Capsule, Vec4{0.85f, 0.18f, 0.15f, 1.f}, at,
              k % 3 ? Vec3{1.2f, 1.6f, 1.2f} : Vec3{1.f, 0.8f, 1.f});
         enemies.push_back(at);
@@ -207,7 +209,9 @@ TEST_F(ShowcaseTest, EnemiesBulletsGemsAndCoinsStandOutFromTheGround) {
         int seen = 0;
         for (const Vec3& p : where) {
             Vec2 at;
-            if (!Render::worldToScreen(p, at) || at.x < 0.f || at.y < 0.f || at.x >= static_cast<float>(w) || at.y >= static_cast<float>(h)) continue;
+            if (!Render::worldToScreen(p, at) || at.x < 0.f || at.y < 0.f || at.x >= static_cast<float>(w) ||
+                at.y >= static_cast<float>(h))
+                continue;
             ++seen;
             const Vec3 c = pixelAt(f, w, h, p);
             EXPECT_GT(glm::length(c - groundColour), 90.f) << what << " at " << p.x << "," << p.z;

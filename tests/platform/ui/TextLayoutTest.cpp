@@ -35,7 +35,8 @@ TEST(TextLayout, ChineseBreaksAfterPunctuationAndNeverBeforeIt) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"离开战斗算作失败，已拾取的金币照常结算。确定离开吗？", 120.f,
+        {"离开战斗算作失败，已拾取的金币照常结算。确定离开吗？",
+         120.f,
          {"离开战斗算作失败，", "已拾取的金币照常结算。", "确定离开吗？"}},
         {"结算。确定离开吗？", 35.f, {"结算。", "确定离", "开吗？"}},
         {"好，确定", 20.f, {"好，", "确定"}},

@@ -94,7 +94,8 @@ TEST_F(UiPixelTest, AChineseLabelsRectangleHoldsItsGlyphsAndNoMissingGlyphBoxes)
     for (Label* x : {&a, &b, &missing}) x->object().getComponent<UiRect>()->sizeDelta = Vec2{60.f, 60.f};
     draw();
     // Every shown character is in the atlas by now, whether the build collected it or not.
-    for (std::size_t i = 0; i < std::strlen(text);) EXPECT_TRUE(Fonts::hasGlyph(platform::decodeUtf8(text, i)));
+    for (std::size_t i = 0; i < std::strlen(text);)
+        EXPECT_TRUE(Fonts::hasGlyph(platform::decodeUtf8(text, i)));
 
     const Ink sentence = ink(l.object().getComponent<UiRect>()->screenBox());
     EXPECT_GT(sentence.count(), 300) << "the label's rectangle holds glyph pixels";
