@@ -41,12 +41,19 @@ fs::path executableDir() {
 
 #ifdef __EMSCRIPTEN__
 // The page's JavaScript (platform/host/page/pre.js) keeps /data in IndexedDB.
+// The JavaScript is kept as written: a C++ formatter would split its "===".
+// clang-format off
 EM_JS(void, game_persist_data, (), { Module.gameStorage.persist(); });
+// clang-format on
+// clang-format off
 EM_JS(int, game_kept_state, (), {
     const s = Module.gameData.status;
-    return s == = 'retrying' ? 1 : s == = 'full' ? 2 : s == = 'unavailable' ? 3 : 0;
+    return s === 'retrying' ? 1 : s === 'full' ? 2 : s === 'unavailable' ? 3 : 0;
 });
+// clang-format on
+// clang-format off
 EM_JS(int, game_set_aside_records, (), { return Module.gameData.setAside; });
+// clang-format on
 #endif
 
 fs::path packagedDir() {

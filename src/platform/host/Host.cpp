@@ -27,15 +27,20 @@ double secondsBetween(Clock::time_point a, Clock::time_point b) {
 #ifdef __EMSCRIPTEN__
 // The page is hidden (another tab, the screen off) or asks for a pause (a phone held upright,
 // see page/index.html).
+// The JavaScript is kept as written: a C++ formatter would split its "===".
+// clang-format off
 EM_JS(int, game_page_paused, (), { return document.hidden || Module.gameBlocked ? 1 : 0; });
+// clang-format on
 
 // Each scene loaded is appended to Module.gameScenes, for the page and its tests.
+// clang-format off
 EM_JS(void, game_page_scene, (const char* name), {
     Module.gameScenes = Module.gameScenes || [];
     Module.gameSceneTimes = Module.gameSceneTimes || [];
     Module.gameScenes.push(UTF8ToString(name));
     Module.gameSceneTimes.push(performance.now());
 });
+// clang-format on
 
 // An unpaced run (headless, or fixed 1/60 s frames) fast-forwards: each display frame runs
 // game frames back to back for this long, and draws only the last.
@@ -169,9 +174,11 @@ bool pagePaused() {
 }
 
 #ifdef __EMSCRIPTEN__
+// clang-format off
 EM_JS(void, game_page_finished, (int code, const char* report), {
     if (Module.onGameFinished) Module.onGameFinished(code, UTF8ToString(report));
 });
+// clang-format on
 #endif
 
 void finished(int exitCode, const std::string& reportFile) {

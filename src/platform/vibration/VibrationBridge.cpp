@@ -14,12 +14,15 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // The page's pattern starts with a vibration, ours with a pause.
+// The JavaScript is kept as written: a C++ formatter would split its "===".
+// clang-format off
 EM_JS(void, game_page_vibrate, (const int* ms, int count), {
     if (!navigator.vibrate) return;
     const pattern = [0];
     for (let i = 0; i < count; i++) pattern.push(HEAP32[(ms >> 2) + i]);
     navigator.vibrate(count == 1 ? pattern[1] : pattern);
 });
+// clang-format on
 
 class BrowserBackend final : public VibrationBackend {
 public:
