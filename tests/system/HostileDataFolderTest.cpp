@@ -227,6 +227,19 @@ TEST(HostileSave, ASecondCopyOnTheSameFolderIsToldAndTouchesNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Outcome second = run(flowArgs(root.path, (root.path / "second.json").string()));
+    // The first copy goes on playing: it is stopped once it has come home from two battles, so
+    // what it saved meanwhile does not depend on how busy the machine is.
+    const auto homes = [&] {
+        const std::string log = readAll(root.path / "game.log");
+        int n = 0;
+        for (std::size_t at = log.find("scene HomeScene loaded"); at != std::string::npos;
+             at = log.find("scene HomeScene loaded", at + 1))
+            ++n;
+        return n;
+    };
+    const auto playDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (homes() < 3 && std::chrono::steady_clock::now() < playDeadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     release = true;
     firstCopy.join();
     const std::string firstLog = readAll(root.path / "game.log");

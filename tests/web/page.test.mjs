@@ -67,7 +67,8 @@ describe('browser build', { skip: why || false }, () => {
     assert.equal(battle.level, 1);
     assert.equal(battle.result, 'Success', JSON.stringify(battle));
     assert.ok(battle.kills > 0 && battle.kills === battle.level_enemies, JSON.stringify(battle));
-    assert.equal(report.save.CoinCount, battle.coins, 'the coins of the battle are saved');
+    assert.equal(report.save.CoinCount, battle.payout, 'what the battle paid (its coins and the win) is saved');
+    assert.ok(battle.payout >= battle.coins, JSON.stringify(battle));
     assert.deepEqual(report.errors, []);
     for (const key of ['frames', 'game_seconds', 'wall_seconds', 'frame_ms', 'state_hash']) assert.ok(key in report, key);
 
