@@ -26,6 +26,7 @@
 #endif
 
 #include "AllocCounter.h"
+#include "Crowd.h"
 #include "FrameTimes.h"
 #include "app/EngineSetup.h"
 #include "app/StartupWork.h"
@@ -52,23 +53,6 @@ namespace {
 double nowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-void spawnEnemy1(game::GameController& gc, int i, int n) {
-    SceneObject* obj = game::GameObjectPool::Instance().GetOrCreate("Enemy1", "Prefabs/Enemy/Enemy1");
-    if (!obj) return;
-    auto* enemy = obj->getComponent<game::EnemyBase>();
-    gc.addEnemy(enemy);
-    // Evenly round the hero, 8 to 30 units out, as a big pack would stand; a pack too big to
-    // stand side by side in that ring (about 1.2 enemies a square unit) gets a wider one.
-    const float outer = std::max(30.f, std::sqrt(64.f + static_cast<float>(n) / (1.2f * 3.14159265f)));
-    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    const float r = 8.f + (outer - 8.f) * static_cast<float>((i * 7919) % n) / static_cast<float>(n);
-    const Vec3 pos{r * std::cos(a), 0.f, r * std::sin(a)};
-    if (!enemy->navigation || !enemy->navigation->warp(pos)) obj->transform().setPosition(pos);
-    obj->transform().setParent(gc.enemyGroup, true);
-    obj->transform().lookAt({0.f, obj->transform().position().y, 0.f});
-    enemy->initCfg(1, 1e7f, 0.f);
 }
 
 struct Result {
@@ -108,7 +92,7 @@ Result run(int n) {
     gc->enemyCreateController->resumeController();  // no waves: the benchmark places the pack
     for (game::EnemyBase* early : gc->enemyScripts()) early->initCfg(1, 1e7f, 0.f);  // the first batch too
     gc->playerScript->getImmune(1e9f);
-    for (int i = 0; i < n; ++i) spawnEnemy1(*gc, i, n);
+    for (int i = 0; i < n; ++i) bench::spawnEnemy1(*gc, i, n, true);
 
     // Warm-up: the pools, paths and contact tables grow to what this crowd needs.
     for (int i = 0; i < gWarmup; ++i) Engine::runFrame(1.f / 60.f);

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "AllocCounter.h"
+#include "Crowd.h"
 #include "FrameTimes.h"
 #include "app/EngineSetup.h"
 #include "app/StartupWork.h"
@@ -99,20 +100,6 @@ void buildScene(int n) {
     }
 }
 
-void spawnEnemy1(game::GameController& gc, int i, int n) {
-    SceneObject* obj = game::GameObjectPool::Instance().GetOrCreate("Enemy1", "Prefabs/Enemy/Enemy1");
-    if (!obj) return;
-    auto* enemy = obj->getComponent<game::EnemyBase>();
-    gc.addEnemy(enemy);
-    const float outer = std::max(30.f, std::sqrt(64.f + static_cast<float>(n) / (1.2f * 3.14159265f)));
-    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    const float r = 8.f + (outer - 8.f) * static_cast<float>((i * 7919) % n) / static_cast<float>(n);
-    const Vec3 pos{r * std::cos(a), 0.f, r * std::sin(a)};
-    if (!enemy->navigation || !enemy->navigation->warp(pos)) obj->transform().setPosition(pos);
-    obj->transform().setParent(gc.enemyGroup, true);
-    enemy->initCfg(1, 1e7f, 0.f);
-}
-
 void printLine(const char* what, int n, std::vector<double> ms, double allocs) {
     const bench::FrameTimes times = bench::summarize(ms);
     const RenderStats& st = Render::stats();
@@ -159,7 +146,7 @@ void battleScenes(const std::vector<int>& sizes) {
         gc->enemyCreateController->resumeController();
         for (game::EnemyBase* early : gc->enemyScripts()) early->initCfg(1, 1e7f, 0.f);
         gc->playerScript->getImmune(1e9f);
-        for (int i = 0; i < n; ++i) spawnEnemy1(*gc, i, n);
+        for (int i = 0; i < n; ++i) bench::spawnEnemy1(*gc, i, n, false);
         // The pack closes in on the hero first, as a real crowd stands.
         for (int i = 0; i < 240; ++i) Engine::runFrame(1.f / 60.f);
         const auto before = bench::allocationCount();
