@@ -15,7 +15,8 @@ namespace bench {
 // in that ring (about 1.2 enemies a square unit) gets a wider one. faceHero turns it to the
 // hero; it never dies (1e7 hit points) and does no harm.
 inline void spawnEnemy1(game::GameController& gc, int i, int n, bool faceHero) {
-    platform::SceneObject* obj = game::GameObjectPool::Instance().GetOrCreate("Enemy1", "Prefabs/Enemy/Enemy1");
+    platform::SceneObject* obj =
+        game::GameObjectPool::Instance().GetOrCreate("Enemy1", "Prefabs/Enemy/Enemy1");
     if (!obj) return;
     auto* enemy = obj->getComponent<game::EnemyBase>();
     gc.addEnemy(enemy);
